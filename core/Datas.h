@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QDate>
+
+// Today's date from the server clock, never the workstation's.
+QDate ObtemDataServidor();

@@ -1,0 +1,278 @@
+#include "core/TFrmLogin.h"
+
+#include "core/App.h"
+#include "core/Senha.h"
+#include "core/TDmAtualBD.h"
+#include "core/Utilit.h"
+#include "core/VerificacoesAmbiente.h"
+#include "platform/db/Query.h"
+#include "platform/settings/Defaults.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+#include "ui_TFrmLogin.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSqlField>
+
+namespace {
+
+const char* const kInvalido = "Usuário ou senha inválidos.";
+
+const char* const kQryParam = R"(
+SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_DesPar, Num_PerAtu, Cst_Frt, Luc,
+       Des_Cjt, Acr_VndPrz, Des_Par, Num_ParVndPrz, Cod_BxaIse, Cod_UsuGer, Cod_UsuSec, Cod_UsuPrp, Snh_SA,
+       U.Nom_Ope, U.Cod_Cnt, U.Cod_Emp, Flg_SoFI, Flg_EtqCxa, Num_MaxIteSerSai, Num_MaxItePrdSai, RegEspecial,
+       COALESCE(Flg_ImpNF, 'N') AS Flg_ImpNF,
+       COALESCE(Flg_ECF, 'N') AS Flg_ECF,
+       Flg_GruFran, TaxBcoCob,
+       COALESCE(CAST(nNumVrs AS numeric(4,2)), 0) AS nNumVrs,
+       Cod_IcmsECf, Cod_IssECf, Msg_ECf, Alq_Iss, Flg_ImpNomECF
+  FROM TbParametros P
+ INNER JOIN TbUnidades U ON P.Sgl_Uni = U.Sgl_Uni)";
+
+// The users' login check. The password test runs on the server, which alone can read the stored hashes.
+const char* const kQryLogin = "SELECT Cod_Usu, Cod_Grp, Flg_Sit, Flg_GrpAdm FROM FnConfereSenha(:Nom_Usu, :Dsc_Snh)";
+
+const char* const kQryBuscaICMS = R"(
+SELECT UF.Alq_ICMSCtb
+  FROM TbUf UF
+ WHERE UF.Cod_UF = (SELECT U.UF FROM TbUnidades U WHERE U.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)))";
+
+QString text(const QSqlRecord& r, const char* field) { return r.value(field).isNull() ? QString() : r.value(field).toString(); }
+// A string[n] field of the session keeps at most n characters.
+QString text(const QSqlRecord& r, const char* field, int width) { return text(r, field).left(width); }
+int integer(const QSqlRecord& r, const char* field) { return r.value(field).toInt(); }
+double real(const QSqlRecord& r, const char* field) { return r.value(field).toDouble(); }
+
+QSqlRecord currentRow(db::Query& q)
+{
+    QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        r.setValue(i, q.raw().value(i));
+    return r;
+}
+
+}  // namespace
+
+TFrmLogin::TFrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmLogin>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // Only letters, digits, blank and "_" may be typed; letters go in upper case.
+    static const QRegularExpression allowed("[A-Za-z0-9 _]*");
+    for (QLineEdit* edit : {ui->EdtNom_Usu, ui->EdtDsc_Snh}) {
+        edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+            const int pos = edit->cursorPosition();
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(pos);
+        });
+    }
+    ui->EdtNom_Usu->installEventFilter(this);
+    connect(ui->BtnOk, &QPushButton::clicked, this, &TFrmLogin::Autentica);
+    connect(ui->BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->EdtNom_Usu, &QLineEdit::returnPressed, this, &TFrmLogin::Autentica);
+    connect(ui->EdtDsc_Snh, &QLineEdit::returnPressed, this, [this] {
+        if (!ui->EdtNom_Usu->text().trimmed().isEmpty())
+            Autentica();
+    });
+}
+
+TFrmLogin::~TFrmLogin() = default;
+
+void TFrmLogin::showEvent(QShowEvent* event)
+{
+    LoginOk = false;
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->EdtNom_Usu && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+        ui->EdtNom_Usu->setText(settings::Defaults::value("Login/SupervisorUser"));
+        ui->EdtDsc_Snh->setText(settings::Defaults::value("Login/SupervisorPassword"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmLogin::Autentica()
+{
+    ui->EdtNom_Usu->setText(TrocaEspacos(ui->EdtNom_Usu->text()));
+    ui::WaitCursor wait;
+    ++QtdTentativas;
+    const QString usuario = ui->EdtNom_Usu->text();
+    const QString senha = CodificaSenha(ui->EdtDsc_Snh->text());
+    db::Connection& radeze = App::instance().DtbRADEZE();
+
+    if (!LoginOk) {
+        try {
+            db::ConnectParams p = App::instance().branchParams();
+            p.user = usuario;
+            p.password = senha;
+            radeze.open(p);
+        } catch (const std::exception&) {
+            ui::Prompts::error(kInvalido);
+            ui->EdtNom_Usu->setFocus();
+            return;
+        }
+        try {
+            db::Query q(radeze, kQryLogin);
+            q.bind("Nom_Usu", usuario).bind("Dsc_Snh", senha).exec();
+            const bool found = q.first();
+            Cod_Usu = found ? q.value("Cod_Usu").asInt() : 0;
+            Cod_Grp = found ? q.value("Cod_Grp").asInt() : 0;
+            Flg_Sit = found ? q.value("Flg_Sit").asString() : QString();
+            Flg_GrpAdm = found ? q.value("Flg_GrpAdm").asString().left(1) : QString();
+        } catch (const db::DbError& e) {
+            ui::Prompts::error(e.message());
+            return;
+        }
+        if (Flg_Sit.trimmed() == "I") {
+            ui::Prompts::error("Usuário inativo.");
+            LoginOk = false;
+            fecha();
+            return;
+        }
+        LoginOk = Cod_Usu > 0;
+        Nom_Usu = usuario;
+    }
+
+    if (QtdTentativas == 3 || LoginOk) {
+        if (QtdTentativas == 3 && !LoginOk)
+            ui::Prompts::error(kInvalido);
+        if (LoginOk) {
+            try {
+                CriaColunaVersao();
+                QSqlRecord row;
+                if (abreQryParam(&row)) {
+                    CarregaParametros(row);
+                    if (Flg_GruFran != "G" && Flg_GruFran != "F") {
+                        ui::Prompts::error("Erro: ambiente do sistema (PELX Rio ou Franquia) não identificado.");
+                        LoginOk = false;
+                        fecha();
+                        return;
+                    }
+                } else {
+                    // The first-run dialog will guide an empty branch; until the branch has its parameter
+                    // row the program cannot work.
+                    ui::Prompts::error("Os parâmetros desta unidade ainda não foram cadastrados. "
+                                       "Preencha o Cadastro Inicial para iniciar o Marvesta.");
+                    LoginOk = false;
+                }
+            } catch (const db::DbError& e) {
+                // Left to the default error display; the form stays open.
+                ui::Prompts::error(e.message());
+                LoginOk = false;
+                return;
+            }
+        }
+        VerificaFormatoData();
+        fecha();
+        return;
+    }
+    ui::Prompts::error(kInvalido);
+}
+
+void TFrmLogin::fecha()
+{
+    if (LoginOk)
+        accept();
+    else
+        reject();
+}
+
+bool TFrmLogin::abreQryParam(QSqlRecord* row)
+{
+    db::Query q(App::instance().DtbRADEZE(), kQryParam);
+    q.exec();
+    if (!q.first())
+        return false;
+    *row = currentRow(q);
+    return true;
+}
+
+bool TFrmLogin::RecarregaParametros()
+{
+    QSqlRecord row;
+    if (!abreQryParam(&row))
+        return false;
+    CarregaParametros(row);
+    return true;
+}
+
+void TFrmLogin::CarregaParametros(const QSqlRecord& r)
+{
+    Sgl_Uni = text(r, "Sgl_Uni");
+    Flg_ExeEsc = text(r, "Flg_ExeEsc", 1);
+    Flg_Etq = text(r, "Flg_Etq", 1);
+    Flg_OpcCurAdu = text(r, "Flg_OpcCurAdu");
+    Flg_Fch = text(r, "Flg_Fch", 1);
+    Flg_DesPar = text(r, "Flg_DesPar", 1);
+    Num_PerAtu = text(r, "Num_PerAtu");
+    Des_Cjt = real(r, "Des_Cjt");
+    Acr_VndPrz = real(r, "Acr_VndPrz");
+    Des_Par = real(r, "Des_Par");
+    Num_ParVndPrz = integer(r, "Num_ParVndPrz");
+    Cod_BxaIse = integer(r, "Cod_BxaIse");
+    Cod_UsuGer = integer(r, "Cod_UsuGer");
+    Cod_UsuSec = integer(r, "Cod_UsuSec");
+    Cod_UsuPrp = integer(r, "Cod_UsuPrp");
+    Snh_SA = text(r, "Snh_SA");
+    Nom_Ope = text(r, "Nom_Ope");
+    Cod_Cnt = text(r, "Cod_Cnt", 3);
+    Cod_Emp = text(r, "Cod_Emp");
+    Flg_SoFI = text(r, "Flg_SoFI", 1);
+    Flg_EtqCxa = text(r, "Flg_EtqCxa", 1);
+    Num_MaxIteSerSai = integer(r, "Num_MaxIteSerSai");
+    Num_MaxItePrdSai = integer(r, "Num_MaxItePrdSai");
+    RegEspecial = text(r, "RegEspecial");
+    Flg_ImpNF = text(r, "Flg_ImpNF", 1);
+    Flg_ECF = text(r, "Flg_ECF", 2);
+    Flg_GruFran = text(r, "Flg_GruFran", 1);
+    TaxBcoCob = real(r, "TaxBcoCob");
+    nNumVrs = real(r, "nNumVrs");
+    Cod_IcmsECf = text(r, "Cod_IcmsECf", 3);
+    Cod_IssECf = text(r, "Cod_IssECf", 3);
+    Msg_ECf = text(r, "Msg_ECf", 40);
+    Flg_ImpNomECF = text(r, "Flg_ImpNomECF", 1);
+    if (Flg_ECF.isEmpty())
+        Flg_ECF = "N";
+    if (Flg_ImpNF.isEmpty())
+        Flg_ImpNF = "N";
+    if (Flg_ImpNomECF.isEmpty())
+        Flg_ImpNomECF = "N";
+    Alq_Iss = real(r, "Alq_Iss");
+
+    db::Query icms(App::instance().DtbRADEZE(), kQryBuscaICMS);
+    icms.exec();
+    Alq_ICMSCtb = icms.first() ? icms.value(0).asFloat() : 0;
+}
+
+void TFrmLogin::CriaColunaVersao()
+{
+    TDmAtualBD dm(App::instance().DtbRADEZE());
+    if (dm.TemColunaVersao())
+        return;
+    App& app = App::instance();
+    try {
+        app.openAdmin();
+        app.DtbVLSUPER().execute("ALTER TABLE TbParametros ADD nNumVrs numeric(5,2) NULL");
+        app.DtbVLSUPER().execute("UPDATE TbParametros SET nNumVrs = 1, Num_Vrs = 0");
+    } catch (const db::DbError&) {
+        ui::Prompts::error("Houve um erro na atualização automática de banco de dados.");
+    }
+    app.DtbVLSUPER().close();
+}
+
+void TFrmLogin::LePeriodoLV()
+{
+    db::Query q(App::instance().DtbRADEZE(), "SELECT sNumPerLV FROM TbParametros");
+    q.exec();
+    sNumPerLV = q.first() ? q.value(0).asString() : QString();
+}

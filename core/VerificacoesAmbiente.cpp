@@ -1,0 +1,67 @@
+#include "core/VerificacoesAmbiente.h"
+
+#include "core/App.h"
+#include "core/TFrmConfNum.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Prompts.h"
+
+#include <QDir>
+#include <QLocale>
+
+namespace {
+
+const char* const kDecimal = "International/sDecimal";
+const char* const kThousand = "International/sThousand";
+const char* const kShortDate = "International/sShortDate";
+const char* const kTmp = "Environment/TMP";
+
+// The machine's own value stands where the user's store has none, as the regional settings would.
+QString storedOr(const settings::UserSettings& s, const char* key, const QString& fallback)
+{
+    return s.contains(key) ? s.value(key) : fallback;
+}
+
+}  // namespace
+
+bool VerificaSimbolosNumericos()
+{
+    const settings::UserSettings s;
+    const QLocale system = QLocale::system();
+    const QString decimal = storedOr(s, kDecimal, system.decimalPoint()).left(1);
+    const QString thousands = storedOr(s, kThousand, system.groupSeparator()).left(1);
+    NumberFormat& format = App::instance().numberFormat;
+    if (decimal.trimmed() != thousands.trimmed()) {
+        format = {decimal.at(0), thousands.isEmpty() ? QChar(' ') : thousands.at(0)};
+        return true;
+    }
+    format = {',', '.'};
+    TFrmConfNum warning;
+    return ui::runModal(warning) == QDialog::Accepted;
+}
+
+bool VerificaFormatoData()
+{
+    settings::UserSettings s;
+    const QString format = storedOr(s, kShortDate, QLocale::system().dateFormat(QLocale::ShortFormat)).trimmed();
+    if (format.toUpper() == "DD/MM/AAAA" || format.toUpper() == "DD/MM/YYYY")
+        return false;
+    const QString question = QStringLiteral("O formato de data que está configurado neste computador (") + format
+                             + ") não está em conformidade com o formato "
+                             + "recomendado (dd/MM/yyyy) para uso com o Marvesta. "
+                             + "Deseja que a formatação seja automaticamente alterada ?";
+    if (ui::Prompts::confirm(question))
+        s.setValue(kShortDate, !format.isEmpty() && !format.contains('y') ? "dd/MM/aaaa" : "dd/MM/yyyy");
+    return true;
+}
+
+bool VerificaPastaTemp()
+{
+    settings::UserSettings s;
+    const QString tmp = storedOr(s, kTmp, qEnvironmentVariable("TMPDIR")).trimmed();
+    if (!tmp.isEmpty() && tmp.size() <= 32)
+        return false;
+    const QString folder = QStringLiteral("/tmp");
+    s.setValue(kTmp, folder);
+    QDir().mkpath(folder);
+    return true;
+}

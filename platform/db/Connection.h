@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace db {
+
+struct ConnectParams {
+    QString host = "127.0.0.1";
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+};
+
+// One named connection to the server (the programs keep a user connection and, for administrator work,
+// a second one). Every connection works in schema dbo first, then public.
+class Connection {
+public:
+    explicit Connection(const QString& name);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Throws DbError with the server's message when the server refuses.
+    void open(const ConnectParams& params);
+    void close();
+    bool isOpen() const;
+    const QString& name() const { return name_; }
+    const ConnectParams& params() const { return params_; }
+    QSqlDatabase handle() const;
+
+    // Runs SQL text without parameters (may hold several statements). Throws DbError.
+    void execute(const QString& sql);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return inTransaction_; }
+
+private:
+    QString name_;
+    ConnectParams params_;
+    bool inTransaction_ = false;
+};
+
+// Work of several statements: commit() keeps it; leaving the scope without commit rolls it back.
+class Transaction {
+public:
+    explicit Transaction(Connection& c) : c_(c) { c_.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+DbError errorOf(const class QSqlError& e);
+
+}  // namespace db

@@ -1,0 +1,107 @@
+#include "platform/server/LocalCluster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+#include <unistd.h>
+
+namespace server {
+
+LocalCluster::LocalCluster(ClusterConfig config) : config_(std::move(config)) {}
+
+bool LocalCluster::runningAsRoot() { return ::geteuid() == 0; }
+
+QString LocalCluster::binDir()
+{
+    QDir base("/usr/lib/postgresql");
+    QStringList versions = base.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() > b.toInt(); });
+    for (const QString& v : versions)
+        if (QFile::exists(base.filePath(v + "/bin/initdb")))
+            return base.filePath(v + "/bin");
+    throw ServerError("PostgreSQL server programs not found under /usr/lib/postgresql");
+}
+
+int LocalCluster::run(const QString& program, const QStringList& args, QString* output) const
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(config_.dataDir);
+    const QString exe = binDir() + "/" + program;
+    if (runningAsRoot())
+        p.start("runuser", QStringList{"-u", "postgres", "--", exe} + args);
+    else
+        p.start(exe, args);
+    if (!p.waitForStarted(10000))
+        throw ServerError("Could not start " + program);
+    p.waitForFinished(120000);
+    if (output)
+        *output = QString::fromLocal8Bit(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+bool LocalCluster::initialised() const { return QFile::exists(pgData() + "/PG_VERSION"); }
+
+void LocalCluster::init(const QString& adminPassword)
+{
+    QDir().mkpath(config_.dataDir);
+    QFile::setPermissions(config_.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (runningAsRoot() && QProcess::execute("chown", {"postgres:postgres", config_.dataDir}) != 0)
+        throw ServerError("Could not give " + config_.dataDir + " to the postgres account");
+
+    // The password reaches initdb through a file only the server account can read.
+    const QString pwFile = config_.dataDir + "/.pw";
+    {
+        QFile f(pwFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw ServerError("Could not write " + pwFile);
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write(adminPassword.toUtf8() + "\n");
+    }
+    if (runningAsRoot())
+        QProcess::execute("chown", {"postgres:postgres", pwFile});
+    QString out;
+    const int rc = run("initdb", {"-D", pgData(), "-U", config_.adminUser, "--pwfile=" + pwFile,
+                                  "--auth-local=scram-sha-256", "--auth-host=scram-sha-256", "-E", "UTF8",
+                                  "--locale=C.UTF-8"},
+                       &out);
+    QFile::remove(pwFile);
+    if (rc != 0)
+        throw ServerError("initdb failed:\n" + out);
+
+    QFile conf(pgData() + "/postgresql.conf");
+    if (!conf.open(QIODevice::Append))
+        throw ServerError("Could not configure the cluster");
+    QString extra = QStringLiteral("\nlisten_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n")
+                        .arg(config_.port)
+                        .arg(config_.dataDir);
+    if (!config_.durable)
+        extra += "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
+    conf.write(extra.toUtf8());
+}
+
+bool LocalCluster::running() const
+{
+    if (!initialised())
+        return false;
+    return run("pg_ctl", {"status", "-D", pgData()}) == 0;
+}
+
+void LocalCluster::start()
+{
+    if (running())
+        return;
+    QString out;
+    if (run("pg_ctl", {"start", "-w", "-t", "60", "-D", pgData(), "-l", config_.dataDir + "/server.log"}, &out) != 0)
+        throw ServerError("The database server did not start:\n" + out);
+}
+
+void LocalCluster::stop()
+{
+    if (running())
+        run("pg_ctl", {"stop", "-m", "fast", "-w", "-D", pgData()});
+}
+
+}  // namespace server

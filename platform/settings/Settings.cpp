@@ -1,0 +1,45 @@
+#include "platform/settings/Settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace settings {
+
+QString configDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/radeze";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString dataDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/radeze";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+UserSettings::UserSettings() : store_(configDir() + "/user.ini", QSettings::IniFormat) {}
+
+bool UserSettings::contains(const QString& key) const { return store_.contains(key); }
+
+QString UserSettings::value(const QString& key) const { return store_.value(key).toString(); }
+
+void UserSettings::setValue(const QString& key, const QString& value)
+{
+    store_.setValue(key, value);
+    store_.sync();
+}
+
+void UserSettings::remove(const QString& key)
+{
+    store_.remove(key);
+    store_.sync();
+}
+
+QSettings* machineSettings()
+{
+    return new QSettings(configDir() + "/suite.ini", QSettings::IniFormat);
+}
+
+}  // namespace settings

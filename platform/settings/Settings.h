@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+namespace settings {
+
+// Folder of the suite's configuration files (XDG config home + "/radeze").
+QString configDir();
+
+// Folder of the suite's private data (the embedded server's cluster lives below it).
+QString dataDir();
+
+// Per-user values that the programs keep between runs: the short-date format, the temporary folder and the
+// like. Keys are grouped as the programs ask for them ("International/sShortDate", "Environment/TMP").
+class UserSettings {
+public:
+    UserSettings();
+    bool contains(const QString& key) const;
+    QString value(const QString& key) const;
+    void setValue(const QString& key, const QString& value);
+    void remove(const QString& key);
+
+private:
+    QSettings store_;
+};
+
+// Per-machine values shared by every program of the suite (aliases, the embedded server's port).
+QSettings* machineSettings();
+
+}  // namespace settings

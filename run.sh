@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts one program of the suite (Marvesta by default).
+set -euo pipefail
+cd "$(dirname "$0")"
+program=${1:-marvesta}
+case "$program" in
+  marvesta) exe=build/core/marvesta ;;
+  tolbrin|quenor|sirnel|paxtor)
+    echo "O programa $program ainda não faz parte desta versão da suíte." >&2
+    exit 1 ;;
+  *)
+    echo "uso: ./run.sh [marvesta|tolbrin|quenor|sirnel|paxtor]" >&2
+    exit 2 ;;
+esac
+scripts/deps.sh
+scripts/build.sh
+echo "Filial de demonstração: entre com o usuário SUPERVISOR e a senha KEBO (F12 na tela de login preenche os dois)."
+exec "$exe"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/App.h"
+#include "platform/ui/Prompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QString>
+
+// A clone of the template as the branch database of the program, and a prompt script for its boxes.
+class CoreTest : public testsupport::DatabaseTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A program user: the server login (password = scrambled typed password) and, unless withoutRow, its
+    // TbUsuarios row in group 1. The name carries the pid: logins are shared by every database of the server.
+    QString createUser(const QString& base, const QString& typedPassword, const QString& flgSit = "A",
+                       bool withoutRow = false);
+
+    ui::ScriptedPrompts prompts;
+
+private:
+    QStringList roles_;
+};

@@ -1,0 +1,69 @@
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+using testsupport::DatabaseTest;
+
+class DbTest : public DatabaseTest {};
+
+TEST_F(DbTest, ServerRefusesAWrongPasswordWithItsOwnMessage)
+{
+    db::Connection c("wrong");
+    try {
+        c.open(database->as("SUPERVISOR", "NOT-THE-PASSWORD"));
+        FAIL() << "connection accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("password authentication failed")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(DbTest, NamedParametersNumericPrecisionAndSearchPath)
+{
+    sql("CREATE TABLE dbo.TbProva (Cod integer, Vlr numeric(12,2), Nom varchar(10))");
+    db::Query ins(*adminConnection, "INSERT INTO TbProva (Cod, Vlr, Nom) VALUES (:Cod, :Vlr, :Nom)");
+    ins.bind("Cod", 1).bind("Vlr", db::Money::parse("0.10")).bind("Nom", "A").exec();
+    ins.bind("Cod", 2).bind("Vlr", db::Money::parse("0.20")).bind("Nom", "B").exec();
+
+    // One name used twice; result fields found by name whatever their case.
+    db::Query q(*adminConnection, "SELECT SUM(Vlr) AS Total, COUNT(*) AS Qtd FROM dbo.TbProva WHERE Cod >= :C OR Cod = :C");
+    q.bind("C", 1).exec();
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.value("TOTAL").asMoney().toString(), "0.30");
+    EXPECT_EQ(q.value("qtd").asInt(), 2);
+    EXPECT_EQ(q.value(0).variant().toString(), "0.30");
+    EXPECT_THROW(q.value("Missing"), db::DbError);
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
+{
+    sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY)");
+    {
+        db::Transaction t(*adminConnection);
+        adminConnection->execute("INSERT INTO TbProva VALUES (1)");
+    }
+    try {
+        db::Transaction t(*adminConnection);
+        adminConnection->execute("INSERT INTO TbProva VALUES (2)");
+        adminConnection->execute("INSERT INTO TbProva VALUES (2)");
+        t.commit();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+    }
+    {
+        db::Transaction t(*adminConnection);
+        adminConnection->execute("INSERT INTO TbProva VALUES (3)");
+        t.commit();
+    }
+    db::Query q(*adminConnection, "SELECT string_agg(Cod::text, ',' ORDER BY Cod) FROM TbProva");
+    q.exec();
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.value(0).asString(), "3");
+}
+
+TEST_F(DbTest, FunctionWithOutputValues)
+{
+    sql("CREATE FUNCTION dbo.FnDobro(p integer, OUT Dobro integer, OUT Texto text) AS $$ SELECT p * 2, 'x' || p $$ LANGUAGE sql");
+    const QSqlRecord r = db::callFunction(*adminConnection, "FnDobro", {{"p", 21}});
+    EXPECT_EQ(r.value("dobro").toInt(), 42);
+    EXPECT_EQ(r.value("texto").toString(), "x21");
+}

@@ -1,0 +1,64 @@
+#include "tests/support/TestDatabase.h"
+
+#include "platform/server/DatabaseBuilder.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+namespace testsupport {
+
+bool TestServer::available() { return !qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT"); }
+
+db::ConnectParams TestServer::admin(const QString& database)
+{
+    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
+            qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
+}
+
+QString TestServer::templateName()
+{
+    const QString t = qEnvironmentVariable("RADEZE_TEST_TEMPLATE");
+    return t.isEmpty() ? QStringLiteral("radeze_template") : t;
+}
+
+TestDatabase::TestDatabase()
+{
+    static std::atomic<int> counter{0};
+    name_ = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    server::cloneDatabase(TestServer::admin(), TestServer::templateName(), name_);
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        server::dropDatabase(TestServer::admin(), name_);
+    } catch (const std::exception&) {
+        // A clone left behind is dropped with the throw-away server.
+    }
+}
+
+db::ConnectParams TestDatabase::as(const QString& user, const QString& password) const
+{
+    db::ConnectParams p = admin();
+    p.user = user;
+    p.password = password;
+    return p;
+}
+
+void DatabaseTest::SetUp()
+{
+    ASSERT_TRUE(TestServer::available()) << "no test server: run the tests through ./test.sh";
+    database = std::make_unique<TestDatabase>();
+    adminConnection = std::make_unique<db::Connection>("test-admin");
+    adminConnection->open(database->admin());
+}
+
+void DatabaseTest::TearDown()
+{
+    adminConnection.reset();
+    database.reset();
+}
+
+void DatabaseTest::sql(const QString& text) { adminConnection->execute(text); }
+
+}  // namespace testsupport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace testsupport {
+
+// The throw-away server that test.sh started, and the template database it built.
+struct TestServer {
+    static bool available();
+    static db::ConnectParams admin(const QString& database = "postgres");
+    static QString templateName();
+};
+
+// A fresh database cloned from the template for one test, dropped afterwards. Its name carries the pid so a
+// crashed test's clone is recognisable.
+class TestDatabase {
+public:
+    TestDatabase();
+    ~TestDatabase();
+    const QString& name() const { return name_; }
+    db::ConnectParams admin() const { return TestServer::admin(name_); }
+    // Connection parameters for a program user (the password as the server expects it).
+    db::ConnectParams as(const QString& user, const QString& password) const;
+
+private:
+    QString name_;
+};
+
+// Base of tests that need a database: a clone, and an administrator connection to it.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs SQL on the clone as the administrator.
+    void sql(const QString& text);
+
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<db::Connection> adminConnection;
+};
+
+}  // namespace testsupport
