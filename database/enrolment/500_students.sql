@@ -1,0 +1,38 @@
+-- One row per student of the branch. The individual-record screen binds its
+-- controls to the first thirty columns by position, so their order is fixed.
+CREATE TABLE dbo.TbAlunos (
+    Cod_Alu     integer      NOT NULL,
+    Nom_Alu     varchar(50)  NOT NULL,
+    Flg_Sxo     char(1)      NOT NULL,
+    Dat_Nas     date,
+    Sgl_Uni     char(3)      NOT NULL,
+    Flg_Sit     char(1),
+    Tel_Rsd     varchar(25),
+    Tel_Tra     varchar(25),
+    Nom_Pai     varchar(25),
+    Nom_Mae     varchar(25),
+    Flg_Res     char(1)      NOT NULL,
+    Nom_Res     varchar(40),
+    Flg_SxoRes  char(1),
+    End_Res     varchar(50),
+    Bai_Res     varchar(20),
+    Cid_Res     varchar(20),
+    UF_Res      varchar(2),
+    CEP_Res     varchar(9),
+    Tel_RsdRes  varchar(25),
+    Tel_TraRes  varchar(25),
+    Num_CPFRes  varchar(18),
+    Dat_Cri     date,
+    Num_Alt     integer,
+    Email_Res   varchar(50),
+    Email_Alu   varchar(50),
+    iCodEsc     integer,
+    sCodSer     varchar(2),
+    Dat_AtuEsc  timestamp(0),
+    Flg_Cob     char(1),
+    Dsc_Cmt     text,
+    sIdnAso     varchar(50),
+    -- Wide enough for a salted hash of the internet access password.
+    sSnhAso     varchar(100),
+    CONSTRAINT PkTbAlunos PRIMARY KEY (Cod_Alu)
+);
