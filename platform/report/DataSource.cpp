@@ -1,0 +1,48 @@
+#include "platform/report/DataSource.h"
+
+#include "platform/db/Query.h"
+
+#include <QSqlRecord>
+
+namespace report {
+
+bool QuerySource::first() { return query_.first(); }
+
+bool QuerySource::next() { return query_.next(); }
+
+QStringList QuerySource::fieldNames() const
+{
+    const QSqlRecord r = query_.record();
+    QStringList names;
+    for (int i = 0; i < r.count(); ++i)
+        names << r.fieldName(i);
+    return names;
+}
+
+QVariant QuerySource::field(const QString& name) const { return query_.value(name).variant(); }
+
+bool RowsSource::first()
+{
+    current_ = rows_.isEmpty() ? -1 : 0;
+    return current_ == 0;
+}
+
+bool RowsSource::next()
+{
+    if (current_ < 0 || current_ + 1 >= rows_.size())
+        return false;
+    ++current_;
+    return true;
+}
+
+QVariant RowsSource::field(const QString& name) const
+{
+    if (current_ < 0)
+        return {};
+    for (qsizetype column = 0; column < columns_.size(); ++column)
+        if (columns_.at(column).compare(name, Qt::CaseInsensitive) == 0)
+            return rows_.at(current_).value(column);
+    return {};
+}
+
+}  // namespace report

@@ -1,0 +1,156 @@
+#include "platform/report/Format.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+struct Mask {
+    QString prefix;
+    QString suffix;
+    bool grouping = false;
+    int minInteger = 0;
+    int minDecimals = 0;
+    int maxDecimals = 0;
+};
+
+Mask parseMask(const QString& mask)
+{
+    static const QRegularExpression digits(QStringLiteral("[0#]"));
+    Mask m;
+    const qsizetype first = mask.indexOf(digits);
+    if (first < 0) {
+        m.prefix = mask;
+        return m;
+    }
+    const qsizetype last = mask.lastIndexOf(digits);
+    m.prefix = mask.left(first);
+    m.suffix = mask.mid(last + 1);
+    const QString body = mask.mid(first, last - first + 1);
+    const qsizetype point = body.indexOf('.');
+    const QString integer = point < 0 ? body : body.left(point);
+    m.grouping = integer.contains(',');
+    m.minInteger = int(integer.count('0'));
+    if (point >= 0) {
+        const QString decimals = body.mid(point + 1);
+        m.minDecimals = int(decimals.count('0'));
+        m.maxDecimals = int(decimals.count('0') + decimals.count('#'));
+    }
+    return m;
+}
+
+struct Decimal {
+    bool negative = false;
+    QString integer;
+    QString fraction;
+};
+
+// The value's digits as exactly as it has them: integers and numeric text digit by digit, floating point
+// through its shortest decimal form.
+bool toDecimal(const QVariant& value, Decimal& d)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:[.,](\d*))?\s*$)"));
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(value.toDouble(), 'g', 15);
+        if (text.contains('e'))
+            text = QString::number(value.toDouble(), 'f', 15);
+        break;
+    default:
+        text = value.toString();
+    }
+    const auto m = number.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return false;
+    d.negative = m.captured(1) == "-";
+    d.integer = m.captured(2);
+    d.fraction = m.captured(3);
+    return true;
+}
+
+// Adds one to the last digit of a digit string, carrying to the left.
+QString increment(QString digits)
+{
+    qsizetype i = digits.size() - 1;
+    while (i >= 0 && digits.at(i) == '9')
+        digits[i--] = '0';
+    if (i < 0)
+        digits.prepend('1');
+    else
+        digits[i] = QChar(digits.at(i).unicode() + 1);
+    return digits;
+}
+
+QString formatDecimal(Decimal d, const Mask& m, NumberSeparators s)
+{
+    if (d.fraction.size() > m.maxDecimals) {
+        const bool up = d.fraction.at(m.maxDecimals) >= '5';
+        QString digits = d.integer + d.fraction.left(m.maxDecimals);
+        if (up)
+            digits = increment(digits.isEmpty() ? QStringLiteral("0") : digits);
+        d.integer = digits.left(digits.size() - m.maxDecimals);
+        d.fraction = digits.right(m.maxDecimals);
+    }
+    while (d.fraction.size() > m.minDecimals && d.fraction.endsWith('0'))
+        d.fraction.chop(1);
+    while (d.fraction.size() < m.minDecimals)
+        d.fraction.append('0');
+    while (!d.integer.isEmpty() && d.integer.startsWith('0'))
+        d.integer.remove(0, 1);
+    while (d.integer.size() < m.minInteger)
+        d.integer.prepend('0');
+    const QString all = d.integer + d.fraction;
+    const bool zero = std::all_of(all.begin(), all.end(), [](QChar c) { return c == '0'; });
+
+    QString integer;
+    for (qsizetype i = 0; i < d.integer.size(); ++i) {
+        if (m.grouping && i > 0 && (d.integer.size() - i) % 3 == 0)
+            integer.append(s.thousands);
+        integer.append(d.integer.at(i));
+    }
+    QString out = m.prefix + integer;
+    if (!d.fraction.isEmpty())
+        out += s.decimal + d.fraction;
+    out += m.suffix;
+    return d.negative && !zero ? '-' + out : out;
+}
+
+}  // namespace
+
+QString formatNumber(const QVariant& value, const QString& mask, NumberSeparators separators)
+{
+    if (value.isNull())
+        return {};
+    Decimal d;
+    if (!toDecimal(value, d))
+        return value.toString();
+    return formatDecimal(d, parseMask(mask), separators);
+}
+
+QString formatMoney(db::Money value, const QString& mask, NumberSeparators separators)
+{
+    return formatNumber(value.toString(), mask, separators);
+}
+
+QString formatValue(const QVariant& value, const QString& mask, NumberSeparators separators)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mask);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : mask);
+    case QMetaType::QTime:
+        return value.toTime().toString(mask.isEmpty() ? QStringLiteral("hh:mm") : mask);
+    default:
+        return mask.isEmpty() ? value.toString() : formatNumber(value, mask, separators);
+    }
+}
+
+}  // namespace report

@@ -1,0 +1,125 @@
+#include "platform/report/Output.h"
+
+#include "platform/ui/Prompts.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace report {
+
+namespace {
+
+// The paper of the model with no margins: the page model's coordinates start at the paper's corner.
+QPageLayout layoutOf(const PageModel& model)
+{
+    return QPageLayout(QPageSize(model.paper), model.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
+{
+    const auto toDevice = [dotsPerMm](const QRectF& r) {
+        return QRectF(r.x() * dotsPerMm, r.y() * dotsPerMm, r.width() * dotsPerMm, r.height() * dotsPerMm);
+    };
+    for (const Item& item : page.items) {
+        const QRectF rect = toDevice(item.rect);
+        switch (item.kind) {
+        case ItemKind::Text:
+            painter.setFont(item.font);
+            painter.setPen(Qt::black);
+            painter.drawText(rect,
+                             int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | (item.wrap ? Qt::TextWordWrap : 0),
+                             item.text);
+            break;
+        case ItemKind::Line:
+            painter.setPen(QPen(Qt::black, item.penWidth * dotsPerMm));
+            painter.drawLine(rect.topLeft(), rect.bottomRight());
+            break;
+        case ItemKind::Rect:
+            painter.setPen(QPen(Qt::black, item.penWidth * dotsPerMm));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(rect);
+            break;
+        case ItemKind::Image:
+            painter.drawImage(rect, item.image);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device, int first, int last)
+{
+    const double dotsPerMm = device.logicalDpiX() / 25.4;
+    bool firstDrawn = true;
+    for (int n = 1; n <= model.pages.size(); ++n) {
+        if ((first > 0 && n < first) || (last > 0 && n > last))
+            continue;
+        if (!firstDrawn)
+            device.newPage();
+        firstDrawn = false;
+        drawPage(model.pages.at(n - 1), painter, dotsPerMm);
+    }
+}
+
+bool print(const PageModel& model, QPrinter& printer)
+{
+    if (model.isEmpty())
+        return false;
+    printer.setFullPage(true);
+    printer.setPageLayout(layoutOf(model));
+    printer.setDocName(model.documentName);
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    paint(model, painter, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    return painter.end();
+}
+
+bool printWithDialog(const PageModel& model, QWidget* parent)
+{
+    if (model.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layoutOf(model));
+    printer.setDocName(model.documentName);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, int(model.pages.size()));
+    if (ui::runModal(dialog) != QDialog::Accepted)
+        return false;
+    return print(model, printer);
+}
+
+void preview(const PageModel& model, QWidget* parent)
+{
+    if (model.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layoutOf(model));
+    printer.setDocName(model.documentName);
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(model.documentName);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&model](QPrinter* target) { print(model, *target); });
+    ui::runModal(dialog);
+}
+
+bool writePdf(const PageModel& model, const QString& path)
+{
+    if (model.isEmpty())
+        return false;
+    QPdfWriter writer(path);
+    writer.setPageLayout(layoutOf(model));
+    writer.setTitle(model.documentName);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    paint(model, painter, writer);
+    return painter.end();
+}
+
+}  // namespace report

@@ -1,0 +1,465 @@
+#include "platform/report/Report.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <stdexcept>
+
+namespace report {
+
+namespace {
+
+// Texts are measured at the resolution the printers and PDF files are drawn at, so a wrapped text takes the
+// same lines on paper as in the model.
+constexpr double kMeasureDpi = 1200;
+
+double textHeightMm(const QFont& font, double widthMm, const QString& text)
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
+        return image;
+    }();
+    const QFontMetricsF metrics(font, &device);
+    const double widthPx = widthMm * kMeasureDpi / 25.4;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
+    return bounds.height() * 25.4 / kMeasureDpi;
+}
+
+}  // namespace
+
+QVariant Context::field(const QString& name) const
+{
+    if (!record_ || record_->isEmpty())
+        return {};
+    const auto it = record_->constFind(name.toLower());
+    if (it == record_->constEnd())
+        throw std::invalid_argument("report field not in the source: " + name.toStdString());
+    return *it;
+}
+
+QString Context::text(const QString& name, const QString& mask) const
+{
+    return formatValue(field(name), mask, separators_);
+}
+
+db::Money Context::money(const QString& total) const { return db::Money::fromCents(integer(total)); }
+
+qint64 Context::integer(const QString& total) const
+{
+    if (totals_) {
+        const auto it = totals_->constFind(total);
+        if (it != totals_->constEnd())
+            return *it;
+    }
+    throw std::invalid_argument("report total not declared: " + total.toStdString());
+}
+
+Element& Band::text(const QRectF& rect, const QString& text)
+{
+    return expr(rect, [text](const Context&) { return text; });
+}
+
+Element& Band::field(const QRectF& rect, const QString& name, const QString& mask)
+{
+    return expr(rect, [name, mask](const Context& c) { return c.text(name, mask); });
+}
+
+Element& Band::expr(const QRectF& rect, TextOf value)
+{
+    Element& e = elements_.emplace_back();
+    e.kind_ = ItemKind::Text;
+    e.rect_ = rect;
+    e.value_ = std::move(value);
+    return e;
+}
+
+Element& Band::line(const QRectF& rect)
+{
+    Element& e = elements_.emplace_back();
+    e.kind_ = ItemKind::Line;
+    e.rect_ = rect;
+    return e;
+}
+
+Element& Band::box(const QRectF& rect)
+{
+    Element& e = elements_.emplace_back();
+    e.kind_ = ItemKind::Rect;
+    e.rect_ = rect;
+    return e;
+}
+
+Element& Band::image(const QRectF& rect, const QImage& image)
+{
+    Element& e = elements_.emplace_back();
+    e.kind_ = ItemKind::Image;
+    e.rect_ = rect;
+    e.image_ = image;
+    return e;
+}
+
+Band& Band::child(double height)
+{
+    children_.push_back(std::make_unique<Band>(BandKind::Child, height));
+    return *children_.back();
+}
+
+Band& Group::header(double height)
+{
+    if (!header_)
+        header_ = std::make_unique<Band>(BandKind::GroupHeader, height);
+    return header_->height(height);
+}
+
+Band& Group::footer(double height)
+{
+    if (!footer_)
+        footer_ = std::make_unique<Band>(BandKind::GroupFooter, height);
+    return footer_->height(height);
+}
+
+Band& Report::band(std::unique_ptr<Band>& slot, BandKind kind, double height)
+{
+    if (!slot)
+        slot = std::make_unique<Band>(kind, height);
+    return slot->height(height);
+}
+
+Group& Report::group(std::function<QVariant(const Context&)> key)
+{
+    groups_.push_back(std::make_unique<Group>(std::move(key)));
+    return *groups_.back();
+}
+
+Group& Report::group(const QString& field)
+{
+    return group([field](const Context& c) { return c.field(field); });
+}
+
+void Report::sumMoney(const QString& total, const QString& field)
+{
+    totals_.push_back({total, TotalKind::Money, field});
+}
+
+void Report::sumInteger(const QString& total, const QString& field)
+{
+    totals_.push_back({total, TotalKind::Integer, field});
+}
+
+void Report::count(const QString& total) { totals_.push_back({total, TotalKind::Count, {}}); }
+
+// Lays the bands of one report out into pages, record by record.
+class Layout {
+public:
+    explicit Layout(const Report& r) : r_(r) {}
+    PageModel run(DataSource& source);
+
+private:
+    using Record = QHash<QString, QVariant>;
+    using Totals = QHash<QString, qint64>;
+    // A band's items relative to its top-left corner, and the height it takes.
+    struct Built {
+        QList<Item> items;
+        double height = 0;
+    };
+
+    Context context(const Record& record, const Totals& totals) const;
+    Built build(const Band& b, const Context& c) const;
+    void put(const Built& built, double x, double y);
+    void place(const Band& b, const Record& record, const Totals& totals);
+    void placeFixed(const Band& b, const Record& record, const Totals& totals);
+    void placeCell(const Band& b, const Record& record, const Totals& totals);
+    void closeRow();
+    void startPage(const Record& record);
+    void endPage(bool last);
+    void accumulate(const Record& record);
+    Record snapshot(const DataSource& source) const;
+    static bool onThisPage(OnPages rule, int page, bool last);
+
+    const Report& r_;
+    PageModel model_;
+    QStringList fields_;
+    QDateTime printedAt_;
+    QRectF content_;
+    double bottom_ = 0;
+    double columnWidth_ = 0;
+    int page_ = 0;
+    double y_ = 0;
+    // Nothing but the page's headers has printed on it yet: a band that does not fit goes here anyway.
+    bool atTop_ = true;
+    int column_ = 0;
+    double rowHeight_ = 0;
+    // Groups whose header has printed and whose footer has not: the ones a new page reprints.
+    int open_ = 0;
+    Totals overall_;
+    std::vector<Totals> groupTotals_;
+    Record lastRecord_;
+};
+
+Context Layout::context(const Record& record, const Totals& totals) const
+{
+    Context c;
+    c.record_ = &record;
+    c.totals_ = &totals;
+    c.page_ = page_;
+    c.printedAt_ = printedAt_;
+    c.separators_ = r_.separators;
+    return c;
+}
+
+Layout::Built Layout::build(const Band& b, const Context& c) const
+{
+    Built out;
+    out.height = b.height_;
+    for (const Element& e : b.elements_) {
+        if (e.showIf_ && !e.showIf_(c))
+            continue;
+        Item item;
+        item.kind = e.kind_;
+        item.band = b.kind_;
+        item.bandName = b.name_;
+        item.rect = e.rect_;
+        item.alignment = e.alignment_;
+        item.wrap = e.wrap_;
+        item.image = e.image_;
+        item.penWidth = e.pen_;
+        item.font = r_.font;
+        if (e.points_ > 0)
+            item.font.setPointSizeF(e.points_);
+        item.font.setBold(e.bold_);
+        item.font.setItalic(e.italic_);
+        if (e.kind_ == ItemKind::Text) {
+            item.text = e.value_(c);
+            if (e.wrap_ && b.stretch_) {
+                const double needed = textHeightMm(item.font, item.rect.width(), item.text);
+                item.rect.setHeight(std::max(item.rect.height(), needed));
+                out.height = std::max(out.height, item.rect.bottom());
+            }
+        }
+        out.items << item;
+    }
+    return out;
+}
+
+void Layout::put(const Built& built, double x, double y)
+{
+    Page& page = model_.pages.last();
+    for (Item item : built.items) {
+        item.rect.translate(x, y);
+        page.items << item;
+    }
+}
+
+bool Layout::onThisPage(OnPages rule, int page, bool last)
+{
+    switch (rule) {
+    case OnPages::Every: return true;
+    case OnPages::First: return page == 1;
+    case OnPages::Last: return last;
+    }
+    return true;
+}
+
+// A band in the flow: it goes to the next page when it does not fit, then its children follow it.
+void Layout::place(const Band& b, const Record& record, const Totals& totals)
+{
+    if (b.printIf_ && !b.printIf_(context(record, totals)))
+        return;
+    if (b.kind_ == BandKind::Detail && r_.page.columns > 1) {
+        placeCell(b, record, totals);
+        return;
+    }
+    closeRow();
+    if (b.newPage_ && !atTop_) {
+        endPage(false);
+        startPage(record);
+    }
+    Built built = build(b, context(record, totals));
+    if (y_ + built.height > bottom_ + 1e-9 && !atTop_) {
+        endPage(false);
+        startPage(record);
+        built = build(b, context(record, totals));
+    }
+    put(built, content_.left(), y_);
+    y_ += built.height;
+    atTop_ = false;
+    for (const auto& child : b.children_)
+        place(*child, record, totals);
+}
+
+// A band at the top of a page: no page break, whatever its height.
+void Layout::placeFixed(const Band& b, const Record& record, const Totals& totals)
+{
+    const Context c = context(record, totals);
+    if (b.printIf_ && !b.printIf_(c))
+        return;
+    const Built built = build(b, c);
+    put(built, content_.left(), y_);
+    y_ += built.height;
+    for (const auto& child : b.children_)
+        placeFixed(*child, record, totals);
+}
+
+// One label of a sheet: the detail and its children stacked in one column of the current row.
+void Layout::placeCell(const Band& b, const Record& record, const Totals& totals)
+{
+    const Context c = context(record, totals);
+    Built cell = build(b, c);
+    for (const auto& child : b.children_) {
+        if (child->printIf_ && !child->printIf_(c))
+            continue;
+        const Built part = build(*child, c);
+        for (Item item : part.items) {
+            item.rect.translate(0, cell.height);
+            cell.items << item;
+        }
+        cell.height += part.height;
+    }
+    if (column_ == 0 && y_ + cell.height > bottom_ + 1e-9 && !atTop_) {
+        endPage(false);
+        startPage(record);
+    }
+    put(cell, content_.left() + column_ * (columnWidth_ + r_.page.columnSpacing), y_);
+    rowHeight_ = std::max(rowHeight_, cell.height);
+    atTop_ = false;
+    if (++column_ == r_.page.columns)
+        closeRow();
+}
+
+void Layout::closeRow()
+{
+    if (column_ == 0)
+        return;
+    y_ += rowHeight_;
+    column_ = 0;
+    rowHeight_ = 0;
+}
+
+void Layout::startPage(const Record& record)
+{
+    model_.pages.append(Page{});
+    ++page_;
+    y_ = content_.top();
+    if (r_.pageHeader_ && onThisPage(r_.pageHeader_->onPages_, page_, false))
+        placeFixed(*r_.pageHeader_, record, overall_);
+    if (page_ == 1 && r_.title_)
+        placeFixed(*r_.title_, record, overall_);
+    if (r_.columnHeader_)
+        placeFixed(*r_.columnHeader_, record, overall_);
+    for (int level = 0; level < open_; ++level) {
+        const Group& g = *r_.groups_[level];
+        if (g.reprint_ && g.header_)
+            placeFixed(*g.header_, record, groupTotals_[level]);
+    }
+    atTop_ = true;
+}
+
+void Layout::endPage(bool last)
+{
+    closeRow();
+    const Band* footer = r_.pageFooter_.get();
+    if (!footer || !onThisPage(footer->onPages_, page_, last))
+        return;
+    const Context c = context(lastRecord_, overall_);
+    if (footer->printIf_ && !footer->printIf_(c))
+        return;
+    put(build(*footer, c), content_.left(), content_.bottom() - footer->height_);
+}
+
+void Layout::accumulate(const Record& record)
+{
+    for (const Report::Total& t : r_.totals_) {
+        qint64 amount = 1;
+        if (t.kind == Report::TotalKind::Money)
+            amount = db::Money::fromVariant(record.value(t.field.toLower())).cents();
+        else if (t.kind == Report::TotalKind::Integer)
+            amount = record.value(t.field.toLower()).toLongLong();
+        overall_[t.name] += amount;
+        for (Totals& g : groupTotals_)
+            g[t.name] += amount;
+    }
+}
+
+Layout::Record Layout::snapshot(const DataSource& source) const
+{
+    Record r;
+    for (const QString& f : fields_)
+        r.insert(f.toLower(), source.field(f));
+    return r;
+}
+
+PageModel Layout::run(DataSource& source)
+{
+    const PageSetup& setup = r_.page;
+    model_.paper = setup.paper;
+    model_.orientation = setup.orientation;
+    model_.documentName = r_.documentName;
+    const QSizeF portrait = QPageSize(setup.paper).size(QPageSize::Millimeter);
+    model_.size = setup.orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
+    content_ = QRectF(QPointF(0, 0), model_.size).marginsRemoved(setup.margins);
+    bottom_ = content_.bottom() - (r_.pageFooter_ ? r_.pageFooter_->height_ : 0);
+    const int columns = std::max(1, setup.columns);
+    columnWidth_ = (content_.width() - (columns - 1) * setup.columnSpacing) / columns;
+    printedAt_ = r_.printedAt.isValid() ? r_.printedAt : QDateTime::currentDateTime();
+
+    bool more = source.first();
+    if (!more && r_.skipWhenEmpty)
+        return model_;
+    fields_ = source.fieldNames();
+    Totals zero;
+    for (const Report::Total& t : r_.totals_)
+        zero.insert(t.name, 0);
+    overall_ = zero;
+    groupTotals_.assign(r_.groups_.size(), zero);
+
+    const int levels = int(r_.groups_.size());
+    Record previous;
+    QVariantList previousKeys;
+    bool started = false;
+    startPage(more ? snapshot(source) : Record());
+    while (more) {
+        const Record current = snapshot(source);
+        QVariantList keys;
+        for (const auto& g : r_.groups_)
+            keys << g->key_(context(current, overall_));
+        int changed = 0;
+        if (started) {
+            while (changed < levels && keys[changed] == previousKeys[changed])
+                ++changed;
+            for (int level = levels - 1; level >= changed; --level) {
+                if (r_.groups_[level]->footer_)
+                    place(*r_.groups_[level]->footer_, previous, groupTotals_[level]);
+                open_ = level;
+            }
+        }
+        for (int level = changed; level < levels; ++level) {
+            groupTotals_[level] = zero;
+            open_ = level;
+            if (r_.groups_[level]->header_)
+                place(*r_.groups_[level]->header_, current, groupTotals_[level]);
+            open_ = level + 1;
+        }
+        accumulate(current);
+        if (r_.detail_)
+            place(*r_.detail_, current, overall_);
+        lastRecord_ = current;
+        previous = current;
+        previousKeys = keys;
+        started = true;
+        more = source.next();
+    }
+    for (int level = started ? levels - 1 : -1; level >= 0; --level) {
+        if (r_.groups_[level]->footer_)
+            place(*r_.groups_[level]->footer_, previous, groupTotals_[level]);
+        open_ = level;
+    }
+    if (r_.summary_)
+        place(*r_.summary_, previous, overall_);
+    endPage(true);
+    return model_;
+}
+
+PageModel Report::render(DataSource& source) const { return Layout(*this).run(source); }
+
+}  // namespace report

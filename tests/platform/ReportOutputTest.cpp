@@ -1,0 +1,137 @@
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Prompts.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sixty lines of 10 mm: three pages.
+report::PageModel threePages()
+{
+    report::Report rpt;
+    rpt.documentName = "Relatório de Prova";
+    rpt.pageHeader(10).expr({0, 0, 60, 10}, [](const report::Context& c) {
+        return "Página : " + QString::number(c.pageNumber());
+    });
+    rpt.detail(10).field({0, 0, 60, 10}, "Nome");
+    rpt.detail(10).box({0, 0, 195.9, 10});
+    rpt.pageFooter(5).line({0, 0, 195.9, 0});
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << QVariantList{QStringLiteral("LINHA %1 Ação").arg(i)};
+    report::RowsSource source({"Nome"}, rows);
+    return rpt.render(source);
+}
+
+// A PDF file with its page count, read from the page objects it declares.
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray data = f.readAll();
+    if (!data.startsWith("%PDF"))
+        return -1;
+    return int(data.count("/Type /Page\n") + data.count("/Type /Page\r") + data.count("/Type /Page "));
+}
+
+}  // namespace
+
+TEST(ReportOutput, PdfFileHasEveryPage)
+{
+    const report::PageModel m = threePages();
+    ASSERT_EQ(m.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("relatorio.pdf");
+    ASSERT_TRUE(report::writePdf(m, path));
+    EXPECT_GT(QFile(path).size(), 1000);
+    EXPECT_EQ(pdfPages(path), 3);
+
+    EXPECT_FALSE(report::writePdf(report::PageModel{}, dir.filePath("vazio.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("vazio.pdf")));
+    EXPECT_FALSE(report::writePdf(m, dir.filePath("sem/pasta/relatorio.pdf")));
+}
+
+TEST(ReportOutput, PrintsAfterThePrinterSetUpDialogOnlyWhenAccepted)
+{
+    const report::PageModel m = threePages();
+    QTemporaryDir dir;
+    ui::ScriptedPrompts script;
+    int dialogs = 0;
+    int answer = QDialog::Accepted;
+    QString target;
+    script.onDialog([&](QDialog& d) {
+        ++dialogs;
+        auto* setup = qobject_cast<QPrintDialog*>(&d);
+        EXPECT_NE(setup, nullptr);
+        if (!setup)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(setup->maxPage(), 3);
+        setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+        setup->printer()->setOutputFileName(target);
+        return answer;
+    });
+
+    target = dir.filePath("impresso.pdf");
+    EXPECT_TRUE(report::printWithDialog(m));
+    EXPECT_EQ(pdfPages(target), 3);
+
+    // The page range chosen in the dialog is what prints.
+    script.onDialog([&](QDialog& d) {
+        auto* setup = qobject_cast<QPrintDialog*>(&d);
+        setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+        setup->printer()->setOutputFileName(target);
+        setup->printer()->setPrintRange(QPrinter::PageRange);
+        setup->printer()->setFromTo(2, 3);
+        return int(QDialog::Accepted);
+    });
+    target = dir.filePath("paginas.pdf");
+    EXPECT_TRUE(report::printWithDialog(m));
+    EXPECT_EQ(pdfPages(target), 2);
+
+    script.onDialog([&](QDialog&) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    target = dir.filePath("cancelado.pdf");
+    EXPECT_FALSE(report::printWithDialog(m));
+    EXPECT_FALSE(QFile::exists(target));
+
+    dialogs = 0;
+    EXPECT_FALSE(report::printWithDialog(report::PageModel{}));
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST(ReportOutput, PreviewDrawsEveryPage)
+{
+    const report::PageModel m = threePages();
+    ui::ScriptedPrompts script;
+    int previews = 0;
+    int pages = 0;
+    QString title;
+    script.onDialog([&](QDialog& d) {
+        ++previews;
+        auto* window = qobject_cast<QPrintPreviewDialog*>(&d);
+        EXPECT_NE(window, nullptr);
+        if (auto* widget = d.findChild<QPrintPreviewWidget*>()) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        title = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    report::preview(m);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(title, "Relatório de Prova");
+
+    report::preview(report::PageModel{});
+    EXPECT_EQ(previews, 1);
+}

@@ -1,0 +1,304 @@
+#include "platform/db/Query.h"
+#include "platform/report/Report.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using report::BandKind;
+using report::Context;
+using report::PageModel;
+
+namespace {
+
+QString pageText(const Context& c) { return "Página : " + QString::number(c.pageNumber()); }
+
+// Rows of two groups: "A" with twenty amounts of 0.10, "B" with fifteen of 1.05, as numeric text.
+report::RowsSource twoGroups()
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 35; ++i)
+        rows << QVariantList{i <= 20 ? "A" : "B", i, i <= 20 ? "0.10" : "1.05"};
+    return report::RowsSource({"Grupo", "Codigo", "Valor"}, rows);
+}
+
+// A list with every kind of band: header with the page number, column titles, a group with its count and
+// exact sum, a detail line per row, the grand total, and a footer on each page.
+void listing(report::Report& rpt)
+{
+    rpt.pageHeader(22).text({0, 0, 100, 6}, "RELATÓRIO DE TESTE").bold();
+    rpt.pageHeader(22).expr({145, 0, 50, 6}, pageText).alignRight();
+    rpt.columnHeader(6).text({0, 0, 30, 6}, "Código");
+    rpt.columnHeader(6).text({40, 0, 30, 6}, "Valor");
+    report::Group& g = rpt.group("Grupo");
+    g.header(6).expr({0, 0, 60, 6}, [](const Context& c) { return "Grupo : " + c.text("Grupo"); });
+    g.footer(6).expr({0, 0, 120, 6}, [](const Context& c) {
+        return QStringLiteral("%1: %2 registros, %3")
+            .arg(c.text("Grupo"))
+            .arg(c.integer("Qtd"))
+            .arg(c.format(c.money("Total"), "#,##0.00"));
+    });
+    rpt.detail(8).field({0, 0, 30, 8}, "Codigo");
+    rpt.detail(8).field({40, 0, 30, 8}, "Valor", "#,##0.00").alignRight();
+    rpt.summary(6).expr({0, 0, 120, 6}, [](const Context& c) {
+        return QStringLiteral("Total geral: %1 (%2)").arg(c.format(c.money("Total"), "#,##0.00")).arg(c.integer("Qtd"));
+    });
+    rpt.pageFooter(6).expr({0, 0, 50, 6}, [](const Context& c) {
+        return "Rodapé " + QString::number(c.pageNumber());
+    });
+    rpt.sumMoney("Total", "Valor");
+    rpt.count("Qtd");
+}
+
+QStringList detailCodes(const PageModel& m)
+{
+    QStringList codes;
+    for (const report::Page& p : m.pages)
+        for (const report::Item& i : p.items)
+            if (i.band == BandKind::Detail && i.rect.left() < 20)
+                codes << i.text;
+    return codes;
+}
+
+}  // namespace
+
+TEST(Report, TwoPagesWithHeadersGroupTotalsAndFooters)
+{
+    report::Report rpt;
+    listing(rpt);
+    auto source = twoGroups();
+    const PageModel m = rpt.render(source);
+
+    ASSERT_EQ(m.pages.size(), 2);
+    EXPECT_NEAR(m.size.width(), 215.9, 0.1);
+    EXPECT_NEAR(m.size.height(), 279.4, 0.1);
+    for (int p = 0; p < 2; ++p) {
+        const report::Page& page = m.pages[p];
+        EXPECT_EQ(page.texts(BandKind::PageHeader),
+                  QStringList({"RELATÓRIO DE TESTE", "Página : " + QString::number(p + 1)}));
+        EXPECT_EQ(page.texts(BandKind::ColumnHeader), QStringList({"Código", "Valor"}));
+        const report::Item* footer = page.find("Rodapé " + QString::number(p + 1));
+        ASSERT_NE(footer, nullptr);
+        EXPECT_NEAR(footer->rect.top(), 279.4 - 10 - 6, 0.01);
+        EXPECT_EQ(page.items.first().rect.top(), 10);
+        for (const report::Item& i : page.items) {
+            if (i.band != BandKind::PageFooter) {
+                EXPECT_LE(i.rect.bottom(), footer->rect.top() + 1e-9) << i.text.toStdString();
+            }
+        }
+    }
+
+    QStringList expected;
+    for (int i = 1; i <= 35; ++i)
+        expected << QString::number(i);
+    EXPECT_EQ(detailCodes(m), expected);
+
+    // Group A and the first rows of B on the first page; the footer of a group reads the group's own last row.
+    EXPECT_EQ(m.pages[0].texts(BandKind::GroupHeader), QStringList({"Grupo : A", "Grupo : B"}));
+    EXPECT_EQ(m.pages[0].texts(BandKind::GroupFooter), QStringList({"A: 20 registros, 2,00"}));
+    EXPECT_EQ(m.pages[1].texts(BandKind::GroupHeader), QStringList());
+    EXPECT_EQ(m.pages[1].texts(BandKind::GroupFooter), QStringList({"B: 15 registros, 15,75"}));
+    EXPECT_EQ(m.pages[1].texts(BandKind::Summary), QStringList({"Total geral: 17,75 (35)"}));
+    EXPECT_TRUE(m.pages[0].texts(BandKind::Summary).isEmpty());
+
+    // Detail lines follow one another down the page, each its own height below the last.
+    const report::Item* first = m.pages[0].find("1");
+    const report::Item* second = m.pages[0].find("2");
+    ASSERT_TRUE(first && second);
+    EXPECT_NEAR(second->rect.top() - first->rect.top(), 8, 1e-9);
+    EXPECT_EQ(m.pages[0].find("1,05")->alignment, Qt::AlignRight);
+}
+
+TEST(Report, EmptySourcePrintsNothingOnlyWhenAsked)
+{
+    for (const bool skip : {true, false}) {
+        report::Report rpt;
+        listing(rpt);
+        rpt.skipWhenEmpty = skip;
+        report::RowsSource empty({"Grupo", "Codigo", "Valor"}, {});
+        const PageModel m = rpt.render(empty);
+        if (skip) {
+            EXPECT_TRUE(m.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(m.pages.size(), 1);
+        EXPECT_TRUE(m.pages[0].texts(BandKind::Detail).isEmpty());
+        EXPECT_TRUE(m.pages[0].texts(BandKind::GroupHeader).isEmpty());
+        EXPECT_EQ(m.pages[0].texts(BandKind::Summary), QStringList({"Total geral: 0,00 (0)"}));
+        EXPECT_NE(m.pages[0].find("Página : 1"), nullptr);
+    }
+}
+
+TEST(Report, ConditionalBandsChildBandsAndElements)
+{
+    report::Report rpt;
+    report::Band& detail = rpt.detail(5);
+    detail.printIf([](const Context& c) { return c.text("Tipo") != "X"; });
+    detail.field({0, 0, 40, 5}, "Nome");
+    detail.text({50, 0, 40, 5}, "(desconto)").showIf([](const Context& c) { return c.field("Desc").toInt() != 0; });
+    report::Band& obs = detail.child(5).printIf([](const Context& c) { return !c.text("Obs").isEmpty(); });
+    obs.expr({5, 0, 100, 5}, [](const Context& c) { return "Obs.: " + c.text("Obs"); });
+    report::RowsSource rows({"Nome", "Tipo", "Desc", "Obs"}, {
+                                                                  {"ANA", "N", 0, ""},
+                                                                  {"BIA", "X", 10, "oculta"},
+                                                                  {"CAIO", "N", 5, "pagou"},
+                                                              });
+    const PageModel m = rpt.render(rows);
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.pages[0].texts(), QStringList({"ANA", "CAIO", "(desconto)", "Obs.: pagou"}));
+    const report::Item* child = m.pages[0].find("Obs.: pagou");
+    EXPECT_EQ(child->band, BandKind::Child);
+    EXPECT_NEAR(child->rect.top(), m.pages[0].find("CAIO")->rect.top() + 5, 1e-9);
+}
+
+TEST(Report, StretchingBandGrowsWithItsWrappedText)
+{
+    report::Report rpt;
+    rpt.detail(5).stretch().field({0, 0, 40, 5}, "Texto").wrap();
+    const QString longText = QString("palavra ").repeated(40).trimmed();
+    report::RowsSource rows({"Texto"}, {{"curto"}, {longText}, {"fim"}});
+    const PageModel m = rpt.render(rows);
+    const report::Item* shortItem = m.pages[0].find("curto");
+    const report::Item* longItem = m.pages[0].find(longText);
+    const report::Item* last = m.pages[0].find("fim");
+    ASSERT_TRUE(shortItem && longItem && last);
+    EXPECT_EQ(shortItem->rect.height(), 5);
+    EXPECT_GT(longItem->rect.height(), 20);
+    EXPECT_NEAR(last->rect.top(), longItem->rect.bottom(), 1e-9);
+    EXPECT_TRUE(longItem->wrap);
+}
+
+TEST(Report, GroupOnNewPageAndItsHeaderReprintedOnContinuationPages)
+{
+    report::Report rpt;
+    report::Group& g = rpt.group("Grupo").reprintHeader();
+    g.header(10).newPage().field({0, 0, 40, 10}, "Grupo");
+    rpt.detail(10).field({0, 0, 40, 10}, "Codigo");
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i)  // 24 lines of 10 mm fit under the header: A takes two pages
+        rows << QVariantList{"A", i};
+    rows << QVariantList{"B", 31};
+    report::RowsSource source({"Grupo", "Codigo"}, rows);
+    const PageModel m = rpt.render(source);
+    ASSERT_EQ(m.pages.size(), 3);
+    EXPECT_EQ(m.pages[0].texts(BandKind::GroupHeader), QStringList({"A"}));
+    EXPECT_EQ(m.pages[1].texts(BandKind::GroupHeader), QStringList({"A"}));
+    EXPECT_EQ(m.pages[1].texts(BandKind::Detail).first(), "25");
+    EXPECT_EQ(m.pages[2].texts(), QStringList({"B", "31"}));
+}
+
+TEST(Report, FirstPageHeaderTitleAndLastPageFooter)
+{
+    report::Report rpt;
+    rpt.pageHeader(10).onPages(report::OnPages::First).expr({0, 0, 50, 10}, pageText);
+    rpt.title(10).text({0, 0, 50, 10}, "TÍTULO");
+    rpt.detail(50).field({0, 0, 50, 10}, "N");
+    rpt.pageFooter(10).onPages(report::OnPages::Last).text({0, 0, 50, 10}, "FIM");
+    report::RowsSource rows({"N"}, {{1}, {2}, {3}, {4}, {5}, {6}});
+    const PageModel m = rpt.render(rows);
+    ASSERT_EQ(m.pages.size(), 2);
+    EXPECT_EQ(m.pages[0].texts(), QStringList({"Página : 1", "TÍTULO", "1", "2", "3", "4"}));
+    EXPECT_EQ(m.pages[1].texts(), QStringList({"5", "6", "FIM"}));
+    EXPECT_NEAR(m.pages[1].find("5")->rect.top(), 10, 1e-9);
+}
+
+TEST(Report, PaperOrientationMarginsAndLabelColumns)
+{
+    report::Report landscape;
+    landscape.page.paper = QPageSize::A4;
+    landscape.page.orientation = QPageLayout::Landscape;
+    landscape.detail(5).field({0, 0, 10, 5}, "N");
+    report::RowsSource one({"N"}, {{1}});
+    const PageModel wide = landscape.render(one);
+    EXPECT_NEAR(wide.size.width(), 297, 0.1);
+    EXPECT_NEAR(wide.size.height(), 210, 0.1);
+    EXPECT_EQ(wide.orientation, QPageLayout::Landscape);
+
+    // An address-label sheet: two labels across, seven rows on an A4 page.
+    report::Report labels;
+    labels.page.paper = QPageSize::A4;
+    labels.page.margins = {4, 22, 4, 16};
+    labels.page.columns = 2;
+    labels.page.columnSpacing = 5;
+    labels.detail(34.13).field({3.18, 2.38, 90, 5}, "N");
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 15; ++i)
+        rows << QVariantList{i};
+    report::RowsSource source({"N"}, rows);
+    const PageModel m = labels.render(source);
+    ASSERT_EQ(m.pages.size(), 2);
+    EXPECT_EQ(m.pages[0].texts().size(), 14);
+    const double column = (210 - 8 - 5) / 2.0;
+    const struct {
+        int page;
+        const char* text;
+        double left;
+        double top;
+    } cells[] = {
+        {0, "1", 4, 22},
+        {0, "2", 4 + column + 5, 22},
+        {0, "3", 4, 22 + 34.13},
+        {0, "14", 4 + column + 5, 22 + 6 * 34.13},
+        {1, "15", 4, 22},
+    };
+    for (const auto& c : cells) {
+        const report::Item* item = m.pages[c.page].find(c.text);
+        ASSERT_NE(item, nullptr) << c.text;
+        EXPECT_NEAR(item->rect.left(), c.left + 3.18, 0.01) << c.text;
+        EXPECT_NEAR(item->rect.top(), c.top + 2.38, 0.01) << c.text;
+    }
+}
+
+TEST(ReportFormat, NumberMasksRoundExactlyWithTheGivenSeparators)
+{
+    const report::NumberSeparators br{',', '.'};
+    const report::NumberSeparators us{'.', ','};
+    const struct {
+        QVariant value;
+        const char* mask;
+        report::NumberSeparators seps;
+        const char* expected;
+    } cases[] = {
+        {"1234567.891", "#,##0.00", br, "1.234.567,89"},
+        {"1234567.895", "#,##0.00", us, "1,234,567.90"},
+        {"2.005", "0.00", br, "2,01"},
+        {"-2.005", "0.00", br, "-2,01"},
+        {"-0.001", "0.00", br, "0,00"},
+        {"0.5", "0", br, "1"},
+        {"999.995", "#,##0.00", br, "1.000,00"},
+        {12.5, "##0.00 %", br, "12,50 %"},
+        {0.1 + 0.2, "0.00", br, "0,30"},
+        {7, "00", br, "07"},
+        {qint64(1234), "#,##0", br, "1.234"},
+        {"3.10", "0.##", br, "3,1"},
+        {"3", "R$ #,##0.00", br, "R$ 3,00"},
+        {QVariant(), "0.00", br, ""},
+        {"ABC", "0.00", br, "ABC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::formatNumber(c.value, c.mask, c.seps), c.expected)
+            << c.mask << " " << c.value.toString().toStdString();
+    EXPECT_EQ(report::formatMoney(db::Money::fromCents(-123456)), "-1.234,56");
+    EXPECT_EQ(report::formatValue(QDate(2024, 3, 9), {}), "09/03/2024");
+    EXPECT_EQ(report::formatValue(QDateTime(QDate(2024, 3, 9), QTime(8, 5, 1)), {}), "09/03/2024 08:05:01");
+    EXPECT_EQ(report::formatValue("texto", {}), "texto");
+}
+
+class ReportQueryTest : public testsupport::DatabaseTest {};
+
+TEST_F(ReportQueryTest, PrintsTheRowsOfAQueryWithExactSums)
+{
+    sql("CREATE TABLE dbo.TbProva (Cod integer, Vlr numeric(12,2), Dat date)");
+    sql("INSERT INTO TbProva SELECT g, 0.10, DATE '2024-01-31' + g FROM generate_series(1, 1000) g");
+    db::Query q(*adminConnection, "SELECT Cod, Vlr, Dat FROM TbProva WHERE Cod <= :Max ORDER BY Cod");
+    q.bind("Max", 1000).exec();
+    report::QuerySource source(q);
+
+    report::Report rpt;
+    rpt.detail(5).field({0, 0, 20, 5}, "COD");
+    rpt.detail(5).field({20, 0, 30, 5}, "Dat");
+    rpt.summary(5).expr({0, 0, 50, 5}, [](const Context& c) { return c.format(c.money("Total"), "#,##0.00"); });
+    rpt.sumMoney("Total", "vlr");
+    const PageModel m = rpt.render(source);
+    EXPECT_EQ(m.pages.first().texts(BandKind::Detail).mid(0, 2), QStringList({"1", "01/02/2024"}));
+    EXPECT_EQ(m.pages.last().texts(BandKind::Summary), QStringList({"100,00"}));
+}
