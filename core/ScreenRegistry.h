@@ -12,7 +12,8 @@ enum class OpenMode { Create, Child, Single, Modal };
 
 // Screens of the areas, keyed by the component name of the menu item that opens them. Each area registers
 // its screens when the program loads (REGISTER_SCREEN), so the main menu reaches them without depending on
-// the areas; an item whose screen is not registered stays disabled. An item that does more than open one
+// the areas; an item whose screen is not registered stays disabled. A screen that needs setting up before
+// it shows (a mode, a period) is added with a factory that does it; an item that does more than open one
 // screen (the cash desk asks for an open cash book first) registers its own handler instead
 // (REGISTER_MENU_HANDLER).
 class ScreenRegistry {

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Senha.h"
 #include "core/TDmAtualBD.h"
+#include "core/TFrmMain.h"
 #include "core/Utilit.h"
 #include "core/VerificacoesAmbiente.h"
 #include "platform/db/Query.h"
@@ -247,6 +248,8 @@ void TFrmLogin::CarregaParametros(const QSqlRecord& r)
         Flg_ImpNF = "N";
     if (Flg_ImpNomECF.isEmpty())
         Flg_ImpNomECF = "N";
+    if (TFrmMain* main = App::instance().FrmMain)
+        main->AjustaMenuNotaFiscal();
     Alq_Iss = real(r, "Alq_Iss");
 
     db::Query icms(App::instance().DtbRADEZE(), kQryBuscaICMS);
