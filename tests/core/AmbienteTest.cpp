@@ -61,12 +61,13 @@ TEST(VerificaFormatoData, AsksOnlyForAnotherFormatAndWritesTheMatchingYearLetter
         script.answer(c.answer);
         EXPECT_EQ(VerificaFormatoData(), c.asked) << c.stored;
         EXPECT_EQ(script.shown().size(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(script.texts()[0],
                       QStringLiteral("O formato de data que está configurado neste computador (%1) não está em "
                                      "conformidade com o formato recomendado (dd/MM/yyyy) para uso com o Marvesta. "
                                      "Deseja que a formatação seja automaticamente alterada ?")
                           .arg(c.stored));
+        }
         EXPECT_EQ(settings::UserSettings().value("International/sShortDate"), c.after);
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include "core/Senha.h"
+#include "core/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/settings/Settings.h"
 
@@ -25,6 +26,15 @@ void CoreTest::TearDown()
         }
     }
     DatabaseTest::TearDown();
+}
+
+void CoreTest::abreSessaoFilial()
+{
+    App::instance().DtbRADEZE().open(database->admin());
+    SessionState& s = App::instance().session();
+    s.Sgl_Uni = "CTR";
+    s.Nom_Ope = "UNIDADE CENTRO";
+    s.Cod_Grp = 1;
 }
 
 QString CoreTest::createUser(const QString& base, const QString& typedPassword, const QString& flgSit, bool withoutRow)

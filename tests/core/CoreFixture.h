@@ -16,6 +16,10 @@ protected:
     QString createUser(const QString& base, const QString& typedPassword, const QString& flgSit = "A",
                        bool withoutRow = false);
 
+    // The clone as the program's own connection, with a session of the branch "CTR" in group 1, for screens
+    // tested without going through the login.
+    void abreSessaoFilial();
+
     ui::ScriptedPrompts prompts;
 
 private:

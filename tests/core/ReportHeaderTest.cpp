@@ -10,10 +10,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
-        SessionState& s = App::instance().session();
-        s.Sgl_Uni = "CTR";
-        s.Nom_Ope = "UNIDADE CENTRO";
+        abreSessaoFilial();
     }
 
     QString serverDate()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <memory>
+
+// The data sets of the printed reports, on the user's connection: each call opens a query with the report's
+// parameters and hands it to the report; the caller closes it by letting it go.
+namespace TDmRelCadastros {
+
+// The branch block of receipts, letters and printouts: Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni and
+// Resto_End (district - city - state) of one branch.
+std::unique_ptr<db::Query> QryInfUnid(const QString& unidade);
+// The addressee block of letters and declarations: a student's name, address, responsible party and contacts.
+std::unique_ptr<db::Query> QryDadosAluno(int codAlu);
+// The sale parameters of the branch's parameter row.
+std::unique_ptr<db::Query> QryParametros(const QString& unidade);
+
+// Register reports.
+// Every classroom in room order.
+std::unique_ptr<db::Query> TbSalas();
+// Every branch in code order.
+std::unique_ptr<db::Query> QryUnidades();
+
+}  // namespace TDmRelCadastros

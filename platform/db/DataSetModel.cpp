@@ -1,0 +1,114 @@
+#include "platform/db/DataSetModel.h"
+
+namespace db {
+
+DataSetModel::DataSetModel(DataSet& dataSet, QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), dataSet_(&dataSet), columns_(std::move(columns))
+{
+    connect(dataSet_, &DataSet::rowsChanged, this, &DataSetModel::reload);
+    reload();
+}
+
+void DataSetModel::reload()
+{
+    beginResetModel();
+    rows_.clear();
+    fieldOf_.clear();
+    nextPage_ = kFirstPage;
+    atEnd_ = !dataSet_->isOpen();
+    for (const Column& c : columns_)
+        fieldOf_.append(dataSet_->isOpen() ? dataSet_->fieldIndex(c.field) : -1);
+    if (!atEnd_) {
+        rows_ = dataSet_->readRows({}, nextPage_);
+        atEnd_ = rows_.size() < nextPage_;
+        nextPage_ = std::min(nextPage_ * 2, kMaxPage);
+    }
+    endResetModel();
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const Column& c = columns_.at(index.column());
+    const int f = fieldOf_.at(index.column());
+    const QVariant v = f >= 0 ? rows_.at(index.row()).values.value(f) : QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.check)
+            return {};
+        if (c.format)
+            return c.format(v);
+        return f >= 0 ? textOf(v, dataSet_->field(f).kind) : QString();
+    case Qt::CheckStateRole:
+        if (!c.check)
+            return {};
+        return v.toString().trimmed() == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.alignment);
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return columns_.at(section).title;
+    return {};
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !atEnd_; }
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || atEnd_)
+        return;
+    const QVariant after = rows_.isEmpty() ? QVariant() : rows_.last().bookmark;
+    QList<DataRow> more = dataSet_->readRows(after, nextPage_);
+    atEnd_ = more.size() < nextPage_;
+    nextPage_ = std::min(nextPage_ * 2, kMaxPage);
+    if (more.isEmpty())
+        return;
+    const int first = static_cast<int>(rows_.size());
+    beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
+    rows_.append(std::move(more));
+    endInsertRows();
+}
+
+int DataSetModel::currentRow()
+{
+    const QVariant mark = dataSet_->bookmark();
+    if (mark.isNull())
+        return -1;
+    for (int from = 0;;) {
+        for (int r = from; r < rows_.size(); ++r)
+            if (rows_.at(r).bookmark == mark)
+                return r;
+        if (atEnd_)
+            return -1;
+        from = static_cast<int>(rows_.size());
+        fetchMore();
+    }
+}
+
+bool DataSetModel::moveTo(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return false;
+    return dataSet_->gotoBookmark(rows_.at(row).bookmark);
+}
+
+}  // namespace db

@@ -1,0 +1,101 @@
+#include "registers/TDmIniFilial.h"
+
+#include "core/App.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+
+// Every table with a branch column, in the order the usage check reports them, and the column that holds
+// the branch there.
+const struct {
+    const char* tabela;
+    const char* coluna;
+} kUsos[] = {
+    {"TbAlunos", "Sgl_Uni"},     {"TbAtuEst", "Sgl_Uni"},        {"TbBCX", "Sgl_Uni"},
+    {"TbCCF", "Sgl_Uni"},        {"TbCDP", "Sgl_Uni"},           {"TbCPB", "Sgl_Uni"},
+    {"TbCpd", "Sgl_Uni"},        {"TbEAI", "Sgl_Uni"},           {"TbEAN1", "Sgl_Uni"},
+    {"TbEAN2", "Sgl_Uni"},       {"TbECMP", "Sgl_Uni"},          {"TbEDMA", "Sgl_Uni"},
+    {"TbEDN", "Sgl_Uni"},        {"TbEMAMEG", "Sgl_Uni"},        {"TbEMAMEN", "Sgl_Uni"},
+    {"TbEMD", "Sgl_Uni"},        {"TbEMLV", "Sgl_Uni"},          {"TbEMIS", "Sgl_Uni"},
+    {"TbENNA", "Sgl_Uni"},       {"TbEOR", "Sgl_Uni"},           {"TbEPP", "Sgl_Uni"},
+    {"TbERN", "Sgl_Uni"},        {"TbETIP", "Sgl_Uni"},          {"TbFxaRemVar", "Sgl_Uni"},
+    {"TbGrpUni", "Sgl_Uni"},     {"TbLogAtd", "Sgl_Uni"},        {"TbMatricula", "Sgl_Uni"},
+    {"TbMatricula", "Sgl_UniCor"}, {"TbMovEtq", "Sgl_Uni"},      {"TbNFCanceladas", "Sgl_Uni"},
+    {"TbNivDelERN", "Sgl_Uni"},  {"TbParametros", "Sgl_Uni"},    {"TbPlaConta", "Sgl_Uni"},
+    {"TbProfessor", "Sgl_UniMae"}, {"TbProfUni", "Sgl_Uni"},     {"TbRelZIZOV", "Sgl_Uni"},
+    {"TbRelZIZOVAulasDadas", "Sgl_Uni"}, {"TbRelZIZOVBalanco", "Sgl_Uni"}, {"TbRelZIZOVFaltaAlu", "Sgl_Uni"},
+    {"TbZizovAM", "Sgl_Uni"},
+};
+
+}  // namespace
+
+db::QueryDataSet* TDmIniFilial::TbUF1(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(), "SELECT Cod_UF, Dsc_UF FROM TbUF ORDER BY Cod_UF", owner);
+}
+
+QStringList TDmIniFilial::VerifUnidadeTabelas(const QString& sglUni)
+{
+    // One EXISTS per table: the answer is which tables use the branch, not how many rows.
+    QStringList selects;
+    int ordem = 0;
+    for (const auto& u : kUsos)
+        selects << QStringLiteral("SELECT %1 AS Ordem, '%2' AS Tabela WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = :SglUni)")
+                       .arg(++ordem)
+                       .arg(QLatin1String(u.tabela), QLatin1String(u.coluna));
+    // The classes of the course line's pseudo-period are the branch's own and go with it.
+    selects << QStringLiteral("SELECT %1, 'TbTurmas' WHERE EXISTS (SELECT 1 FROM TbTurmas WHERE Sgl_Uni = :SglUni "
+                              "AND Num_Per IS DISTINCT FROM (SELECT sNumPerLV FROM TbParametros LIMIT 1))")
+                   .arg(++ordem);
+    db::Query q(conexao(), selects.join(" UNION ALL ") + " ORDER BY Ordem");
+    q.bind("SglUni", sglUni).exec();
+    QStringList tabelas;
+    while (q.next()) {
+        const QString t = q.value("Tabela").asString();
+        if (!tabelas.contains(t))
+            tabelas << t;
+    }
+    return tabelas;
+}
+
+bool TDmIniFilial::VerifTurmasLVUni(const QString& numPerLV, const QString& sglUni)
+{
+    db::Query q(conexao(), "SELECT Cod_Cur, Num_Niv, Num_Tur FROM TbTurmas WHERE Num_Per = :NumPerLV AND Sgl_Uni = :SglUni");
+    q.bind("NumPerLV", numPerLV).bind("SglUni", sglUni).exec();
+    return q.first();
+}
+
+void TDmIniFilial::GravaTurmasLVUni()
+{
+    db::Query q(conexao(),
+                "INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_Sal, Num_MaxVag, Flg_DiaAul, "
+                "                      Dat_PriAul, Dat_UltAul, Num_VagDsp, Sgl_Uni, Cod_UF) "
+                "SELECT p.sNumPerLV, n.Cod_Cur, n.Num_Niv, 1, NULL, 0, '1234567', per.Dat_PriAul, per.Dat_UltAul, 0, "
+                "       p.Sgl_Uni, u.UF "
+                "FROM (SELECT Sgl_Uni, sNumPerLV FROM TbParametros LIMIT 1) p "
+                "JOIN TbNiveis n ON TRUE "
+                "JOIN TbCursos c ON c.Cod_Cur = n.Cod_Cur AND c.Tip_Cur = 'F' "
+                "LEFT JOIN TbUnidades u ON u.Sgl_Uni = p.Sgl_Uni "
+                "LEFT JOIN TbPeriodos per ON per.Num_Per = p.sNumPerLV "
+                "WHERE p.sNumPerLV IS NOT NULL "
+                "  AND NOT EXISTS (SELECT 1 FROM TbTurmas t WHERE t.Num_Per = p.sNumPerLV AND t.Cod_Cur = n.Cod_Cur "
+                "                  AND t.Num_Niv = n.Num_Niv AND t.Num_Tur = 1) "
+                "ORDER BY n.Cod_Cur, n.Num_Niv");
+    q.exec();
+}
+
+void TDmIniFilial::DelTurmasLVUni(const QString& sglUni)
+{
+    db::Query q(conexao(), "DELETE FROM TbTurmas WHERE Num_Per = (SELECT sNumPerLV FROM TbParametros LIMIT 1) "
+                           "AND Sgl_Uni = :SglUni");
+    q.bind("SglUni", sglUni).exec();
+}
+
+std::unique_ptr<db::Query> TDmIniFilial::QryUF()
+{
+    auto q = std::make_unique<db::Query>(conexao(), "SELECT * FROM TbUF ORDER BY Cod_UF");
+    q->exec();
+    return q;
+}

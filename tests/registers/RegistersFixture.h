@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/SessionState.h"
+#include "core/TFrmCadastro.h"
+#include "platform/db/Query.h"
+#include "tests/core/CoreFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
+// The branch database as the program's connection, a session of the branch "CTR", and helpers to drive a
+// register screen through its named controls.
+class RegistersTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        abreSessaoFilial();
+    }
+
+    // The bar as six digits in the order GRAVAR, CANCELAR, navigator, IMPRIMIR, NOVO, EXCLUIR.
+    static QString barra(const QWidget& form)
+    {
+        QString out;
+        for (const char* name : {"BtnGravar", "BtnCancelar", "DbnNavega", "BtnImprimir", "BtnLimpar", "BtnExcluir"}) {
+            const QWidget* w = form.findChild<QWidget*>(name);
+            out += w && w->isEnabled() ? '1' : '0';
+        }
+        return out;
+    }
+
+    static void clica(QWidget& form, const char* botao)
+    {
+        auto* b = form.findChild<QAbstractButton*>(botao);
+        ASSERT_TRUE(b) << botao;
+        ASSERT_TRUE(b->isEnabled()) << botao;
+        b->click();
+    }
+
+    QString um(const QString& sql)
+    {
+        db::Query q(*adminConnection, sql);
+        q.exec();
+        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+    }
+};
