@@ -11,3 +11,17 @@ SELECT c.column_name
     q.exec();
     return q.size() == 1;
 }
+
+int TDmAtualBD::LeVersao()
+{
+    db::Query q(c_, "SELECT CAST(COALESCE(MAX(nNumVrs), 0) * 100 AS integer) FROM TbParametros");
+    q.exec();
+    q.first();
+    return q.value(0).asInt();
+}
+
+void TDmAtualBD::GravaVersao(int centesimos)
+{
+    db::Query q(c_, "UPDATE TbParametros SET nNumVrs = CAST(:nNumVrs AS integer) / 100.0");
+    q.bind("nNumVrs", centesimos).exec();
+}

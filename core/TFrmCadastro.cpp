@@ -29,18 +29,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/Maiusculas.h"
+
 namespace {
 
-// Upper case as the user types, like an edit whose character case is set to upper.
-class Maiusculas : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
 
 }  // namespace
 
@@ -151,7 +143,7 @@ void TFrmCadastro::configura(const Configuracao& c)
 
     for (QLineEdit* e : areaDados_->findChildren<QLineEdit*>())
         if (e->property("maiusculas").toBool())
-            e->setValidator(new Maiusculas(e));
+            e->setValidator(new ui::Maiusculas(e));
 
     chave_ = qobject_cast<QLineEdit*>(binding_->control(c.chaves.value(0)));
     Q_ASSERT(chave_);

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Senha.h"
 #include "core/TDmAtualBD.h"
+#include "core/TFrmIniSis.h"
 #include "core/TFrmMain.h"
 #include "core/Utilit.h"
 #include "core/VerificacoesAmbiente.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSqlField>
+#include <optional>
 
 namespace {
 
@@ -105,7 +107,7 @@ bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
 void TFrmLogin::Autentica()
 {
     ui->EdtNom_Usu->setText(TrocaEspacos(ui->EdtNom_Usu->text()));
-    ui::WaitCursor wait;
+    std::optional<ui::WaitCursor> wait(std::in_place);
     ++QtdTentativas;
     const QString usuario = ui->EdtNom_Usu->text();
     const QString senha = CodificaSenha(ui->EdtDsc_Snh->text());
@@ -160,11 +162,21 @@ void TFrmLogin::Autentica()
                         return;
                     }
                 } else {
-                    // The first-run dialog will guide an empty branch; until the branch has its parameter
-                    // row the program cannot work.
-                    ui::Prompts::error("Os parâmetros desta unidade ainda não foram cadastrados. "
-                                       "Preencha o Cadastro Inicial para iniciar o Marvesta.");
+                    // First run: the branch has no parameter row yet. The dialog's OK reads the row again
+                    // through a new attempt (the connection stays as it is), and brings the dialog back while
+                    // the row is still missing; anything else ends the login.
                     LoginOk = false;
+                    wait.reset();  // the dialog is worked with the normal cursor
+                    bool iniciar = false;
+                    {
+                        TFrmIniSis iniSis(this);
+                        iniciar = ui::runModal(iniSis) == QDialog::Accepted;
+                    }
+                    if (iniciar) {
+                        LoginOk = true;
+                        Autentica();
+                        return;
+                    }
                 }
             } catch (const db::DbError& e) {
                 // Left to the default error display; the form stays open.

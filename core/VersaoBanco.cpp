@@ -5,17 +5,14 @@
 #include <QString>
 #include <cmath>
 
-namespace {
-// Versions are kept with two decimals; compare them as numbers at that precision.
-long hundredths(double v) { return std::lround(v * 100); }
-}
+int CentesimosVersao(double versao) { return static_cast<int>(std::lround(versao * 100)); }
 
 bool VerificaVersaoBanco(double nNumVrs)
 {
-    if (hundredths(nNumVrs) == hundredths(kVersaoPrograma))
+    if (CentesimosVersao(nNumVrs) == CentesimosVersao(kVersaoPrograma))
         return true;
     const QString stored = QString::number(nNumVrs, 'f', 2);
-    if (hundredths(nNumVrs) < hundredths(kVersaoPrograma))
+    if (CentesimosVersao(nNumVrs) < CentesimosVersao(kVersaoPrograma))
         ui::Prompts::error("O banco de dados está na versão " + stored
                            + " e precisa ser atualizado para a versão 2.20 antes de ser usado por este Marvesta.");
     else

@@ -1,11 +1,13 @@
 // Marvesta: the main program of the branch administration suite.
 #include "core/App.h"
+#include "core/AtualizaBanco.h"
 #include "core/TFrmLogin.h"
 #include "core/TFrmMain.h"
 #include "core/VerificacoesAmbiente.h"
 #include "core/VersaoBanco.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/Traducao.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Marvesta");
+    ui::instalaTraducoes(application);
 
     if (!VerificaSimbolosNumericos())
         return 0;
@@ -42,8 +45,12 @@ int main(int argc, char** argv)
     app.FrmMain = main;
     main->showMaximized();
 
-    if (!VerificaVersaoBanco(login->nNumVrs))
+    if (CentesimosVersao(login->nNumVrs) < CentesimosVersao(kVersaoPrograma)) {
+        if (AtualizaBancoDados() == ResultadoAtualizacao::Encerra)
+            return 0;
+    } else if (!VerificaVersaoBanco(login->nNumVrs)) {
         return 0;
+    }
     try {
         login->LePeriodoLV();
     } catch (const db::DbError& e) {

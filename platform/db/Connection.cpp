@@ -3,6 +3,7 @@
 #include <QSqlDriver>
 #include <QVariant>
 #include <QSqlError>
+#include <QSqlField>
 #include <libpq-fe.h>
 
 namespace db {
@@ -12,6 +13,28 @@ DbError errorOf(const QSqlError& e)
     const QString text = e.databaseText().trimmed().isEmpty() ? e.text() : e.databaseText().trimmed();
     return DbError(text, e.nativeErrorCode());
 }
+
+namespace {
+
+PGconn* pgConnOf(const Connection& c)
+{
+    const QVariant h = c.isOpen() ? c.handle().driver()->handle() : QVariant();
+    PGconn* conn = (h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+    if (!conn)
+        throw DbError("A conexão com o banco de dados não está aberta.");
+    return conn;
+}
+
+// The server's own message and SQLSTATE of a failed result, which is freed.
+[[noreturn]] void throwResultError(PGconn* conn, PGresult* res)
+{
+    const QString message = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : PQerrorMessage(conn));
+    const QString state = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : "");
+    PQclear(res);
+    throw DbError(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : message, state);
+}
+
+}  // namespace
 
 Connection::Connection(const QString& name) : name_(name) {}
 
@@ -65,20 +88,41 @@ void Connection::execute(const QString& sql)
 {
     // Straight to libpq: the Qt driver reads only the first result of a text with several statements, so
     // an error in a later one would pass unnoticed. PQexec stops at the first failing statement.
-    const QVariant h = handle().driver()->handle();
-    PGconn* conn = (h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
-    if (!conn)
-        throw DbError("A conexão com o banco de dados não está aberta.");
+    PGconn* conn = pgConnOf(*this);
     PGresult* res = PQexec(conn, sql.toUtf8().constData());
     const ExecStatusType status = PQresultStatus(res);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
         PQclear(res);
         return;
     }
-    const QString message = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : PQerrorMessage(conn));
-    const QString state = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : "");
+    throwResultError(conn, res);
+}
+
+QSqlRecord Connection::execParams(const QString& sql, const QVariantList& values)
+{
+    // The Qt driver would write the bound values into the text of an EXECUTE; PQexecParams sends them apart.
+    PGconn* conn = pgConnOf(*this);
+    QList<QByteArray> texts;
+    QList<const char*> pointers;
+    texts.reserve(values.size());
+    for (const QVariant& v : values)
+        texts.append(v.isNull() ? QByteArray() : v.toString().toUtf8());
+    for (int i = 0; i < values.size(); ++i)
+        pointers.append(values.at(i).isNull() ? nullptr : texts.at(i).constData());
+    PGresult* res = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(pointers.size()), nullptr,
+                                 pointers.constData(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throwResultError(conn, res);
+    QSqlRecord row;
+    for (int c = 0; PQntuples(res) > 0 && c < PQnfields(res); ++c) {
+        QSqlField field(QString::fromUtf8(PQfname(res, c)), QMetaType(QMetaType::QString));
+        if (!PQgetisnull(res, 0, c))
+            field.setValue(QString::fromUtf8(PQgetvalue(res, 0, c)));
+        row.append(field);
+    }
     PQclear(res);
-    throw DbError(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : message, state);
+    return row;
 }
 
 void Connection::begin()

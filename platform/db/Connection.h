@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QVariantList>
 #include <QString>
 
 namespace db {
@@ -34,6 +36,12 @@ public:
 
     // Runs SQL text without parameters (may hold several statements). Throws DbError.
     void execute(const QString& sql);
+    // Runs one statement whose values ($1, $2, ... in its text) travel apart from the text, so that a value,
+    // a password say, never stands in a statement the server may write to its log or repeat in an error.
+    // Null values are SQL nulls; the others go as their text. Returns the first row of the result (fields
+    // named as its columns, values as the server's text), empty when there is none. Throws DbError with the
+    // server's message and SQLSTATE.
+    QSqlRecord execParams(const QString& sql, const QVariantList& values);
 
     void begin();
     void commit();

@@ -1,5 +1,6 @@
 #include "core/Senha.h"
 #include "platform/settings/AdminSecret.h"
+#include "core/TFrmIniSis.h"
 #include "core/TFrmLogin.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
@@ -115,12 +116,45 @@ TEST_F(LoginTest, UnknownEnvironmentFlagEndsTheLogin)
     EXPECT_FALSE(login->LoginOk);
 }
 
-TEST_F(LoginTest, EmptyParameterRowEndsTheLoginWithAMessage)
+// Empty TbParametros: the first-run dialog comes back after each OK while there is no row; its cancel ends
+// the login.
+TEST_F(LoginTest, EmptyParameterRowShowsTheFirstRunDialogUntilCancelled)
 {
+    int dialogos = 0;
+    prompts.onDialog([&](QDialog& d) {
+        EXPECT_TRUE(qobject_cast<TFrmIniSis*>(&d));
+        const char* botao = ++dialogos < 3 ? "BtnOk" : "BtnCancelar";
+        d.findChild<QPushButton*>(botao)->click();
+        return d.result();
+    });
     attempt("SUPERVISOR", "KEBO");
-    ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.texts()[0].contains("Cadastro Inicial"));
+    EXPECT_EQ(dialogos, 3);
+    EXPECT_EQ(prompts.texts(), QStringList(2, "É necessário preencher o Cadastro Inicial completamente."));
     EXPECT_TRUE(closedWith(QDialog::Rejected));
+    EXPECT_FALSE(login->LoginOk);
+}
+
+// The registers saved from the first-run dialog give the parameter row: its OK shows the tips and the login
+// goes on with the branch's parameters.
+TEST_F(LoginTest, FirstRunDialogThatCreatesTheParameterRowLogsIn)
+{
+    QStringList dialogos;
+    prompts.onDialog([&](QDialog& d) {
+        dialogos << d.metaObject()->className();
+        if (qobject_cast<TFrmIniSis*>(&d)) {
+            sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope) VALUES ('ABC', 'FILIAL ABC')");
+            sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('ABC', 'F')");
+            d.findChild<QPushButton*>("BtnOk")->click();
+            return d.result();
+        }
+        return int(QDialog::Rejected);  // the tips window, closed
+    });
+    attempt("SUPERVISOR", "KEBO");
+    EXPECT_EQ(dialogos, (QStringList{"TFrmIniSis", "TFrmDicas"}));
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(closedWith(QDialog::Accepted));
+    EXPECT_TRUE(login->LoginOk);
+    EXPECT_EQ(login->Nom_Ope, "FILIAL ABC");
 }
 
 TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)

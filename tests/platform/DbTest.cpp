@@ -67,3 +67,29 @@ TEST_F(DbTest, FunctionWithOutputValues)
     EXPECT_EQ(r.value("dobro").toInt(), 42);
     EXPECT_EQ(r.value("texto").toString(), "x21");
 }
+
+// Values sent apart from the statement: a failure reports the server's own message and SQLSTATE, and the
+// statement the server received (the text it logs with an error) holds placeholders, never the values.
+TEST_F(DbTest, ExecParamsKeepsTheValuesOutOfTheStatement)
+{
+    sql("CREATE FUNCTION dbo.FnRecusa(p_senha text, p_cod integer) RETURNS void LANGUAGE plpgsql AS $$ "
+        "BEGIN RAISE EXCEPTION 'Recusado: %', current_query() USING ERRCODE = 'invalid_password'; END $$");
+    try {
+        adminConnection->execParams("SELECT FnRecusa($1, $2)", {"SEGREDO_123", 7});
+        FAIL() << "the call did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Recusado: SELECT FnRecusa($1, $2)");
+        EXPECT_EQ(e.sqlState(), "28P01");
+        EXPECT_FALSE(QString::fromStdString(e.what()).contains("SEGREDO")) << e.what();
+    }
+
+    // The first row comes back by column name, nulls as nulls; a value with quotes travels as it is.
+    sql("CREATE FUNCTION dbo.FnEco(a text, b integer, OUT Texto text, OUT Dobro integer, OUT Nada text) "
+        "AS $$ SELECT a, b * 2, NULL::text $$ LANGUAGE sql");
+    const QSqlRecord r = adminConnection->execParams("SELECT * FROM FnEco($1, $2)", {"d'Ávila", 21});
+    EXPECT_EQ(r.value("texto").toString(), "d'Ávila");
+    EXPECT_EQ(r.value("dobro").toInt(), 42);
+    EXPECT_TRUE(r.isNull("nada"));
+    EXPECT_TRUE(adminConnection->execParams("SELECT 1 WHERE $1::integer IS NULL", {0}).isEmpty());
+    EXPECT_EQ(adminConnection->execParams("SELECT $1::integer IS NULL AS Nulo", {QVariant()}).value(0).toString(), "t");
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+
+namespace db {
+class DataSet;
+}
+
+// A date field: a line edit with a button that drops the date picker (TMyCalendar) under it. The calendar
+// opens on the date typed in the field, else on the field's default date, else on today; a confirmed date is
+// written as "dd/MM/yyyy". Screens promote their date edits to this class.
+class CampoData : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CampoData(QWidget* parent = nullptr);
+
+    // The date the calendar opens on when the field holds no valid date (a screen whose default is not today).
+    void setDataPadrao(std::function<QDate()> dataPadrao) { dataPadrao_ = std::move(dataPadrao); }
+    // A field that edits a column of a data set: while the data set is being edited or inserted, the chosen
+    // date is written into the column as well.
+    void vincula(db::DataSet* dados, const QString& campo);
+
+    // Drops the calendar; true when the user confirmed a date. The field's button (action "ActCalendario")
+    // runs it.
+    bool MostraCalendario();
+
+signals:
+    // A date was confirmed in the calendar and written into the field.
+    void dataEscolhida();
+
+private:
+    QDate dataInicial() const;
+
+    std::function<QDate()> dataPadrao_;
+    QPointer<db::DataSet> dados_;
+    QString campo_;
+};

@@ -1,0 +1,75 @@
+#include "core/TDmFerram.h"
+
+#include "core/App.h"
+#include "platform/db/Query.h"
+#include "platform/server/LocalCluster.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+QString CaminhoFerramenta(const QString& programa)
+{
+    try {
+        const QString junto = server::LocalCluster::binDir() + "/" + programa;
+        if (QFileInfo(junto).isExecutable())
+            return junto;
+    } catch (const server::ServerError&) {
+        // A machine with the client programs only: they are on the PATH.
+    }
+    const QString noPath = QStandardPaths::findExecutable(programa);
+    if (noPath.isEmpty())
+        throw db::DbError("O programa " + programa + " do servidor de banco de dados não foi encontrado neste computador.");
+    return noPath;
+}
+
+QStringList ArgumentosConexao(const db::ConnectParams& p)
+{
+    return {"-h", p.host, "-p", QString::number(p.port), "-U", p.user, "-w"};
+}
+
+int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, const db::ConnectParams& p,
+                      QString* saida, const QString& arquivoSaida)
+{
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("PGPASSWORD", p.password);
+    processo.setProcessEnvironment(ambiente);
+    processo.setProcessChannelMode(QProcess::MergedChannels);
+    if (!arquivoSaida.isEmpty())
+        processo.setStandardOutputFile(arquivoSaida, QIODevice::Truncate);
+    processo.start(CaminhoFerramenta(programa), argumentos);
+    if (!processo.waitForStarted())
+        throw db::DbError("Não foi possível executar o programa " + programa + ".");
+    processo.waitForFinished(-1);
+    if (saida && arquivoSaida.isEmpty())
+        *saida = QString::fromLocal8Bit(processo.readAll()).trimmed();
+    return processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+}
+
+TDmFerram::TDmFerram() : master_("DbMasterTmp")
+{
+    App& app = App::instance();
+    app.openAdmin();
+    admin_ = app.DtbVLSUPER().params();
+    qint64 sessao = 0;
+    {
+        db::Query q(app.DtbVLSUPER(), "SELECT pg_backend_pid()");
+        q.exec().first();
+        sessao = q.value(0).asInt64();
+    }
+    app.DtbVLSUPER().close();
+    db::ConnectParams manutencao = admin_;
+    manutencao.database = "postgres";
+    master_.open(manutencao);
+    // The server ends a closed session a moment later; until then it would pass for another user's.
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        db::Query q(master_, "SELECT 1 FROM pg_stat_activity WHERE pid = :pid");
+        if (!q.bind("pid", sessao).exec().hasRow())
+            break;
+        QThread::msleep(100);
+    }
+}
+
+TDmFerram::~TDmFerram() { master_.close(); }

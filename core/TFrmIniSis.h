@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFrmIniSis;
+}
+
+// The first-run dialog, shown by the login while the branch has no parameter row: it opens the branch
+// register, the initial register or the backup form, and its OK shows the tips once the registers exist.
+// OK always closes it with the OK result; the login then checks the parameter row again.
+class TFrmIniSis : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFrmIniSis(QWidget* parent = nullptr);
+    ~TFrmIniSis() override;
+
+private:
+    void abreTela(const QString& itemMenu);
+    void BtnOkClick();
+
+    std::unique_ptr<Ui::TFrmIniSis> ui;
+};

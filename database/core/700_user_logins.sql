@@ -1,0 +1,192 @@
+-- Administration of the program users. Each user is a login role of the server named as Nom_Usu, member of
+-- "Usuarios", whose password is the scrambled form of the typed one; its TbUsuarios row keeps a salted hash of
+-- that same scrambled password. Ordinary users may neither manage roles nor write the login columns of
+-- TbUsuarios, so the three operations run here with the rights of the functions' owner, each after checking
+-- that the connected user belongs to a group that holds the users tab of the access register. A role and its
+-- row are written in the caller's transaction: both stay or neither does.
+
+-- Refuses the connected user, with the message given, unless it is an active program user whose group holds
+-- the right named. Every administration function of users, groups and rights starts here: the server
+-- decides, whatever a program lets its user do.
+CREATE FUNCTION dbo.ExigeDireito(p_nom_obj varchar, p_mensagem text)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1
+                     FROM TbUsuarios U
+                     JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
+                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
+                    WHERE U.Nom_Usu = session_user
+                      AND F.Nom_Obj = p_nom_obj
+                      AND btrim(COALESCE(U.Flg_Sit, '')) <> 'I') THEN
+        RAISE EXCEPTION '%', p_mensagem USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
+-- Whether a group is an administrators' group.
+CREATE FUNCTION dbo.EhGrupoAdministrador(p_cod_grp smallint)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1 FROM TbGrpUsu WHERE Cod_Grp = p_cod_grp AND Flg_GrpAdm = 'S')
+$$;
+
+-- Whether the connected program user belongs to an administrators' group. Only such users place users in
+-- administrators' groups, change or delete the users of those groups, and mark a group as one: otherwise
+-- whoever may administer users could make himself, or take over, an administrator.
+CREATE FUNCTION dbo.ConectadoEhAdministrador()
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1
+                     FROM TbUsuarios U
+                     JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
+                    WHERE U.Nom_Usu = session_user
+                      AND G.Flg_GrpAdm = 'S')
+$$;
+
+-- Whether a role is a login of the programs: a plain member of "Usuarios". Administrator and system roles
+-- never are, so these functions cannot touch them.
+CREATE FUNCTION dbo.EhLoginDoSistema(p_nome varchar)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1
+                     FROM pg_roles R
+                     JOIN pg_auth_members M ON M.member = R.oid
+                     JOIN pg_roles G ON G.oid = M.roleid AND G.rolname = 'Usuarios'
+                    WHERE R.rolname = p_nome
+                      AND NOT R.rolsuper AND NOT R.rolcreaterole AND NOT R.rolcreatedb
+                      AND NOT R.rolreplication AND NOT R.rolbypassrls)
+$$;
+
+-- Runs a statement on roles. The statement carries a password, so its failure is raised again with the
+-- server's message alone: the error's context would otherwise repeat the statement to the client and the log.
+CREATE FUNCTION dbo.ExecutaComandoLogin(p_comando text)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_estado text;
+    v_mensagem text;
+BEGIN
+    EXECUTE p_comando;
+EXCEPTION WHEN OTHERS THEN
+    GET STACKED DIAGNOSTICS v_estado = RETURNED_SQLSTATE, v_mensagem = MESSAGE_TEXT;
+    RAISE EXCEPTION '%', v_mensagem USING ERRCODE = v_estado;
+END
+$$;
+-- Only the administration functions below run role statements.
+REVOKE EXECUTE ON FUNCTION dbo.ExecutaComandoLogin(text) FROM PUBLIC, "Usuarios";
+
+-- A new user: its login with the scrambled password, and its row.
+CREATE FUNCTION dbo.SpInsUsuarioBD(loginname varchar, passwd varchar, p_cod_usu integer, p_cod_grp smallint,
+                                   p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    PERFORM ExigeDireito('TbsUsuarios', 'Usuário sem permissão para administrar usuários do sistema.');
+    loginname := btrim(loginname);
+    IF COALESCE(loginname, '') = '' OR COALESCE(passwd, '') = '' THEN
+        RAISE EXCEPTION 'Nome e senha do usuário são obrigatórios.';
+    END IF;
+    IF EhGrupoAdministrador(p_cod_grp) AND NOT ConectadoEhAdministrador() THEN
+        RAISE EXCEPTION 'Somente um grupo administrador pode colocar usuários em um grupo administrador.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = loginname)
+       OR EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = loginname) THEN
+        RAISE EXCEPTION 'Usuário já existe.' USING ERRCODE = 'duplicate_object';
+    END IF;
+    PERFORM ExecutaComandoLogin(format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE "Usuarios"', loginname, passwd));
+    INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Cod_Pro, Num_Cnt, Nom_Usu, Dsc_Snh, Flg_Sit)
+    VALUES (p_cod_usu, p_cod_grp, p_cod_pro, p_num_cnt, loginname, crypt(passwd, gen_salt('bf')), p_flg_sit);
+END
+$$;
+
+-- Saves an existing user: the columns of its row and, when a new password is given, the password of its
+-- login and row. An old password, when given, must be the user's current one. The name is the login's and
+-- cannot change here.
+CREATE FUNCTION dbo.SpUpdSenhaBD(loginname varchar, Newpassword varchar, Oldpassword varchar, p_cod_usu integer,
+                                 p_cod_grp smallint, p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_nome varchar;
+    v_grupo smallint;
+BEGIN
+    PERFORM ExigeDireito('TbsUsuarios', 'Usuário sem permissão para administrar usuários do sistema.');
+    loginname := btrim(loginname);
+    SELECT U.Nom_Usu, U.Cod_Grp INTO v_nome, v_grupo FROM TbUsuarios U WHERE U.Cod_Usu = p_cod_usu FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Usuário não encontrado.' USING ERRCODE = 'no_data_found';
+    END IF;
+    IF NOT ConectadoEhAdministrador() THEN
+        IF EhGrupoAdministrador(v_grupo) THEN
+            RAISE EXCEPTION 'Somente um grupo administrador pode alterar usuários de um grupo administrador.'
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+        IF EhGrupoAdministrador(p_cod_grp) THEN
+            RAISE EXCEPTION 'Somente um grupo administrador pode colocar usuários em um grupo administrador.'
+                USING ERRCODE = 'insufficient_privilege';
+        END IF;
+    END IF;
+    IF v_nome IS DISTINCT FROM loginname THEN
+        RAISE EXCEPTION 'O nome de um usuário já cadastrado não pode ser alterado.';
+    END IF;
+    IF NOT EhLoginDoSistema(loginname) THEN
+        RAISE EXCEPTION 'Usuário não encontrado.' USING ERRCODE = 'no_data_found';
+    END IF;
+    IF Oldpassword IS NOT NULL AND NOT EXISTS (SELECT 1 FROM FnConfereSenha(loginname, Oldpassword)) THEN
+        RAISE EXCEPTION 'Senha anterior não confere.' USING ERRCODE = 'invalid_password';
+    END IF;
+    UPDATE TbUsuarios
+       SET Cod_Grp = p_cod_grp, Cod_Pro = p_cod_pro, Num_Cnt = p_num_cnt, Flg_Sit = p_flg_sit
+     WHERE Cod_Usu = p_cod_usu;
+    IF COALESCE(Newpassword, '') <> '' THEN
+        PERFORM ExecutaComandoLogin(format('ALTER ROLE %I PASSWORD %L', loginname, Newpassword));
+        UPDATE TbUsuarios SET Dsc_Snh = crypt(Newpassword, gen_salt('bf')) WHERE Cod_Usu = p_cod_usu;
+    END IF;
+END
+$$;
+
+-- Removes a user: its row and its login. The supervisor and the connected user themselves are kept.
+CREATE FUNCTION dbo.SpDelUsuarioBD(loginname varchar)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_cod_usu integer;
+    v_grupo smallint;
+BEGIN
+    PERFORM ExigeDireito('TbsUsuarios', 'Usuário sem permissão para administrar usuários do sistema.');
+    loginname := btrim(loginname);
+    SELECT U.Cod_Usu, U.Cod_Grp INTO v_cod_usu, v_grupo FROM TbUsuarios U WHERE U.Nom_Usu = loginname FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Usuário não encontrado.' USING ERRCODE = 'no_data_found';
+    END IF;
+    IF EhGrupoAdministrador(v_grupo) AND NOT ConectadoEhAdministrador() THEN
+        RAISE EXCEPTION 'Somente um grupo administrador pode excluir usuários de um grupo administrador.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF v_cod_usu = 1 OR loginname = session_user THEN
+        RAISE EXCEPTION 'Este usuário não pode ser excluído.';
+    END IF;
+    DELETE FROM TbUsuarios WHERE Cod_Usu = v_cod_usu;
+    IF EhLoginDoSistema(loginname) THEN
+        PERFORM ExecutaComandoLogin(format('DROP ROLE %I', loginname));
+    END IF;
+END
+$$;

@@ -1,0 +1,262 @@
+#include "core/Senha.h"
+#include "core/TFrmBkpBanco.h"
+#include "core/TFrmLogin.h"
+#include "core/TFrmManut.h"
+#include "platform/db/Query.h"
+#include "platform/server/DatabaseBuilder.h"
+#include "platform/settings/AdminSecret.h"
+#include "platform/settings/Settings.h"
+#include "tests/core/CoreFixture.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <memory>
+
+namespace {
+
+const QString kConfirmacao = "Neste momento, não pode haver nenhum outro usuário acessando o sistema. \nProssegue com a operação?";
+const QString kSenhaLaboratorio = "w5Tq!8Hd";
+
+// Row count and the sum of every numeric column of each table: what a faithful restore must give back.
+QMap<QString, QString> resumo(db::Connection& c)
+{
+    db::Query consultas(c, R"(
+SELECT t.table_name,
+       'SELECT count(*)::text'
+       || COALESCE(string_agg(format(' || '';'' || COALESCE(sum(%I), 0)::text', k.column_name), '' ORDER BY k.ordinal_position)
+                       FILTER (WHERE k.column_name IS NOT NULL), '')
+       || format(' FROM dbo.%I', t.table_name)
+  FROM information_schema.tables t
+  LEFT JOIN information_schema.columns k
+         ON k.table_schema = t.table_schema AND k.table_name = t.table_name AND k.data_type = 'numeric'
+ WHERE t.table_schema = 'dbo' AND t.table_type = 'BASE TABLE'
+ GROUP BY t.table_name)");
+    consultas.exec();
+    QMap<QString, QString> r;
+    while (consultas.next()) {
+        db::Query q(c, consultas.value(1).asString());
+        q.exec();
+        q.first();
+        r.insert(consultas.value(0).asString(), q.value(0).asString());
+    }
+    return r;
+}
+
+}  // namespace
+
+class BackupTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+        std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", kSenhaLaboratorio);
+        abreSessaoFilial();
+    }
+
+    void TearDown() override
+    {
+        if (!alvo.isEmpty())
+            server::dropDatabase(testsupport::TestServer::admin(), alvo);
+        CoreTest::TearDown();
+    }
+
+    // Chooses the operation and the folder on the form and presses its button.
+    static void executa(TFrmBkpBanco& form, bool restaurar, const QString& pasta)
+    {
+        form.findChild<QRadioButton*>(restaurar ? "RbtRestaurar" : "RbtCopia")->setChecked(true);
+        auto* arvore = form.findChild<QTreeView*>("DirPasta");
+        arvore->setCurrentIndex(static_cast<QFileSystemModel*>(arvore->model())->index(pasta));
+        ASSERT_EQ(form.pasta(), pasta);
+        form.findChild<QPushButton*>("BtnExecutar")->click();
+    }
+
+    void fazBackup(const QString& pasta)
+    {
+        TFrmBkpBanco form;
+        executa(form, false, pasta);
+        ASSERT_EQ(prompts.texts(), (QStringList{kConfirmacao, "Cópia de segurança realizada com sucesso."}));
+        prompts.clear();
+    }
+
+    bool existeBanco(const QString& nome) { return server::databaseExists(testsupport::TestServer::admin(), nome); }
+
+    QString alvo;
+};
+
+TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope, UF) VALUES ('ABC', 'FILIAL ABC', 'RJ')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, Flg_GruFran, nNumVrs) VALUES ('ABC', '2026/3', 'F', 2.2)");
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) "
+        "SELECT g, 'ALUNO ' || g, 'F', 'ABC', 'N' FROM generate_series(1, 300) g");
+    sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Vlr_Par, Per_Des, Vlr_Pgt) "
+        "SELECT '2026/3', g, 1, 1, 1, 5, p, 123.45 + g * 0.07, 2.5, CASE WHEN p = 1 THEN 100.01 END "
+        "FROM generate_series(1, 300) g, generate_series(1, 5) p");
+    sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Vlr_SldIni, Vlr_SldTot) SELECT 'ABC', g, g * 10.01, g * 3.33 FROM generate_series(1, 20) g");
+    const QString usuario = createUser("BKP", "SENHA1");
+
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoBanco)));
+    EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoLogins)));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
+    for (const char* arquivo : {TFrmBkpBanco::kArquivoBanco, TFrmBkpBanco::kArquivoLogins})
+        EXPECT_FALSE(QFile::permissions(pasta.filePath(arquivo)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << arquivo;
+    const QMap<QString, QString> origem = resumo(*adminConnection);
+    ASSERT_TRUE(origem.value("tbff").startsWith("1500;")) << origem.value("tbff").toStdString();
+
+    // Another server: the user's login is missing and the branch database is still empty.
+    sql(QStringLiteral("DROP ROLE \"%1\"").arg(usuario));
+    alvo = database->name() + "_r";
+    {
+        db::Connection m("criacao");
+        m.open(testsupport::TestServer::admin());
+        m.execute("CREATE DATABASE " + alvo);
+    }
+    App::instance().setBranchParams(testsupport::TestServer::admin(alvo));
+    {
+        TFrmBkpBanco form;
+        executa(form, true, pasta.path());
+    }
+    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts()[1].startsWith("Restauração realizada com sucesso. \n\nO sistema deverá ser fechado"));
+    EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
+    EXPECT_FALSE(existeBanco(alvo + "_restauracao"));
+    {
+        db::Connection restaurado("restaurado");
+        restaurado.open(testsupport::TestServer::admin(alvo));
+        EXPECT_EQ(resumo(restaurado), origem);
+    }
+
+    prompts.clear();
+    TFrmLogin login;
+    App::instance().FrmLogin = &login;
+    login.show();
+    login.findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
+    login.findChild<QLineEdit*>("EdtDsc_Snh")->setText("SENHA1");
+    login.findChild<QPushButton*>("BtnOk")->click();
+    App::instance().FrmLogin = nullptr;
+    EXPECT_TRUE(login.LoginOk) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(login.Sgl_Uni, "ABC");
+    App::instance().DtbRADEZE().close();
+
+    db::ConnectParams laboratorio = testsupport::TestServer::admin(alvo);
+    laboratorio.user = "LABORATORIO";
+    laboratorio.password = kSenhaLaboratorio;
+    db::Connection lab("laboratorio");
+    EXPECT_NO_THROW(lab.open(laboratorio));
+}
+
+TEST_F(BackupTest, RestoreRefusesWhileAnotherUserIsConnectedAndNamesHim)
+{
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    const QString outro = createUser("OUTRO", "SENHA2");
+    db::Connection conexao("outro-usuario");
+    conexao.open(database->as(outro, CodificaSenha("SENHA2")));
+
+    TFrmBkpBanco form;
+    executa(form, true, pasta.path());
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[1].icon, ui::Icon::Warning);
+    EXPECT_TRUE(prompts.texts()[1].contains("\n" + outro + " (127.0.0.1)\n")) << prompts.texts()[1].toStdString();
+    // Nothing was touched: the user's own connection and the data are as they were.
+    EXPECT_TRUE(App::instance().DtbRADEZE().isOpen());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_TRUE(marca.exec().hasRow());
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+}
+
+TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWere)
+{
+    QTemporaryDir pasta;
+    TFrmBkpBanco form;
+    ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), false));
+    auto conteudo = [](const QString& arquivo) {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray anterior = conteudo(pasta.filePath(TFrmBkpBanco::kArquivoBanco));
+    ASSERT_FALSE(anterior.isEmpty());
+
+    // A dump that cannot be written: the tool's own error, and the last good backup is still there.
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QString(TFrmBkpBanco::kArquivoBanco) + ".parcial"));
+    try {
+        form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), true);
+        ADD_FAILURE() << "the backup did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Houve um erro na cópia de segurança.\n\npg_dump: ")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(conteudo(pasta.filePath(TFrmBkpBanco::kArquivoBanco)), anterior);
+
+    // No backup in the folder.
+    QTemporaryDir vazia;
+    EXPECT_FALSE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true));
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"O arquivo de cópia de segurança do banco de dados (BkpRadEzePrd.BAK) não foi localizado na pasta indicada."});
+
+    // A damaged archive: the restore fails and the branch database stays, with the user's connection.
+    QFile dano(vazia.filePath(TFrmBkpBanco::kArquivoBanco));
+    ASSERT_TRUE(dano.open(QIODevice::WriteOnly));
+    dano.write(anterior.left(anterior.size() / 2));
+    dano.close();
+    ASSERT_TRUE(QFile::copy(pasta.filePath(TFrmBkpBanco::kArquivoLogins), vazia.filePath(TFrmBkpBanco::kArquivoLogins)));
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    try {
+        form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true);
+        ADD_FAILURE() << "a damaged archive was restored";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("Houve um erro na restauração da cópia de segurança.\n\npg_restore: ")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(App::instance().DtbRADEZE().isOpen());
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+    adminConnection->open(database->admin());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_TRUE(marca.exec().hasRow());
+}
+
+TEST_F(BackupTest, MaintenanceDeletesOnlyStudentsNothingRefersToAndRefreshesIndexesAndStatistics)
+{
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (1, 'SO FI', 'F', 'ABC', 'N'), "
+        "(2, 'MATRICULADO', 'M', 'ABC', 'N'), (3, 'PAGOU COM CHEQUE', 'M', 'ABC', 'N')");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu) VALUES ('2026/3', 1, 1, 1, 2)");
+    sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Cod_Alu) "
+        "VALUES ('ABC', 1, '001', '1234', '55555', '000123', 3)");
+    auto arquivoIndice = [&] {
+        db::Query q(*adminConnection, "SELECT relfilenode FROM pg_class WHERE relname = 'pktbalunos'");
+        q.exec().first();
+        return q.value(0).asInt64();
+    };
+    const qint64 antes = arquivoIndice();
+
+    QPointer<TFrmManut> form = new TFrmManut;
+    form->show();
+    form->findChild<QCheckBox*>("ChkApagaFI")->setChecked(true);
+    form->findChild<QPushButton*>("BtnIniciar")->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{kConfirmacao, "Manutenção finalizada com sucesso. O sistema pode voltar a ser operado."}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+
+    db::Query alunos(*adminConnection, "SELECT string_agg(Cod_Alu::text, ',' ORDER BY Cod_Alu) FROM TbAlunos");
+    alunos.exec().first();
+    EXPECT_EQ(alunos.value(0).asString(), "2,3");
+    EXPECT_NE(arquivoIndice(), antes);
+    db::Query estatistica(*adminConnection, "SELECT reltuples FROM pg_class WHERE relname = 'tbalunos'");
+    estatistica.exec().first();
+    EXPECT_EQ(estatistica.value(0).asInt(), 2);
+}

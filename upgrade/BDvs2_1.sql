@@ -1,0 +1,2 @@
+-- Database changes of version 2.1: none that the programs of this suite rely on, so the step only records
+-- the new version.
