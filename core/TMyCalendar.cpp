@@ -4,6 +4,8 @@
 #include "platform/ui/Prompts.h"
 #include "ui_TMyCalendar.h"
 
+#include <QLocale>
+
 #include <QStyle>
 
 namespace {
@@ -25,6 +27,8 @@ TMyCalendar::TMyCalendar(QWidget* parent)
     for (int mes = 1; mes <= 12; ++mes)
         ui->MonthCombo->addItem(NomeMes(mes));
     ui->Calendar1->setDateRange(QDate(kAnoMinimo, 1, 1), QDate(kAnoMaximo, 12, 31));
+    // Day initials in Portuguese whatever the machine's locale (the month list is already ours).
+    ui->Calendar1->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     connect(ui->OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);
