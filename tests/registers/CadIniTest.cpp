@@ -19,11 +19,11 @@ enum Pagina { Periodos, DiasSemAula, Parametros };
 
 }  // namespace
 
-class CadIniTest : public RegistersTest {
+class CadIniTest : public RegisterScreenTest<TFrmCadIni> {
 protected:
     void SetUp() override
     {
-        RegistersTest::SetUp();
+        RegisterScreenTest::SetUp();
         // The session is the login's, so that a save can reload it.
         login = std::make_unique<TFrmLogin>();
         App::instance().FrmLogin = login.get();
@@ -41,23 +41,9 @@ protected:
         form.reset();
         App::instance().FrmLogin = nullptr;
         login.reset();
-        RegistersTest::TearDown();
+        RegisterScreenTest::TearDown();
     }
 
-    void abre()
-    {
-        form = std::make_unique<TFrmCadIni>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    QLineEdit* edit(const char* nome) { return form->findChild<QLineEdit*>(nome); }
-    template <typename T = QRadioButton>
-    T* controle(const char* nome)
-    {
-        return form->findChild<T*>(nome);
-    }
     void pagina(int p) { form->findChild<QTabWidget*>("PgcCadIni")->setCurrentIndex(p); }
     // Types the period and leaves the mask for the next control of the page.
     void digitaPeriodo(const QString& periodo)
@@ -107,7 +93,6 @@ protected:
     }
 
     std::unique_ptr<TFrmLogin> login;
-    std::unique_ptr<TFrmCadIni> form;
 };
 
 TEST_F(CadIniTest, FirstSaveCreatesTheParameterRowAndTheWildcardClassesAndReloadsTheSession)
@@ -407,9 +392,9 @@ TEST_F(CadIniTest, ReportShowsTheParametersAndTheCurrentPeriodsDays)
     EXPECT_TRUE(cabecalho.contains("CADASTRO INICIAL"));
     EXPECT_TRUE(cabecalho.contains("UNIDADE CENTRO"));
     const QStringList grupo = m.pages[0].texts(report::BandKind::GroupHeader);
-    for (const QString& esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA",
+    for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA",
                                     "OPERA COM 2 ESTOQUES ( GERAL E SECRETARIA )", "NÃO", "2,00", "1,50", "50,00 %", "40,00 %",
                                     "10", "Não", "Sim - para produtos e serviços."})
-        EXPECT_TRUE(grupo.contains(esperado)) << esperado.toStdString();
+        EXPECT_TRUE(grupo.contains(QString::fromUtf8(esperado))) << esperado;
     EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"07/09/2004", "12/10/2004"}));
 }

@@ -24,11 +24,11 @@ enum Pagina { Cursos, Niveis, Consulta };
 
 }  // namespace
 
-class CursosNiveisTest : public RegistersTest {
+class CursosNiveisTest : public RegisterScreenTest<TFrmCurNiv> {
 protected:
     void SetUp() override
     {
-        RegistersTest::SetUp();
+        RegisterScreenTest::SetUp();
         // A regular course with two levels and a course-line course with two, the code counter after them.
         sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur) VALUES "
             "(1, 'I', 'ABC', 'CURSO ABC', 'A', 'R'), (7, 'I', 'LV', 'LINHA LV', 'A', 'F')");
@@ -41,26 +41,7 @@ protected:
         sql("INSERT INTO TbCDM (Cod_CDM, Dsc_CDM) VALUES (1, '(MPE + FE) / 2')");
         sql("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_CUR', 7)");
     }
-    void TearDown() override
-    {
-        form.reset();
-        RegistersTest::TearDown();
-    }
 
-    void abre()
-    {
-        form = std::make_unique<TFrmCurNiv>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    QLineEdit* edit(const char* nome) { return form->findChild<QLineEdit*>(nome); }
-    template <typename T = QRadioButton>
-    T* controle(const char* nome)
-    {
-        return form->findChild<T*>(nome);
-    }
     void pagina(int p) { form->findChild<QTabWidget*>("PgcCurNiv")->setCurrentIndex(p); }
     // Types the key and leaves it, as the user does.
     void sai(const char* chave, const QString& texto, const char* proximo)
@@ -87,7 +68,6 @@ protected:
                                  "FROM TbNiveis WHERE Cod_Cur = %1 AND Num_Niv = %2").arg(cur).arg(niv));
     }
 
-    std::unique_ptr<TFrmCurNiv> form;
 };
 
 TEST_F(CursosNiveisTest, CourseLineCoursesKeepAllButTheirSituation)

@@ -5,7 +5,9 @@
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
@@ -45,4 +47,31 @@ protected:
         q.exec();
         return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
     }
+};
+
+// A test of one register screen: the screen opened and active, its controls found by name.
+template <typename Tela>
+class RegisterScreenTest : public RegistersTest {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        RegistersTest::TearDown();
+    }
+    void abre()
+    {
+        form = std::make_unique<Tela>();
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    QLineEdit* edit(const char* nome) { return form->template findChild<QLineEdit*>(nome); }
+    template <typename T = QRadioButton>
+    T* controle(const char* nome)
+    {
+        return form->template findChild<T*>(nome);
+    }
+
+    std::unique_ptr<Tela> form;
 };
