@@ -85,6 +85,14 @@ private:
 
 }  // namespace
 
+bool ConfirmaExclusao()
+{
+    if (ui::Prompts::confirm(QStringLiteral("Confirma a Exclusão ?")))
+        return true;
+    ui::Prompts::information(QStringLiteral("Exclusão Cancelada!"));
+    return false;
+}
+
 TDBInterFace::TDBInterFace(QWidget* owner) : QObject(owner), owner_(owner) {}
 
 QString TDBInterFace::IndexFieldNames() const
@@ -355,11 +363,9 @@ bool TDBInterFace::Delete(bool noAsk)
         ModeGuard guard(*this, moExact);
         try {
             if (locate(t)) {
-                if (noAsk || ui::Prompts::confirm(QStringLiteral("Confirma a Exclusão ?"))) {
+                if (noAsk || ConfirmaExclusao()) {
                     t.remove();
                     deleted = true;
-                } else {
-                    ui::Prompts::information(QStringLiteral("Exclusão Cancelada!"));
                 }
             }
         } catch (const db::DbError& e) {

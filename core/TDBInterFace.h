@@ -19,6 +19,9 @@ class TableDataSet;
 // regard to case: line edits, memos (QPlainTextEdit, QTextEdit), radio groups (a QGroupBox of QRadioButtons,
 // items in their order) and check boxes ("ChbAtivo:AI" stores A checked and I unchecked; "SN" by default).
 // A line edit with an input mask is not an edit here: screens keep a hidden plain edit in its position.
+// Asks "Confirma a Exclusão ?"; on No tells "Exclusão Cancelada!" and returns false.
+bool ConfirmaExclusao();
+
 class TDBInterFace : public QObject {
     Q_OBJECT
 

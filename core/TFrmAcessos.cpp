@@ -250,8 +250,7 @@ void TFrmAcessos::abreUsuarios()
         while (grupos.next())
             ui->DkcGrpUsu->addItem(grupos.value("Dsc_Grp").asString(), grupos.value("Cod_Grp").asString());
     }
-    QryUsuarios->close();
-    QryUsuarios->open();
+    QryUsuarios->reopen();
     aposMostrar(mostraUsuario(TDBInterFace::moFirst));
     Navegando = false;
 }
@@ -519,8 +518,7 @@ bool TFrmAcessos::gravaUsuario()
         return false;
     }
     try {
-        QryUsuarios->close();
-        QryUsuarios->open();
+        QryUsuarios->reopen();
         mostraUsuarioPorCodigo(codUsu);
     } catch (const std::exception& e) {
         reportaErro(e);
@@ -548,10 +546,8 @@ void TFrmAcessos::BtnExcluirClick()
 bool TFrmAcessos::excluiGrupo()
 {
     try {
-        if (!ui::Prompts::confirm(QStringLiteral("Confirma a Exclusão ?"))) {
-            ui::Prompts::information(QStringLiteral("Exclusão Cancelada!"));
+        if (!ConfirmaExclusao())
             return false;
-        }
         App::instance().DtbRADEZE().execParams(QStringLiteral("SELECT SpDelGrupoBD($1)"),
                                                {ui->EdtCodGrp->text().trimmed().toInt()});
         DbiGrpUsu->Clear(false);
@@ -572,16 +568,13 @@ bool TFrmAcessos::excluiUsuario()
             ui::Prompts::error(QStringLiteral("Atenção: Este usuário possui BCX. Não é possível excluí-lo do sistema."));
             return false;
         }
-        if (!ui::Prompts::confirm(QStringLiteral("Confirma a Exclusão ?"))) {
-            ui::Prompts::information(QStringLiteral("Exclusão Cancelada!"));
+        if (!ConfirmaExclusao())
             return false;
-        }
         // The row and the login go together; the server keeps the supervisor and the connected user.
         db::Transaction transacao(conexao);
         conexao.execParams(QStringLiteral("SELECT SpDelUsuarioBD($1)"), {ui->EdtNom_Usu->text().trimmed()});
         transacao.commit();
-        QryUsuarios->close();
-        QryUsuarios->open();
+        QryUsuarios->reopen();
         DbiAcessos->Clear(false);
         return true;
     } catch (const std::exception& e) {
@@ -625,8 +618,7 @@ void TFrmAcessos::BtnCancelarClick()
                 encontrado = mostraGrupo(TDBInterFace::moFirst);
         } else {
             const QVariant atual = QryUsuarios->isOpen() ? QryUsuarios->value(0) : QVariant();
-            QryUsuarios->close();
-            QryUsuarios->open();
+            QryUsuarios->reopen();
             encontrado = !atual.isNull() && mostraUsuarioPorCodigo(atual.toInt());
             if (!encontrado)
                 encontrado = mostraUsuario(TDBInterFace::moFirst);
@@ -673,8 +665,7 @@ void TFrmAcessos::BtnPesquisarClick()
         const int codUsu = pesquisa.ObjTelaUsu.Valores.value(0).toInt();
         ui->EdtNom_Usu->setText(TrocaEspacos(pesquisa.ObjTelaUsu.Valores.value(1).toString()));
         ui->EdtCod_Usu->setText(QString::number(codUsu));
-        QryUsuarios->close();
-        QryUsuarios->open();
+        QryUsuarios->reopen();
         bool encontrado = mostraUsuarioPorCodigo(codUsu);
         if (!encontrado)
             encontrado = mostraUsuario(TDBInterFace::moFirst);

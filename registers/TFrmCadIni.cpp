@@ -59,8 +59,7 @@ void mostraErro(const std::exception& e)
 void preenchePeriodos(db::QueryDataSet& periodos, QComboBox* combo)
 {
     combo->clear();
-    periodos.close();
-    periodos.open();
+    periodos.reopen();
     if (!periodos.isEmpty()) {
         periodos.first();
         do {
@@ -465,8 +464,7 @@ void TFrmCadIni::PgcCadIniChange(int pagina)
             mostraBarra2(false);
             BtnGravar->setToolTip(QStringLiteral("Grava Cadastro Inicial"));
             TbDatSemAula->close();
-            TbUnidades1->close();
-            TbUnidades1->open();
+            TbUnidades1->reopen();
             ui->DkcUnidade->clear();
             if (!TbUnidades1->isEmpty()) {
                 TbUnidades1->first();
@@ -476,8 +474,7 @@ void TFrmCadIni::PgcCadIniChange(int pagina)
                 } while (!TbUnidades1->eof());
             }
             ui->DkcUnidade->setCurrentIndex(-1);
-            TbParam->close();
-            TbParam->open();
+            TbParam->reopen();
             tabela().close();
             preenchePeriodos(*QryPeriodos, ui->DkcPeriodo);
             Navegando = false;
@@ -741,8 +738,7 @@ bool TFrmCadIni::GravaParametros()
     if (!ValidaObrigatorios(true))
         return false;
     // Other screens write their own columns of the row, and every write moves it: read it again.
-    TbParam->close();
-    TbParam->open();
+    TbParam->reopen();
     const bool novo = TbParam->isEmpty();
     if (ObtemRadioMarcado(ui->GrbImpNF) < 0) {
         ui::Prompts::error(QStringLiteral("Campo obrigatório não preenchido :\n\rImprime nota fiscal."));
@@ -838,8 +834,7 @@ void TFrmCadIni::gravaPaginaParametros()
         if (gravou) {
             gravou = false;
             try {
-                TbParam->close();
-                TbParam->open();
+                TbParam->reopen();
             } catch (const std::exception& erro) {
                 mostraErro(erro);
             }

@@ -58,8 +58,7 @@ void TFrmConsGen::FormShow()
 {
     if (codPro_ != 0)
         query_->bind(QStringLiteral("Cod_Pro"), codPro_);
-    query_->close();
-    query_->open();
+    query_->reopen();
     QList<db::DataSetModel::Column> colunas;
     for (int i = 0; i < query_->fieldCount(); ++i)
         colunas.append({query_->field(i).name, query_->field(i).name});

@@ -47,6 +47,12 @@ public:
 
     virtual void open() = 0;
     virtual void close() = 0;
+    // Reads the data again from the server (a query keeps its bound parameters).
+    void reopen()
+    {
+        close();
+        open();
+    }
     bool isOpen() const { return state_ != State::Inactive; }
     State state() const { return state_; }
 

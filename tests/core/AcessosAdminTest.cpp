@@ -80,12 +80,7 @@ protected:
     {
         App::instance().DtbRADEZE().close();
         App::instance().FrmLogin = nullptr;
-        login = std::make_unique<TFrmLogin>();
-        App::instance().FrmLogin = login.get();
-        login->show();
-        login->findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
-        login->findChild<QLineEdit*>("EdtDsc_Snh")->setText(senha);
-        login->findChild<QPushButton*>("BtnOk")->click();
+        login = entraPeloLogin(usuario, senha);
         ASSERT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
     }
 

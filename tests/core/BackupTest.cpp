@@ -141,15 +141,10 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
     }
 
     prompts.clear();
-    TFrmLogin login;
-    App::instance().FrmLogin = &login;
-    login.show();
-    login.findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
-    login.findChild<QLineEdit*>("EdtDsc_Snh")->setText("SENHA1");
-    login.findChild<QPushButton*>("BtnOk")->click();
+    const auto login = entraPeloLogin(usuario, "SENHA1");
     App::instance().FrmLogin = nullptr;
-    EXPECT_TRUE(login.LoginOk) << prompts.texts().join('|').toStdString();
-    EXPECT_EQ(login.Sgl_Uni, "ABC");
+    EXPECT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(login->Sgl_Uni, "ABC");
     App::instance().DtbRADEZE().close();
 
     db::ConnectParams laboratorio = testsupport::TestServer::admin(alvo);

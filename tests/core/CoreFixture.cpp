@@ -6,6 +6,8 @@
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 void CoreTest::SetUp()
 {
@@ -35,6 +37,17 @@ void CoreTest::abreSessaoFilial()
     s.Sgl_Uni = "CTR";
     s.Nom_Ope = "UNIDADE CENTRO";
     s.Cod_Grp = 1;
+}
+
+std::unique_ptr<TFrmLogin> CoreTest::entraPeloLogin(const QString& usuario, const QString& senha)
+{
+    auto login = std::make_unique<TFrmLogin>();
+    App::instance().FrmLogin = login.get();
+    login->show();
+    login->findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
+    login->findChild<QLineEdit*>("EdtDsc_Snh")->setText(senha);
+    login->findChild<QPushButton*>("BtnOk")->click();
+    return login;
 }
 
 QString CoreTest::createUser(const QString& base, const QString& typedPassword, const QString& flgSit, bool withoutRow)

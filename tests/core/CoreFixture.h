@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/App.h"
+#include "core/TFrmLogin.h"
 #include "platform/ui/Prompts.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QString>
+#include <memory>
 
 // A clone of the template as the branch database of the program, and a prompt script for its boxes.
 class CoreTest : public testsupport::DatabaseTest {
@@ -19,6 +21,8 @@ protected:
     // The clone as the program's own connection, with a session of the branch "CTR" in group 1, for screens
     // tested without going through the login.
     void abreSessaoFilial();
+    // A login form that becomes the session, with the user and password typed and OK clicked.
+    std::unique_ptr<TFrmLogin> entraPeloLogin(const QString& usuario, const QString& senha);
 
     ui::ScriptedPrompts prompts;
 

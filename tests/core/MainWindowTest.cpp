@@ -79,12 +79,7 @@ protected:
         db::Query param(*adminConnection, "INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, nNumVrs, Flg_ImpNF, Flg_ECF) "
                                           "VALUES ('ABC', 'F', 2.2, :nf, :ecf)");
         param.bind("nf", flgImpNF).bind("ecf", flgECF).exec();
-        login = std::make_unique<TFrmLogin>();
-        App::instance().FrmLogin = login.get();
-        login->show();
-        login->findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
-        login->findChild<QLineEdit*>("EdtDsc_Snh")->setText(senha);
-        login->findChild<QPushButton*>("BtnOk")->click();
+        login = entraPeloLogin(usuario, senha);
         ASSERT_TRUE(login->LoginOk);
     }
 
@@ -100,13 +95,8 @@ TEST_F(MainWindowTest, CaptionStatusBarAndTheExitQuestion)
 {
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, nNumVrs) VALUES ('ABC', 'F', 2.2)");
-    TFrmLogin login;
-    App::instance().FrmLogin = &login;
-    login.show();
-    login.findChild<QLineEdit*>("EdtNom_Usu")->setText("SUPERVISOR");
-    login.findChild<QLineEdit*>("EdtDsc_Snh")->setText("KEBO");
-    login.findChild<QPushButton*>("BtnOk")->click();
-    ASSERT_TRUE(login.LoginOk);
+    login = entraPeloLogin("SUPERVISOR", "KEBO");
+    ASSERT_TRUE(login->LoginOk);
 
     TFrmMain main;
     main.show();
@@ -124,7 +114,6 @@ TEST_F(MainWindowTest, CaptionStatusBarAndTheExitQuestion)
     EXPECT_EQ(prompts.texts().last(), "Deseja sair do Marvesta ?");
     prompts.answer(ui::Answer::Yes);
     EXPECT_TRUE(main.close());
-    App::instance().FrmLogin = nullptr;
 }
 
 // A group holds some functions; the items enabled are exactly those it holds whose screens exist. A name
