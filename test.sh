@@ -22,4 +22,5 @@ trap cleanup EXIT
 "$server" start --dir "$work/cluster" --port "$port"
 "$server" build --dir "$work/cluster" --port "$port" --database "$RADEZE_TEST_TEMPLATE"
 
-ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)"
+# Extra arguments go to ctest (./test.sh -R Login runs the matching tests only).
+ctest --test-dir build --output-on-failure --no-tests=error --timeout 300 -j "${RADEZE_TEST_JOBS:-$(nproc)}" "$@"

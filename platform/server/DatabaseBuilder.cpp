@@ -60,6 +60,7 @@ QStringList DatabaseBuilder::scripts(bool withDemo) const
         }
     };
     collect(QString());
+    collect("/functions");
     if (withDemo)
         collect("/demo");
     return files;

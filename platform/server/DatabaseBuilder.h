@@ -7,7 +7,9 @@
 namespace server {
 
 // Builds a branch database from the SQL scripts of database/: each area's folder in the suite's order, the
-// files of a folder by name, each file in one transaction. The demo branch lives in each area's demo/ folder.
+// files of a folder by name, each file in one transaction. Tables, columns and reference rows live in the area's
+// folder; functions, triggers, views and grants in its functions/ folder, written to be re-applied (they come
+// after every area's tables). The demo branch lives in each area's demo/ folder.
 class DatabaseBuilder {
 public:
     explicit DatabaseBuilder(QString scriptsRoot = defaultScriptsRoot());

@@ -8,7 +8,7 @@
 -- Refuses the connected user, with the message given, unless it is an active program user whose group holds
 -- the right named. Every administration function of users, groups and rights starts here: the server
 -- decides, whatever a program lets its user do.
-CREATE FUNCTION dbo.ExigeDireito(p_nom_obj varchar, p_mensagem text)
+CREATE OR REPLACE FUNCTION dbo.ExigeDireito(p_nom_obj varchar, p_mensagem text)
 RETURNS void
 LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
@@ -27,7 +27,7 @@ END
 $$;
 
 -- Whether a group is an administrators' group.
-CREATE FUNCTION dbo.EhGrupoAdministrador(p_cod_grp smallint)
+CREATE OR REPLACE FUNCTION dbo.EhGrupoAdministrador(p_cod_grp smallint)
 RETURNS boolean
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
@@ -38,7 +38,7 @@ $$;
 -- Whether the connected program user belongs to an administrators' group. Only such users place users in
 -- administrators' groups, change or delete the users of those groups, and mark a group as one: otherwise
 -- whoever may administer users could make himself, or take over, an administrator.
-CREATE FUNCTION dbo.ConectadoEhAdministrador()
+CREATE OR REPLACE FUNCTION dbo.ConectadoEhAdministrador()
 RETURNS boolean
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
@@ -52,7 +52,7 @@ $$;
 
 -- Whether a role is a login of the programs: a plain member of "Usuarios". Administrator and system roles
 -- never are, so these functions cannot touch them.
-CREATE FUNCTION dbo.EhLoginDoSistema(p_nome varchar)
+CREATE OR REPLACE FUNCTION dbo.EhLoginDoSistema(p_nome varchar)
 RETURNS boolean
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
@@ -68,7 +68,7 @@ $$;
 
 -- Runs a statement on roles. The statement carries a password, so its failure is raised again with the
 -- server's message alone: the error's context would otherwise repeat the statement to the client and the log.
-CREATE FUNCTION dbo.ExecutaComandoLogin(p_comando text)
+CREATE OR REPLACE FUNCTION dbo.ExecutaComandoLogin(p_comando text)
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
@@ -87,7 +87,7 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.ExecutaComandoLogin(text) FROM PUBLIC, "Usuarios";
 
 -- A new user: its login with the scrambled password, and its row.
-CREATE FUNCTION dbo.SpInsUsuarioBD(loginname varchar, passwd varchar, p_cod_usu integer, p_cod_grp smallint,
+CREATE OR REPLACE FUNCTION dbo.SpInsUsuarioBD(loginname varchar, passwd varchar, p_cod_usu integer, p_cod_grp smallint,
                                    p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
@@ -116,7 +116,7 @@ $$;
 -- Saves an existing user: the columns of its row and, when a new password is given, the password of its
 -- login and row. An old password, when given, must be the user's current one. The name is the login's and
 -- cannot change here.
-CREATE FUNCTION dbo.SpUpdSenhaBD(loginname varchar, Newpassword varchar, Oldpassword varchar, p_cod_usu integer,
+CREATE OR REPLACE FUNCTION dbo.SpUpdSenhaBD(loginname varchar, Newpassword varchar, Oldpassword varchar, p_cod_usu integer,
                                  p_cod_grp smallint, p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
@@ -162,7 +162,7 @@ END
 $$;
 
 -- Removes a user: its row and its login. The supervisor and the connected user themselves are kept.
-CREATE FUNCTION dbo.SpDelUsuarioBD(loginname varchar)
+CREATE OR REPLACE FUNCTION dbo.SpDelUsuarioBD(loginname varchar)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp

@@ -1,6 +1,6 @@
 -- The enrolment date of an enrolment: the payment date of its first instalment; else the earliest date of a
 -- full scholarship proof of the enrolment; else the day its first instalment was created; else NULL.
-CREATE FUNCTION dbo.SpObtemDataMat(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
+CREATE OR REPLACE FUNCTION dbo.SpObtemDataMat(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
                                    pNumTur integer, OUT DatMat timestamp(0))
 LANGUAGE plpgsql STABLE AS $$
 BEGIN

@@ -1,6 +1,6 @@
 -- A group is kept while users belong to it (they could no longer log in without it), and the administrators'
 -- group 1 is never deleted.
-CREATE FUNCTION dbo.TgTbGrpUsuExclusao()
+CREATE OR REPLACE FUNCTION dbo.TgTbGrpUsuExclusao()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
@@ -16,5 +16,6 @@ BEGIN
 END
 $$;
 
+DROP TRIGGER IF EXISTS TgTbGrpUsuExclusao ON dbo.TbGrpUsu;
 CREATE TRIGGER TgTbGrpUsuExclusao BEFORE DELETE ON dbo.TbGrpUsu
 FOR EACH ROW EXECUTE FUNCTION dbo.TgTbGrpUsuExclusao();

@@ -7,7 +7,7 @@ REVOKE UPDATE (Cod_Grp, Cod_Pro, Num_Cnt, Flg_Sit, Obs_Usu) ON dbo.TbUsuarios FR
 
 -- Saves a group: a new one when its code is not stored yet. Only a user of an administrators' group marks a
 -- group as one or takes the mark away.
-CREATE FUNCTION dbo.SpGrvGrupoBD(p_cod_grp smallint, p_dsc_grp varchar, p_flg_grpadm char)
+CREATE OR REPLACE FUNCTION dbo.SpGrvGrupoBD(p_cod_grp smallint, p_dsc_grp varchar, p_flg_grpadm char)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
@@ -36,7 +36,7 @@ $$;
 
 -- Deletes a group and its rights, which would otherwise pass to any later group of the same code; the
 -- table's trigger keeps group 1 and the groups that still have users.
-CREATE FUNCTION dbo.SpDelGrupoBD(p_cod_grp smallint)
+CREATE OR REPLACE FUNCTION dbo.SpDelGrupoBD(p_cod_grp smallint)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
@@ -52,7 +52,7 @@ END
 $$;
 
 -- Grants a function to a group.
-CREATE FUNCTION dbo.SpInsAcessoBD(p_cod_grp smallint, p_cod_fun integer)
+CREATE OR REPLACE FUNCTION dbo.SpInsAcessoBD(p_cod_grp smallint, p_cod_fun integer)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
@@ -70,7 +70,7 @@ END
 $$;
 
 -- Takes a function away from a group. A group never takes rights away from itself.
-CREATE FUNCTION dbo.SpDelAcessoBD(p_cod_grp smallint, p_cod_fun integer)
+CREATE OR REPLACE FUNCTION dbo.SpDelAcessoBD(p_cod_grp smallint, p_cod_fun integer)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp

@@ -7,7 +7,7 @@
 -- Each movement writes one TbMovEtq row at its internal stock ("E" or "S"), a transfer two ("ST", "ET"), each
 -- with the general and secretary balances after the movement. A balance that would go below zero refuses the
 -- movement with an error. pRB is passed by every program and changes nothing here.
-CREATE FUNCTION dbo.SpUpdMovEtq(pCod_Prd varchar, pTipMov varchar, pTip_LocEnt varchar, pTip_LocSai varchar,
+CREATE OR REPLACE FUNCTION dbo.SpUpdMovEtq(pCod_Prd varchar, pTipMov varchar, pTip_LocEnt varchar, pTip_LocSai varchar,
                                 pQde_Mov integer, pNum_BCX integer, pCod_Pro integer, pCod_UsuTra integer,
                                 pCod_UsuRec integer, pNum_NF integer, pDat_NF timestamp, pPrcCmp numeric,
                                 pSgl_Uni varchar, pRB varchar, OUT Num_Mov integer)
