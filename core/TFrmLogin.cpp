@@ -298,9 +298,12 @@ void TFrmLogin::CriaColunaVersao()
         return;
     App& app = App::instance();
     try {
+        // The column and its first value come together: a half-done change would pass for done next time.
         app.openAdmin();
+        db::Transaction transacao(app.DtbVLSUPER());
         app.DtbVLSUPER().execute("ALTER TABLE TbParametros ADD nNumVrs numeric(5,2) NULL");
         app.DtbVLSUPER().execute("UPDATE TbParametros SET nNumVrs = 1, Num_Vrs = 0");
+        transacao.commit();
     } catch (const db::DbError&) {
         ui::Prompts::error("Houve um erro na atualização automática de banco de dados.");
     }

@@ -1,6 +1,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/Senha.h"
 #include "core/TFrmAcessos.h"
+#include "core/TFrmBkpBanco.h"
 #include "core/TFrmCadastro.h"
 #include "core/TFrmConUsu.h"
 #include "core/TFrmImAcesso.h"
@@ -8,12 +9,17 @@
 #include "core/TFrmMain.h"
 #include "platform/db/Query.h"
 #include "platform/db/VerificadorSenha.h"
+#include "platform/settings/AdminSecret.h"
+#include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -978,4 +984,66 @@ TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheReg
     EXPECT_TRUE(direitosDoGrupo(5).isEmpty());
     EXPECT_FALSE(itens("LbxAcessos").contains("UNIDADES DA FEDERAÇÃO"));
     EXPECT_FALSE(App::instance().DtbRADEZE().inTransaction());
+}
+
+// With every statement logged by the server, the log holds none of the passwords typed at a login, a user
+// creation and a password change, nor their scrambled forms, nor the laboratory login's password a restore
+// sets: passwords reach the server as verifiers or through the connection's own authentication only.
+TEST_F(AcessosAdminTest, WithEveryStatementLoggedTheServerLogHoldsNoPassword)
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString senhaAdministrador = "LGA" + pid + "7", senhaNova = "LGB" + pid + "8", senhaTrocada = "LGC" + pid + "9";
+    const QString senhaLaboratorio = "LGLAB" + pid;
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", senhaLaboratorio);
+    const QString administrador = criaUsuario("LOGADM", senhaAdministrador);
+
+    db::Query pasta(*adminConnection, "SELECT current_setting('data_directory')");
+    pasta.exec().first();
+    QFile log(QDir(pasta.value(0).asString()).absoluteFilePath("../server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    log.seek(log.size());
+    // Every session of the branch database, and the administrator's sessions where the restore manages logins.
+    sql("ALTER DATABASE \"" + database->name() + "\" SET log_statement = 'all'");
+    sql("ALTER ROLE sa IN DATABASE postgres SET log_statement = 'all'");
+
+    entra(administrador, senhaAdministrador);
+    abreTela();
+    const QString usuario = nome("LOGNOVO");
+    novoUsuario(usuario, senhaNova, senhaNova, "ADMINISTRADORES");
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
+    edit("EdtDsc_Snh")->setText(senhaTrocada);
+    edit("EdtConfSenha")->setText(senhaTrocada);
+    clica("BtnGravar");
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(conecta(usuario, senhaTrocada));
+    delete tela.data();
+
+    QTemporaryDir copia;
+    adminConnection->close();
+    supervisor.reset();
+    {
+        TFrmBkpBanco form;
+        ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, copia.path(), false));
+        EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, copia.path(), false)) << prompts.texts().join('|').toStdString();
+    }
+    adminConnection->open(testsupport::TestServer::admin());
+    sql("ALTER ROLE sa IN DATABASE postgres RESET log_statement");
+    adminConnection->close();
+    adminConnection->open(database->admin());
+    EXPECT_TRUE(conecta(usuario, senhaTrocada));
+    db::ConnectParams laboratorio = database->admin();
+    laboratorio.user = "LABORATORIO";
+    laboratorio.password = senhaLaboratorio;
+    db::Connection lab("LABORATORIO_TESTE");
+    EXPECT_NO_THROW(lab.open(laboratorio));
+
+    const QString registro = QString::fromUtf8(log.readAll());
+    // The statements were logged: the calls that carried the passwords are there.
+    for (const char* chamada : {"SpInsUsuarioBD", "SpUpdSenhaBD", "ALTER ROLE \"LABORATORIO\" LOGIN PASSWORD"})
+        EXPECT_TRUE(registro.contains(chamada)) << chamada;
+    for (const QString& senha : {senhaAdministrador, senhaNova, senhaTrocada, senhaLaboratorio}) {
+        EXPECT_FALSE(registro.contains(senha)) << senha.toStdString();
+        EXPECT_FALSE(registro.contains(CodificaSenha(senha))) << senha.toStdString();
+    }
 }
