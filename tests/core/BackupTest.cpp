@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -379,4 +380,69 @@ TEST_F(BackupTest, ABackupWithAnInvalidFunctionIsNotSwappedIn)
     adminConnection->open(database->admin());
     db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
     EXPECT_TRUE(marca.exec().hasRow());
+}
+
+// Run by the test below in a child process, which it kills at some moment: the restore of the backup in
+// RADEZE_RESTAURA_PASTA into the database RADEZE_RESTAURA_BANCO. Skipped when run on its own.
+TEST(BackupProcessoFilho, Restaura)
+{
+    const QString pasta = qEnvironmentVariable("RADEZE_RESTAURA_PASTA");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by BackupTest.KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase";
+    ui::ScriptedPrompts prompts;
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", kSenhaLaboratorio);
+    App::instance().setBranchParams(testsupport::TestServer::admin(qEnvironmentVariable("RADEZE_RESTAURA_BANCO")));
+    TFrmBkpBanco form;
+    EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta, false)) << prompts.texts().join('|').toStdString();
+}
+
+// The restore killed at moments further and further on, until one run ends by itself: after every kill the
+// branch has a whole database, the one before the restore or the restored one.
+TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ANT')");
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    App::instance().DtbRADEZE().close();
+    QTemporaryDir temporarios;  // the killed children's own folders
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("RADEZE_RESTAURA_PASTA", pasta.path());
+    ambiente.insert("RADEZE_RESTAURA_BANCO", database->name());
+    ambiente.insert("TMPDIR", temporarios.path());
+    int mortos = 0;
+    bool terminou = false;
+    for (int espera = 150; !terminou && espera < 30000; espera += 150) {
+        QProcess filho;
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupProcessoFilho.Restaura"});
+        ASSERT_TRUE(filho.waitForStarted());
+        if (filho.waitForFinished(espera)) {
+            // Judged by its report: how the child process ends after its test is not what is tested here.
+            const QByteArray relato = filho.readAll();
+            terminou = relato.contains("[  PASSED  ] 1 test.");
+            if (!terminou)
+                ADD_FAILURE() << relato.toStdString();
+        } else {
+            filho.kill();
+            filho.waitForFinished(-1);
+            ++mortos;
+        }
+        ASSERT_TRUE(existeBanco(database->name())) << "killed after " << espera << " ms";
+        db::Connection ramo("ramo");
+        ramo.open(database->admin());
+        db::Query anterior(ramo, "SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'");
+        anterior.exec().first();
+        EXPECT_EQ(anterior.value(0).asInt(), 1) << "killed after " << espera << " ms";
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_GT(mortos, 3);
+    adminConnection->open(database->admin());
+    db::Query novo(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_FALSE(novo.exec().hasRow());  // the last run restored the backup
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+    EXPECT_FALSE(existeBanco(database->name() + "_anterior"));
 }
