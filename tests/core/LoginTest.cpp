@@ -169,6 +169,24 @@ TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)
     EXPECT_DOUBLE_EQ(login->nNumVrs, 1);
 }
 
+// The column and its first value come in one transaction: when the value cannot be written, the column is
+// not left behind to pass for a finished change.
+TEST_F(LoginTest, AVersionColumnThatCannotBeFilledIsNotAdded)
+{
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    sql("ALTER TABLE TbParametros DROP COLUMN nNumVrs");
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, Num_Vrs) VALUES ('ABC', 'F', 3)");
+    sql("CREATE FUNCTION dbo.TgRecusa() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''recusado''; END'; "
+        "CREATE TRIGGER TgRecusa BEFORE UPDATE ON TbParametros FOR EACH ROW EXECUTE FUNCTION dbo.TgRecusa()");
+    attempt("SUPERVISOR", "KEBO");
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts().first(), "Houve um erro na atualização automática de banco de dados.");
+    db::Query coluna(*adminConnection, "SELECT 1 FROM information_schema.columns WHERE table_name = 'tbparametros' "
+                                       "AND column_name = 'nnumvrs'");
+    EXPECT_FALSE(coluna.exec().hasRow());
+}
+
 TEST_F(LoginTest, OnlyAllowedCharactersAreTypedInUpperCaseAndF12FillsTheSupervisor)
 {
     QLineEdit* user = edit("EdtNom_Usu");
