@@ -10,7 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/VerificadorSenha.h"
 #include "platform/settings/AdminSecret.h"
-#include "platform/settings/Settings.h"
+#include "platform/settings/Defaults.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QAction>
@@ -993,9 +993,9 @@ TEST_F(AcessosAdminTest, WithEveryStatementLoggedTheServerLogHoldsNoPassword)
 {
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString senhaAdministrador = "LGA" + pid + "7", senhaNova = "LGB" + pid + "8", senhaTrocada = "LGC" + pid + "9";
-    const QString senhaLaboratorio = "LGLAB" + pid;
+    // The laboratory login belongs to the whole server, which other tests restore too: its delivered password.
+    const QString senhaLaboratorio = settings::Defaults::value("Login/LaboratoryPassword");
     settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
-    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", senhaLaboratorio);
     const QString administrador = criaUsuario("LOGADM", senhaAdministrador);
 
     db::Query pasta(*adminConnection, "SELECT current_setting('data_directory')");
