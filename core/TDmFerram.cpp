@@ -52,7 +52,7 @@ int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, co
         processo.kill();
         processo.waitForFinished(-1);
         throw db::DbError(QStringLiteral("O programa %1 não terminou em %2 segundos e foi interrompido. "
-                                         "Nada foi alterado por ele; tente novamente com o servidor menos ocupado.")
+                                         "Verifique se o servidor está sobrecarregado ou bloqueado e tente novamente.")
                               .arg(programa)
                               .arg(limite));
     }
