@@ -170,7 +170,7 @@ TEST_F(TDBInterFaceTest, SaveRefusesBlankRequiredFieldsAndShowsDatabaseErrors)
     EXPECT_FALSE(dbi->save(true));
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown().first().icon, ui::Icon::Error);
-    EXPECT_TRUE(prompts.texts().first().contains("too long")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(prompts.texts().first(), "Um texto é maior do que o campo permite.\nAbrevie-o e grave novamente.");
     EXPECT_EQ(table->state(), db::DataSet::State::Browse);
     EXPECT_EQ(edit("EdtNom")->text(), "LONGO DEMAIS PARA A COLUNA");
     EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
@@ -200,7 +200,8 @@ TEST_F(TDBInterFaceTest, DeleteAsksUnlessToldNotTo)
     edit("EdtCod")->setText("3");
     EXPECT_FALSE(dbi->Delete(true));
     ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts().first().contains("foreign key")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(prompts.texts().first(), "Exclusão não permitida: este registro está em uso em outro cadastro do sistema.\n"
+                                       "Exclua ou altere antes o que o utiliza.");
     EXPECT_EQ(one(*adminConnection, "SELECT string_agg(Cod::text, ',' ORDER BY Cod) FROM TbProva"), "1,3");
 }
 

@@ -306,7 +306,8 @@ TEST_F(CadIniTest, OnlyAPeriodNotCurrentAndWithoutClassesIsDeletedWithItsDays)
     };
     const QList<Caso> casos = {
         {"3/2004", {"Este período não pode ser excluído, pois está definido como período atual."}, "2004/1,2004/2,2004/3,9999/9"},
-        {"2/2004", {"Este período não pode ser excluído, pois possui turmas ou matrículas."}, "2004/1,2004/2,2004/3,9999/9"},
+        {"2/2004", {"Exclusão não permitida: este registro está em uso em MATRÍCULAS.\nExclua ou altere antes o que o utiliza."},
+         "2004/1,2004/2,2004/3,9999/9"},
         {"1/2004", {"Confirma a Exclusão ?"}, "2004/2,2004/3,9999/9"},
     };
     for (const Caso& c : casos) {
