@@ -20,6 +20,7 @@
 #include "ui_TFrmCadIni.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -86,6 +87,17 @@ void marcaLetra(QGroupBox* grupo, const QString& letras, const QString& letra)
 TFrmCadIni::TFrmCadIni(QWidget* parent) : TFrmCadastro(parent), ui(std::make_unique<Ui::TFrmCadIni>())
 {
     ui->setupUi(areaDados());
+    // Group boxes keep their radio buttons whole: a wrapped label that trades height for width would make the
+    // pages' grids ignore the height of a group box spanning two columns and squeeze it below its contents.
+    // Such a label asks instead for the height of its text wrapped at its usual width.
+    for (QLabel* rotulo : areaDados()->findChildren<QLabel*>()) {
+        if (!rotulo->wordWrap())
+            continue;
+        QSizePolicy politica = rotulo->sizePolicy();
+        politica.setHeightForWidth(false);
+        rotulo->setSizePolicy(politica);
+        rotulo->setMinimumHeight(rotulo->heightForWidth(rotulo->sizeHint().width()));
+    }
     for (QWidget* oculto : std::initializer_list<QWidget*>{ui->EdtPeriodo, ui->EdtDatIniPer, ui->EdtDatFimPer, ui->EdtPeriodo2})
         oculto->hide();
 
