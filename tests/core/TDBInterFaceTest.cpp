@@ -256,3 +256,36 @@ TEST_F(TDBInterFaceTest, KeySearchOverTheIndexFieldsExactAndNearest)
     EXPECT_TRUE(b.Seek());
     EXPECT_EQ(edit("EdtNom")->text(), "JUNTOS");
 }
+
+TEST_F(TDBInterFaceTest, InsideATransactionRefusalsAndErrorsAreThrownNotShown)
+{
+    adminConnection->begin();
+    edit("EdtCod")->setText("5");
+    try {
+        dbi->save(true);
+        ADD_FAILURE() << "a blank required field saved";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Campo Obrigatório não preenchido:\n\rNome");
+    }
+    edit("EdtNom")->setText("CINCO");
+    edit("EdtVlr")->setText("1,5,0");
+    EXPECT_THROW(dbi->save(true), db::DbError);
+    edit("EdtVlr")->setText("2,5");
+    edit("EdtNom")->setText("LONGO DEMAIS PARA A COLUNA");
+    try {
+        dbi->save(true);
+        ADD_FAILURE() << "a text longer than its column saved";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "22001");
+    }
+    EXPECT_EQ(table->state(), db::DataSet::State::Browse);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    adminConnection->rollback();
+
+    // Outside one, the same refusal of a typed value is shown.
+    edit("EdtNom")->setText("CINCO");
+    edit("EdtVlr")->setText("1,5,0");
+    EXPECT_FALSE(dbi->save(true));
+    EXPECT_EQ(prompts.texts(), QStringList{"Valor inválido: \"1,5,0\".\nCorrija-o e grave novamente."});
+    EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
+}
