@@ -128,11 +128,19 @@ public:
         if (!busca_.next())
             return false;
         leQuery(busca_);
-        grade(busca_.value(4), busca_.value(0));
+        // As the model does: the grid is read again only when the record is not among its rows.
+        const int linha = linhaDe(busca_.value(0));
+        if (linha < 0)
+            grade(busca_.value(4), busca_.value(0));
+        else {
+            atual_ = linha;
+            pinta();
+        }
         return true;
     }
-    // The grid read again around a record, its visible rows painted.
-    void grade(const QVariant& grp, const QVariant& cod)
+    // The grid read again around a record, its visible rows painted (values taken by copy: they may be rows
+    // of the grid, which is cleared).
+    void grade(QVariant grp, QVariant cod)
     {
         linhas_.clear();
         for (QSqlQuery* q : {&antes_, &depois_}) {
@@ -147,9 +155,7 @@ public:
                 linhas_.append(linha);
             }
         }
-        atual_ = 0;
-        while (atual_ < linhas_.size() && linhas_.at(atual_).at(0) != cod)
-            ++atual_;
+        atual_ = std::max(0, linhaDe(cod));
         pinta();
     }
     // A navigator move inside the rows at hand, the grid read again past them.
@@ -169,6 +175,13 @@ public:
     int codigo() const { return linhas_.at(atual_).at(0).toInt(); }
 
 private:
+    int linhaDe(const QVariant& cod) const
+    {
+        for (int r = 0; r < linhas_.size(); ++r)
+            if (linhas_.at(r).at(0) == cod)
+                return r;
+        return -1;
+    }
     void pinta()
     {
         for (int r = std::max(0, atual_ - kVisiveis / 2); r < std::min(static_cast<int>(linhas_.size()), atual_ + kVisiveis / 2); ++r)

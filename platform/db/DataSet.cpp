@@ -10,6 +10,7 @@
 #include <QTime>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <utility>
 
 namespace db {
@@ -132,7 +133,15 @@ QString textOf(const QVariant& value, FieldKind kind)
     case FieldKind::Numeric: return numericText(value.toString());
     case FieldKind::Float: return QString::number(value.toDouble(), 'g', 15);
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return value.toDate().toString(kDateFormat);
+    case FieldKind::Date: {
+        // Formatted by hand: the format-string path costs a grid of many rows.
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return {};
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.day(), d.month(), d.year());
+        return QString::fromLatin1(text);
+    }
     case FieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))

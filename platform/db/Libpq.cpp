@@ -27,15 +27,33 @@ QByteArray paramText(const QVariant& v)
     }
 }
 
+// A date "yyyy-mm-dd" read without the general parser, which a grid of many rows would feel.
+QDate isoDate(const char* t, int length)
+{
+    if (length != 10 || t[4] != '-' || t[7] != '-')
+        return QDate::fromString(QString::fromLatin1(t, length), Qt::ISODate);
+    auto number = [t](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
 QVariant decode(const char* text, int length, Oid type)
 {
+    const QByteArray bytes = QByteArray::fromRawData(text, length);
+    switch (type) {
+    case 16: return QVariant(length == 1 && text[0] == 't');
+    case 20: return QVariant(bytes.toLongLong());
+    case 21: case 23: case 26: return QVariant(bytes.toInt());
+    case 700: case 701: return QVariant(bytes.toDouble());
+    case 1082: return QVariant(isoDate(text, length));
+    default: break;
+    }
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
-    case 16: return QVariant(s == QLatin1String("t"));
-    case 20: return QVariant(s.toLongLong());
-    case 21: case 23: case 26: return QVariant(s.toInt());
-    case 700: case 701: return QVariant(s.toDouble());
-    case 1082: return QVariant(QDate::fromString(s, Qt::ISODate));
     case 1083: return QVariant(QTime::fromString(s.left(8), "hh:mm:ss"));
     case 1114: {
         QString iso = s;

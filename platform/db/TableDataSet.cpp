@@ -654,7 +654,7 @@ QList<DataRow> TableDataSet::dataRows(const QList<QVariantList>& rows) const
     QList<DataRow> out;
     out.reserve(rows.size());
     for (const QVariantList& r : rows)
-        out.append({r.mid(0, fieldCount()), QVariant(keyOf(r))});
+        out.append({r.size() == fieldCount() ? r : r.mid(0, fieldCount()), QVariant(keyOf(r))});
     return out;
 }
 
