@@ -39,9 +39,14 @@ bool DataSetModel::loadAround(const QVariant& mark)
 
 int DataSetModel::rowOf(const QVariant& mark) const
 {
-    for (int r = 0; r < rows_.size(); ++r)
+    // A navigator moves one row at a time: the rows beside the last one found come first.
+    const int n = static_cast<int>(rows_.size());
+    for (int r : {lastRow_, lastRow_ + 1, lastRow_ - 1})
+        if (r >= 0 && r < n && rows_.at(r).bookmark == mark)
+            return lastRow_ = r;
+    for (int r = 0; r < n; ++r)
         if (rows_.at(r).bookmark == mark)
-            return r;
+            return lastRow_ = r;
     return -1;
 }
 
@@ -121,6 +126,7 @@ void DataSetModel::fetchBefore()
     if (more.isEmpty())
         return;
     beginInsertRows({}, 0, static_cast<int>(more.size()) - 1);
+    lastRow_ += static_cast<int>(more.size());
     more.append(std::move(rows_));
     rows_ = std::move(more);
     endInsertRows();

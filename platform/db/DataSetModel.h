@@ -75,6 +75,7 @@ private:
     bool atEnd_ = true;
     bool atStart_ = true;
     mutable bool beforeQueued_ = false;
+    mutable int lastRow_ = -1;
 };
 
 }  // namespace db
