@@ -10,7 +10,6 @@
 #include <QTime>
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
 namespace db {
@@ -135,12 +134,13 @@ QString textOf(const QVariant& value, FieldKind kind)
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldKind::Date: {
         // Formatted by hand: the format-string path costs a grid of many rows.
-        const QDate d = value.toDate();
-        if (!d.isValid())
-            return {};
-        char text[16];
-        std::snprintf(text, sizeof text, "%02d/%02d/%04d", d.day(), d.month(), d.year());
-        return QString::fromLatin1(text);
+        int year = 0, month = 0, day = 0;
+        value.toDate().getDate(&year, &month, &day);
+        if (year <= 0 || year > 9999)
+            return value.toDate().toString(kDateFormat);
+        const char text[10] = {char('0' + day / 10), char('0' + day % 10), '/', char('0' + month / 10), char('0' + month % 10), '/',
+                               char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10), char('0' + year % 10)};
+        return QString::fromLatin1(text, 10);
     }
     case FieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
@@ -210,6 +210,15 @@ QString DataSet::text(const QString& name) const
     if (i < 0)
         throw DbError("Campo não encontrado: " + name);
     return text(i);
+}
+
+QList<DataRow> DataSet::readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore)
+{
+    QList<DataRow> rows = readRowsBefore(mark, before);
+    if (rowsBefore)
+        *rowsBefore = static_cast<int>(rows.size());
+    rows.append(readRows(rows.isEmpty() ? QVariant() : rows.last().bookmark, after));
+    return rows;
 }
 
 void DataSet::requireOpen() const

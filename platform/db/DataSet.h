@@ -99,6 +99,9 @@ public:
         Q_UNUSED(count);
         return {};
     }
+    // Up to `before` rows before the row of a bookmark and up to `after` rows from it on (itself first, when it
+    // still exists), in the data set's order; rowsBefore receives how many came before it.
+    virtual QList<DataRow> readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore);
 
 signals:
     // The cursor moved to another record, or the current record's values changed.

@@ -27,14 +27,13 @@ bool DataSetModel::loadAround(const QVariant& mark)
     atEnd_ = !dataSet_->isOpen();
     if (atEnd_)
         return true;
-    const QList<DataRow> before = mark.isNull() ? QList<DataRow>() : dataSet_->readRowsBefore(mark, kRowsBefore);
-    atStart_ = before.size() < kRowsBefore;
-    QList<DataRow> after = dataSet_->readRows(before.isEmpty() ? QVariant() : before.last().bookmark, nextPage_);
-    atEnd_ = after.size() < nextPage_;
+    int before = 0;
+    rows_ = mark.isNull() ? dataSet_->readRows({}, nextPage_) : dataSet_->readRowsAround(mark, kRowsBefore, nextPage_, &before);
+    atStart_ = before < kRowsBefore;
+    atEnd_ = rows_.size() - before < nextPage_;
     nextPage_ = std::min(nextPage_ * 2, kMaxPage);
-    rows_ = before;
-    rows_.append(std::move(after));
-    return !before.isEmpty();
+    lastRow_ = before;
+    return before > 0;
 }
 
 int DataSetModel::rowOf(const QVariant& mark) const

@@ -294,23 +294,19 @@ QString TableDataSet::branch(Sql& sql, const QVariantList& key, int fixed, Cut c
     return text + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(orderFrom(from, nullsExcluded, descending)).arg(limit);
 }
 
-TableDataSet::Sql TableDataSet::read(const QVariantList& key, bool strict, bool descending, int limit) const
+QString TableDataSet::read(Sql& sql, const QVariantList& key, bool strict, bool descending, int limit) const
 {
-    Sql sql;
     QStringList parts;
     auto part = [&](int fixed, Cut cut) { parts.append(branch(sql, key, fixed, cut, descending, limit)); };
     branches(key, strict, descending, part);
-    if (parts.size() == 1) {
-        sql.text = parts.first();
-        return sql;
-    }
+    if (parts.size() == 1)
+        return parts.first();
     // The parts in one statement, each read by its index; the part number keeps them in turn.
     for (int i = 0; i < parts.size(); ++i)
         parts[i] = QStringLiteral("(SELECT %1 AS radeze_part, %2)").arg(i).arg(parts.at(i).mid(7));
-    sql.text = QStringLiteral("SELECT %1 FROM (%2) radeze_parts ORDER BY radeze_part, %3 LIMIT %4")
-                   .arg(selectList(), parts.join(QStringLiteral(" UNION ALL ")), orderFrom(0, false, descending))
-                   .arg(limit);
-    return sql;
+    return QStringLiteral("SELECT %1 FROM (%2) radeze_parts ORDER BY radeze_part, %3 LIMIT %4")
+        .arg(selectList(), parts.join(QStringLiteral(" UNION ALL ")), orderFrom(0, false, descending))
+        .arg(limit);
 }
 
 void TableDataSet::branches(const QVariantList& key, bool strict, bool descending, const std::function<void(int, Cut)>& part) const
@@ -366,7 +362,9 @@ void TableDataSet::branches(const QVariantList& key, bool strict, bool descendin
 
 QList<QVariantList> TableDataSet::fetch(const QVariantList& key, bool strict, bool descending, int limit) const
 {
-    QList<QVariantList> rows = run(read(key, strict, descending, limit), limit);
+    Sql sql;
+    sql.text = read(sql, key, strict, descending, limit);
+    QList<QVariantList> rows = run(sql, limit);
     if (descending)
         std::reverse(rows.begin(), rows.end());
     return rows;
@@ -647,6 +645,37 @@ QList<DataRow> TableDataSet::readRowsBefore(const QVariant& before, int count)
     if (before.isNull())
         return {};
     return dataRows(fetch(before.toList(), true, true, count));
+}
+
+QList<DataRow> TableDataSet::readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore)
+{
+    requireOpen();
+    const QVariantList key = mark.toList();
+    if (key.size() != order_.size())
+        return DataSet::readRowsAround(mark, before, after, rowsBefore);
+    // Both sides in one statement, told apart by a last column; each side in its own direction.
+    Sql sql;
+    const QString earlier = read(sql, key, true, true, before);
+    const QString later = read(sql, key, false, false, after);
+    QStringList terms;
+    for (int side = 0; side < 2; ++side)
+        for (const Term& t : order_)
+            terms.append(QStringLiteral("CASE WHEN radeze_side = %1 THEN %2 END%3")
+                             .arg(side)
+                             .arg(t.expr, side == 0 ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST")));
+    sql.text = QStringLiteral("SELECT %1, radeze_side FROM ((SELECT 0 AS radeze_side, * FROM (%2) radeze_a) UNION ALL "
+                              "(SELECT 1, * FROM (%3) radeze_b)) radeze_around ORDER BY radeze_side, %4")
+                   .arg(selectList(), earlier, later, terms.join(", "));
+    QList<QVariantList> rows = run(sql, before + after);
+    int n = 0;
+    while (n < rows.size() && rows.at(n).last().toInt() == 0)
+        ++n;
+    std::reverse(rows.begin(), rows.begin() + n);
+    for (QVariantList& r : rows)
+        r.removeLast();
+    if (rowsBefore)
+        *rowsBefore = n;
+    return dataRows(rows);
 }
 
 QList<DataRow> TableDataSet::dataRows(const QList<QVariantList>& rows) const

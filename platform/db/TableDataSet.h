@@ -61,6 +61,7 @@ public:
     bool gotoBookmark(const QVariant& mark) override;
     QList<DataRow> readRows(const QVariant& after, int count) override;
     QList<DataRow> readRowsBefore(const QVariant& before, int count) override;
+    QList<DataRow> readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore) override;
 
     // Rows read per window when the cursor walks past the rows at hand.
     static constexpr int kWindow = 32;
@@ -85,7 +86,7 @@ private:
     // Rows in key order after a key (or before it, in reverse order; strictly or not), from the start (end) with
     // an empty key; returned in key order.
     QList<QVariantList> fetch(const QVariantList& key, bool strict, bool descending, int limit) const;
-    Sql read(const QVariantList& key, bool strict, bool descending, int limit) const;
+    QString read(Sql& sql, const QVariantList& key, bool strict, bool descending, int limit) const;
     void branches(const QVariantList& key, bool strict, bool descending, const std::function<void(int, Cut)>& part) const;
     QString branch(Sql& sql, const QVariantList& key, int fixed, Cut cut, bool descending, int limit) const;
     QString equal(Sql& sql, const QVariantList& key, int count) const;

@@ -266,7 +266,7 @@ TEST_F(TableDataSetTest, FieldTextsAndTablesWithoutPrimaryKey)
 }
 
 // Orders with nullable fields, first or later, give the server's order with nulls first both ways, and every
-// row's neighbours read from its bookmark are the rows beside it; an exact search of a row's index values finds
+// row's neighbours read from its bookmark (before, after, around) are the rows beside it; an exact search of a row's index values finds
 // the first row holding them.
 TEST_F(TableDataSetTest, NullableOrdersReadTheSameRowsFromAnyPoint)
 {
@@ -306,6 +306,9 @@ TEST_F(TableDataSetTest, NullableOrdersReadTheSameRowsFromAnyPoint)
             SCOPED_TRACE(i);
             EXPECT_EQ(names(t.readRowsBefore(marks.at(i), 4)), expected.mid(std::max(0, i - 4), std::min(i, 4)));
             EXPECT_EQ(names(t.readRows(marks.at(i), 4)), expected.mid(i + 1, 4));
+            int before = -1;
+            EXPECT_EQ(names(t.readRowsAround(marks.at(i), 3, 4, &before)), expected.mid(std::max(0, i - 3), std::min(i, 3) + 4));
+            EXPECT_EQ(before, std::min(i, 3));
             ASSERT_TRUE(t.findKey(keys.at(i)));
             EXPECT_EQ(t.text(3), expected.at(static_cast<int>(keys.indexOf(keys.at(i)))));
         }
