@@ -4,9 +4,14 @@
 #include "platform/server/EmbeddedServer.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
+#include "platform/settings/Defaults.h"
 #include "platform/ui/Prompts.h"
 
-App::App() : radeze_("RADEZE_DB"), vlsuper_("VLSUPER_DB") {}
+App::App() : radeze_("RADEZE_DB"), vlsuper_("VLSUPER_DB")
+{
+    // Users never wait long on a record another workstation holds: the statement fails and is rolled back.
+    radeze_.setLockTimeout(settings::Defaults::lockWaitSeconds() * 1000);
+}
 
 App& App::instance()
 {

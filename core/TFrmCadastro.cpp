@@ -174,6 +174,14 @@ void TFrmCadastro::configura(const Configuracao& c)
         grade_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView { color: blue; }"));
         connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) { gradeMovida(atual.row()); });
+        // Rows the model reads in before its window keep the rows on screen where they were.
+        auto topo = std::make_shared<int>(-1);
+        connect(modelo_, &QAbstractItemModel::rowsAboutToBeInserted, grade_,
+                [this, topo](const QModelIndex&, int primeira) { *topo = primeira == 0 ? grade_->rowAt(0) : -1; });
+        connect(modelo_, &QAbstractItemModel::rowsInserted, grade_, [this, topo](const QModelIndex&, int primeira, int ultima) {
+            if (primeira == 0 && *topo >= 0)
+                grade_->scrollTo(modelo_->index(*topo + ultima + 1, 0), QAbstractItemView::PositionAtTop);
+        });
         connect(tabela_, &db::DataSet::currentChanged, this, &TFrmCadastro::sincronizaGrade);
     }
     ligaAlteracoes();
