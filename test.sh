@@ -10,7 +10,7 @@ chmod 755 "$work"   # the server account must reach the cluster folder when we r
 port=$((20000 + $$ % 20000))
 RADEZE_ADMIN_PASSWORD=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 export RADEZE_ADMIN_PASSWORD RADEZE_TEST_PORT=$port RADEZE_TEST_TEMPLATE=radeze_template
-server=build/platform/server/radeze-server
+server=build/bin/radeze-server
 
 cleanup() {
   "$server" stop --dir "$work/cluster" --port "$port" || true
