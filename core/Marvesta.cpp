@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/AtualizaBanco.h"
+#include "core/IconeSuite.h"
 #include "core/TFrmLogin.h"
 #include "core/TFrmMain.h"
 #include "core/VerificacoesAmbiente.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QScreen>
 
 namespace {
@@ -40,6 +42,9 @@ bool semErro(const QString& falha, Passo passo)
 int ExecutaMarvesta()
 {
     QApplication::setApplicationName("Marvesta");
+    QApplication::setWindowIcon(IconeSuite());
+    // The toolkit's own numbers and dates in the Brazilian forms, whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::instalaTraducoes(*qApp);
     FimDaExecucao fim;
 

@@ -56,9 +56,11 @@ protected:
         // The user closes the main window once the message loop runs; a run that hangs ends with status 3.
         auto* usuario = new QTimer(qApp);
         bool maximizada = true;  // checked when the user closes the main window
+        bool icone = true;
         QObject::connect(usuario, &QTimer::timeout, [&] {
             if (App::instance().FrmMain && App::instance().FrmMain->isVisible()) {
                 maximizada = App::instance().FrmMain->isMaximized();
+                icone = !App::instance().FrmMain->windowIcon().isNull();  // the toolkit's own is empty here
                 App::instance().FrmMain->close();
             }
         });
@@ -72,7 +74,7 @@ protected:
         if (!perguntou)
             std::fprintf(stderr, "dialogs: %s; prompts: %s\n", qPrintable(dialogos.join(", ")), qPrintable(textos.join(" | ")));
         database.reset();
-        std::exit(rc != 0 ? 10 + rc : !perguntou ? 2 : !removidas ? 4 : !maximizada ? 5 : 0);
+        std::exit(rc != 0 ? 10 + rc : !perguntou ? 2 : !removidas ? 4 : !maximizada ? 5 : !icone ? 6 : 0);
     }
 };
 
