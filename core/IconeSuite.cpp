@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 
 namespace {
 
@@ -17,22 +18,16 @@ QPixmap desenha(int lado)
     p.setBrush(QColor(0x1f, 0x3a, 0x68));
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
 
-    // The two pages of an open book, and a gold bookmark.
-    QPainterPath esquerda;
-    esquerda.moveTo(31, 20);
-    esquerda.cubicTo(24, 15, 16, 15, 10, 18);
-    esquerda.lineTo(10, 46);
-    esquerda.cubicTo(16, 43, 24, 43, 31, 48);
-    esquerda.closeSubpath();
-    QPainterPath direita;
-    direita.moveTo(33, 20);
-    direita.cubicTo(40, 15, 48, 15, 54, 18);
-    direita.lineTo(54, 46);
-    direita.cubicTo(48, 43, 40, 43, 33, 48);
-    direita.closeSubpath();
+    // The two pages of an open book (the right one mirrors the left about the spine at x 32), and a gold bookmark.
+    QPainterPath pagina;
+    pagina.moveTo(31, 20);
+    pagina.cubicTo(24, 15, 16, 15, 10, 18);
+    pagina.lineTo(10, 46);
+    pagina.cubicTo(16, 43, 24, 43, 31, 48);
+    pagina.closeSubpath();
     p.setBrush(Qt::white);
-    p.drawPath(esquerda);
-    p.drawPath(direita);
+    p.drawPath(pagina);
+    p.drawPath(QTransform(-1, 0, 0, 1, 64, 0).map(pagina));
     p.setBrush(QColor(0xf2, 0xb1, 0x34));
     p.drawPolygon(QPolygonF({QPointF(42, 17), QPointF(48, 16), QPointF(48, 30), QPointF(45, 27), QPointF(42, 30)}));
     return pixmap;
