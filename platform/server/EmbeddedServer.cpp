@@ -26,7 +26,7 @@ QString generatedPassword()
 
 QString rootSecretPath()
 {
-    const QString dir = QStringLiteral("/var/lib/radeze/private");
+    const QString dir = EmbeddedServer::folder() + "/private";
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir + "/admin.ini";
@@ -55,10 +55,14 @@ std::optional<settings::AdminLogin> EmbeddedServer::adminLogin()
     return old;
 }
 
-QString EmbeddedServer::clusterDir()
+QString EmbeddedServer::folder()
 {
-    return LocalCluster::runningAsRoot() ? QStringLiteral("/var/lib/radeze/cluster") : settings::dataDir() + "/cluster";
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    const QString standard = LocalCluster::runningAsRoot() ? QStringLiteral("/var/lib/radeze") : settings::dataDir();
+    return s->value("Embedded/folder", standard).toString();
 }
+
+QString EmbeddedServer::clusterDir() { return folder() + "/cluster"; }
 
 int EmbeddedServer::port()
 {
@@ -68,9 +72,11 @@ int EmbeddedServer::port()
 
 db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announce)
 {
+    bool told = false;  // the first start builds the cluster and then the database: one announcement
     auto tell = [&](Step step) {
-        if (announce)
+        if (announce && !told)
             announce(step);
+        told = true;
     };
     LocalCluster cluster({clusterDir(), port(), "sa", true});
     if (!cluster.initialised()) {

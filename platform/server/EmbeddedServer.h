@@ -21,6 +21,9 @@ public:
     // Starts (and on first use creates) the cluster and the branch database, and brings the database up to
     // the program's scripts; returns where to connect. `announce` hears of each slow step before it runs.
     static db::ConnectParams ensure(const std::function<void(Step)>& announce = {});
+    // The server's folder (machine setting "Embedded/folder"): by default the user's data folder, or as root
+    // /var/lib/radeze. The cluster lives in its "cluster" folder.
+    static QString folder();
     static QString clusterDir();
     // The administrator login of the cluster. As root it lives with the server's folder, readable by root
     // only, so that root under any HOME can start the server; otherwise in the user's own settings.
