@@ -149,6 +149,8 @@ bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
 void DatabaseBuilder::update(db::Connection& c, bool withDemo) const
 {
     const QString target = fingerprint(withDemo);
+    // The scripts' notices ("already exists, skipping") are no news to the user.
+    c.execute("SET client_min_messages = warning");
     UpdateLock lock(c);
     if (storedFingerprint(c) == target)
         return;  // another program updated it while this one waited for the lock
