@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -403,10 +404,12 @@ TEST_F(CadIniTest, ReportShowsTheParametersAndTheCurrentPeriodsDays)
     EXPECT_TRUE(cabecalho.contains("CADASTRO INICIAL"));
     EXPECT_TRUE(cabecalho.contains("UNIDADE CENTRO"));
     const QStringList grupo = m.pages[0].texts(report::BandKind::GroupHeader);
-    for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA",
-                                    "OPERA COM 2 ESTOQUES ( GERAL E SECRETARIA )", "NÃO", "2,00", "1,50", "50,00 %", "40,00 %",
-                                    "10", "Não", "Sim - para produtos e serviços."})
+    for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA", "NÃO", "2,00", "1,50",
+                                    "50,00 %", "40,00 %", "10", "Não"})
         EXPECT_TRUE(grupo.contains(QString::fromUtf8(esperado))) << esperado;
+    // Values wider than the room left to the right margin are cut there.
+    for (const char* cortado : {"OPERA COM 2 ESTOQUES", "Sim - para"})
+        EXPECT_FALSE(grupo.filter(QRegularExpression("^" + QRegularExpression::escape(QString::fromUtf8(cortado)))).isEmpty()) << cortado;
     EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"07/09/2004", "12/10/2004"}));
 }
 
