@@ -34,6 +34,13 @@ struct DataRow {
     QVariant bookmark;
 };
 
+}  // namespace db
+
+// Moved in memory as bytes when a grid's rows grow (both members are relocatable).
+Q_DECLARE_TYPEINFO(db::DataRow, Q_RELOCATABLE_TYPE);
+
+namespace db {
+
 // The records of a table or a query behind a cursor: first/next/prior/last with the begin and end flags of the
 // classic data sets, fields by position and by name, edit/insert/post/cancel/delete where the data set can
 // write, and signals that keep grids and bound screens in step.

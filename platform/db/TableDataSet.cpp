@@ -613,13 +613,26 @@ QVariant TableDataSet::bookmark() const
 {
     if (!hasCurrent() || state_ == State::Insert)
         return {};
-    return keyOf(current_);
+    return markOf(current_);
+}
+
+QVariant TableDataSet::markOf(const QVariantList& row) const
+{
+    // A key of one term (a one-column primary key) is its value: a grid keeps one mark per row.
+    return order_.size() == 1 ? row.value(order_.first().column) : QVariant(keyOf(row));
+}
+
+QVariantList TableDataSet::keyOfMark(const QVariant& mark) const
+{
+    if (mark.isNull())
+        return {};
+    return order_.size() == 1 ? QVariantList{mark} : mark.toList();
 }
 
 bool TableDataSet::gotoBookmark(const QVariant& mark)
 {
     requireBrowse();
-    const QVariantList key = mark.toList();
+    const QVariantList key = keyOfMark(mark);
     if (key.size() != order_.size())
         return false;
     Sql sql;
@@ -636,7 +649,7 @@ bool TableDataSet::gotoBookmark(const QVariant& mark)
 QList<DataRow> TableDataSet::readRows(const QVariant& after, int count)
 {
     requireOpen();
-    return dataRows(fetch(after.toList(), true, false, count));
+    return dataRows(fetch(keyOfMark(after), true, false, count));
 }
 
 QList<DataRow> TableDataSet::readRowsBefore(const QVariant& before, int count)
@@ -644,13 +657,13 @@ QList<DataRow> TableDataSet::readRowsBefore(const QVariant& before, int count)
     requireOpen();
     if (before.isNull())
         return {};
-    return dataRows(fetch(before.toList(), true, true, count));
+    return dataRows(fetch(keyOfMark(before), true, true, count));
 }
 
 QList<DataRow> TableDataSet::readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore)
 {
     requireOpen();
-    const QVariantList key = mark.toList();
+    const QVariantList key = keyOfMark(mark);
     if (key.size() != order_.size())
         return DataSet::readRowsAround(mark, before, after, rowsBefore);
     // Both sides in one statement, told apart by a last column; each side in its own direction.
@@ -683,7 +696,7 @@ QList<DataRow> TableDataSet::dataRows(const QList<QVariantList>& rows) const
     QList<DataRow> out;
     out.reserve(rows.size());
     for (const QVariantList& r : rows)
-        out.append({r.size() == fieldCount() ? r : r.mid(0, fieldCount()), QVariant(keyOf(r))});
+        out.append({r.size() == fieldCount() ? r : r.mid(0, fieldCount()), markOf(r)});
     return out;
 }
 

@@ -82,6 +82,9 @@ private:
 
     void buildOrder();
     QVariantList keyOf(const QVariantList& row) const;
+    // The bookmark of a row, and the key of a bookmark.
+    QVariant markOf(const QVariantList& row) const;
+    QVariantList keyOfMark(const QVariant& mark) const;
     QString orderFrom(int from, bool nullsExcluded, bool descending) const;
     // Rows in key order after a key (or before it, in reverse order; strictly or not), from the start (end) with
     // an empty key; returned in key order.
