@@ -67,8 +67,14 @@ int ExecutaMarvesta()
     ui::runModal(*login);
     if (!login->LoginOk)
         return 0;
-    if (!semErro("Houve um erro na atualização do banco de dados.", [&] { return app.atualizaEstrutura(true); }))
+    bool atualizado = false;
+    if (!semErro("Houve um erro na atualização do banco de dados.", [&] {
+            atualizado = app.atualizaEstrutura(true);
+            return true;
+        }))
         return 1;
+    if (!atualizado)
+        return 0;  // the user declined the update
 
     auto* main = new TFrmMain;
     app.FrmMain = main;

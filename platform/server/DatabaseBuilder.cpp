@@ -148,6 +148,8 @@ bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
 
 void DatabaseBuilder::update(db::Connection& c, bool withDemo) const
 {
+    if (scripts(false).isEmpty())
+        throw ServerError("No database scripts in " + root_);
     const QString target = fingerprint(withDemo);
     // The scripts' notices ("already exists, skipping") are no news to the user.
     c.execute("SET client_min_messages = warning");

@@ -144,3 +144,10 @@ TEST(DatabaseUpdate, ADatabaseWithoutTheRecordTakesThePreviousReleaseListAsAppli
     EXPECT_EQ(d.recorded(), "core/010_table.sql core/020_more.sql");
     EXPECT_EQ(d.value("SELECT count(*) FROM information_schema.columns WHERE table_name = 'tbt'"), "2");
 }
+
+// An install without its scripts never "updates" a database to nothing.
+TEST_F(BuilderOnServer, NoScriptsIsAnError)
+{
+    QTemporaryDir empty;
+    EXPECT_THROW(server::DatabaseBuilder(empty.path()).update(*adminConnection, false), server::ServerError);
+}
