@@ -1,4 +1,5 @@
 #include "core/MensagensErro.h"
+#include "core/App.h"
 #include "platform/db/Query.h"
 #include "tests/registers/RegistersFixture.h"
 
@@ -101,6 +102,27 @@ TEST_F(UsageGuardTest, TheServerRefusesToDeleteARowInUseAndDeletesAFreeOne)
     }
     EXPECT_EQ(um("SELECT string_agg(Num_Sal::text, ',') FROM TbSalas"), "10");
     EXPECT_EQ(um("SELECT string_agg(Num_Per, ',' ORDER BY Num_Per) FROM TbPeriodos"), "2026/1,2026/3");
+}
+
+TEST_F(UsageGuardTest, ARowAnotherWorkstationIsStartingToUseIsNotDeleted)
+{
+    sql("INSERT INTO TbSalas (Num_Sal) VALUES (10)");
+    // The user's connection, as a program user deleting the room, while another workstation adds a class in
+    // it and has not committed yet.
+    db::Connection& usuario = App::instance().DtbRADEZE();
+    usuario.execute("SET lock_timeout = '300ms'");
+    adminConnection->begin();
+    adminConnection->execute("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_Sal, Flg_DiaAul) "
+                             "VALUES ('2026/1', 1, 1, 1, 10, '2')");
+    QString estado;
+    try {
+        usuario.execute("DELETE FROM TbSalas WHERE Num_Sal = 10");
+    } catch (const db::DbError& e) {
+        estado = e.sqlState();
+    }
+    adminConnection->commit();
+    EXPECT_EQ(estado, "55P03");
+    EXPECT_EQ(um("SELECT count(*) FROM TbSalas s JOIN TbTurmas t ON t.Num_Sal = s.Num_Sal"), "1");
 }
 
 TEST_F(UsageGuardTest, TheBranchKeepsOneParameterRow)

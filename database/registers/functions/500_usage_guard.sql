@@ -52,15 +52,26 @@ BEGIN
     END LOOP;
 END $$;
 
--- Refuses to delete a row other tables refer to. The message starts in lower case, as the server's own do,
--- so that the programs word it (naming the screens that use the row) instead of showing table names.
+-- Refuses to delete a row other tables refer to. The referring tables are first locked against writes until
+-- the delete's transaction ends (waiting for writes in progress), so that a row another workstation is adding
+-- right now is seen, and none is added meanwhile. It runs as its owner: locking needs more than users may do
+-- on some referring tables (the cash books), and it reads and locks only. The message starts in lower case,
+-- as the server's own do, so that the programs word it (naming the screens that use the row) instead of
+-- showing table names.
 CREATE OR REPLACE FUNCTION dbo.TrgImpedeExclusaoEmUso()
 RETURNS trigger
 LANGUAGE plpgsql
+SECURITY DEFINER
 SET search_path = dbo, public, pg_temp AS $$
 DECLARE
     vTabela text;
+    vFilha  regclass;
 BEGIN
+    FOR vFilha IN SELECT DISTINCT to_regclass(format('dbo.%I', lower(Tab_Fil))) FROM dbo.TbVinculos
+                   WHERE lower(Tab_Mae) = lower(TG_TABLE_NAME) LOOP
+        CONTINUE WHEN vFilha IS NULL;
+        EXECUTE format('LOCK TABLE %s IN SHARE MODE', vFilha);
+    END LOOP;
     SELECT t INTO vTabela FROM dbo.FnTabelasQueUsam(TG_TABLE_NAME, to_jsonb(OLD)) AS t LIMIT 1;
     IF vTabela IS NOT NULL THEN
         RAISE EXCEPTION 'linha de % em uso em %', TG_TABLE_NAME, vTabela
