@@ -7,6 +7,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "platform/db/DataSet.h"
+#include "registers/Controles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
@@ -32,14 +33,6 @@ namespace {
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 const QString kFormatoHora = QStringLiteral("hh:mm");
-
-QLineEdit* oculto(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->hide();
-    return e;
-}
 
 QLineEdit* hora(QWidget* pai, const char* nome)
 {
@@ -263,27 +256,27 @@ void TFrmCadTurma::montaTela()
     PanQuaHor->setEnabled(ScreenRegistry::instance().find("MitConQuaHor") != nullptr);
 
     for (const char* nome : {"EdtPeriodo", "EdtCodCurso", "EdtNumNivel"})
-        oculto(p, nome);
+        campoOculto(p, nome);
     EdtPeriodo = p->findChild<QLineEdit*>("EdtPeriodo");
     EdtCodCurso = p->findChild<QLineEdit*>("EdtCodCurso");
     EdtNumNivel = p->findChild<QLineEdit*>("EdtNumNivel");
-    EdtCodPro = oculto(p, "EdtCodPro");
-    EdtSala = oculto(p, "EdtSala");
-    EdtNumVagas = oculto(p, "EdtNumVagas");
-    EdtHorIni = oculto(p, "EdtHorIni");
-    EdtHorFim = oculto(p, "EdtHorFim");
-    EdtDiasAula = oculto(p, "EdtDiasAula");
-    EdtPriAula = oculto(p, "EdtPriAula");
-    EdtUltAula = oculto(p, "EdtUltAula");
-    EdtDatCanTur = oculto(p, "EdtDatCanTur");
-    EdtSalMesInt = oculto(p, "EdtSalMesInt");
-    EdtSalPriAul = oculto(p, "EdtSalPriAul");
-    EdtQtdAulPvt = oculto(p, "EdtQtdAulPvt");
-    EdtFlgPgtPro = oculto(p, "EdtFlgPgtPro");
-    EdtHorIniInt = oculto(p, "EdtHorIniInt");
-    EdtHorFimInt = oculto(p, "EdtHorFimInt");
-    EdtSglUni = oculto(p, "EdtSglUni");
-    EdtCodUF = oculto(p, "EdtCodUF");
+    EdtCodPro = campoOculto(p, "EdtCodPro");
+    EdtSala = campoOculto(p, "EdtSala");
+    EdtNumVagas = campoOculto(p, "EdtNumVagas");
+    EdtHorIni = campoOculto(p, "EdtHorIni");
+    EdtHorFim = campoOculto(p, "EdtHorFim");
+    EdtDiasAula = campoOculto(p, "EdtDiasAula");
+    EdtPriAula = campoOculto(p, "EdtPriAula");
+    EdtUltAula = campoOculto(p, "EdtUltAula");
+    EdtDatCanTur = campoOculto(p, "EdtDatCanTur");
+    EdtSalMesInt = campoOculto(p, "EdtSalMesInt");
+    EdtSalPriAul = campoOculto(p, "EdtSalPriAul");
+    EdtQtdAulPvt = campoOculto(p, "EdtQtdAulPvt");
+    EdtFlgPgtPro = campoOculto(p, "EdtFlgPgtPro");
+    EdtHorIniInt = campoOculto(p, "EdtHorIniInt");
+    EdtHorFimInt = campoOculto(p, "EdtHorFimInt");
+    EdtSglUni = campoOculto(p, "EdtSglUni");
+    EdtCodUF = campoOculto(p, "EdtCodUF");
 
     auto marca = [this] { MarcaAlteracao(); };
     for (QLineEdit* e : {static_cast<QLineEdit*>(wwDclPriAula), static_cast<QLineEdit*>(wwDclUltAula), MskHorIni,

@@ -10,6 +10,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "registers/Controles.h"
 #include "registers/TFrmImPlaPgt.h"
 
 #include <QCheckBox>
@@ -30,14 +31,6 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 // The due-date columns of the grid, in its order after "Parc.".
 const QStringList kColunasDatas = {"Dat_Ven", "Dat_Alt1", "Dat_Alt2", "Dat_Alt3", "Dat_Alt4"};
-
-QLineEdit* edit(QWidget* pai, const char* nome, bool visivel = true)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setVisible(visivel);
-    return e;
-}
 
 QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -81,11 +74,11 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     LblPeriodo = new QLabel(QStringLiteral("Período"), planos);
     CbxNumPer = new QComboBox(planos);
     CbxNumPer->setObjectName("CbxNumPer");
-    EdtNumPer = edit(planos, "EdtNumPer", false);
-    EdtPlaPgto = edit(planos, "EdtPlaPgto");
-    EdtPerAcr = edit(planos, "EdtPerAcr");
-    EdtFlgTipCur = edit(planos, "EdtFlgTipCur", false);
-    EdtDiaVnt = edit(planos, "EdtDiaVnt");
+    EdtNumPer = campoTexto(planos, "EdtNumPer", false);
+    EdtPlaPgto = campoTexto(planos, "EdtPlaPgto");
+    EdtPerAcr = campoTexto(planos, "EdtPerAcr");
+    EdtFlgTipCur = campoTexto(planos, "EdtFlgTipCur", false);
+    EdtDiaVnt = campoTexto(planos, "EdtDiaVnt");
     LblDiaVnt = new QLabel(QStringLiteral("Dia do Vencimento Padrão"), planos);
     GrbTipCurso = new QGroupBox(QStringLiteral("Tipos de Curso a que o plano se aplica"), planos);
     GrbTipCurso->setObjectName("GrbTipCurso");

@@ -1,7 +1,7 @@
 // Payment plans and due dates: the regular and course-line pages, the due-date grid and the plans report.
 #include "registers/TFrmImPlaPgt.h"
 #include "registers/TFrmPlaPagto.h"
-#include "tests/registers/RegistersFixture.h"
+#include "tests/registers/PeriodosFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,16 +10,11 @@
 
 namespace {
 
-class TFrmPlaPagtoTest : public RegisterScreenTest<TFrmPlaPagto> {
+class TFrmPlaPagtoTest : public PeriodosScreenTest<TFrmPlaPagto> {
 protected:
     void SetUp() override
     {
-        RegisterScreenTest::SetUp();
-        App::instance().session().Num_PerAtu = "2026/3";
-        App::instance().session().sNumPerLV = "9999/9";
-        sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, sNumPerLV) VALUES ('CTR', '2026/3', '9999/9')");
-        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/2', '2026-02-23', '2026-07-03'), "
-            "('2026/3', '2026-08-03', '2026-12-11'), ('9999/9', '2026-01-05', '2026-12-18')");
+        PeriodosScreenTest::SetUp();
         sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/3', 1, 0, ''), "
             "('2026/3', 3, 5, 'RE')");
     }
