@@ -13,7 +13,10 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/report/Output.h"
 #include "registers/TDmIniPeriodo.h"
+#include "registers/TFrmImCadTur.h"
+#include "registers/TFrmPICadTur.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -744,6 +747,19 @@ void TFrmCadTurma::BtnCancelarClick()
         LimpaTela(false);
     Navegando = false;
     CbxPeriodo->setFocus();
+}
+
+void TFrmCadTurma::Imprime()
+{
+    TFrmPICadTur selecao(this);
+    if (ui::runModal(selecao) != QDialog::Accepted)
+        return;
+    const report::PageModel pm = TFrmImCadTur::Gera(selecao.Periodo(), selecao.TipoCurso(), selecao.Completo());
+    if (pm.isEmpty()) {
+        ui::Prompts::error(QStringLiteral("Não há Turmas para Imprimir !"));
+        return;
+    }
+    report::printWithDialog(pm, this);
 }
 
 REGISTER_SCREEN("MitCadTur", OpenMode::Create, TFrmCadTurma)

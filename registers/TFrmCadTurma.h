@@ -53,6 +53,7 @@ protected:
     void FormShow() override;
     void BtnExcluirClick() override;
     void BtnCancelarClick() override;
+    void Imprime() override;
 
 private:
     void montaTela();

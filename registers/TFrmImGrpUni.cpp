@@ -1,6 +1,7 @@
 #include "registers/TFrmImGrpUni.h"
 
 #include "core/App.h"
+#include "core/TDmRelCadastros.h"
 #include "core/TImCabecalhoCadastro.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -9,22 +10,20 @@ namespace TFrmImGrpUni {
 
 QList<QVariantList> Linhas()
 {
-    db::Query q(App::instance().DtbRADEZE(),
-                "SELECT gun.Cod_Grp, gun.Flg_Per, gun.Sgl_Uni, grp.Dsc_Grp FROM TbGrpUni gun "
-                "JOIN TbGrpPrc grp ON grp.Cod_Grp = gun.Cod_Grp ORDER BY gun.Cod_Grp, gun.Sgl_Uni, gun.Flg_Per");
-    q.exec();
+    const auto grupos = TDmRelCadastros::QryGrpUnid();
+    db::Query& q = *grupos;
     QList<QVariantList> linhas;
     QString chave;
     while (q.next()) {
-        const QString esta = q.value(0).asString() + '|' + q.value(2).asString();
+        const QString esta = q.value("Cod_Grp").asString() + '|' + q.value("Sgl_Uni").asString();
         if (esta != chave) {
             chave = esta;
-            QVariantList linha{q.value(0).asInt(), q.value(3).asString(), q.value(2).asString()};
+            QVariantList linha{q.value("Cod_Grp").asInt(), q.value("Dsc_Grp").asString(), q.value("Sgl_Uni").asString()};
             for (int t = 1; t <= 9; ++t)
                 linha << QString();
             linhas.append(linha);
         }
-        const int termo = q.value(1).asInt();
+        const int termo = q.value("Flg_Per").asInt();
         if (termo >= 1 && termo <= 9)
             linhas.last()[2 + termo] = QStringLiteral("X");
     }

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Datas.h"
 #include "core/Periodos.h"
+#include "core/TDmRelCadastros.h"
 #include "core/TImCabecalhoCadastro.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -18,11 +19,8 @@ QString DataExemploLV(int diaVencimento, int parcela, const QDate& hoje)
 
 report::PageModel Gera(const QString& numPer, bool cursoLinha)
 {
-    db::Query q(App::instance().DtbRADEZE(),
-                "SELECT pla.Pla_Pgto, pla.iDiaVntLV, pla.Per_Acr, dat.Num_Par, dat.Dat_Ven, dat.Dat_Alt1, dat.Dat_Alt2, "
-                "dat.Dat_Alt3, dat.Dat_Alt4 FROM TbDatVen dat JOIN TbPlanoPgto pla ON pla.Num_Per = dat.Num_Per "
-                "AND pla.Pla_Pgto = dat.Pla_Pgto WHERE dat.Num_Per = :Num_Periodo ORDER BY pla.Pla_Pgto, dat.Num_Par");
-    q.bind("Num_Periodo", numPer).exec();
+    const auto planos = TDmRelCadastros::QryPlaPagto(numPer);
+    db::Query& q = *planos;
     const QDate hoje = ObtemDataServidor();
     auto data = [](const db::Value& v) { return v.isNull() ? QString() : v.asDate().toString("dd/MM/yyyy"); };
 
@@ -32,13 +30,13 @@ report::PageModel Gera(const QString& numPer, bool cursoLinha)
     linhas.append({QStringLiteral("1º Vencimento : Na Matrícula"), false});
     int plano = -1;
     while (q.next()) {
-        const int pla = q.value(0).asInt();
-        const int parcela = q.value(3).asInt();
+        const int pla = q.value("Pla_Pgto").asInt();
+        const int parcela = q.value("Num_Par").asInt();
         if (pla != plano) {
             plano = pla;
-            QString cabecalho = QStringLiteral("Plano Pgto : %1    Percentual Acréscimo : %2").arg(pla).arg(q.value(2).asString());
+            QString cabecalho = QStringLiteral("Plano Pgto : %1    Percentual Acréscimo : %2").arg(pla).arg(q.value("Per_Acr").asString());
             if (cursoLinha)
-                cabecalho += QStringLiteral("    Dia do Vencimento Padrão : ") + q.value(1).asString();
+                cabecalho += QStringLiteral("    Dia do Vencimento Padrão : ") + q.value("iDiaVntLV").asString();
             linhas.append({cabecalho, true});
             linhas.append({QStringLiteral("Datas de Vencimento"), true});
             if (parcela == 2)
@@ -48,12 +46,13 @@ report::PageModel Gera(const QString& numPer, bool cursoLinha)
         if (parcela == 1)
             linha = QStringLiteral("1º Vencto. Padrão : Na Matrícula");
         else if (cursoLinha)
-            linha = QStringLiteral("%1º Vencto. Padrão : %2").arg(parcela).arg(DataExemploLV(q.value(1).asInt(), parcela, hoje));
+            linha = QStringLiteral("%1º Vencto. Padrão : %2").arg(parcela).arg(DataExemploLV(q.value("iDiaVntLV").asInt(), parcela, hoje));
         else
             linha = QStringLiteral("%1º Vencto. Padrão : %2   Alternat. 1 : %3   Alternat. 2 : %4   Alternat. 3 : %5   "
                                    "Alternat. 4 : %6")
                         .arg(parcela)
-                        .arg(data(q.value(4)), data(q.value(5)), data(q.value(6)), data(q.value(7)), data(q.value(8)));
+                        .arg(data(q.value("Dat_Ven")), data(q.value("Dat_Alt1")), data(q.value("Dat_Alt2")), data(q.value("Dat_Alt3")),
+                             data(q.value("Dat_Alt4")));
         linhas.append({linha, false});
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Periodos.h"
+#include "core/TDmRelCadastros.h"
 #include "core/TImCabecalhoCadastro.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -25,34 +26,28 @@ QString valor(const QVariant& v)
 QList<Linha> Linhas(const QString& numPer, int codGrp, const QDate& vigencia)
 {
     db::Connection& c = App::instance().DtbRADEZE();
-    db::Query q(c, "SELECT prc.Cod_Grp, grp.Dsc_Grp, niv.Sgl_Niv, prc.Vlr_Int, prc.sFlgMatAntLV, pla.Pla_Pgto, "
-                   "cur.Tip_Cur, pla.Flg_TipCur, prc.Cod_Cur, prc.Num_Niv "
-                   "FROM TbPrecos prc JOIN TbGrpPrc grp ON grp.Cod_Grp = prc.Cod_Grp "
-                   "JOIN TbNiveis niv ON niv.Cod_Cur = prc.Cod_Cur AND niv.Num_Niv = prc.Num_Niv "
-                   "JOIN TbCursos cur ON cur.Cod_Cur = prc.Cod_Cur "
-                   "LEFT JOIN TbPlanoPgto pla ON pla.Num_Per = prc.Num_Per "
-                   "WHERE prc.Num_Per = :Num_Per AND (:Cod_Grp = 99 OR prc.Cod_Grp = :Cod_Grp) "
-                   "AND prc.Dat_VigIni = :Dat_Vig ORDER BY prc.Cod_Grp, niv.Ord_Seq, prc.Cod_Cur, prc.Num_Niv, pla.Pla_Pgto");
-    q.bind("Num_Per", numPer).bind("Cod_Grp", codGrp).bind("Dat_Vig", vigencia).exec();
+    const auto precos = TDmRelCadastros::QryPrecos(numPer, codGrp, vigencia);
+    db::Query& q = *precos;
     QList<Linha> linhas;
     QString chave;
     while (q.next()) {
-        const QString esta = q.value(0).asString() + '|' + q.value(8).asString() + '|' + q.value(9).asString();
+        const QString esta = q.value("Cod_Grp").asString() + '|' + q.value("Cod_Cur").asString() + '|' +
+                             q.value("Num_Niv").asString();
         if (esta != chave) {
             chave = esta;
-            linhas.append({q.value(0).asInt(), q.value(1).asString(), q.value(2).asString(), valor(q.value(3).variant()),
-                           q.value(4).asString(), {}});
+            linhas.append({q.value("Cod_Grp").asInt(), q.value("Dsc_Grp").asString(), q.value("Sgl_Niv").asString(),
+                           valor(q.value("Vlr_Int").variant()), q.value("sFlgMatAntLV").asString(), {}});
         }
         Linha& l = linhas.last();
-        const int plano = q.value(5).asInt();
-        const bool aplica = q.value(3).asMoney().cents() != 0 && plano > 1 &&
-                            q.value(7).asString().contains(q.value(6).asString().trimmed());
+        const int plano = q.value("Pla_Pgto").asInt();
+        const bool aplica = q.value("Vlr_Int").asMoney().cents() != 0 && plano > 1 &&
+                            q.value("Flg_TipCur").asString().contains(q.value("Tip_Cur").asString().trimmed());
         if (!aplica || l.pares.size() >= kMaxPares)
             continue;
         QString parcela = QStringLiteral("0");
         try {
             db::Query p(c, "SELECT VlrPar FROM SpCalculaParcela(:NumPer, :CodCur, :NumNiv, NULL, NULL, :PlaPgto, NULL)");
-            p.bind("NumPer", numPer).bind("CodCur", q.value(8).asInt()).bind("NumNiv", q.value(9).asInt())
+            p.bind("NumPer", numPer).bind("CodCur", q.value("Cod_Cur").asInt()).bind("NumNiv", q.value("Num_Niv").asInt())
                 .bind("PlaPgto", plano)
                 .exec();
             if (p.first())

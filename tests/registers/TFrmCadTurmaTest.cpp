@@ -1,5 +1,6 @@
 // The classes register: room and teacher clashes, the save and the delete of a class.
 #include "registers/TFrmCadTurma.h"
+#include "registers/TFrmImCadTur.h"
 #include "tests/registers/RegistersFixture.h"
 
 #include <QCheckBox>
@@ -209,6 +210,33 @@ TEST_F(TFrmCadTurmaTest, DeleteTakesTheLessonProgrammeAndRefusesAClassWithEnrolm
                  "(SELECT count(*) FROM TbAulaExtra))"),
               "000");
     EXPECT_EQ(edit("EdtNumTurma")->text(), "");
+}
+
+TEST_F(TFrmCadTurmaTest, ClassesReportCompleteAndSummary)
+{
+    sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur) VALUES (4, 'I', 'ATV', 'ATV', 'A', 'E')");
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Sgl_Niv, Sgl_Liv, Flg_Sit, Ord_Seq) VALUES (4, 1, 'TEATRO', 'L', 'A', 9)");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_Sal, Num_MaxVag, Hor_Ini, Hor_Fim, Flg_DiaAul) "
+        "VALUES ('2026/3', 4, 1, 1, 6, 8, '14:00', '15:00', '7')");
+    sql("INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) VALUES "
+        "('2026/3', 4, 1, 1, '2026-09-05', 1, 'S'), ('2026/3', 4, 1, 1, '2026-09-12', 2, NULL)");
+    sql("UPDATE TbTurmas SET Num_VagDsp = 18 WHERE Num_Tur = 1 AND Cod_Cur = 1");
+
+    const QStringList completo = TFrmImCadTur::Gera("2026/3", "R", true).pages.at(0).texts();
+    for (const char* texto : {"Turma : ADU1.1", "Dias de Aula : QUA", "Nº da sala : 5", "Horário Início / Fim : 09:00 / 10:00",
+                              "Nº máximo de vagas : 20", "Vagas Disponíveis : 18", "Nome no Horário do Professor : ANA"})
+        EXPECT_TRUE(completo.contains(QString::fromUtf8(texto))) << texto;
+
+    const QStringList resumido = TFrmImCadTur::Gera("2026/3", "R", false).pages.at(0).texts(report::BandKind::Detail);
+    EXPECT_EQ(resumido.mid(0, 6), (QStringList{"ADU1.1", "QUA", "09:00", "10:00", "5", "ANA"}));
+
+    const QStringList atividade = TFrmImCadTur::Gera("2026/3", "E", true).pages.at(0).texts();
+    EXPECT_TRUE(atividade.contains("Turma : TEATRO.1"));
+    EXPECT_TRUE(atividade.contains("Data da Aula 05/09/2026"));
+    EXPECT_TRUE(atividade.contains("Confirmação p/ Pagamento X"));
+    EXPECT_TRUE(atividade.contains("Nome no Horário do Professor BIA"));
+    EXPECT_EQ(atividade.count("Turma : TEATRO.1"), 1);
+    EXPECT_TRUE(TFrmImCadTur::Gera("2026/3", "V", true).isEmpty());
 }
 
 }  // namespace
