@@ -136,6 +136,7 @@ void TFrmCadTurma::montaTela()
     CbxPeriodo->setObjectName("CbxPeriodo");
     DkcNiveis = new QComboBox(p);
     DkcNiveis->setObjectName("DkcNiveis");
+    DkcNiveis->setMinimumWidth(100);
     EdtNumTurma = new QLineEdit(p);
     EdtNumTurma->setObjectName("EdtNumTurma");
     g->addWidget(new QLabel(QStringLiteral("Período"), p), 1, 0);
@@ -250,6 +251,7 @@ void TFrmCadTurma::montaTela()
     PanQuaHor->setObjectName("PanQuaHor");
     g->addWidget(BtnPesquisar, 8, 0);
     g->addWidget(PanQuaHor, 8, 1, 1, 2);
+    g->setRowStretch(9, 1);
     connect(PanQuaHor, &QPushButton::clicked, this, [this] {
         if (const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find("MitConQuaHor"))
             if (tela->create)

@@ -100,6 +100,7 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     g->addWidget(EdtDiaVnt, 3, 1);
     g->addWidget(GrbTipCurso, 4, 0, 1, 2);
     g->addWidget(DbgPlaPagto, 0, 2, 6, 1);
+    g->setRowStretch(5, 1);
     paginas_->addWidget(planos);
 
     auto* vencimentos = new QWidget;

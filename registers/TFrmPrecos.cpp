@@ -113,7 +113,10 @@ TFrmPrecos::TFrmPrecos(QWidget* parent) : TFrmCadastro(parent)
                                            "automaticamente alguns centavos ao valor informado."),
                             PanPreco),
                  6, 0, 1, 2);
-    g->addWidget(DbgPrecosLV, 7, 0, 1, 2);
+    g->addWidget(DbgPrecosLV, 7, 0, 1, 3);
+    DbgPrecosLV->setMinimumHeight(200);
+    g->setRowStretch(8, 1);
+    g->setColumnStretch(2, 1);
     TbsPrecos->layout()->addWidget(PanPreco);
     EdtNumPer = campoOculto(PanPreco, "EdtNumPer");
     EdtCodGrp = campoOculto(PanPreco, "EdtCodGrp");
@@ -179,6 +182,7 @@ TFrmPrecos::TFrmPrecos(QWidget* parent) : TFrmCadastro(parent)
     ger->addWidget(BtnGerar, 4, 1);
     ger->addWidget(BtnExcluirTabela, 4, 2);
     ger->addWidget(BtnCancelarGer, 4, 3);
+    ger->setRowStretch(5, 1);
 
     Configuracao c;
     c.tabela = QStringLiteral("TbPrecos");
