@@ -353,6 +353,17 @@ void TFrmPrecos::MostraPreco()
 
 void TFrmPrecos::FormataExibicao()
 {
+    // The record shown (also by CANCELAR) puts its key back into the choices.
+    if (!cursoLinha())
+        SelecionaItemCombo(CbxNumPer, ConvertePeriodo(EdtNumPer->text().trimmed(), 1));
+    DkcGrupos->setCurrentIndex(DkcGrupos->findData(EdtCodGrp->text().toInt()));
+    DkcNiveis->setCurrentIndex(-1);
+    for (int i = 0; i < DkcNiveis->count(); ++i) {
+        const QVariantList n = DkcNiveis->itemData(i).toList();
+        if (n.value(0).toString() == EdtCodCur->text() && n.value(1).toString() == EdtNumNiv->text())
+            DkcNiveis->setCurrentIndex(i);
+    }
+    EdtVigencia->setText(EdtDatVigIni->text());
     EdtValor->setText(comVirgula(QString::number(EdtVlrInt->text().replace(',', '.').toDouble(), 'f', 2)));
     ChbMatAntLV->setChecked(EdtFlgMatAntLV->text() == "S");
 }

@@ -83,6 +83,25 @@ TEST_F(TFrmPrecosTest, TypedValuesAreRoundedOrRefused)
     }
 }
 
+TEST_F(TFrmPrecosTest, CancelShowsTheStoredPriceWithItsKeyAndAFutureValidityIsKeptApart)
+{
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/3', 2, 1, 2, '2026-08-01', 720.00), ('2026/3', 2, 1, 2, '2027-01-01', 840.00)");
+    abrePrecos();
+    chave("ADU2", "INTERIOR", "01/01/2027");
+    EXPECT_EQ(edit("EdtValor")->text(), "840,00");
+    chave("ADU2", "INTERIOR", "01/08/2026");
+    EXPECT_EQ(edit("EdtValor")->text(), "720,00");
+    edit("EdtValor")->setText("999");
+    emit edit("EdtValor")->textEdited("999");
+    escolhe("DkcNiveis", "ESP1");
+    clica(*form, "BtnCancelar");
+    EXPECT_EQ(form->findChild<QComboBox*>("DkcNiveis")->currentText(), "ADU2");
+    EXPECT_EQ(form->findChild<QComboBox*>("DkcGrupos")->currentText(), "INTERIOR");
+    EXPECT_EQ(edit("EdtVigencia")->text(), "01/08/2026");
+    EXPECT_EQ(edit("EdtValor")->text(), "720,00");
+}
+
 TEST_F(TFrmPrecosTest, CourseLinePricesCarryTheOpenFeesFlag)
 {
     abrePrecos();
