@@ -72,6 +72,13 @@ std::unique_ptr<db::Query> QryGrpUnid()
                 "ORDER BY gun.Cod_Grp, gun.Sgl_Uni, gun.Flg_Per");
 }
 
+std::unique_ptr<db::Query> QryPrecos1(const QString& numPer, int codGrp)
+{
+    return abre("SELECT DISTINCT prc.Dat_VigIni FROM TbPrecos prc WHERE prc.Num_Per = :Num_Per "
+                "AND (:Cod_Grp = 99 OR prc.Cod_Grp = :Cod_Grp) ORDER BY prc.Dat_VigIni DESC",
+                {{"Num_Per", numPer}, {"Cod_Grp", codGrp}});
+}
+
 std::unique_ptr<db::Query> QryPrecos(const QString& numPer, int codGrp, const QDate& vigencia)
 {
     return abre("SELECT prc.Num_Per, prc.Cod_Grp, niv.Sgl_Niv, prc.Dat_VigIni, prc.Vlr_Int, prc.sFlgMatAntLV, "

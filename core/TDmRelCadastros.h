@@ -30,6 +30,8 @@ std::unique_ptr<db::Query> QryUnidades();
 std::unique_ptr<db::Query> QryCadTur(const QString& numPeriodo, const QString& opcoes);
 // Every branch of every price group per term number, with the group's description, by group and branch.
 std::unique_ptr<db::Query> QryGrpUnid();
+// The validity dates of a period's prices (group 99: every group), latest first.
+std::unique_ptr<db::Query> QryPrecos1(const QString& numPer, int codGrp);
 // The prices of a period and validity (group 99: every group) with each plan of the period, prices without
 // plans kept, by group, level order and plan.
 std::unique_ptr<db::Query> QryPrecos(const QString& numPer, int codGrp, const QDate& vigencia);

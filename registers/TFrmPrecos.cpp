@@ -18,6 +18,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "registers/TDmIniPeriodo.h"
 #include "registers/TFrmImPrecos.h"
+#include "registers/TFrmPIPrecos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -447,12 +448,11 @@ void TFrmPrecos::AposLimpar()
 
 void TFrmPrecos::Imprime()
 {
-    const QString numPer = periodo();
-    const int grupo = DkcGrupos->currentIndex() < 0 ? 99 : DkcGrupos->currentData().toInt();
-    db::Query vig(conexao(), "SELECT max(Dat_VigIni) FROM TbPrecos WHERE Num_Per = :p AND (:g = 99 OR Cod_Grp = :g)");
-    vig.bind("p", numPer).bind("g", grupo).exec();
-    const QDate vigencia = vig.first() ? vig.value(0).asDate() : QDate();
-    const report::PageModel pm = TFrmImPrecos::Gera(numPer, grupo, vigencia, cursoLinha());
+    const int grupo = DkcGrupos->currentIndex() < 0 ? 0 : DkcGrupos->currentData().toInt();
+    TFrmPIPrecos selecao(periodo(), grupo, DkcGrupos->currentText(), cursoLinha(), this);
+    if (ui::runModal(selecao) != QDialog::Accepted)
+        return;
+    const report::PageModel pm = TFrmImPrecos::Gera(periodo(), selecao.Grupo(), selecao.Vigencia(), cursoLinha());
     if (pm.isEmpty()) {
         ui::Prompts::error(QStringLiteral("Não há Mensalidades para Imprimir !"));
         return;

@@ -1,6 +1,7 @@
 // Monthly-fee price tables: typed values and their rounding, the generation page, the rights of the pages and
 // the price report.
 #include "registers/TFrmImPrecos.h"
+#include "registers/TFrmPIPrecos.h"
 #include "registers/TFrmPrecos.h"
 #include "tests/registers/PeriodosFixture.h"
 
@@ -216,6 +217,18 @@ TEST_F(TFrmImPrecosTest, PairsOnlyForPlansAboveOneThatApplyToTheCourseType)
     EXPECT_TRUE(textos.contains("Grupo : CAPITAL"));
     EXPECT_TRUE(textos.contains("3 x 420,00"));
     EXPECT_TRUE(TFrmImPrecos::Gera("2026/3", 2, QDate(2026, 8, 1), false).isEmpty());
+
+    // The selection offers the validity dates of the chosen group, or of every group, latest first.
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/3', 2, 1, 1, '2026-10-01', 1200.00)");
+    TFrmPIPrecos selecao("2026/3", 1, "CAPITAL", false);
+    auto* vigencias = selecao.findChild<QComboBox*>("CbxVigencia");
+    EXPECT_EQ(vigencias->count(), 1);
+    EXPECT_EQ(selecao.Grupo(), 1);
+    selecao.findChild<QRadioButton*>("RbtTodos")->click();
+    EXPECT_EQ(selecao.Grupo(), 99);
+    EXPECT_EQ(vigencias->currentText(), "01/10/2026");
+    EXPECT_EQ(vigencias->count(), 2);
 }
 
 }  // namespace
