@@ -98,10 +98,10 @@ report::PageModel Gera(const QString& numPer, const QString& tipoCurso, bool com
             return atividade && !c.field("DatAulExt").toString().isEmpty();
         });
         aula.expr({10, 0, 40, 5}, [](const report::Context& c) { return "Data da Aula " + c.text("DatAulExt"); });
-        aula.expr({55, 0, 90, 5}, [](const report::Context& c) {
+        aula.expr({52, 0, 83, 5}, [](const report::Context& c) {
             return "Nome no Horário do Professor " + c.text("ProfAulExt");
         });
-        aula.expr({150, 0, 45, 5}, [](const report::Context& c) {
+        aula.expr({137, 0, 58, 5}, [](const report::Context& c) {
             return "Confirmação p/ Pagamento " + c.text("PgtAulExt");
         });
     }
