@@ -1,0 +1,156 @@
+#include "core/TDmOpePeriodo.h"
+
+#include "core/App.h"
+#include "core/SessionState.h"
+#include "platform/db/DataSet.h"
+
+#include <QStringList>
+
+namespace {
+
+db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+
+// The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
+// rounded half away from zero). Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt, 'B' written
+// off; 'E' a row whose price failed.
+const QString kCalculo = QStringLiteral(R"(
+, precos AS (
+  SELECT b.*, pr.VlrPar, pr.VlrInt, pr.Erro AS ErroPreco, pr.Msg AS MsgPreco,
+         CASE WHEN b.Cod_Bxa IS NULL THEN row_number() OVER (
+              PARTITION BY b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Cod_Bxa IS NULL ORDER BY b.Pla_Pgto, b.Num_Par) END AS OrdAberta
+    FROM base b
+    LEFT JOIN LATERAL dbo.FnPrecoParcela(b.Num_Per, b.Cod_Cur, b.Num_Niv, nullif(b.Num_Tur, 0), b.Cod_Alu, b.Pla_Pgto) pr
+      ON %1
+), tipos AS (
+  SELECT p.*,
+         CASE WHEN p.ErroPreco = 2 THEN 'E'
+              WHEN p.Cod_Bxa IS NULL AND p.Dat_Pgt IS NULL THEN 'A'
+              WHEN p.Cod_Bxa IS NULL THEN 'P'
+              WHEN p.Cod_Bxa = :CodBxaIse THEN 'I' ELSE 'B' END AS Tipo,
+         CASE WHEN %2 THEN coalesce(p.VlrPar, 0) ELSE coalesce(p.Vlr_Par, 0) END AS P,
+         CASE WHEN %2 THEN coalesce(p.VlrInt, 0) ELSE coalesce(p.Vlr_Par, 0) END AS I
+    FROM precos p
+), partes AS (
+  SELECT t.*,
+         round(t.P * 0.01 * coalesce(t.Per_Des, 0), 2) AS D,
+         CASE WHEN t.OrdAberta = 1 THEN (SELECT s.Flg_DebCre FROM dbo.TbSaldoDebCre s
+                WHERE s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv) END AS FlgS,
+         CASE WHEN t.OrdAberta = 1 THEN coalesce((SELECT round(t.I * s.Per_DebCreAcu * 0.01, 2) FROM dbo.TbSaldoDebCre s
+                WHERE s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv), 0)
+              ELSE 0 END AS S
+    FROM tipos t
+), valores AS (
+  SELECT x.*,
+         CASE WHEN x.Tipo = 'A' AND x.Flg_Mul = 'N' THEN 0
+              WHEN x.Tipo = 'A' AND x.Num_Par <> 1 AND x.Atraso > 0
+                   THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(x.Num_Per, x.P - x.D, x.Atraso) m)
+              WHEN x.Tipo = 'B' AND x.Flg_Mul = 'N' THEN 0
+              ELSE coalesce(x.Vlr_Mul, 0) END AS F,
+         CASE WHEN x.Tipo = 'A' AND coalesce(x.Flg_TarCob, 'N') <> 'N' THEN round(CAST(:TaxBcoCob AS numeric), 2)
+              WHEN x.Tipo = 'B' THEN coalesce(x.VlrTarCob, 0) ELSE 0 END AS T
+    FROM partes x
+)
+SELECT v.*,
+       CASE WHEN v.Tipo <> 'E' THEN to_char(v.P, 'FM999999990.00') END AS ValorParcela,
+       CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo IN ('A', 'B') THEN to_char(v.Per_Des, 'FM999999990.00') END AS PerDesconto,
+       CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo IN ('A', 'B') THEN to_char(v.D, 'FM999999990.00') END AS ValorDesconto,
+       CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo = 'A' AND v.Flg_Mul = 'N' THEN 'LIBERADA'
+            WHEN v.Tipo IN ('A', 'B') THEN to_char(v.F, 'FM999999990.00') END AS ValorMulta,
+       CASE WHEN v.Tipo = 'I' THEN '0.00'
+            WHEN v.Tipo = 'A' AND v.S <> 0 THEN to_char(v.S, 'FM999999990.00') || CASE WHEN v.FlgS = 'D' THEN ' DB' ELSE ' CR' END
+            WHEN v.Tipo = 'B' AND coalesce(v.Vlr_DebCre, 0) <> 0
+                 THEN to_char(v.Vlr_DebCre, 'FM999999990.00') || CASE WHEN v.Flg_DebCre = 'D' THEN ' DB' ELSE ' CR' END
+            WHEN v.Tipo IN ('A', 'B') THEN '0.00' END AS ValorDebCre,
+       CASE WHEN v.Tipo = 'A' AND v.S <> 0 THEN to_char(v.S, 'FM999999990.00')
+            WHEN v.Tipo IN ('A', 'B', 'I') THEN '0' END AS ValorDebCreAux,
+       CASE WHEN v.Tipo = 'A' AND v.S <> 0 THEN v.FlgS END AS FlgDebCreAux,
+       CASE WHEN v.Tipo = 'I' THEN 'ISENTO'
+            WHEN v.Tipo = 'A' THEN to_char(%3, 'FM999999990.00')
+            WHEN v.Tipo = 'B' THEN to_char(v.P - v.D + v.F + v.T
+                 + CASE WHEN v.Flg_DebCre = 'D' THEN 1 ELSE -1 END * coalesce(v.Vlr_DebCre, 0), 'FM999999990.00') END AS ValorPagar,
+       CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo IN ('A', 'B') THEN to_char(v.T, 'FM999999990.00') END AS ValorTarifaBanco,
+       CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo IN ('A', 'B') THEN to_char(v.Vlr_Pgt, 'FM999999990.00') END AS ValorPgto,
+       CASE WHEN v.Tipo = 'E' THEN v.MsgPreco END AS MsgErro,
+       CASE WHEN v.Tipo = 'E' THEN 'N' ELSE 'S' END AS Selecionavel,
+       v.Sgl_Niv || CASE WHEN v.Num_Per = :NumPerLV THEN '' ELSE '.' || v.Num_Tur END AS FFTurma,
+       v.Num_Par || '/' || v.Pla_Pgto AS Parcela
+  FROM valores v
+ ORDER BY %4
+)");
+
+db::QueryDataSet* grade(QObject* owner, const QString& base, const QString& precoQuando, const QString& valorAberto,
+                        const QString& ordem)
+{
+    auto* q = new db::QueryDataSet(conexao(), base + kCalculo.arg(precoQuando, precoQuando, valorAberto, ordem), owner);
+    const SessionState& s = App::instance().session();
+    q->bind(QStringLiteral("CodBxaIse"), s.Cod_BxaIse);
+    q->bind(QStringLiteral("TaxBcoCob"), QString::number(s.TaxBcoCob, 'f', 4));
+    q->bind(QStringLiteral("NumPerLV"), s.sNumPerLV);
+    return q;
+}
+
+}  // namespace
+
+db::QueryDataSet* TDmOpePeriodo::wwQryFF(QObject* owner)
+{
+    const QString base = QStringLiteral(R"(
+WITH base AS (
+  SELECT I.Dsc_Idi, N.Sgl_Niv, N.Ord_Seq, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.Num_Tur, F.Per_Des, F.Vlr_Mul, F.Vlr_Pgt,
+         F.Dat_Pgt, U.Nom_Usu, F.Num_Per, F.Cod_Cur, F.Num_Niv, F.Cod_Alu, F.Num_BCX,
+         (CURRENT_DATE - CAST(F.Dat_Ven AS date)) AS Atraso, F.Cod_Bxa, F.Flg_Mul, F.Vlr_DebCre, F.Flg_DebCre, F.Dat_Ven,
+         UD.Nom_Usu AS Nom_UsuDvl, F.Dsc_MotDvl, F.Dat_Dvl, F.VlrTarCob, F.Flg_TarCob, F.Dat_HorPgt, A.Nom_Alu,
+         coalesce(F.Num_Alt, 0) AS Num_Alt
+    FROM TbFF F
+    JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Alu = F.Cod_Alu AND M.Cod_Cur = F.Cod_Cur
+                      AND M.Num_Niv = F.Num_Niv AND M.Num_Tur = F.Num_Tur AND M.Flg_FF = 'A'
+    JOIN TbAlunos A ON A.Cod_Alu = F.Cod_Alu
+    LEFT JOIN TbCursos C ON C.Cod_Cur = F.Cod_Cur
+    LEFT JOIN TbIdiomas I ON I.Cod_Idi = C.Cod_Idi
+    LEFT JOIN TbNiveis N ON N.Cod_Cur = F.Cod_Cur AND N.Num_Niv = F.Num_Niv
+    LEFT JOIN TbUsuarios U ON U.Cod_Usu = F.Cod_Usu
+    LEFT JOIN TbUsuarios UD ON UD.Cod_Usu = F.Cod_UsuDvl
+   WHERE F.Num_Per = :NUM_PER
+     AND (CAST(:COD_ALU AS integer) IS NULL OR F.Cod_Alu = :COD_ALU)
+     AND (CAST(:Cod_Cur AS integer) IS NULL OR F.Cod_Cur = :Cod_Cur)
+     AND (CAST(:Num_Niv AS integer) IS NULL OR F.Num_Niv = :Num_Niv)
+     AND (CAST(:Num_Tur AS integer) IS NULL OR F.Num_Tur = :Num_Tur)
+     AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
+))");
+    return grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
+                 QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+}
+
+db::QueryDataSet* TDmOpePeriodo::wwQryFF2(QObject* owner)
+{
+    const QString base = QStringLiteral(R"(
+WITH base AS (
+  SELECT N.Sgl_Niv, N.Ord_Seq, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.Num_Tur, F.Per_Des, F.Vlr_Mul, F.Vlr_Pgt, F.Dat_Pgt,
+         F.Num_Per, F.Cod_Cur, F.Num_Niv, F.Cod_Alu, (CURRENT_DATE - CAST(F.Dat_Ven AS date)) AS Atraso, F.Cod_Bxa,
+         F.Flg_Mul, F.Vlr_DebCre, F.Flg_DebCre, F.Dat_Ven, F.VlrTarCob, 'N'::char(1) AS Flg_TarCob, '' AS Nom_Alu
+    FROM TbFF F
+    JOIN TbNiveis N ON N.Cod_Cur = F.Cod_Cur AND N.Num_Niv = F.Num_Niv
+    JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Alu = F.Cod_Alu AND M.Cod_Cur = F.Cod_Cur
+                      AND M.Num_Niv = F.Num_Niv AND M.Num_Tur = F.Num_Tur
+   WHERE F.Num_Per = :NUM_PER AND M.Sgl_Uni = :Sgl_Uni AND M.Via_HE = 'N' AND M.Flg_Mat = 'MP' AND M.Flg_FF = 'A'
+     AND (CAST(:COD_ALU AS integer) IS NULL OR F.Cod_Alu = :COD_ALU)
+     AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
+))");
+    // The stored fine is not added beside the computed one.
+    return grade(owner, base, QStringLiteral("true"), QStringLiteral("v.P - v.D + v.F + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
+                 QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
+}
+
+QStringList TDmOpePeriodo::MensagensErro(db::QueryDataSet& grade)
+{
+    QStringList mensagens;
+    if (!grade.isOpen() || grade.isEmpty())
+        return mensagens;
+    const QVariant marca = grade.bookmark();
+    for (grade.first(); !grade.eof(); grade.next()) {
+        const QString m = grade.text(QStringLiteral("MsgErro"));
+        if (!m.isEmpty() && !mensagens.contains(m))
+            mensagens << m;
+    }
+    grade.gotoBookmark(marca);
+    return mensagens;
+}
