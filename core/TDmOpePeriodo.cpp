@@ -140,6 +140,24 @@ WITH base AS (
                  QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
 }
 
+db::QueryDataSet* TDmOpePeriodo::QryHorTur(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(), QStringLiteral(R"(
+SELECT T.NUM_TUR, T.HOR_INI, T.HOR_FIM, P.NOM_HOR, T.FLG_DIAAUL, T.NUM_SAL, T.NUM_VAGDSP, N.SGL_NIV, T.DAT_PRIAUL,
+       T.COD_CUR, T.NUM_NIV, C.TIP_CUR,
+       CASE WHEN C.TIP_CUR <> 'F' THEN N.SGL_NIV || '.' || T.NUM_TUR END AS CodTurma,
+       CASE WHEN C.TIP_CUR <> 'F' THEN T.FLG_DIAAUL END AS DiasAula,
+       CASE WHEN C.TIP_CUR <> 'F' THEN T.NUM_VAGDSP::text END AS VagasDisp,
+       CASE WHEN C.TIP_CUR <> 'F' THEN T.NUM_SAL::text END AS Num_Sala
+  FROM TBTURMAS T
+  JOIN TBNIVEIS N ON N.COD_CUR = T.COD_CUR AND N.NUM_NIV = T.NUM_NIV
+  JOIN TBCURSOS C ON C.COD_CUR = T.COD_CUR
+  LEFT JOIN TBPROFESSOR P ON P.COD_PRO = T.COD_PRO
+ WHERE T.NUM_PER = :NUM_PER AND T.COD_CUR = :COD_CUR AND T.NUM_NIV = :NUM_NIV AND T.DAT_CAN IS NULL
+   AND T.DAT_ULTAUL >= CURRENT_DATE
+ ORDER BY T.NUM_TUR)"), owner);
+}
+
 QStringList TDmOpePeriodo::MensagensErro(db::QueryDataSet& grade)
 {
     QStringList mensagens;

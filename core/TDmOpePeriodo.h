@@ -21,6 +21,10 @@ public:
     // The receipt report's twin: the registered branch's paid-enrolment rows, priced whatever their state, no bank
     // fee; parameters :NUM_PER, :Sgl_Uni, :COD_ALU, :ABERTA.
     static db::QueryDataSet* wwQryFF2(QObject* owner);
+    // The running classes of a level (:NUM_PER, :COD_CUR, :NUM_NIV): not cancelled, last lesson not before the
+    // server's today; with the teacher, the course type and, except for the Lirvane line ("F"), the texts
+    // CodTurma, DiasAula, VagasDisp and Num_Sala.
+    static db::QueryDataSet* QryHorTur(QObject* owner);
     // The price failures of an open grid, each message once.
     static QStringList MensagensErro(db::QueryDataSet& grade);
 };
