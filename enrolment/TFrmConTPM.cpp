@@ -305,19 +305,19 @@ void TFrmConTPM::MontaTabela()
         }
     }
     if (!periodoLirvane()) {
-        const QString coluna = QStringList{"Dat_Ven", "Dat_Alt1", "Dat_Alt2", "Dat_Alt3", "Dat_Alt4"}.value(CbFlgDatVen->currentIndex(), "Dat_Ven");
+        // The dates of the chosen set: columns 2 (PA) to 6 (A4) of the statement.
         db::Query datas(conexao(), QStringLiteral(
-            "SELECT D.Pla_Pgto, D.Num_Par, CASE :esquema WHEN 1 THEN D.Dat_Alt1 WHEN 2 THEN D.Dat_Alt2 WHEN 3 THEN D.Dat_Alt3 "
-            "WHEN 4 THEN D.Dat_Alt4 ELSE D.Dat_Ven END FROM TbDatVen D JOIN TbPlanoPgto P ON P.Num_Per = D.Num_Per "
-            "AND P.Pla_Pgto = D.Pla_Pgto WHERE D.Num_Per = :p AND P.Flg_TipCur LIKE '%' || :t || '%' AND D.Num_Par > 1 "
-            "ORDER BY D.Pla_Pgto, D.Num_Par"));
-        Q_UNUSED(coluna);
-        datas.bind("esquema", CbFlgDatVen->currentIndex()).bind("p", periodo).bind("t", tipoCurso_).exec();
+            "SELECT D.Pla_Pgto, D.Num_Par, D.Dat_Ven, D.Dat_Alt1, D.Dat_Alt2, D.Dat_Alt3, D.Dat_Alt4 FROM TbDatVen D "
+            "JOIN TbPlanoPgto P ON P.Num_Per = D.Num_Per AND P.Pla_Pgto = D.Pla_Pgto "
+            "WHERE D.Num_Per = :p AND P.Flg_TipCur LIKE '%' || :t || '%' AND D.Num_Par > 1 ORDER BY D.Pla_Pgto, D.Num_Par"));
+        datas.bind("p", periodo).bind("t", tipoCurso_).exec();
+        const int esquema = 2 + qMax(CbFlgDatVen->currentIndex(), 0);
         while (datas.next()) {
             const int linha = linhaDoPlano.value(datas.value(0).asInt(), -1);
-            const int coluna2 = datas.value(1).asInt() + 2;
-            if (linha >= 0 && coluna2 < StgTPM->columnCount())
-                celula(linha, coluna2, datas.value(2).isNull() ? kNaoInformado : datas.value(2).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+            const int coluna = datas.value(1).asInt() + 2;
+            if (linha >= 0 && coluna < StgTPM->columnCount())
+                celula(linha, coluna, datas.value(esquema).isNull() ? kNaoInformado
+                                                                   : datas.value(esquema).asDate().toString(QStringLiteral("dd/MM/yyyy")));
         }
     }
     if (PlanoAtual > 0 && linhaDoPlano.contains(PlanoAtual)) {
