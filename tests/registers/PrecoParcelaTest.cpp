@@ -1,23 +1,19 @@
 // The server's instalment price (SpCalculaParcela, SpCalculaParcelas) and late-payment fine (SpCalculaMulta).
-#include "platform/db/DbError.h"
-#include "platform/db/Query.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/registers/ServidorFixture.h"
 
 #include <QString>
 
 namespace {
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
-
 // The branch "CTR" in price group 1 for term 1 and the course line (term 9); term 2 has no group.
 // Level 1.1 of 2026/1: 900.00 until 30 days ago, 1000.00 since, 2000.00 from 10 days on. Level 1.3: 1000.10.
 // Level 2.1 has only a future price, level 1.2 none. Plans of 2026/1: 1, 3 (+5 %), 4 and 7.
 // Course line: level 3.1 has a later price for new enrolments only, level 3.2 one that applies to all.
-class PrecoParcelaTest : public testsupport::DatabaseTest {
+class PrecoParcelaTest : public ServidorTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        ServidorTest::SetUp();
         sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, sNumPerLV) VALUES ('CTR', '2026/1', '9999/9')");
         sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (2, 1, 'OUT'), (2, 2, 'OUT'), "
             "(1, 9, 'CTR')");
@@ -42,21 +38,13 @@ protected:
             "('9999/9', 3, 1, 1, 11, 6, current_date - 5)");
     }
 
-    QString um(const QString& select)
-    {
-        db::Query q(*adminConnection, select);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
-
     // "VlrPar VlrInt Erro" of one call, or the server's message when it raises.
     QString preco(const QString& args)
     {
         try {
-            return um("SELECT VlrPar || ' ' || VlrInt || ' ' || Erro FROM SpCalculaParcela(" + args + ")");
+            return linhas("SELECT VlrPar || ' ' || VlrInt || ' ' || Erro FROM SpCalculaParcela(" + args + ")");
         } catch (const db::DbError& e) {
-            // The server's own sentence, without the driver's prefix and context lines.
-            return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed();
+            return mensagem(e);
         }
     }
 
@@ -161,10 +149,10 @@ TEST_F(PrecoParcelaTest, SetFormPricesEveryInstalmentAsTheSingleCall)
     db::Query todas(*adminConnection, "SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, VlrPar, VlrInt, Erro, Msg "
                                       "FROM SpCalculaParcelas(NULL, 20)");
     todas.exec();
-    int linhas = 0;
+    int lidas = 0;
     int erros = 0;
     while (todas.next()) {
-        ++linhas;
+        ++lidas;
         const QString args = QStringLiteral("'%1', %2, %3, %4, 20, %5, NULL")
                                  .arg(todas.value(0).asString(), todas.value(1).asString(), todas.value(2).asString(),
                                       todas.value(3).asString(), todas.value(4).asString());
@@ -178,19 +166,14 @@ TEST_F(PrecoParcelaTest, SetFormPricesEveryInstalmentAsTheSingleCall)
                   preco(args))
             << qPrintable(args);
     }
-    EXPECT_EQ(linhas, 10);
+    EXPECT_EQ(lidas, 10);
     EXPECT_EQ(erros, 1);
-    EXPECT_EQ(um("SELECT count(*) FROM SpCalculaParcelas('9999/9', 20)"), "1");
+    EXPECT_EQ(linhas("SELECT count(*) FROM SpCalculaParcelas('9999/9', 20)"), "1");
 }
 
-class MultaTest : public testsupport::DatabaseTest {
+class MultaTest : public ServidorTest {
 protected:
-    QString multa(const QString& args)
-    {
-        db::Query q(*adminConnection, "SELECT VlrMul FROM SpCalculaMulta(" + args + ")");
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
+    QString multa(const QString& args) { return linhas("SELECT VlrMul FROM SpCalculaMulta(" + args + ")"); }
 };
 
 TEST_F(MultaTest, FineAndInterestUnderEachPeriodsTerms)

@@ -1,15 +1,13 @@
 // Server rules of classes: free places following the maximum, and no delete of a class with enrolments.
-#include "platform/db/DbError.h"
-#include "platform/db/Query.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/registers/ServidorFixture.h"
 
 namespace {
 
-class TurmasRegrasTest : public testsupport::DatabaseTest {
+class TurmasRegrasTest : public ServidorTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        ServidorTest::SetUp();
         // Whatever the writer gives, a new class starts with all its places free.
         sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_MaxVag, Flg_DiaAul, Num_VagDsp) "
             "VALUES ('2026/3', 1, 1, 1, 30, '246', 99)");
@@ -19,16 +17,6 @@ protected:
         db::Query q(*adminConnection, "SELECT Num_VagDsp FROM TbTurmas WHERE Num_Tur = 1");
         q.exec();
         return q.first() ? q.value(0).asInt() : -1;
-    }
-    // The server's message of a statement that must fail, or "" when it succeeds.
-    QString erro(const QString& text)
-    {
-        try {
-            sql(text);
-            return {};
-        } catch (const db::DbError& e) {
-            return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed();
-        }
     }
 };
 
