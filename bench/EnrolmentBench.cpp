@@ -72,10 +72,8 @@ void registra(db::Connection& c)
         }
     });
     benchmark::RegisterBenchmark("Grade60/SQL", [&c](benchmark::State& s) {
-        QSqlQuery q(c.handle());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         // The same amounts of open instalments: price, discount, fine after the first instalment, balance share.
-        q.prepare("SELECT f.*, p.VlrPar - round(p.VlrPar * f.Per_Des / 100, 2) "
+        const QString sql = QStringLiteral("SELECT f.*, p.VlrPar - round(p.VlrPar * f.Per_Des / 100, 2) "
                   "+ CASE WHEN f.Num_Par > 1 AND CURRENT_DATE > f.Dat_Ven::date THEN "
                   "(SELECT m.VlrMul FROM SpCalculaMulta(f.Num_Per, p.VlrPar - round(p.VlrPar * f.Per_Des / 100, 2), "
                   "CURRENT_DATE - f.Dat_Ven::date) m) ELSE 0 END "
@@ -84,7 +82,11 @@ void registra(db::Connection& c)
                   "AND s.Cod_Alu = f.Cod_Alu AND s.Cod_Cur = f.Cod_Cur AND s.Num_Niv = f.Num_Niv), 0) ELSE 0 END AS A "
                   "FROM TbFF f CROSS JOIN LATERAL FnPrecoParcela(f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Cod_Alu, "
                   "f.Pla_Pgto) p WHERE f.Num_Per = :p AND f.Cod_Alu = :a ORDER BY f.Cod_Cur, f.Num_Niv, f.Pla_Pgto, f.Num_Par");
+        // Prepared on every opening, as a screen opens its grid.
         for (auto _ : s) {
+            QSqlQuery q(c.handle());
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            q.prepare(sql);
             q.bindValue(":p", "2024/3");
             q.bindValue(":a", 1);
             q.exec();

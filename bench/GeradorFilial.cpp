@@ -27,9 +27,9 @@ void GeradorFilial::gera(db::Connection& c, int semente)
     c.execute("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur, iDiaVntLV) "
               "SELECT num_per, p, CASE WHEN p > 4 THEN 5 ELSE 0 END, 'R', NULL FROM periodos, generate_series(1, 10) p "
               "UNION ALL SELECT '9999/9', p, 0, 'F', 10 FROM generate_series(1, 6) p");
-    c.execute("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1) "
-              "SELECT num_per, p, n, inicio + n * 10, inicio + n * 10 + 5 FROM periodos, generate_series(2, 10) p, "
-              "generate_series(2, 10) n WHERE n <= p");
+    // A regular plan brings its due-date rows 2..n.
+    c.execute("UPDATE TbDatVen d SET Dat_Ven = p.inicio + d.Num_Par * 10, Dat_Alt1 = p.inicio + d.Num_Par * 10 + 5 "
+              "FROM periodos p WHERE p.num_per = d.Num_Per");
     c.execute("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 2, 'CTR'), (1, 3, 'CTR'), (1, 9, 'CTR')");
     c.execute("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
               "SELECT num_per, 1, cur, niv, inicio - 30, 900 + ordem * 10 + niv * 50 FROM periodos, (VALUES (1), (2)) c(cur), "

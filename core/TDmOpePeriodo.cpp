@@ -31,14 +31,11 @@ const QString kCalculo = QStringLiteral(R"(
          CASE WHEN %2 THEN coalesce(p.VlrInt, 0) ELSE coalesce(p.Vlr_Par, 0) END AS I
     FROM precos p
 ), partes AS (
-  SELECT t.*,
-         round(t.P * 0.01 * coalesce(t.Per_Des, 0), 2) AS D,
-         CASE WHEN t.OrdAberta = 1 THEN (SELECT s.Flg_DebCre FROM dbo.TbSaldoDebCre s
-                WHERE s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv) END AS FlgS,
-         CASE WHEN t.OrdAberta = 1 THEN coalesce((SELECT round(t.I * s.Per_DebCreAcu * 0.01, 2) FROM dbo.TbSaldoDebCre s
-                WHERE s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv), 0)
-              ELSE 0 END AS S
+  SELECT t.*, round(t.P * 0.01 * coalesce(t.Per_Des, 0), 2) AS D, s.Flg_DebCre AS FlgS,
+         coalesce(round(t.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S
     FROM tipos t
+    LEFT JOIN dbo.TbSaldoDebCre s ON t.OrdAberta = 1 AND s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu
+                                 AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv
 ), valores AS (
   SELECT x.*,
          CASE WHEN x.Tipo = 'A' AND x.Flg_Mul = 'N' THEN 0

@@ -33,9 +33,9 @@ protected:
             "SELECT '2026/1', p, 0, 'R' FROM generate_series(1, 5) p");
         sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur, iDiaVntLV) "
             "SELECT '9999/9', p, 0, 'F', 5 FROM generate_series(1, 3) p");
-        sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1) "
-            "SELECT '2026/1', p, n, DATE '2026-02-10' + (n - 1) * 30, DATE '2026-02-20' + (n - 1) * 30 "
-            "FROM generate_series(1, 5) p, generate_series(2, 5) n WHERE n <= p");
+        // A regular plan brings its due-date rows 2..n.
+        sql("UPDATE TbDatVen SET Dat_Ven = DATE '2026-02-10' + (Num_Par - 1) * 30, "
+            "Dat_Alt1 = DATE '2026-02-20' + (Num_Par - 1) * 30 WHERE Num_Per = '2026/1'");
         for (int a = 1; a <= 5; ++a)
             sql(QStringLiteral("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) "
                                "VALUES (%1, 'ALUNO %1', 'M', 'CTR', 'S')").arg(a));

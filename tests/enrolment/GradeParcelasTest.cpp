@@ -65,7 +65,9 @@ TEST_F(GradeParcelasTest, AmountsOfOpenExemptAndReleasedRows)
 
 TEST_F(GradeParcelasTest, AFailingPriceIsNeverAnAmount)
 {
-    sql("DELETE FROM TbPlanoPgto WHERE Pla_Pgto = 3");
+    // A plan gone from the period under its enrolments (the register refuses it; old data may hold it).
+    sql("SET session_replication_role = replica; DELETE FROM TbPlanoPgto WHERE Pla_Pgto = 3; "
+        "SET session_replication_role = origin");
     QObject dono;
     auto* ff = TDmOpePeriodo::wwQryFF(&dono);
     ff->bind("NUM_PER", "2026/1").bind("COD_ALU", 2).bind("Cod_Cur", QVariant(QMetaType::fromType<int>()));
