@@ -155,6 +155,42 @@ SELECT T.NUM_TUR, T.HOR_INI, T.HOR_FIM, P.NOM_HOR, T.FLG_DIAAUL, T.NUM_SAL, T.NU
  ORDER BY T.NUM_TUR)"), owner);
 }
 
+db::QueryDataSet* TDmOpePeriodo::QryFFAbe(QObject* owner)
+{
+    auto* q = new db::QueryDataSet(conexao(), QStringLiteral(R"(
+SELECT DISTINCT F.NUM_PER,
+       CASE WHEN F.NUM_PER = :NumPerLV THEN 'LV' ELSE substr(F.NUM_PER, 6) || '/' || substr(F.NUM_PER, 1, 4) END AS Periodo
+  FROM TBFF F
+  JOIN TBMATRICULA M ON M.NUM_PER = F.NUM_PER AND M.COD_ALU = F.COD_ALU AND M.COD_CUR = F.COD_CUR
+                    AND M.NUM_NIV = F.NUM_NIV AND M.NUM_TUR = F.NUM_TUR AND M.FLG_FF = 'A'
+ WHERE F.COD_ALU = :COD_ALU AND F.NUM_PER <> :NUM_PER AND F.COD_BXA IS NULL
+ ORDER BY F.NUM_PER)"), owner);
+    q->bind(QStringLiteral("NumPerLV"), App::instance().session().sNumPerLV);
+    return q;
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryBuscaMatric(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(), QStringLiteral(R"(
+WITH matriculas AS (
+  SELECT M.COD_ALU, I.DSC_IDI, N.SGL_NIV, N.ORD_SEQ, M.NUM_TUR, M.FLG_MAT, M.DAT_VALPREMAT, M.FLG_MATDEP, M.DSC_TPM,
+         M.COD_CUR, M.NUM_NIV, M.PLA_PGTO, M.PER_DES, M.PER_DESADC1, M.PER_DESADC2, M.PER_DESADC3, T.DAT_CAN,
+         T.NUM_VAGDSP, M.SGL_UNIANT, M.SGL_UNIPRO, M.FLG_DATVEN, C.TIP_CUR, M.NUM_PER,
+         (SELECT P.COD_PAC FROM TBPACMAT P WHERE P.NUM_PER = M.NUM_PER AND P.COD_ALU = M.COD_ALU AND P.COD_CUR = M.COD_CUR
+             AND P.NUM_NIV = M.NUM_NIV LIMIT 1) AS PACOTE
+    FROM TBMATRICULA M
+    JOIN TBTURMAS T ON T.NUM_PER = M.NUM_PER AND T.COD_CUR = M.COD_CUR AND T.NUM_NIV = M.NUM_NIV AND T.NUM_TUR = M.NUM_TUR
+    JOIN TBNIVEIS N ON N.COD_CUR = M.COD_CUR AND N.NUM_NIV = M.NUM_NIV
+    JOIN TBCURSOS C ON C.COD_CUR = M.COD_CUR
+    LEFT JOIN TBIDIOMAS I ON I.COD_IDI = C.COD_IDI
+   WHERE M.COD_ALU = :COD_ALU AND M.VIA_HE = 'N' AND M.NUM_PER IN (:NUM_PER, :NUM_PERLV)
+     AND M.SGL_UNI = (SELECT SGL_UNI FROM TBPARAMETROS LIMIT 1)
+)
+SELECT m.*, (SELECT count(*) FROM matriculas o WHERE o.ORD_SEQ <= m.ORD_SEQ) AS NUMSEQ
+  FROM matriculas m
+ ORDER BY m.ORD_SEQ)"), owner);
+}
+
 QStringList TDmOpePeriodo::MensagensErro(db::QueryDataSet& grade)
 {
     QStringList mensagens;

@@ -25,6 +25,12 @@ public:
     // server's today; with the teacher, the course type and, except for the Lirvane line ("F"), the texts
     // CodTurma, DiasAula, VagasDisp and Num_Sala.
     static db::QueryDataSet* QryHorTur(QObject* owner);
+    // The periods other than :NUM_PER in which the student :COD_ALU has open instalments: NUM_PER and Periodo
+    // (shown form, "LV" for the Lirvane line), in period order.
+    static db::QueryDataSet* QryFFAbe(QObject* owner);
+    // The student's enrolments of the branch in :NUM_PER and in the Lirvane period :NUM_PERLV, in level order,
+    // with NUMSEQ (their sequence across both periods) and the package of each.
+    static db::QueryDataSet* QryBuscaMatric(QObject* owner);
     // The price failures of an open grid, each message once.
     static QStringList MensagensErro(db::QueryDataSet& grade);
 };

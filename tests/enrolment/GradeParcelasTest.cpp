@@ -88,3 +88,20 @@ TEST_F(GradeParcelasTest, ReceiptTwinDoesNotAddTheStoredFineTwice)
     EXPECT_EQ(coluna(*ff2, "Parcela"), "1/3|2/3|3/3");
     EXPECT_EQ(coluna(*ff2, "ValorPagar"), "96.67|68.00|ISENTO");
 }
+
+TEST_F(GradeParcelasTest, OtherPeriodsAndTheEnrolmentsOfTheBar)
+{
+    sql("UPDATE TbTurmas SET Num_MaxVag = 5 WHERE Num_Per = '9999/9'");
+    matricula(1, 7, 1, "MP", 2, "9999/9");
+    QObject dono;
+    auto* abertas = TDmOpePeriodo::QryFFAbe(&dono);
+    abertas->bind("COD_ALU", 1).bind("NUM_PER", "2026/2");
+    abertas->open();
+    EXPECT_EQ(coluna(*abertas, "Periodo"), "1/2026|LV");
+
+    auto* matriculas = TDmOpePeriodo::QryBuscaMatric(&dono);
+    matriculas->bind("COD_ALU", 1).bind("NUM_PER", "2026/1").bind("NUM_PERLV", "9999/9");
+    matriculas->open();
+    EXPECT_EQ(coluna(*matriculas, "SGL_NIV"), "ABC1|LV1");
+    EXPECT_EQ(coluna(*matriculas, "NUMSEQ"), "1|2");
+}
