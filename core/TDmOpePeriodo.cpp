@@ -11,10 +11,11 @@ namespace {
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 // The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
-// rounded half away from zero). Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt, 'B' written
-// off; 'E' a row whose price failed.
+// rounded half away from zero). The priced and the final amounts are materialised so that each price and fine
+// is computed once per row, not once per column that shows it. Kinds: 'A' open and unpaid, 'P' open with a
+// payment date, 'I' exempt, 'B' written off; 'E' a row whose price failed.
 const QString kCalculo = QStringLiteral(R"(
-, precos AS (
+, precos AS MATERIALIZED (
   SELECT b.*, pr.VlrPar, pr.VlrInt, pr.Erro AS ErroPreco, pr.Msg AS MsgPreco,
          CASE WHEN b.Cod_Bxa IS NULL THEN row_number() OVER (
               PARTITION BY b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Cod_Bxa IS NULL ORDER BY b.Pla_Pgto, b.Num_Par) END AS OrdAberta
@@ -36,7 +37,7 @@ const QString kCalculo = QStringLiteral(R"(
     FROM tipos t
     LEFT JOIN dbo.TbSaldoDebCre s ON t.OrdAberta = 1 AND s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu
                                  AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv
-), valores AS (
+), valores AS MATERIALIZED (
   SELECT x.*,
          CASE WHEN x.Tipo = 'A' AND x.Flg_Mul = 'N' THEN 0
               WHEN x.Tipo = 'A' AND x.Num_Par <> 1 AND x.Atraso > 0

@@ -4,37 +4,42 @@
 -- (paid at enrolment), the others dated from the chosen set of TbDatVen. Courses of the Lirvane line ("F") get
 -- no due dates: the enrolment step writes them from the dates chosen in the monthly-fee table.
 -- Errors raise and abort the caller's statement, so nothing is half-written; Erro is 0 whenever it returns.
+-- The work of SpGeraFF for a course type already known: one INSERT, then a missing due date raises (which
+-- undoes the insert with the statement).
+DROP FUNCTION IF EXISTS dbo.FnGeraFF(varchar, integer, integer, integer, integer, integer, varchar, boolean);
+CREATE FUNCTION dbo.FnGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer, pNumTur integer,
+                             pPlaPgto integer, pFlgDatVen varchar, pLirvane boolean)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    vFalta integer;
+BEGIN
+    WITH gravadas AS (
+        INSERT INTO dbo.TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Per_Des, Dat_Ven)
+        SELECT pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, n, 0,
+               CASE WHEN n > 1 AND NOT pLirvane THEN
+                    CASE btrim(coalesce(pFlgDatVen, 'PA'))
+                         WHEN 'A1' THEN d.Dat_Alt1 WHEN 'A2' THEN d.Dat_Alt2 WHEN 'A3' THEN d.Dat_Alt3
+                         WHEN 'A4' THEN d.Dat_Alt4 ELSE d.Dat_Ven END END
+          FROM generate_series(1, coalesce(pPlaPgto, 0)) n
+          LEFT JOIN dbo.TbDatVen d ON d.Num_Per = pNumPer AND d.Pla_Pgto = pPlaPgto AND d.Num_Par = n
+        RETURNING Num_Par, Dat_Ven)
+    SELECT min(Num_Par) FILTER (WHERE Num_Par > 1 AND Dat_Ven IS NULL) INTO vFalta FROM gravadas;
+    IF vFalta IS NOT NULL AND NOT pLirvane THEN
+        RAISE EXCEPTION 'Erro na geracao da FF. Data de vencimento nao encontrada para a parcela %', vFalta
+            USING ERRCODE = 'P0001';
+    END IF;
+END
+$$;
+
 DROP FUNCTION IF EXISTS dbo.SpGeraFF(varchar, integer, integer, integer, integer, integer, varchar);
 CREATE FUNCTION dbo.SpGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer, pNumTur integer,
                              pPlaPgto integer, pFlgDatVen varchar)
 RETURNS TABLE (Erro smallint)
 LANGUAGE plpgsql AS $$
-DECLARE
-    vLirvane boolean;
-    vFalta integer;
 BEGIN
-    SELECT c.Tip_Cur = 'F' INTO vLirvane FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur;
-    vLirvane := coalesce(vLirvane, false);
-    IF NOT vLirvane THEN
-        SELECT min(n) INTO vFalta
-          FROM generate_series(2, coalesce(pPlaPgto, 0)) n
-          LEFT JOIN dbo.TbDatVen d ON d.Num_Per = pNumPer AND d.Pla_Pgto = pPlaPgto AND d.Num_Par = n
-         WHERE CASE btrim(coalesce(pFlgDatVen, 'PA'))
-                    WHEN 'A1' THEN d.Dat_Alt1 WHEN 'A2' THEN d.Dat_Alt2 WHEN 'A3' THEN d.Dat_Alt3
-                    WHEN 'A4' THEN d.Dat_Alt4 ELSE d.Dat_Ven END IS NULL;
-        IF vFalta IS NOT NULL THEN
-            RAISE EXCEPTION 'Erro na geracao da FF. Data de vencimento nao encontrada para a parcela %', vFalta
-                USING ERRCODE = 'P0001';
-        END IF;
-    END IF;
-    INSERT INTO dbo.TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Per_Des, Dat_Ven)
-    SELECT pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, n, 0,
-           CASE WHEN n > 1 AND NOT vLirvane THEN
-                CASE btrim(coalesce(pFlgDatVen, 'PA'))
-                     WHEN 'A1' THEN d.Dat_Alt1 WHEN 'A2' THEN d.Dat_Alt2 WHEN 'A3' THEN d.Dat_Alt3
-                     WHEN 'A4' THEN d.Dat_Alt4 ELSE d.Dat_Ven END END
-      FROM generate_series(1, coalesce(pPlaPgto, 0)) n
-      LEFT JOIN dbo.TbDatVen d ON d.Num_Per = pNumPer AND d.Pla_Pgto = pPlaPgto AND d.Num_Par = n;
+    PERFORM dbo.FnGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, pFlgDatVen,
+                         coalesce((SELECT c.Tip_Cur = 'F' FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), false));
     Erro := 0;
     RETURN NEXT;
 END
@@ -42,13 +47,15 @@ $$;
 
 -- Whether an enrolment row holds a place of its class: a real enrolment (Via_HE 'N') of the own branch, in a
 -- situation that occupies a seat, in a class that keeps a count (the Lirvane line keeps none).
-CREATE OR REPLACE FUNCTION dbo.FnOcupaVaga(pViaHE varchar, pSglUni varchar, pFlgMat varchar, pCodCur integer)
+DROP FUNCTION IF EXISTS dbo.FnOcupaVaga(varchar, varchar, varchar, integer);
+CREATE OR REPLACE FUNCTION dbo.FnOcupaVaga(pViaHE varchar, pSglUni varchar, pFlgMat varchar, pTipCur varchar,
+                                           pPropria varchar)
 RETURNS boolean
-LANGUAGE sql STABLE AS $$
+LANGUAGE sql IMMUTABLE AS $$
 SELECT coalesce(pViaHE, 'S') = 'N'
    AND btrim(coalesce(pFlgMat, '')) IN ('PM', 'MP', 'MD')
-   AND btrim(coalesce(pSglUni, '')) = (SELECT btrim(p.Sgl_Uni) FROM dbo.TbParametros p LIMIT 1)
-   AND coalesce((SELECT c.Tip_Cur <> 'F' FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), true)
+   AND btrim(coalesce(pSglUni, '')) = btrim(coalesce(pPropria, ''))
+   AND coalesce(pTipCur, 'R') <> 'F'
 $$;
 
 -- Takes one place in one guarded statement, so two workstations never both get the last one.
@@ -88,26 +95,35 @@ CREATE TRIGGER TgInsMatriculaFilial BEFORE INSERT ON dbo.TbMatricula
 CREATE OR REPLACE FUNCTION dbo.FnTgInsMatricula() RETURNS trigger
 LANGUAGE plpgsql AS $$
 DECLARE
+    vPropria varchar;
+    vTipNovo varchar;
+    vTipVelho varchar;
     vAntes boolean := false;
     vDepois boolean := false;
     vMudouTurma boolean := false;
 BEGIN
-    IF TG_OP IN ('UPDATE', 'DELETE') THEN
-        vAntes := dbo.FnOcupaVaga(OLD.Via_HE, OLD.Sgl_Uni, OLD.Flg_Mat, OLD.Cod_Cur);
+    SELECT btrim(p.Sgl_Uni) INTO vPropria FROM dbo.TbParametros p LIMIT 1;
+    IF TG_OP <> 'DELETE' THEN
+        SELECT c.Tip_Cur INTO vTipNovo FROM dbo.TbCursos c WHERE c.Cod_Cur = NEW.Cod_Cur;
+        vDepois := dbo.FnOcupaVaga(NEW.Via_HE, NEW.Sgl_Uni, NEW.Flg_Mat, vTipNovo, vPropria);
     END IF;
-    IF TG_OP IN ('INSERT', 'UPDATE') THEN
-        vDepois := dbo.FnOcupaVaga(NEW.Via_HE, NEW.Sgl_Uni, NEW.Flg_Mat, NEW.Cod_Cur);
+    IF TG_OP <> 'INSERT' THEN
+        IF TG_OP = 'UPDATE' AND OLD.Cod_Cur = NEW.Cod_Cur THEN
+            vTipVelho := vTipNovo;
+        ELSE
+            SELECT c.Tip_Cur INTO vTipVelho FROM dbo.TbCursos c WHERE c.Cod_Cur = OLD.Cod_Cur;
+        END IF;
+        vAntes := dbo.FnOcupaVaga(OLD.Via_HE, OLD.Sgl_Uni, OLD.Flg_Mat, vTipVelho, vPropria);
     END IF;
     IF TG_OP = 'UPDATE' THEN
         vMudouTurma := (OLD.Num_Per, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur)
                        IS DISTINCT FROM (NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur);
     END IF;
     IF TG_OP = 'INSERT' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('PM', 'MP', 'MD') AND NEW.Pla_Pgto > 0
-       AND coalesce(NEW.Via_HE, 'S') = 'N'
-       AND btrim(coalesce(NEW.Sgl_Uni, '')) = (SELECT btrim(p.Sgl_Uni) FROM dbo.TbParametros p LIMIT 1)
-       AND EXISTS (SELECT 1 FROM dbo.TbCursos c WHERE c.Cod_Cur = NEW.Cod_Cur AND c.Tip_Cur IN ('R', 'F')) THEN
-        PERFORM dbo.SpGeraFF(NEW.Num_Per, NEW.Cod_Alu, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Pla_Pgto,
-                             NEW.Flg_DatVen);
+       AND coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Sgl_Uni, '')) = vPropria
+       AND vTipNovo IN ('R', 'F') THEN
+        PERFORM dbo.FnGeraFF(NEW.Num_Per, NEW.Cod_Alu, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Pla_Pgto,
+                             NEW.Flg_DatVen, vTipNovo = 'F');
     END IF;
     IF vAntes AND (NOT vDepois OR vMudouTurma) THEN
         PERFORM dbo.FnDevolveVaga(OLD.Num_Per, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur);
