@@ -1,0 +1,103 @@
+#include "bench/GeradorFilial.h"
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+void GeradorFilial::gera(db::Connection& c, int semente)
+{
+    // setseed makes random() repeat for the seed.
+    c.execute(QStringLiteral("SELECT setseed(%1)").arg(1.0 / (semente + 2), 0, 'f', 6));
+    c.execute("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, sNumPerLV, Flg_GruFran) VALUES ('CTR', '2024/3', '9999/9', 'G')");
+    c.execute("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('CTR', 'FILIAL', 'UNIDADE CENTRO', 'RJ')");
+    c.execute("INSERT INTO TbIdiomas (Cod_Idi, Dsc_Idi) VALUES ('I', 'INGLES') ON CONFLICT DO NOTHING");
+    c.execute("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur) VALUES "
+              "(1, 'I', 'KIDS', 'KIDS', 'A', 'R'), (2, 'I', 'TEENS', 'TEENS', 'A', 'R'), (7, 'I', 'LV', 'LIRVANE', 'A', 'F')");
+    c.execute("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) "
+              "SELECT cur, niv, cur * 10 + niv, 'L' || cur || niv, 'A', CASE cur WHEN 1 THEN 'K' WHEN 2 THEN 'T' ELSE 'LV' END || niv "
+              "FROM (VALUES (1), (2), (7)) c(cur), generate_series(1, 4) niv");
+    // Periods 2015/1 .. 2024/3 and the Lirvane pseudo-period.
+    c.execute(QStringLiteral(
+        "CREATE TEMP TABLE periodos AS SELECT (2015 + a) || '/' || t AS num_per, "
+        "make_date(2015 + a, (t - 1) * 4 + 1, 1) AS inicio, row_number() OVER (ORDER BY a, t) AS ordem "
+        "FROM generate_series(0, %1 - 1) a, generate_series(1, 3) t").arg(kAnos));
+    c.execute("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul, Flg_Fxo) "
+              "SELECT num_per, inicio, inicio + 110, 2, 'F' FROM periodos UNION ALL "
+              "SELECT '9999/9', DATE '2000-01-01', DATE '2099-12-31', 0, 'F'");
+    c.execute("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur, iDiaVntLV) "
+              "SELECT num_per, p, CASE WHEN p > 4 THEN 5 ELSE 0 END, 'R', NULL FROM periodos, generate_series(1, 10) p "
+              "UNION ALL SELECT '9999/9', p, 0, 'F', 10 FROM generate_series(1, 6) p");
+    // A regular plan brings its due-date rows 2..n.
+    c.execute("UPDATE TbDatVen d SET Dat_Ven = p.inicio + d.Num_Par * 10, Dat_Alt1 = p.inicio + d.Num_Par * 10 + 5 "
+              "FROM periodos p WHERE p.num_per = d.Num_Per");
+    c.execute("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 2, 'CTR'), (1, 3, 'CTR'), (1, 9, 'CTR')");
+    c.execute("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
+              "SELECT num_per, 1, cur, niv, inicio - 30, 900 + ordem * 10 + niv * 50 FROM periodos, (VALUES (1), (2)) c(cur), "
+              "generate_series(1, 4) niv UNION ALL SELECT '9999/9', 1, 7, niv, DATE '2000-01-01', 1200 FROM generate_series(1, 4) niv");
+    // Six classes of 40 places per level and period; one class per Lirvane level, which keeps no count.
+    c.execute("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Dat_PriAul, Dat_UltAul, "
+              "Hor_Ini, Hor_Fim, Num_Sal, Sgl_Uni, Cod_UF) "
+              "SELECT num_per, cur, niv, tur, CASE tur % 2 WHEN 0 THEN '24' ELSE '35' END, 40, inicio, inicio + 110, "
+              "make_time(8 + tur, 0, 0), make_time(9 + tur, 30, 0), tur, 'CTR', 'RJ' "
+              "FROM periodos, (VALUES (1), (2)) c(cur), generate_series(1, 4) niv, generate_series(1, 6) tur "
+              "UNION ALL SELECT '9999/9', 7, niv, 1, '23456', NULL, DATE '2000-01-01', DATE '2099-12-31', NULL, NULL, NULL, "
+              "'CTR', 'RJ' FROM generate_series(1, 4) niv");
+    c.execute(QStringLiteral("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Nom_Pai, Nom_Mae, Flg_Res) "
+                             "SELECT a, 'ALUNO ' || lpad(a::text, 6, '0') || ' ' || substr(md5(a::text), 1, 8), "
+                             "CASE WHEN a % 2 = 0 THEN 'F' ELSE 'M' END, DATE '1990-01-01' + a % 7000, 'CTR', 'A', "
+                             "'PAI ' || a, 'MAE ' || a, 'S' FROM generate_series(1, %1) a").arg(kAlunos));
+    // Enrolments of every period but the last, as the step writes them, through the trigger (per row): each class
+    // gets at most its places, the plans vary from 5 to 10.
+    c.execute(QStringLiteral(
+        "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
+        "Dsc_TPM, Per_Des, Flg_DatVen) "
+        "SELECT num_per, 1 + (k / 750) % 2, 1 + (k / 187) % 4, 1 + k % 6, 2 + (ordem * 499 + k * 7) % (%1 - 1), 'F', 'CTR', "
+        "'PM', 5 + (random() * 5)::int, 'PLANO', 0, CASE WHEN random() < 0.8 THEN 'PA' ELSE 'A1' END "
+        "FROM periodos, generate_series(0, %2 - 1) k WHERE num_per <> '%3'")
+                  .arg(kAlunos).arg(kMatriculasPorPeriodo).arg(kUltimoPeriodo));
+    c.execute("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
+              "Dsc_TPM, Per_Des, Flg_DatVen) "
+              "SELECT '9999/9', 7, 1 + k % 4, 1, 2 + k * 11, 'F', 'CTR', 'PM', 1 + k % 6, 'PLANO', 0, 'PA' "
+              "FROM generate_series(0, 499) k");
+    // The last period: a third of the places taken, and student 1 in six classes with plan 10 (60 instalments).
+    c.execute(QStringLiteral(
+        "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
+        "Dsc_TPM, Per_Des, Flg_DatVen) "
+        "SELECT '%1', 1 + (k / 250) % 2, 1 + (k / 62) % 4, 1 + k % 6, 2 + k * 3, 'F', 'CTR', 'PM', 5, 'PLANO', 0, 'PA' "
+        "FROM generate_series(0, 499) k UNION ALL "
+        "SELECT '%1', cur, niv, 6, 1, 'F', 'CTR', 'PM', 10, 'PLANO', 0, 'PA' "
+        "FROM (VALUES (1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3)) x(cur, niv)").arg(kUltimoPeriodo));
+    // Statuses: most enrolled, some locked or transferred (their places come back).
+    c.execute("UPDATE TbMatricula SET Flg_Mat = CASE WHEN random() < 0.05 THEN 'MT' WHEN random() < 0.03 THEN 'TR' "
+              "WHEN random() < 0.5 THEN 'MP' ELSE 'MD' END WHERE Num_Per < '2024/3' AND Num_Per <> '9999/9'");
+    c.execute("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Num_Per = '9999/9' OR (Num_Per = '2024/3' AND Cod_Alu % 2 = 0)");
+    // Paid instalments of the closed periods (all but the last two), in cash books of a hundred movements per day.
+    c.execute("CREATE TEMP TABLE pagas AS SELECT x.*, dense_rank() OVER (ORDER BY x.Num_Per, x.pago, (x.seq - 1) / 100) AS bcx, "
+              "(x.seq - 1) % 100 + 1 AS aut FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, "
+              "f.Num_Par, coalesce(f.Dat_Ven, p.inicio)::date AS pago, round(1000.0 / f.Pla_Pgto, 2) AS valor, "
+              "row_number() OVER (PARTITION BY f.Num_Per, coalesce(f.Dat_Ven, p.inicio)::date ORDER BY f.Cod_Alu, f.Num_Par) AS seq "
+              "FROM TbFF f JOIN periodos p ON p.num_per = f.Num_Per "
+              "WHERE p.ordem <= (SELECT max(ordem) - 2 FROM periodos) AND random() < 0.97) x");
+    c.execute("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Vlr_SldIni) "
+              "SELECT DISTINCT 'CTR', bcx, pago, 1, 'F', 0 FROM pagas");
+    c.execute("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Dsc_His, Cod_Alu) "
+              "SELECT 'CTR', bcx, aut, valor, 0, 'RECEBIMENTO DE MENSALIDADE', Cod_Alu FROM pagas");
+    c.execute("UPDATE TbFF f SET Cod_Bxa = 1, Vlr_Par = p.valor, Vlr_Pgt = p.valor, Dat_Pgt = p.pago, Dat_HorPgt = p.pago, "
+              "Num_BCX = p.bcx, Cod_Usu = 1 FROM pagas p WHERE f.Num_Per = p.Num_Per AND f.Cod_Alu = p.Cod_Alu "
+              "AND f.Cod_Cur = p.Cod_Cur AND f.Num_Niv = p.Num_Niv AND f.Num_Tur = p.Num_Tur AND f.Pla_Pgto = p.Pla_Pgto "
+              "AND f.Num_Par = p.Num_Par");
+    // Exemptions among the open ones, and debit and credit balances.
+    c.execute("INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus, Dat_Ise, Cod_Usu) "
+              "SELECT Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, 'BOLSA', CURRENT_DATE, 1 FROM TbFF "
+              "WHERE Cod_Bxa IS NULL AND Num_Par > 1 AND random() < 0.2");
+    c.execute("UPDATE TbFF f SET Cod_Bxa = 7 FROM TbIsePar i WHERE f.Num_Per = i.Num_Per AND f.Cod_Alu = i.Cod_Alu "
+              "AND f.Cod_Cur = i.Cod_Cur AND f.Num_Niv = i.Num_Niv AND f.Num_Tur = i.Num_Tur AND f.Pla_Pgto = i.Pla_Pgto "
+              "AND f.Num_Par = i.Num_Par");
+    c.execute("INSERT INTO TbSaldoDebCre (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Flg_DebCre, Per_DebCreAcu) "
+              "SELECT DISTINCT ON (Num_Per, Cod_Alu, Cod_Cur, Num_Niv) Num_Per, Cod_Alu, Cod_Cur, Num_Niv, "
+              "CASE WHEN random() < 0.5 THEN 'D' ELSE 'C' END, round((random() * 10)::numeric, 4) "
+              "FROM TbMatricula WHERE Cod_Alu % 10 = 0 OR Cod_Alu = 1");
+    c.execute("DROP TABLE pagas");
+    c.execute("DROP TABLE periodos");
+    c.execute("ANALYZE");
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include "platform/db/Money.h"
+
+namespace db {
+class QueryDataSet;
+}
+class QObject;
+
+// The second data module of period operations: lookups and enrolment helpers on the user's connection. Lists
+// are data sets owned by the screen that opens them, so two windows never share a cursor.
+class TDmOpePeriodo3 {
+public:
+    // COD_CUR, NUM_NIV, SGL_NIV of the active levels of regular and Lirvane courses, in level order.
+    static db::QueryDataSet* QryNiveis(QObject* owner);
+    // Every column of the instalments of one enrolment (:Cod_Alu, :Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur),
+    // in plan and instalment order.
+    static db::QueryDataSet* QryFF(QObject* owner);
+    // Copies a transferred student's results into one enrolment; the values by column name.
+    static void QryUpdFMTROU(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
+                             const QVariantMap& valores);
+    // Adds an amount to what the student paid in a period (the row is created on the first one).
+    static void QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu);
+};

@@ -1,0 +1,268 @@
+-- Instalments and free places of enrolments.
+--
+-- SpGeraFF writes the instalments of one enrolment in one statement: 1..plan, instalment 1 without due date
+-- (paid at enrolment), the others dated from the chosen set of TbDatVen. Courses of the Lirvane line ("F") get
+-- no due dates: the enrolment step writes them from the dates chosen in the monthly-fee table.
+-- Errors raise and abort the caller's statement, so nothing is half-written; Erro is 0 whenever it returns.
+-- The work of SpGeraFF for a course type already known: one INSERT, then a missing due date raises (which
+-- undoes the insert with the statement).
+DROP FUNCTION IF EXISTS dbo.FnGeraFF(varchar, integer, integer, integer, integer, integer, varchar, boolean);
+CREATE FUNCTION dbo.FnGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer, pNumTur integer,
+                             pPlaPgto integer, pFlgDatVen varchar, pLirvane boolean)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    vFalta integer;
+BEGIN
+    WITH gravadas AS (
+        INSERT INTO dbo.TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Per_Des, Dat_Ven)
+        SELECT pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, n, 0,
+               CASE WHEN n > 1 AND NOT pLirvane THEN
+                    CASE btrim(coalesce(pFlgDatVen, 'PA'))
+                         WHEN 'A1' THEN d.Dat_Alt1 WHEN 'A2' THEN d.Dat_Alt2 WHEN 'A3' THEN d.Dat_Alt3
+                         WHEN 'A4' THEN d.Dat_Alt4 ELSE d.Dat_Ven END END
+          FROM generate_series(1, coalesce(pPlaPgto, 0)) n
+          LEFT JOIN dbo.TbDatVen d ON d.Num_Per = pNumPer AND d.Pla_Pgto = pPlaPgto AND d.Num_Par = n
+        RETURNING Num_Par, Dat_Ven)
+    SELECT min(Num_Par) FILTER (WHERE Num_Par > 1 AND Dat_Ven IS NULL) INTO vFalta FROM gravadas;
+    IF vFalta IS NOT NULL AND NOT pLirvane THEN
+        RAISE EXCEPTION 'Erro na geracao da FF. Data de vencimento nao encontrada para a parcela %', vFalta
+            USING ERRCODE = 'P0001';
+    END IF;
+END
+$$;
+
+DROP FUNCTION IF EXISTS dbo.SpGeraFF(varchar, integer, integer, integer, integer, integer, varchar);
+CREATE FUNCTION dbo.SpGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer, pNumTur integer,
+                             pPlaPgto integer, pFlgDatVen varchar)
+RETURNS TABLE (Erro smallint)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM dbo.FnGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, pFlgDatVen,
+                         coalesce((SELECT c.Tip_Cur = 'F' FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), false));
+    Erro := 0;
+    RETURN NEXT;
+END
+$$;
+
+-- Whether an enrolment row holds a place of its class: a real enrolment (Via_HE 'N') of the own branch, in a
+-- situation that occupies a seat, in a class that keeps a count (the Lirvane line keeps none).
+DROP FUNCTION IF EXISTS dbo.FnOcupaVaga(varchar, varchar, varchar, integer);
+CREATE OR REPLACE FUNCTION dbo.FnOcupaVaga(pViaHE varchar, pSglUni varchar, pFlgMat varchar, pTipCur varchar,
+                                           pPropria varchar)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$
+SELECT coalesce(pViaHE, 'S') = 'N'
+   AND btrim(coalesce(pFlgMat, '')) IN ('PM', 'MP', 'MD')
+   AND btrim(coalesce(pSglUni, '')) = btrim(coalesce(pPropria, ''))
+   AND coalesce(pTipCur, 'R') <> 'F'
+$$;
+
+-- Takes one place in one guarded statement, so two workstations never both get the last one.
+CREATE OR REPLACE FUNCTION dbo.FnTomaVaga(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer)
+RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+    UPDATE dbo.TbTurmas SET Num_VagDsp = Num_VagDsp - 1
+     WHERE Num_Per = pNumPer AND Cod_Cur = pCodCur AND Num_Niv = pNumNiv AND Num_Tur = pNumTur
+       AND Num_VagDsp > 0;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Turma não possui mais vaga disponível.' USING ERRCODE = 'P0001';
+    END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION dbo.FnDevolveVaga(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer)
+RETURNS void
+LANGUAGE sql AS $$
+UPDATE dbo.TbTurmas SET Num_VagDsp = Num_VagDsp + 1
+ WHERE Num_Per = pNumPer AND Cod_Cur = pCodCur AND Num_Niv = pNumNiv AND Num_Tur = pNumTur;
+$$;
+
+-- The branch where the row was written.
+CREATE OR REPLACE FUNCTION dbo.FnTgMatriculaFilial() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.Sgl_UniCor := (SELECT p.Sgl_Uni FROM dbo.TbParametros p LIMIT 1);
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS TgInsMatriculaFilial ON dbo.TbMatricula;
+CREATE TRIGGER TgInsMatriculaFilial BEFORE INSERT ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.FnTgMatriculaFilial();
+
+-- Instalments of a new enrolment of the own branch, and the places its rows hold, compared before and after.
+CREATE OR REPLACE FUNCTION dbo.FnTgInsMatricula() RETURNS trigger
+LANGUAGE plpgsql AS $$
+DECLARE
+    vPropria varchar;
+    vTipNovo varchar;
+    vTipVelho varchar;
+    vAntes boolean := false;
+    vDepois boolean := false;
+    vMudouTurma boolean := false;
+BEGIN
+    SELECT btrim(p.Sgl_Uni) INTO vPropria FROM dbo.TbParametros p LIMIT 1;
+    IF TG_OP <> 'DELETE' THEN
+        SELECT c.Tip_Cur INTO vTipNovo FROM dbo.TbCursos c WHERE c.Cod_Cur = NEW.Cod_Cur;
+        vDepois := dbo.FnOcupaVaga(NEW.Via_HE, NEW.Sgl_Uni, NEW.Flg_Mat, vTipNovo, vPropria);
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        IF TG_OP = 'UPDATE' AND OLD.Cod_Cur = NEW.Cod_Cur THEN
+            vTipVelho := vTipNovo;
+        ELSE
+            SELECT c.Tip_Cur INTO vTipVelho FROM dbo.TbCursos c WHERE c.Cod_Cur = OLD.Cod_Cur;
+        END IF;
+        vAntes := dbo.FnOcupaVaga(OLD.Via_HE, OLD.Sgl_Uni, OLD.Flg_Mat, vTipVelho, vPropria);
+    END IF;
+    IF TG_OP = 'UPDATE' THEN
+        vMudouTurma := (OLD.Num_Per, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur)
+                       IS DISTINCT FROM (NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur);
+    END IF;
+    IF TG_OP = 'INSERT' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('PM', 'MP', 'MD') AND NEW.Pla_Pgto > 0
+       AND coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Sgl_Uni, '')) = vPropria
+       AND vTipNovo IN ('R', 'F') THEN
+        PERFORM dbo.FnGeraFF(NEW.Num_Per, NEW.Cod_Alu, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Pla_Pgto,
+                             NEW.Flg_DatVen, vTipNovo = 'F');
+    END IF;
+    IF vAntes AND (NOT vDepois OR vMudouTurma) THEN
+        PERFORM dbo.FnDevolveVaga(OLD.Num_Per, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur);
+    END IF;
+    IF vDepois AND (NOT vAntes OR vMudouTurma) THEN
+        PERFORM dbo.FnTomaVaga(NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur);
+    END IF;
+    RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS TgInsMatricula ON dbo.TbMatricula;
+CREATE TRIGGER TgInsMatricula
+    AFTER INSERT OR DELETE OR UPDATE OF Flg_Mat, Via_HE, Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Num_Tur
+    ON dbo.TbMatricula FOR EACH ROW EXECUTE FUNCTION dbo.FnTgInsMatricula();
+
+-- The TPM text of a plan: "5 x 230,00" without discount, "5 x 186,30 c/ Desc." with the compounded discounts
+-- (rounded to cents after every step). Empty when the level has no price.
+CREATE OR REPLACE FUNCTION dbo.FnDscTPM(pNumPer varchar, pCodCur integer, pNumNiv integer, pPlaPgto integer,
+                                        pPerDes numeric, pAdc1 numeric, pAdc2 numeric, pAdc3 numeric)
+RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    vInt numeric;
+    vPar numeric;
+    vTot numeric := 0;
+    d numeric;
+BEGIN
+    SELECT p.VlrInt INTO vInt FROM dbo.FnPrecoParcela(pNumPer, pCodCur, pNumNiv, NULL, NULL, pPlaPgto) p;
+    IF coalesce(vInt, 0) <= 0 OR coalesce(pPlaPgto, 0) < 1 THEN
+        RETURN '';
+    END IF;
+    SELECT round(vInt * (1 + coalesce(pp.Per_Acr, 0) * 0.01) / pPlaPgto, 2) INTO vPar
+      FROM dbo.TbPlanoPgto pp WHERE pp.Num_Per = pNumPer AND pp.Pla_Pgto = pPlaPgto;
+    vPar := coalesce(vPar, round(vInt / pPlaPgto, 2));
+    FOREACH d IN ARRAY ARRAY[coalesce(pPerDes, 0), coalesce(pAdc1, 0), coalesce(pAdc2, 0), coalesce(pAdc3, 0)] LOOP
+        vTot := round((1 - ((100 - d) * 0.01) * ((100 - vTot) * 0.01)) * 100, 2);
+    END LOOP;
+    IF vTot = 0 THEN
+        RETURN pPlaPgto || ' x ' || replace(to_char(vPar, 'FM999999990.00'), '.', ',');
+    END IF;
+    RETURN pPlaPgto || ' x ' || replace(to_char(round(vPar - vPar * vTot * 0.01, 2), 'FM999999990.00'), '.', ',')
+           || ' c/ Desc.';
+END
+$$;
+
+-- Replaces the instalments of an enrolment by those of another plan, keeping their discount. Refused while an
+-- instalment is written off. For the Lirvane line pDatasVenctos carries the due dates of instalments 2..plan
+-- as dd/mm/yyyy joined by ","; regular courses pass it empty and take TbDatVen's.
+DROP FUNCTION IF EXISTS dbo.SpAlteraPlanoPgto(varchar, integer, integer, integer, integer, integer, varchar, numeric,
+                                              numeric, numeric, numeric, varchar, text);
+CREATE FUNCTION dbo.SpAlteraPlanoPgto(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
+                                      pNumTur integer, pPlaPgtoNovo integer, pDscTPM varchar, pPerDes numeric,
+                                      pPerDesAdc1 numeric, pPerDesAdc2 numeric, pPerDesAdc3 numeric,
+                                      pFlgDatVen varchar, pDatasVenctos text)
+RETURNS TABLE (Erro smallint, NovoDscTPM text)
+LANGUAGE plpgsql AS $$
+DECLARE
+    vPerDes numeric;
+    vDatas text[];
+BEGIN
+    PERFORM 1 FROM dbo.TbMatricula m
+     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
+       AND m.Num_Tur = pNumTur
+       FOR UPDATE;
+    IF EXISTS (SELECT 1 FROM dbo.TbFF f
+                WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+                  AND f.Num_Tur = pNumTur AND f.Cod_Bxa IS NOT NULL) THEN
+        RAISE EXCEPTION 'Existem parcelas pagas nesta FF. Nao foi possivel alterar o plano de pagamento.'
+            USING ERRCODE = 'P0001';
+    END IF;
+    IF coalesce(btrim(pDatasVenctos), '') <> '' THEN
+        vDatas := string_to_array(replace(pDatasVenctos, ' ', ''), ',');
+        IF array_length(vDatas, 1) <> pPlaPgtoNovo - 1 THEN
+            RAISE EXCEPTION 'As datas de vencimento não correspondem ao plano de pagamento escolhido.'
+                USING ERRCODE = 'P0001';
+        END IF;
+    END IF;
+    SELECT coalesce((SELECT f.Per_Des FROM dbo.TbFF f
+                      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur
+                        AND f.Num_Niv = pNumNiv AND f.Num_Tur = pNumTur
+                      ORDER BY f.Pla_Pgto, f.Num_Par LIMIT 1), 0) INTO vPerDes;
+    DELETE FROM dbo.TbFF f
+     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+       AND f.Num_Tur = pNumTur;
+    PERFORM dbo.SpGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgtoNovo, pFlgDatVen);
+    UPDATE dbo.TbMatricula m
+       SET Pla_Pgto = pPlaPgtoNovo, Dsc_TPM = pDscTPM, Per_Des = pPerDes, Per_DesAdc1 = pPerDesAdc1,
+           Per_DesAdc2 = pPerDesAdc2, Per_DesAdc3 = pPerDesAdc3, Flg_DatVen = pFlgDatVen
+     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
+       AND m.Num_Tur = pNumTur;
+    UPDATE dbo.TbFF f
+       SET Per_Des = vPerDes,
+           Dat_Ven = CASE WHEN vDatas IS NOT NULL AND f.Num_Par > 1
+                          THEN to_date(vDatas[f.Num_Par - 1], 'DD/MM/YYYY') ELSE f.Dat_Ven END
+     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+       AND f.Num_Tur = pNumTur;
+    Erro := 0;
+    NovoDscTPM := dbo.FnDscTPM(pNumPer, pCodCur, pNumNiv, pPlaPgtoNovo, pPerDes, pPerDesAdc1, pPerDesAdc2,
+                               pPerDesAdc3);
+    RETURN NEXT;
+END
+$$;
+
+-- Deletes a pre-enrolment and its instalments in the caller's transaction; the delete gives its place back.
+-- A row already gone is success. pRB is kept for the callers and not used.
+DROP FUNCTION IF EXISTS dbo.SpDelPreMatricula(varchar, integer, integer, integer, integer, boolean);
+CREATE FUNCTION dbo.SpDelPreMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                      pCodAlu integer, pRB boolean)
+RETURNS void
+LANGUAGE plpgsql AS $$
+DECLARE
+    vFlgMat varchar;
+BEGIN
+    SELECT m.Flg_Mat INTO vFlgMat FROM dbo.TbMatricula m
+     WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
+       AND m.Cod_Alu = pCodAlu
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    IF btrim(coalesce(vFlgMat, '')) <> 'PM' THEN
+        RAISE EXCEPTION 'Somente uma pré-matrícula pode ser cancelada.' USING ERRCODE = 'P0001';
+    END IF;
+    IF EXISTS (SELECT 1 FROM dbo.TbFF f
+                WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+                  AND f.Num_Tur = pNumTur AND f.Cod_Bxa IS NOT NULL) THEN
+        RAISE EXCEPTION 'A pré-matrícula possui parcelas pagas ou isentas e não pode ser cancelada.'
+            USING ERRCODE = 'P0001';
+    END IF;
+    DELETE FROM dbo.TbFF f
+     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+       AND f.Num_Tur = pNumTur;
+    DELETE FROM dbo.TbMatricula m
+     WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
+       AND m.Cod_Alu = pCodAlu;
+END
+$$;
+
+GRANT EXECUTE ON FUNCTION dbo.SpGeraFF(varchar, integer, integer, integer, integer, integer, varchar) TO "Usuarios";
+GRANT EXECUTE ON FUNCTION dbo.SpAlteraPlanoPgto(varchar, integer, integer, integer, integer, integer, varchar,
+    numeric, numeric, numeric, numeric, varchar, text) TO "Usuarios";
+GRANT EXECUTE ON FUNCTION dbo.SpDelPreMatricula(varchar, integer, integer, integer, integer, boolean) TO "Usuarios";
