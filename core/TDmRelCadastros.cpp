@@ -46,3 +46,27 @@ std::unique_ptr<db::Query> TbSalas() { return abre("SELECT * FROM TbSalas ORDER 
 std::unique_ptr<db::Query> QryUnidades() { return abre("SELECT * FROM TbUnidades ORDER BY Sgl_Uni"); }
 
 }  // namespace TDmRelCadastros
+
+// Money registers: fees, fiscal codes, chart of accounts, cash operations, books and products,
+// debits/credits, exemptions, scholarship types and exam-payment conditions.
+namespace TDmRelCadastros {
+
+std::unique_ptr<db::Query> QryTaxas() { return abre("SELECT * FROM TbTaxas ORDER BY Dsc_Tax, Cod_Tax"); }
+
+std::unique_ptr<db::Query> QryCFO()
+{
+    return abre("SELECT Cod_CFO, Dsc_CFO, "
+                "       CASE Flg_EntSai WHEN 'E' THEN 'ENTRADA' WHEN 'S' THEN 'SAÍDA' END AS Tipo, "
+                "       CASE Flg_ICMS WHEN 'S' THEN 'COM CÁLCULO' WHEN 'N' THEN 'ISENTO' END AS ICMS, "
+                "       CASE Flg_IPI WHEN 'S' THEN 'COM CÁLCULO' WHEN 'N' THEN 'ISENTO' END AS IPI, "
+                "       CASE Flg_ISS WHEN 'S' THEN 'COM CÁLCULO' WHEN 'N' THEN 'ISENTO' END AS ISS "
+                "FROM TbCFO ORDER BY Cod_CFO");
+}
+
+std::unique_ptr<db::Query> QryTipBolsa(const QString& numPer)
+{
+    return abre("SELECT Num_Per, Cod_TipBol, Nom_Cam, Nom_Org FROM TbTipBolsa WHERE Num_Per = :Num_Per ORDER BY Cod_TipBol",
+                {{"Num_Per", numPer}});
+}
+
+}  // namespace TDmRelCadastros

@@ -23,3 +23,15 @@ std::unique_ptr<db::Query> TbSalas();
 std::unique_ptr<db::Query> QryUnidades();
 
 }  // namespace TDmRelCadastros
+
+// Money registers: fees, fiscal codes, chart of accounts, cash operations, books and products,
+// debits/credits, exemptions, scholarship types and exam-payment conditions.
+namespace TDmRelCadastros {
+// Every fee in description order.
+std::unique_ptr<db::Query> QryTaxas();
+// Every fiscal code in code order: Cod_CFO, Dsc_CFO, Tipo ("ENTRADA"/"SAÍDA") and ICMS, IPI, ISS ("COM
+// CÁLCULO"/"ISENTO").
+std::unique_ptr<db::Query> QryCFO();
+// The scholarship types of a period by code: Num_Per, Cod_TipBol, Nom_Cam, Nom_Org.
+std::unique_ptr<db::Query> QryTipBolsa(const QString& numPer);
+}  // namespace TDmRelCadastros
