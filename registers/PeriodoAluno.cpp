@@ -4,6 +4,7 @@
 #include "core/Periodos.h"
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Prompts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -79,4 +80,20 @@ bool PeriodoAluno::MostraNome(const QString& naoCadastrado)
     const bool achou = q.first();
     nomAlu_->setText(achou ? q.value(0).asString() : naoCadastrado);
     return achou;
+}
+
+bool PeriodoAluno::SaiCodigoAluno(const QString& naoCadastrado)
+{
+    const QString texto = codAlu_->text().trimmed();
+    if (texto.isEmpty())
+        return false;
+    bool ok = false;
+    texto.toInt(&ok);
+    if (!ok) {
+        ui::Prompts::error(QStringLiteral("Código do aluno inválido !"));
+        codAlu_->setFocus();
+        return false;
+    }
+    MostraNome(naoCadastrado);
+    return true;
 }

@@ -32,6 +32,10 @@ public:
     // Shows the student's name, or the message when no student has the code; false in that case.
     bool MostraNome(const QString& naoCadastrado);
 
+    // Leaving the student code: a typed code must be a number ("Código do aluno inválido !", the focus
+    // stays); then its name is shown. False when there is no code or it is not a number.
+    bool SaiCodigoAluno(const QString& naoCadastrado);
+
 signals:
     // The course type or the period changed.
     void periodoAlterado();

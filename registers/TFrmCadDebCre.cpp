@@ -6,7 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/ServicoDebCre.h"
 #include "core/SessionState.h"
-#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -14,6 +14,7 @@
 #include "registers/AbreModal.h"
 #include "registers/Erros.h"
 #include "registers/Impressao.h"
+#include "registers/ListaAluno.h"
 #include "registers/PeriodoAluno.h"
 #include "registers/TFrmImDebCre.h"
 #include "registers/Valores.h"
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QFocusEvent>
-#include <QHeaderView>
 
 namespace {
 
@@ -45,17 +45,14 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
     });
     connect(ui->CbxPeriodo, &QComboBox::activated, this, [this] { CbxPeriodoChange(); });
 
-    TbDebCrePer = new db::QueryDataSet(
-        conexao(),
+    lista_ = new ListaAluno(
+        ui->DbgDebCre,
         "SELECT d.Num_Per, d.Cod_Alu, d.Cod_Cur, d.Num_Niv, d.Dat_DebCre, d.Vlr_DebCre, d.Flg_DebCre, d.Dsc_Jus, "
         "       d.Cod_Usu, n.Sgl_Niv, u.Nom_Usu, a.Nom_Alu "
         "FROM TbDebCrePer d JOIN TbNiveis n ON n.Cod_Cur = d.Cod_Cur AND n.Num_Niv = d.Num_Niv "
         "LEFT JOIN TbUsuarios u ON u.Cod_Usu = d.Cod_Usu LEFT JOIN TbAlunos a ON a.Cod_Alu = d.Cod_Alu "
         "WHERE d.Num_Per = :Num_Per AND (:Cod_Alu = 0 OR d.Cod_Alu = :Cod_Alu) "
         "ORDER BY d.Cod_Alu, d.Dat_DebCre",
-        this);
-    modelo_ = new db::DataSetModel(
-        *TbDebCrePer,
         {{"Cod_Alu", "Aluno", Qt::AlignCenter},
          {"Sgl_Niv", "Nível"},
          {"Dat_DebCre", "Data"},
@@ -64,16 +61,7 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
          {"Flg_DebCre", "D/C", Qt::AlignCenter},
          {"Dsc_Jus", "Justificativa"}},
         this);
-    ui->DbgDebCre->setModel(modelo_);
-    ui->DbgDebCre->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->DbgDebCre->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->DbgDebCre->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->DbgDebCre->verticalHeader()->hide();
-    connect(ui->DbgDebCre->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (!Navegando && atual.isValid() && modelo_->moveTo(atual.row()))
-                    MostraCorrente();
-            });
+    connect(lista_, &ListaAluno::registroEscolhido, this, [this] { MostraCorrente(); });
 
     for (QWidget* w : {static_cast<QWidget*>(ui->EdtCodAlu), static_cast<QWidget*>(ui->EdtOutroPer),
                        static_cast<QWidget*>(ui->EdtVlrDebCre)})
@@ -163,23 +151,9 @@ void TFrmCadDebCre::CarregaNiveis()
 
 void TFrmCadDebCre::Refiltra(bool forca)
 {
-    const QString periodo = Periodo();
-    const QString filtro = periodo + '|' + QString::number(alunoFiltro_);
-    if (!forca && filtro == filtro_)
+    if (!lista_->Reabre(Periodo(), alunoFiltro_, forca))
         return;
-    filtro_ = filtro;
-    Navegando = true;
-    try {
-        TbDebCrePer->close();
-        TbDebCrePer->bind(QStringLiteral("Num_Per"), periodo);
-        TbDebCrePer->bind(QStringLiteral("Cod_Alu"), alunoFiltro_);
-        TbDebCrePer->open();
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
-    Navegando = false;
-    if (TbDebCrePer->isOpen() && !TbDebCrePer->isEmpty()) {
-        TbDebCrePer->first();
+    if (lista_->temRegistro()) {
         MostraCorrente();
     } else {
         LimpaCampos();
@@ -191,7 +165,7 @@ void TFrmCadDebCre::MostraCorrente()
 {
     Navegando = true;
     novo_ = false;
-    auto campo = [this](const char* nome) { return TbDebCrePer->value(QString::fromLatin1(nome)); };
+    auto campo = [this](const char* nome) { return lista_->campo(nome); };
     ui->EdtCodAlu->setText(campo("Cod_Alu").toString());
     ui->EdtNomAlu->setText(campo("Nom_Alu").isNull() ? QStringLiteral("Aluno não cadastrado !") : campo("Nom_Alu").toString());
     selecao_->SelecionaPeriodo(campo("Num_Per").toString() == App::instance().session().sNumPerLV
@@ -208,10 +182,7 @@ void TFrmCadDebCre::MostraCorrente()
     ui->EdtDscJus->setText(campo("Dsc_Jus").toString());
     ui->EdtDatDebCre->setText(campo("Dat_DebCre").toDateTime().date().toString(QString::fromLatin1(FormatoData)));
     ui->EdtNomUsu->setText(campo("Nom_Usu").toString());
-    const int linha = modelo_->currentRow();
-    if (linha >= 0)
-        ui->DbgDebCre->selectionModel()->setCurrentIndex(modelo_->index(linha, 0),
-                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lista_->SincronizaGrade();
     Navegando = false;
     HabilitaBotoes(0, 0, 1, 1, 1);
 }
@@ -266,18 +237,9 @@ void TFrmCadDebCre::EdtOutroPerExit()
 
 void TFrmCadDebCre::EdtCodAluExit()
 {
-    const QString texto = ui->EdtCodAlu->text().trimmed();
-    if (texto.isEmpty())
-        return;
-    bool ok = false;
-    texto.toInt(&ok);
-    if (!ok) {
-        ui::Prompts::error(QStringLiteral("Código do aluno inválido !"));
-        ui->EdtCodAlu->setFocus();
-        return;
-    }
     try {
-        selecao_->MostraNome(QStringLiteral("Aluno não cadastrado !"));
+        if (!selecao_->SaiCodigoAluno(QStringLiteral("Aluno não cadastrado !")))
+            return;
         CarregaNiveis();
         if (!novo_) {
             alunoFiltro_ = selecao_->CodAlu();
@@ -364,8 +326,8 @@ void TFrmCadDebCre::BtnGravarClick()
     }
     alunoFiltro_ = codAlu;
     Refiltra(true);
-    if (TbDebCrePer->isOpen() && !TbDebCrePer->isEmpty()) {
-        TbDebCrePer->last();
+    if (lista_->temRegistro()) {
+        lista_->dados().last();
         MostraCorrente();
     }
 }
@@ -373,7 +335,7 @@ void TFrmCadDebCre::BtnGravarClick()
 void TFrmCadDebCre::BtnCancelarClick()
 {
     novo_ = false;
-    if (TbDebCrePer->isOpen() && !TbDebCrePer->isEmpty()) {
+    if (lista_->temRegistro()) {
         MostraCorrente();
         return;
     }

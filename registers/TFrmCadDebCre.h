@@ -6,10 +6,7 @@
 namespace Ui {
 class TFrmCadDebCre;
 }
-namespace db {
-class DataSetModel;
-class QueryDataSet;
-}
+class ListaAluno;
 class PeriodoAluno;
 
 // "CADASTRO DE DÉBITO/CRÉDITO": amounts put to a student's debit or credit for an enrolled level of a period.
@@ -51,9 +48,7 @@ private:
 
     std::unique_ptr<Ui::TFrmCadDebCre> ui;
     PeriodoAluno* selecao_;
-    db::QueryDataSet* TbDebCrePer;
-    db::DataSetModel* modelo_;
-    QString filtro_;
+    ListaAluno* lista_;
     int alunoFiltro_ = 0;
     bool novo_ = false;
     bool Navegando = false;

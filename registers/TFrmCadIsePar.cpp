@@ -6,7 +6,7 @@
 #include "core/ServicoDebCre.h"
 #include "core/SessionState.h"
 #include "core/TDBInterFace.h"
-#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -14,12 +14,12 @@
 #include "registers/AbreModal.h"
 #include "registers/Erros.h"
 #include "registers/Impressao.h"
+#include "registers/ListaAluno.h"
 #include "registers/PeriodoAluno.h"
 #include "registers/TFrmImIsePar.h"
 #include "ui_TFrmCadIsePar.h"
 
 #include <QFocusEvent>
-#include <QHeaderView>
 
 namespace {
 
@@ -53,8 +53,8 @@ TFrmCadIsePar::TFrmCadIsePar(QWidget* parent) : QWidget(parent), ui(std::make_un
             HabilitaBotoes(1, 1, 0, 1, 0, 0);
     });
 
-    TbIsePar = new db::QueryDataSet(
-        conexao(),
+    lista_ = new ListaAluno(
+        ui->DbgIsePar,
         "SELECT i.Num_Per, i.Cod_Alu, i.Cod_Cur, i.Num_Niv, i.Num_Tur, i.Pla_Pgto, i.Num_Par, i.Dsc_Jus, i.Dat_Ise, "
         "       i.Cod_Usu, a.Nom_Alu, u.Nom_Usu, "
         "       CASE WHEN i.Num_Per = (SELECT sNumPerLV FROM TbParametros LIMIT 1) THEN n.Sgl_Niv "
@@ -63,24 +63,13 @@ TFrmCadIsePar::TFrmCadIsePar(QWidget* parent) : QWidget(parent), ui(std::make_un
         "LEFT JOIN TbAlunos a ON a.Cod_Alu = i.Cod_Alu LEFT JOIN TbUsuarios u ON u.Cod_Usu = i.Cod_Usu "
         "WHERE i.Num_Per = :Num_Per AND (:Cod_Alu = 0 OR i.Cod_Alu = :Cod_Alu) "
         "ORDER BY i.Cod_Alu, n.Ord_Seq, i.Num_Tur, i.Num_Par",
+        {{"Cod_Alu", "Aluno", Qt::AlignCenter},
+         {"Turma", "Turma"},
+         {"Num_Par", "Parcela", Qt::AlignCenter},
+         {"Dat_Ise", "Data"},
+         {"Dsc_Jus", "Justificativa"}},
         this);
-    modelo_ = new db::DataSetModel(*TbIsePar,
-                                   {{"Cod_Alu", "Aluno", Qt::AlignCenter},
-                                    {"Turma", "Turma"},
-                                    {"Num_Par", "Parcela", Qt::AlignCenter},
-                                    {"Dat_Ise", "Data"},
-                                    {"Dsc_Jus", "Justificativa"}},
-                                   this);
-    ui->DbgIsePar->setModel(modelo_);
-    ui->DbgIsePar->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ui->DbgIsePar->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ui->DbgIsePar->setSelectionMode(QAbstractItemView::SingleSelection);
-    ui->DbgIsePar->verticalHeader()->hide();
-    connect(ui->DbgIsePar->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (!Navegando && atual.isValid() && modelo_->moveTo(atual.row()))
-                    MostraCorrente();
-            });
+    connect(lista_, &ListaAluno::registroEscolhido, this, [this] { MostraCorrente(); });
     ui->EdtCodAlu->installEventFilter(this);
     connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(ui->BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
@@ -170,23 +159,9 @@ void TFrmCadIsePar::CarregaParcelas()
 
 void TFrmCadIsePar::Refiltra(bool forca)
 {
-    const QString periodo = selecao_->Periodo();
-    const QString filtro = periodo + '|' + QString::number(AlunoFixo);
-    if (!forca && filtro == filtro_)
+    if (!lista_->Reabre(selecao_->Periodo(), AlunoFixo, forca))
         return;
-    filtro_ = filtro;
-    Navegando = true;
-    try {
-        TbIsePar->close();
-        TbIsePar->bind(QStringLiteral("Num_Per"), periodo);
-        TbIsePar->bind(QStringLiteral("Cod_Alu"), AlunoFixo);
-        TbIsePar->open();
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
-    Navegando = false;
-    if (TbIsePar->isOpen() && !TbIsePar->isEmpty()) {
-        TbIsePar->first();
+    if (lista_->temRegistro()) {
         MostraCorrente();
     } else {
         LimpaCampos();
@@ -197,7 +172,7 @@ void TFrmCadIsePar::Refiltra(bool forca)
 void TFrmCadIsePar::MostraCorrente()
 {
     Navegando = true;
-    auto campo = [this](const char* nome) { return TbIsePar->value(QString::fromLatin1(nome)); };
+    auto campo = [this](const char* nome) { return lista_->campo(nome); };
     ui->EdtCodAlu->setText(campo("Cod_Alu").toString());
     ui->EdtNomAlu->setText(campo("Nom_Alu").isNull() ? QStringLiteral("Aluno Não cadastrado !") : campo("Nom_Alu").toString());
     CarregaTurmas();
@@ -210,10 +185,7 @@ void TFrmCadIsePar::MostraCorrente()
     ui->EdtDscJus->setText(campo("Dsc_Jus").toString());
     ui->EdtDatIse->setText(campo("Dat_Ise").toDate().toString(QString::fromLatin1(FormatoData)));
     ui->EdtNomUsu->setText(campo("Nom_Usu").toString());
-    const int linha = modelo_->currentRow();
-    if (linha >= 0)
-        ui->DbgIsePar->selectionModel()->setCurrentIndex(modelo_->index(linha, 0),
-                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lista_->SincronizaGrade();
     Navegando = false;
     HabilitaBotoes(0, 0, 1, 1, 1, 1);
 }
@@ -238,9 +210,10 @@ void TFrmCadIsePar::Pesquisa()
     const QVariantList parcela = ui->DkcParcela->currentData().toList();
     if (selecao_->Periodo().isEmpty() || selecao_->CodAlu() == 0 || turma.size() != 3 || parcela.size() != 2)
         return;
-    if (TbIsePar->isOpen() && !TbIsePar->isEmpty()) {
-        for (TbIsePar->first(); !TbIsePar->eof(); TbIsePar->next()) {
-            auto campo = [this](const char* nome) { return TbIsePar->value(QString::fromLatin1(nome)).toInt(); };
+    if (lista_->temRegistro()) {
+        db::QueryDataSet& isencoes = lista_->dados();
+        for (isencoes.first(); !isencoes.eof(); isencoes.next()) {
+            auto campo = [this](const char* nome) { return lista_->campo(nome).toInt(); };
             if (campo("Cod_Alu") == selecao_->CodAlu() && campo("Cod_Cur") == turma.at(0).toInt() &&
                 campo("Num_Niv") == turma.at(1).toInt() && campo("Num_Tur") == turma.at(2).toInt() &&
                 campo("Pla_Pgto") == parcela.at(0).toInt() && campo("Num_Par") == parcela.at(1).toInt()) {
@@ -259,18 +232,9 @@ void TFrmCadIsePar::Pesquisa()
 
 void TFrmCadIsePar::EdtCodAluExit()
 {
-    const QString texto = ui->EdtCodAlu->text().trimmed();
-    if (texto.isEmpty())
-        return;
-    bool ok = false;
-    texto.toInt(&ok);
-    if (!ok) {
-        ui::Prompts::error(QStringLiteral("Código do aluno inválido !"));
-        ui->EdtCodAlu->setFocus();
-        return;
-    }
     try {
-        selecao_->MostraNome(QStringLiteral("Aluno Não cadastrado !"));
+        if (!selecao_->SaiCodigoAluno(QStringLiteral("Aluno Não cadastrado !")))
+            return;
         CarregaTurmas();
     } catch (const std::exception& e) {
         MostraErro(e);
@@ -315,10 +279,10 @@ void TFrmCadIsePar::BtnGravarClick()
     }
     const int codAlu = selecao_->CodAlu();
     Refiltra(true);
-    for (TbIsePar->first(); !TbIsePar->eof(); TbIsePar->next())
-        if (TbIsePar->value(QStringLiteral("Cod_Alu")).toInt() == codAlu &&
-            TbIsePar->value(QStringLiteral("Num_Par")).toInt() == parcela.at(1).toInt() &&
-            TbIsePar->value(QStringLiteral("Num_Niv")).toInt() == turma.at(1).toInt()) {
+    db::QueryDataSet& isencoes = lista_->dados();
+    for (isencoes.first(); !isencoes.eof(); isencoes.next())
+        if (lista_->campo("Cod_Alu").toInt() == codAlu && lista_->campo("Num_Par").toInt() == parcela.at(1).toInt() &&
+            lista_->campo("Num_Niv").toInt() == turma.at(1).toInt()) {
             MostraCorrente();
             break;
         }
@@ -327,14 +291,14 @@ void TFrmCadIsePar::BtnGravarClick()
 
 void TFrmCadIsePar::BtnExcluirClick()
 {
-    if (!TbIsePar->isOpen() || TbIsePar->isEmpty() || !ConfirmaExclusao())
+    if (!lista_->temRegistro() || !ConfirmaExclusao())
         return;
     try {
         db::Query q(conexao(),
                     "DELETE FROM TbIsePar WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu AND Cod_Cur = :Cod_Cur "
                     "AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur AND Pla_Pgto = :Pla_Pgto AND Num_Par = :Num_Par");
         for (const char* campo : {"Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par"})
-            q.bind(QString::fromLatin1(campo), TbIsePar->value(QString::fromLatin1(campo)));
+            q.bind(QString::fromLatin1(campo), lista_->campo(campo));
         q.exec();
     } catch (const std::exception& e) {
         MostraErro(e);
@@ -352,7 +316,7 @@ void TFrmCadIsePar::BtnLimparClick()
 
 void TFrmCadIsePar::BtnCancelarClick()
 {
-    if (TbIsePar->isOpen() && !TbIsePar->isEmpty())
+    if (lista_->temRegistro())
         MostraCorrente();
     else
         Refiltra(true);

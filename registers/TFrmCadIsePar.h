@@ -6,10 +6,7 @@
 namespace Ui {
 class TFrmCadIsePar;
 }
-namespace db {
-class DataSetModel;
-class QueryDataSet;
-}
+class ListaAluno;
 class PeriodoAluno;
 
 // "CADASTRO DE ISENÇÃO DE PARCELA": the exemption of the lowest open instalment of a student's enrolment,
@@ -48,8 +45,6 @@ private:
 
     std::unique_ptr<Ui::TFrmCadIsePar> ui;
     PeriodoAluno* selecao_;
-    db::QueryDataSet* TbIsePar;
-    db::DataSetModel* modelo_;
-    QString filtro_;
+    ListaAluno* lista_;
     bool Navegando = false;
 };

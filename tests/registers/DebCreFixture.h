@@ -34,3 +34,26 @@ protected:
         s.sNumPerLV = "9999/9";
     }
 };
+
+// An entry screen of a student's period (TFrmCadDebCre, TFrmCadIsePar) opened over the fixture's data.
+template <typename Tela>
+class EntradaAlunoTest : public DebCreBase {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        DebCreBase::TearDown();
+    }
+    void abre(int alunoFixo = 0, const QString& periodo = {})
+    {
+        form = std::make_unique<Tela>();
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        form->AlunoFixo = alunoFixo;
+        form->PeriodoChamador = periodo;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    QLineEdit* edit(const char* nome) { return form->template findChild<QLineEdit*>(nome); }
+    std::unique_ptr<Tela> form;
+};

@@ -10,24 +10,8 @@
 #include <QDialog>
 #include <QTableView>
 
-class TFrmCadDebCreTest : public DebCreBase {
+class TFrmCadDebCreTest : public EntradaAlunoTest<TFrmCadDebCre> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        DebCreBase::TearDown();
-    }
-    void abre(int alunoFixo = 0, const QString& periodo = {})
-    {
-        form = std::make_unique<TFrmCadDebCre>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->AlunoFixo = alunoFixo;
-        form->PeriodoChamador = periodo;
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    QLineEdit* edit(const char* nome) { return form->findChild<QLineEdit*>(nome); }
     void digitaAluno(const QString& codigo)
     {
         edit("EdtCodAlu")->setFocus();
@@ -50,7 +34,6 @@ protected:
         edit("EdtVlrDebCre")->setText(valor);
         edit("EdtDscJus")->setText(justificativa);
     }
-    std::unique_ptr<TFrmCadDebCre> form;
 };
 
 TEST_F(TFrmCadDebCreTest, ACreditTypedForAStudentIsStoredAndPaysAnInstalment)

@@ -8,23 +8,8 @@
 #include <QDialog>
 #include <QLabel>
 
-class TFrmCadIseParTest : public DebCreBase {
+class TFrmCadIseParTest : public EntradaAlunoTest<TFrmCadIsePar> {
 protected:
-    void TearDown() override
-    {
-        form.reset();
-        DebCreBase::TearDown();
-    }
-    void abre(int alunoFixo = 0, const QString& periodo = {})
-    {
-        form = std::make_unique<TFrmCadIsePar>();
-        form->setAttribute(Qt::WA_DeleteOnClose, false);
-        form->AlunoFixo = alunoFixo;
-        form->PeriodoChamador = periodo;
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
     QComboBox* combo(const char* nome) { return form->findChild<QComboBox*>(nome); }
     void escolheTurma(const QString& turma)
     {
@@ -37,7 +22,6 @@ protected:
     {
         return um("SELECT string_agg(Num_Par || ':' || coalesce(Cod_Bxa::text, '-'), ' ' ORDER BY Num_Par) FROM TbFF");
     }
-    std::unique_ptr<TFrmCadIsePar> form;
 };
 
 TEST_F(TFrmCadIseParTest, OnlyTheLowestOpenInstalmentIsOfferedAndTheNextFollows)
