@@ -93,4 +93,18 @@ std::unique_ptr<db::Query> QryIsePar(const QString& numPer, int codAlu)
                 {{"Num_Per", numPer}, {"Cod_Alu", codAlu}});
 }
 
+std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer)
+{
+    return abre("SELECT Num_Per, Pla_Pgto, lpad(Pla_Pgto::text, 2) || ' / ' || lpad(Num_Par::text, 2) AS PlaPar, "
+                "       CASE Tip_Prv WHEN 'MPE' THEN 'MEIO PERÍODO ESCRITA' WHEN 'MPO' THEN 'MEIO PERÍODO ORAL' "
+                "                    WHEN 'FE' THEN 'FINAL ESCRITA' WHEN 'FO' THEN 'FINAL ORAL' END AS TipoProva, "
+                "       CASE Flg_DatVen WHEN 'PA' THEN 1 WHEN 'A1' THEN 2 WHEN 'A2' THEN 3 WHEN 'A3' THEN 4 "
+                "                       WHEN 'A4' THEN 5 END AS OrdVenc, "
+                "       CASE Flg_DatVen WHEN 'PA' THEN 'PADRÃO' WHEN 'A1' THEN 'ALTERNATIVO 1' "
+                "                       WHEN 'A2' THEN 'ALTERNATIVO 2' WHEN 'A3' THEN 'ALTERNATIVO 3' "
+                "                       WHEN 'A4' THEN 'ALTERNATIVO 4' END AS Vencimento "
+                "FROM TbCoPrvPgt WHERE Num_Per = :Num_Per ORDER BY TipoProva, OrdVenc, Pla_Pgto",
+                {{"Num_Per", numPer}});
+}
+
 }  // namespace TDmRelCadastros

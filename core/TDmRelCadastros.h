@@ -40,4 +40,7 @@ std::unique_ptr<db::Query> QryDebCre(const QString& numPer, int codAlu);
 // A student's exemptions of a period by level order and instalment: Num_Per, Cod_Alu, Nom_Alu, turma (the
 // level acronym alone for the course line), ParcPlano (instalment "/" plan), Dat_Ise, Dsc_Jus, Nom_Usu.
 std::unique_ptr<db::Query> QryIsePar(const QString& numPer, int codAlu);
+// The exam-payment conditions of a period: Num_Per, Pla_Pgto, PlaPar (plan " / " instalment), TipoProva,
+// OrdVenc (1 to 5 for "PA", "A1" .. "A4") and Vencimento; by exam type, due-date set and plan.
+std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer);
 }  // namespace TDmRelCadastros
