@@ -5,10 +5,22 @@
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
+#include "registers/Erros.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+void PreenchePeriodosAtual(QComboBox* combo)
+{
+    const QString atual = App::instance().session().Num_PerAtu;
+    try {
+        PreenchePeriodos(atual, combo, 1, 2, 2);
+    } catch (const std::exception& e) {
+        MostraErro(e);
+    }
+    SelecionaItemCombo(combo, ConvertePeriodo(atual, 1));
+}
 
 PeriodoAluno::PeriodoAluno(QRadioButton* regulares, QComboBox* periodos, QRadioButton* lirvane, QLineEdit* codAlu,
                            QLineEdit* nomAlu, QObject* parent)

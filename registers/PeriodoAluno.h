@@ -7,6 +7,10 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
+// Fills a period combo with the registered periods around the session's current one and selects it; a
+// failure is shown.
+void PreenchePeriodosAtual(QComboBox* combo);
+
 // The period and student choice shared by the debit/credit and exemption entries: "Cursos Regulares" with
 // the period combo or "Cursos Lirvane" (the course line's pseudo-period), and the student code with its name.
 // A fixed student (a modal opener's AlunoFixo) cannot be changed.

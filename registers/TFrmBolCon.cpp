@@ -14,6 +14,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "registers/Erros.h"
 #include "registers/Impressao.h"
+#include "registers/PeriodoAluno.h"
 #include "registers/TFrmImTipBol.h"
 #include "registers/TFrmTransfBol.h"
 #include "ui_TFrmBolCon.h"
@@ -85,13 +86,7 @@ void TFrmBolCon::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (ui->CbxPeriodo->count() > 0 || TbTipBolsa->isOpen())
         return;
-    const QString atual = App::instance().session().Num_PerAtu;
-    try {
-        PreenchePeriodos(atual, ui->CbxPeriodo, 1, 2, 2);
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
-    SelecionaItemCombo(ui->CbxPeriodo, ConvertePeriodo(atual, 1));
+    PreenchePeriodosAtual(ui->CbxPeriodo);
     Refiltra();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Prompts.h"
 #include "registers/Erros.h"
 #include "registers/Impressao.h"
+#include "registers/PeriodoAluno.h"
 #include "registers/TFrmImPrvPgt.h"
 #include "ui_TFrmCoPrvPgt.h"
 
@@ -77,13 +78,7 @@ void TFrmCoPrvPgt::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (ui->CbxPeriodo->count() > 0)
         return;
-    const QString atual = App::instance().session().Num_PerAtu;
-    try {
-        PreenchePeriodos(atual, ui->CbxPeriodo, 1, 2, 2);
-    } catch (const std::exception& e) {
-        MostraErro(e);
-    }
-    SelecionaItemCombo(ui->CbxPeriodo, ConvertePeriodo(atual, 1));
+    PreenchePeriodosAtual(ui->CbxPeriodo);
     ui->CbxTipPrv->setCurrentIndex(0);
     MontaGrade();
 }
