@@ -107,4 +107,18 @@ std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer)
                 {{"Num_Per", numPer}});
 }
 
+std::unique_ptr<db::Query> QryPlanoContas(const QString& unidade)
+{
+    return abre("SELECT Sgl_Uni, Num_Cnt, Nom_Cnt, Dsc_Cnt FROM TbPlaConta WHERE Sgl_Uni = :Unidade ORDER BY Num_Cnt",
+                {{"Unidade", unidade}});
+}
+
+std::unique_ptr<db::Query> QryCadOpeCaixa()
+{
+    return abre("SELECT o.Cod_CFO, o.Cod_Ope, o.Dsc_Ope, o.Dsc_His, o.Num_CntDeb, o.Num_CntCre, o.Flg_Per, i.Dsc_Idi, "
+                "       c.Dsc_CFO "
+                "FROM TbOpeCaixa o LEFT JOIN TbIdiomas i ON i.Cod_Idi = o.Flg_Idi LEFT JOIN TbCFO c ON c.Cod_CFO = o.Cod_CFO "
+                "ORDER BY o.Cod_Ope");
+}
+
 }  // namespace TDmRelCadastros

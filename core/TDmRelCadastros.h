@@ -43,4 +43,8 @@ std::unique_ptr<db::Query> QryIsePar(const QString& numPer, int codAlu);
 // The exam-payment conditions of a period: Num_Per, Pla_Pgto, PlaPar (plan " / " instalment), TipoProva,
 // OrdVenc (1 to 5 for "PA", "A1" .. "A4") and Vencimento; by exam type, due-date set and plan.
 std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer);
+// The accounts of a branch by number: Sgl_Uni, Num_Cnt, Nom_Cnt, Dsc_Cnt.
+std::unique_ptr<db::Query> QryPlanoContas(const QString& unidade);
+// Every cash operation by code, with its language name (Dsc_Idi) and fiscal code's nature (Dsc_CFO).
+std::unique_ptr<db::Query> QryCadOpeCaixa();
 }  // namespace TDmRelCadastros

@@ -13,15 +13,22 @@ ListaAluno::ListaAluno(QTableView* grade, const QString& sql, const QList<db::Da
 {
     dados_ = new db::QueryDataSet(App::instance().DtbRADEZE(), sql, this);
     modelo_ = new db::DataSetModel(*dados_, colunas, this);
-    grade_->setModel(modelo_);
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade_->verticalHeader()->hide();
-    connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
-        if (!sincronizando_ && atual.isValid() && modelo_->moveTo(atual.row()))
-            emit registroEscolhido();
-    });
+    ConfiguraGrade(grade_, modelo_, this, [this] { emit registroEscolhido(); }, &sincronizando_);
+}
+
+void ListaAluno::ConfiguraGrade(QTableView* grade, db::DataSetModel* modelo, QObject* contexto,
+                                std::function<void()> escolhido, const bool* quieto)
+{
+    grade->setModel(modelo);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->verticalHeader()->hide();
+    QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, contexto,
+                     [modelo, escolhido, quieto](const QModelIndex& atual) {
+                         if (!*quieto && atual.isValid() && modelo->moveTo(atual.row()))
+                             escolhido();
+                     });
 }
 
 bool ListaAluno::temRegistro() const { return dados_->isOpen() && !dados_->isEmpty(); }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QTableView;
 
@@ -29,6 +30,11 @@ public:
     void SincronizaGrade();
     // A field of the current record.
     QVariant campo(const char* nome) const;
+
+    // A read-only grid of whole rows over the model; a row the user picks moves the model's data set there and
+    // runs escolhido, unless *quieto is set (the screen moving the grid itself).
+    static void ConfiguraGrade(QTableView* grade, db::DataSetModel* modelo, QObject* contexto,
+                               std::function<void()> escolhido, const bool* quieto);
 
 signals:
     void registroEscolhido();

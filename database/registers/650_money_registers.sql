@@ -37,3 +37,9 @@ WHERE o.Cod_Ope < 100;
 -- Instalments exempted by the period registers are written off with code 2 (1 is the cash desk, 3 the bank).
 ALTER TABLE dbo.TbParametros ALTER COLUMN Cod_BxaIse SET DEFAULT 2;
 UPDATE dbo.TbParametros SET Cod_BxaIse = 2 WHERE Cod_BxaIse IS NULL;
+
+-- Miscellaneous payments ("PD") a branch adds take their codes from the counter "COD_OPE", from 100 on and
+-- past every code already stored.
+INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq)
+SELECT 'COD_OPE', GREATEST(99, COALESCE(max(Cod_Ope), 0)) FROM dbo.TbOpeCaixa
+ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = GREATEST(dbo.TbCtrSequencia.Num_Seq, EXCLUDED.Num_Seq);
