@@ -121,4 +121,24 @@ std::unique_ptr<db::Query> QryCadOpeCaixa()
                 "ORDER BY o.Cod_Ope");
 }
 
+std::unique_ptr<db::Query> QryPrcLiv(const QString& sglNiv, const QString& situacao)
+{
+    return abre("SELECT prd.Dsc_NF, prd.Prc_Vis, prd.Flg_Cjt, prd.Cod_Prd, prd.Cod_Liv7d, prd.Sgl_Tip, "
+                "       CASE prd.Flg_Sit WHEN 'A' THEN 'Ativo' WHEN 'I' THEN 'Inativo' END AS Situacao, "
+                "       niv.Sgl_Niv, niv.Ord_Seq, c.VlrPrcVisCjt, c.nVlrCjtPla1 "
+                "FROM TbProdutos prd JOIN TbNiveis niv ON niv.Cod_Cur = prd.Cod_Cur AND niv.Num_Niv = prd.Num_Niv "
+                "CROSS JOIN LATERAL SpCalculaLivro(prd.Flg_Cjt, prd.Prc_Vis) c "
+                "WHERE (:Num_Nivel = 'ZZZZZZZZZZ' OR niv.Sgl_Niv = :Num_Nivel) AND prd.Flg_TipPrd IN ('L', 'C') "
+                "  AND (:Situacao = 'T' OR prd.Flg_Sit = :Situacao) "
+                "ORDER BY niv.Ord_Seq, prd.Flg_Cjt, prd.Dsc_NF",
+                {{"Num_Nivel", sglNiv}, {"Situacao", situacao}});
+}
+
+std::unique_ptr<db::Query> QryPrcPrdOut(const QString& situacao)
+{
+    return abre("SELECT Dsc_NF, Prc_Vis, Cod_Prd, CASE Flg_Sit WHEN 'A' THEN 'Ativo' WHEN 'I' THEN 'Inativo' END AS Situacao "
+                "FROM TbProdutos WHERE Flg_TipPrd = 'O' AND (:Situacao = 'T' OR Flg_Sit = :Situacao) ORDER BY Cod_Prd",
+                {{"Situacao", situacao}});
+}
+
 }  // namespace TDmRelCadastros

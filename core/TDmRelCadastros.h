@@ -47,4 +47,9 @@ std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer);
 std::unique_ptr<db::Query> QryPlanoContas(const QString& unidade);
 // Every cash operation by code, with its language name (Dsc_Idi) and fiscal code's nature (Dsc_CFO).
 std::unique_ptr<db::Query> QryCadOpeCaixa();
+// Books and sets of a level acronym ("ZZZZZZZZZZ" for every level) and situation ("T" for both), by level
+// order, set flag and description, with the report's prices of SpCalculaLivro (VlrPrcVisCjt, nVlrCjtPla1).
+std::unique_ptr<db::Query> QryPrcLiv(const QString& sglNiv, const QString& situacao);
+// Other products of a situation ("T" for both) by code.
+std::unique_ptr<db::Query> QryPrcPrdOut(const QString& situacao);
 }  // namespace TDmRelCadastros
