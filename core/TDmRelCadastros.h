@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 
+#include <QDate>
 #include <memory>
 
 // The data sets of the printed reports, on the user's connection: each call opens a query with the report's
@@ -21,6 +22,19 @@ std::unique_ptr<db::Query> QryParametros(const QString& unidade);
 std::unique_ptr<db::Query> TbSalas();
 // Every branch in code order.
 std::unique_ptr<db::Query> QryUnidades();
+
+// --- Classes, price groups, monthly fees and payment plans (period set-up reports) ---
+// The classes of a period and course type ("R", "V", "E") with level acronym and class ("turma"), room, places,
+// hours, days, lesson dates, cancellation, salaries, teacher and, outer-joined, each extra lesson's date, teacher
+// and payment flag; by type, level order and class number.
+std::unique_ptr<db::Query> QryCadTur(const QString& numPeriodo, const QString& opcoes);
+// Every branch of every price group per term number, with the group's description, by group and branch.
+std::unique_ptr<db::Query> QryGrpUnid();
+// The prices of a period and validity (group 99: every group) with each plan of the period, prices without
+// plans kept, by group, level order and plan.
+std::unique_ptr<db::Query> QryPrecos(const QString& numPer, int codGrp, const QDate& vigencia);
+// The due-date rows of a period's plans with the plans' surcharge and course-line due day, by plan and instalment.
+std::unique_ptr<db::Query> QryPlaPagto(const QString& numPeriodo);
 
 }  // namespace TDmRelCadastros
 

@@ -63,7 +63,7 @@ protected:
 TEST_F(UtilitBDDbTest, LevelAndClassLookups)
 {
     sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 3, 1, 'L', 'A', 'B3')");
-    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_VagDsp) VALUES ('2004/1', 1, 3, 2, '24', 5)");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag) VALUES ('2004/1', 1, 3, 2, '24', 5)");
     sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul) VALUES ('2004/1', 1, 3, 3, '35')");
     EXPECT_EQ(ObtemSiglaNivel(1, 3), "B3");
     EXPECT_EQ(ObtemSiglaNivel(1, 4), "");

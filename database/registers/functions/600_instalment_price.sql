@@ -114,6 +114,9 @@ BEGIN
 END
 $$;
 
+-- A student's instalments are read by student across periods (the instalment grid, the set form below).
+CREATE INDEX IF NOT EXISTS IxTbFF_CodAlu ON dbo.TbFF (Cod_Alu);
+
 -- Every instalment of a student in a period (every period when pNumPer is null) with its price, in one
 -- statement; a row whose plan is missing carries Erro 2 and the message instead of raising.
 DROP FUNCTION IF EXISTS dbo.SpCalculaParcelas(varchar, integer);
