@@ -15,6 +15,7 @@
 #include "registers/Erros.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
+#include "registers/TFrmConPlaConta.h"
 #include "registers/TFrmImPlaConta.h"
 #include "ui_TFrmPlaConta.h"
 
@@ -102,7 +103,6 @@ TFrmPlaConta::TFrmPlaConta(QWidget* parent) : QWidget(parent), ui(std::make_uniq
         e->setValidator(new ui::Maiusculas(e));
     ui->ChbFlgMtz->hide();
     ui->EdtTipOpe->hide();
-    ui->BtnPesquisar->hide();
     ui->CbxPeriodo->addItem(QString());
     for (int i = 1; i <= 8; ++i)
         ui->CbxPeriodo->addItem(QString::number(i) + QStringLiteral("º"));
@@ -137,6 +137,7 @@ TFrmPlaConta::TFrmPlaConta(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(ui->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(ui->BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(ui->BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
 }
 
 TFrmPlaConta::~TFrmPlaConta() = default;
@@ -209,6 +210,7 @@ void TFrmPlaConta::HabilitaBotoes(int gravar, int cancelar, int navega, int impr
     ui->BtnImprimir->setEnabled(imprimir == 1);
     ui->BtnLimpar->setEnabled(novo == 1 && pode);
     ui->BtnExcluir->setEnabled(excluir == 1 && pode);
+    ui->BtnPesquisar->setEnabled(navega == 1);
 }
 
 void TFrmPlaConta::MarcaAlteracao()
@@ -265,6 +267,8 @@ void TFrmPlaConta::PgcPlaContaChange()
     ui->BtnExcluir->setToolTip(contas ? QStringLiteral("Exclui a conta") : QStringLiteral("Exclui a operação de caixa"));
     ui->BtnLimpar->setToolTip(contas ? QStringLiteral("Inclusão de uma nova conta")
                                      : QStringLiteral("Inclusão de uma nova operação de caixa"));
+    ui->BtnPesquisar->setToolTip(contas ? QStringLiteral("Tela de pesquisa do Plano de Contas")
+                                        : QStringLiteral("Tela de pesquisa de Operações do Caixa"));
     ui->BtnImprimir->setToolTip(contas ? QStringLiteral("Imprime o plano de contas")
                                        : QStringLiteral("Imprime o cadadstro de operações do caixa"));
     try {
@@ -540,6 +544,26 @@ void TFrmPlaConta::BtnImprimirClick()
     } catch (const std::exception& e) {
         MostraErro(e);
     }
+}
+
+void TFrmPlaConta::BtnPesquisarClick()
+{
+    const bool contas = paginaContas();
+    std::unique_ptr<TFrmConCaixa> dialogo;
+    if (contas)
+        dialogo = std::make_unique<TFrmConPlaConta>(this);
+    else
+        dialogo = std::make_unique<TFrmConOpeCaixa>(this);
+    ui::runModal(*dialogo);
+    if (!dialogo->Selecionado || dialogo->Resultado.isEmpty())
+        return;
+    // The accounts' row begins with the branch, the operations' with the code.
+    const QString chave = contas ? dialogo->Resultado.value(1) : dialogo->Resultado.value(0);
+    Reabre();
+    if (contas && Localiza(*TbPlaConta, QStringLiteral("Num_Cnt"), chave))
+        MostraConta();
+    else if (!contas && Localiza(*TbOpeCaixa, QStringLiteral("Cod_Ope"), chave))
+        MostraOperacao();
 }
 
 REGISTER_SCREEN("MitPlaCnt", OpenMode::Create, TFrmPlaConta)

@@ -56,6 +56,7 @@ private:
     void BtnLimparClick();
     void BtnCancelarClick();
     void BtnImprimirClick();
+    void BtnPesquisarClick();
     void MarcaAlteracao();
     bool Localiza(db::QueryDataSet& lista, const QString& campo, const QString& valor);
 

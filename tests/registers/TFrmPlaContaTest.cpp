@@ -1,10 +1,13 @@
 #include "core/ScreenRegistry.h"
+#include "registers/TFrmConPlaConta.h"
 #include "registers/TFrmImPlaConta.h"
 #include "registers/TFrmPlaConta.h"
 #include "tests/registers/RegistersFixture.h"
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QDialog>
 
 class TFrmPlaContaTest : public RegisterScreenTest<TFrmPlaConta> {
 protected:
@@ -177,4 +180,55 @@ TEST_F(TFrmPlaContaTest, BothReportsAndAnAccountInUse)
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains(QString("OPERAÇÕES DO CAIXA")));
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::Detail).contains(QString("7.3.1.01")));
     EXPECT_TRUE(ScreenRegistry::instance().find("MitPlaCnt"));
+}
+
+TEST_F(TFrmPlaContaTest, SearchesBindWhatIsTypedAndFindByPrefixOrExactKey)
+{
+    sql("SELECT SpAdotaPlanoPadrao('CTR')");
+    sql("INSERT INTO TbPlaConta VALUES ('CTR', '9.9', 'CONTA D''ÁGUA 100%', NULL), ('OUT', '7.1.1.01', 'CAIXA', NULL)");
+    TFrmConPlaConta contas;
+    struct Case {
+        QString numero, nome;
+        int linhas;
+    };
+    for (const Case& c : QList<Case>{{"", "caixa", 1},
+                                     {"", "CONTA D'", 1},
+                                     {"", "%", 0},
+                                     {"", "CONTA D'ÁGUA 100%", 1},
+                                     {"", "", 14},
+                                     {"7.1.1.01", "RECEITA", 1},
+                                     {"7.1.1", "", 0}}) {
+        contas.findChild<QLineEdit*>("EdtChave")->setText(c.numero);
+        contas.findChild<QLineEdit*>("EdtNome")->setText(c.nome);
+        contas.BtnProcurarClick();
+        EXPECT_EQ(contas.findChild<QTableView*>("DbgConsulta")->model()->rowCount(), c.linhas)
+            << c.numero.toStdString() << " / " << c.nome.toStdString();
+    }
+    TFrmConOpeCaixa operacoes;
+    for (const Case& c : QList<Case>{{"1", "", 1}, {"1 OR 1=1", "", 0}, {"", "recebimento de m", 2}, {"", "_", 0}}) {
+        operacoes.findChild<QLineEdit*>("EdtChave")->setText(c.numero);
+        operacoes.findChild<QLineEdit*>("EdtNome")->setText(c.nome);
+        operacoes.BtnProcurarClick();
+        EXPECT_EQ(operacoes.findChild<QTableView*>("DbgConsulta")->model()->rowCount(), c.linhas)
+            << c.numero.toStdString() << " / " << c.nome.toStdString();
+    }
+    EXPECT_EQ(operacoes.findChild<QTableView*>("DbgConsulta")->model()->rowCount(), 0);
+    operacoes.findChild<QLineEdit*>("EdtChave")->setText("21");
+    operacoes.BtnProcurarClick();
+    EXPECT_EQ(operacoes.findChild<QTableView*>("DbgConsulta")->model()->index(0, 2).data().toString(),
+              QString("RECEBIMENTO DE MENSALIDADES - CURSO LV"));
+
+    // The screen shows the row chosen in its search.
+    abre();
+    form->findChild<QTabWidget*>("PgcPlaConta")->setCurrentIndex(1);
+    prompts.onDialog([](QDialog& d) {
+        auto& pesquisa = static_cast<TFrmConCaixa&>(d);
+        pesquisa.findChild<QLineEdit*>("EdtChave")->setText("21");
+        pesquisa.BtnProcurarClick();
+        pesquisa.findChild<QPushButton*>("BtnSelecionar")->click();
+        return QDialog::Accepted;
+    });
+    clica(*form, "BtnPesquisar");
+    EXPECT_EQ(edit("EdtCodOpe")->text(), "21");
+    EXPECT_EQ(edit("EdtTipOpe")->text(), "RF");
 }
