@@ -24,6 +24,9 @@ void ListaAluno::ConfiguraGrade(QTableView* grade, db::DataSetModel* modelo, QOb
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
+    grade->setWordWrap(false);
+    grade->horizontalHeader()->setDefaultSectionSize(140);
+    grade->horizontalHeader()->setStretchLastSection(true);
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, contexto,
                      [modelo, escolhido, quieto](const QModelIndex& atual) {
                          if (!*quieto && atual.isValid() && modelo->moveTo(atual.row()))
