@@ -39,3 +39,33 @@ std::unique_ptr<db::Query> QryPrecos(const QString& numPer, int codGrp, const QD
 std::unique_ptr<db::Query> QryPlaPagto(const QString& numPeriodo);
 
 }  // namespace TDmRelCadastros
+
+// Money registers: fees, fiscal codes, chart of accounts, cash operations, books and products,
+// debits/credits, exemptions, scholarship types and exam-payment conditions.
+namespace TDmRelCadastros {
+// Every fee in description order.
+std::unique_ptr<db::Query> QryTaxas();
+// Every fiscal code in code order: Cod_CFO, Dsc_CFO, Tipo ("ENTRADA"/"SAÍDA") and ICMS, IPI, ISS ("COM
+// CÁLCULO"/"ISENTO").
+std::unique_ptr<db::Query> QryCFO();
+// The scholarship types of a period by code: Num_Per, Cod_TipBol, Nom_Cam, Nom_Org.
+std::unique_ptr<db::Query> QryTipBolsa(const QString& numPer);
+// A student's debits and credits of a period by level order and moment: Num_Per, Cod_Alu, Nom_Alu, Sgl_Niv,
+// Vlr_DebCre, DebCre (" A DÉBITO" / " A CRÉDITO"), Dat_DebCre, Dsc_Jus, Nom_Usu.
+std::unique_ptr<db::Query> QryDebCre(const QString& numPer, int codAlu);
+// A student's exemptions of a period by level order and instalment: Num_Per, Cod_Alu, Nom_Alu, turma (the
+// level acronym alone for the course line), ParcPlano (instalment "/" plan), Dat_Ise, Dsc_Jus, Nom_Usu.
+std::unique_ptr<db::Query> QryIsePar(const QString& numPer, int codAlu);
+// The exam-payment conditions of a period: Num_Per, Pla_Pgto, PlaPar (plan " / " instalment), TipoProva,
+// OrdVenc (1 to 5 for "PA", "A1" .. "A4") and Vencimento; by exam type, due-date set and plan.
+std::unique_ptr<db::Query> QryCoPrvPgto(const QString& numPer);
+// The accounts of a branch by number: Sgl_Uni, Num_Cnt, Nom_Cnt, Dsc_Cnt.
+std::unique_ptr<db::Query> QryPlanoContas(const QString& unidade);
+// Every cash operation by code, with its language name (Dsc_Idi) and fiscal code's nature (Dsc_CFO).
+std::unique_ptr<db::Query> QryCadOpeCaixa();
+// Books and sets of a level acronym ("ZZZZZZZZZZ" for every level) and situation ("T" for both), by level
+// order, set flag and description, with the report's prices of SpCalculaLivro (VlrPrcVisCjt, nVlrCjtPla1).
+std::unique_ptr<db::Query> QryPrcLiv(const QString& sglNiv, const QString& situacao);
+// Other products of a situation ("T" for both) by code.
+std::unique_ptr<db::Query> QryPrcPrdOut(const QString& situacao);
+}  // namespace TDmRelCadastros

@@ -1,0 +1,113 @@
+#include "core/App.h"
+#include "core/ScreenRegistry.h"
+#include "registers/TFrmImPrcLiv.h"
+#include "registers/TFrmProdLiv.h"
+#include "registers/TFrmReajLivro.h"
+#include "tests/registers/RegistersFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+
+class TFrmProdLivTest : public RegisterScreenTest<TFrmProdLiv> {
+protected:
+    void SetUp() override
+    {
+        RegisterScreenTest::SetUp();
+        sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, Acr_VndPrz, Des_Cjt) VALUES ('CTR', '2026/3', 6, 10)");
+        sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
+            "(1, 'I', 'ADU', 'ADULTOS', 'A', 'R', 1)");
+        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Flg_Uni) VALUES "
+            "(1, 1, 1, 'L', 'A', 'ADU1', 'S')");
+    }
+    void digitaLivro(const QString& codigo, const QString& preco)
+    {
+        clica(*form, "BtnLimpar");
+        edit("EdtCodPrd")->setText(codigo);
+        auto* nivel = form->findChild<QComboBox*>("DkcNivel");
+        nivel->setCurrentIndex(nivel->findText("ADU1"));
+        edit("EdtSglTip")->setText(codigo);
+        edit("EdtDscNF")->setText("LIVRO " + codigo);
+        edit("EdtPrcVis")->setText(preco);
+        form->findChild<QCheckBox*>("ChbFlgCjt")->setChecked(true);
+        form->findChild<QWidget*>("BtnGravar")->setEnabled(true);
+        clica(*form, "BtnGravar");
+    }
+    QString produtos()
+    {
+        return um("SELECT string_agg(Cod_Prd || ' ' || Flg_TipPrd || ' ' || Prc_Vis, ', ' ORDER BY Cod_Prd) FROM TbProdutos");
+    }
+};
+
+TEST_F(TFrmProdLivTest, BooksSavedFormTheirLevelsSetAndTheReportShowsItsPrice)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('X1', 'PRIMEIRO', 1, 'L', 'A')");
+    abre();
+    digitaLivro("CW1", "89,90");
+    digitaLivro("TB1", "64,5");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(produtos(), "1-1C C 154.40, CW1 L 89.90, TB1 L 64.50, X1 L 1.00");
+    EXPECT_EQ(edit("EdtPrcVis")->text(), "64,50");
+
+    // A publisher bundle costs nothing and leaves the set.
+    edit("EdtCodPrd")->setFocus();
+    form->findChild<QRadioButton*>("RdbConjunto")->click();
+    EXPECT_EQ(edit("EdtPrcVis")->text(), "0,00");
+    EXPECT_FALSE(form->findChild<QCheckBox*>("ChbFlgCjt")->isChecked());
+    clica(*form, "BtnGravar");
+    EXPECT_EQ(produtos(), "CW1 L 89.90, TB1 E 0.00, X1 L 1.00");
+
+    // The set's code is not a book's to overwrite.
+    digitaLivro("TB2", "10");
+    digitaLivro("1-1C", "5");
+    EXPECT_EQ(prompts.texts().last(), QString("O código 1-1C já é de outro tipo de produto."));
+
+    const report::PageModel m = TFrmImPrcLiv::Livros({}, "T", true);
+    ASSERT_EQ(m.pages.size(), 1);
+    const QStringList linhas = m.pages[0].texts(report::BandKind::Detail);
+    EXPECT_TRUE(linhas.contains("89,90"));
+    EXPECT_TRUE(linhas.contains("89,91")) << linhas.join('|').toStdString();  // set of 99.90 less 10 %
+    EXPECT_TRUE(m.pages[0].texts(report::BandKind::Title).contains(QString("Desconto Conjunto: 10,00%")));
+}
+
+TEST_F(TFrmProdLivTest, AReadjustmentRefusedChangesNoPriceAndAnAcceptedOneEveryBook)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('A', 1, 1, 'A', 10, 'L', 'N', 'A'), ('B', 1, 1, 'B', 20, 'L', 'N', 'A')");
+    TFrmReajLivro dialogo;
+    for (const QString& texto : {"0", "abc", "100"}) {
+        prompts.clear();
+        dialogo.findChild<QLineEdit*>("EdtPerReaj")->setText(texto);
+        dialogo.findChild<QRadioButton*>("RdbReducao")->setChecked(true);
+        EXPECT_FALSE(dialogo.Reajusta());
+        EXPECT_EQ(prompts.texts(), QStringList{"Percentual de Reajuste Inválido !"}) << texto.toStdString();
+    }
+    EXPECT_EQ(produtos(), "A L 10.00, B L 20.00");
+    dialogo.findChild<QLineEdit*>("EdtPerReaj")->setText("5,5");
+    dialogo.findChild<QRadioButton*>("RdbAumento")->setChecked(true);
+    prompts.clear();
+    EXPECT_TRUE(dialogo.Reajusta());
+    EXPECT_EQ(prompts.texts(), QStringList{"Operação efetuada com sucesso."});
+    EXPECT_EQ(produtos(), "A L 10.55, B L 21.10");
+}
+
+TEST_F(TFrmProdLivTest, OtherProductsHaveTheirOwnScreenAndReport)
+{
+    TFrmPrdOut outros;
+    outros.setAttribute(Qt::WA_DeleteOnClose, false);
+    outros.show();
+    EXPECT_EQ(outros.windowTitle(), "CADASTRO DE PREÇOS DE OUTROS PRODUTOS");
+    EXPECT_FALSE(outros.findChild<QWidget*>("DkcNivel")->isVisible());
+    outros.findChild<QLineEdit*>("EdtCodPrd")->setText("MOCHILA");
+    outros.findChild<QLineEdit*>("EdtDscNF")->setText("MOCHILA DA ESCOLA");
+    outros.findChild<QLineEdit*>("EdtPrcVis")->setText("45");
+    outros.findChild<QWidget*>("BtnGravar")->setEnabled(true);
+    clica(outros, "BtnGravar");
+    EXPECT_EQ(produtos(), "MOCHILA O 45.00");
+    const report::PageModel m = TFrmImPrcLiv::OutrosProdutos("A");
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"MOCHILA", "MOCHILA DA ESCOLA", "45,00", "Ativo"}));
+    EXPECT_TRUE(TFrmImPrcLiv::OutrosProdutos("I").isEmpty());
+    EXPECT_TRUE(ScreenRegistry::instance().find("MitPrcLiv"));
+    EXPECT_TRUE(ScreenRegistry::instance().find("MitPrcOutPrd"));
+}
