@@ -22,4 +22,14 @@ std::unique_ptr<db::Query> TbSalas();
 // Every branch in code order.
 std::unique_ptr<db::Query> QryUnidades();
 
+// --- Teachers ---
+// The teacher record report: for one teacher (or every one with kTodosProfessores) a first row with the
+// teacher alone (Lista 1), then one row per entry of each of his lists, told apart by Lista: 2 languages,
+// 3 diplomas, 4 stays abroad, 5 levels taught, 6 experience, 7 methodology courses, 8 availability of the
+// period, 9 branches of interest, 10 course-line availability, 11 classes of the period. Every row carries the
+// teacher's fields (Status as text, NomeMae, the latest promotion letter Let); D1..D9 hold the list's values as
+// texts. Ordered by Nom_Hor, teacher, list and the list's own order.
+constexpr int kTodosProfessores = -9999;
+std::unique_ptr<db::Query> QryProfessores(int codPro, const QString& numPer);
+
 }  // namespace TDmRelCadastros

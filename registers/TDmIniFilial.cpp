@@ -99,3 +99,15 @@ std::unique_ptr<db::Query> TDmIniFilial::QryUF()
     q->exec();
     return q;
 }
+
+// --- Teachers ---
+
+TDmIniFilial::Promocao TDmIniFilial::UltimaPromocao(int codPro)
+{
+    db::Query q(conexao(), "SELECT Let, Dat_Prm FROM TbPromoProf WHERE Cod_Pro = :Cod_Pro "
+                           "AND Dat_Prm = (SELECT MAX(Dat_Prm) FROM TbPromoProf WHERE Cod_Pro = :Cod_Pro)");
+    q.bind("Cod_Pro", codPro).exec();
+    if (!q.first())
+        return {};
+    return {q.value(0).asString(), q.value(1).asDate()};
+}

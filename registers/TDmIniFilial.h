@@ -28,4 +28,12 @@ public:
     static void DelTurmasLVUni(const QString& sglUni);
     // Every state in code order, for the states report.
     static std::unique_ptr<db::Query> QryUF();
+
+    // --- Teachers ---
+    struct Promocao {
+        QString letra;
+        QDate data;
+    };
+    // The letter and date of the teacher's latest promotion; empty and invalid without one.
+    static Promocao UltimaPromocao(int codPro);
 };
