@@ -103,4 +103,25 @@ std::unique_ptr<db::Query> QryProfessores(int codPro, const QString& numPer)
     return abre(sql, {{"Cod_Pro", codPro}, {"Num_Per", numPer}});
 }
 
+// --- Exam dates ---
+
+std::unique_ptr<db::Query> QryPrv1(const QString& numPer)
+{
+    return abre("SELECT D.Tip_Prv, D.Flg_DiaAul, D.Dat_Prv, N.Sgl_Niv || '.' || E.Num_Tur AS Turma, E.Nov_DatPrv "
+                "FROM TbDatPrv1C D "
+                "LEFT JOIN TbExcDatPrv E ON E.Num_Per = D.Num_Per AND E.Tip_Prv = D.Tip_Prv AND E.Flg_DiaAul = D.Flg_DiaAul "
+                "LEFT JOIN TbNiveis N ON N.Cod_Cur = E.Cod_Cur AND N.Num_Niv = E.Num_Niv "
+                "WHERE D.Num_Per = :NumPer "
+                "ORDER BY D.Tip_Prv DESC, D.Flg_DiaAul, D.Dat_Prv, N.Ord_Seq, E.Nov_DatPrv",
+                {{"NumPer", numPer}});
+}
+
+std::unique_ptr<db::Query> QryPrv2(const QString& numPer, const QString& tipoProva)
+{
+    return abre("SELECT Tip_Prv, Dat_Prv FROM TbDatPrv2C "
+                "WHERE Num_Per = :NumPer AND (Tip_Prv IN ('NMPE', 'NMPO', 'NFE', 'NFO')) = (:Modo = 'NC') "
+                "ORDER BY Tip_Prv DESC, Dat_Prv",
+                {{"NumPer", numPer}, {"Modo", tipoProva}});
+}
+
 }  // namespace TDmRelCadastros

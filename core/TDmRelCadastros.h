@@ -32,4 +32,11 @@ std::unique_ptr<db::Query> QryUnidades();
 constexpr int kTodosProfessores = -9999;
 std::unique_ptr<db::Query> QryProfessores(int codPro, const QString& numPer);
 
+// --- Exam dates ---
+// The first-call dates of a period (Tip_Prv, Flg_DiaAul, Dat_Prv), each with its exceptions (Turma as level
+// acronym "." class, Nov_DatPrv; null without any), by type descending, days, date, level order and new date.
+std::unique_ptr<db::Query> QryPrv1(const QString& numPer);
+// The second-call ("2C") or new-chance ("NC") dates of a period (Tip_Prv, Dat_Prv), by type descending and date.
+std::unique_ptr<db::Query> QryPrv2(const QString& numPer, const QString& tipoProva);
+
 }  // namespace TDmRelCadastros
