@@ -124,4 +124,16 @@ std::unique_ptr<db::Query> QryPrv2(const QString& numPer, const QString& tipoPro
                 {{"NumPer", numPer}, {"Modo", tipoProva}});
 }
 
+// --- Schools ---
+
+std::unique_ptr<db::Query> QryEscolas()
+{
+    return abre("SELECT E.*, B.sDscBai FROM TbEscolas E LEFT JOIN TbBairros B ON B.iCodBai = E.iCodBai "
+                "ORDER BY E.sNomEsc, E.iCodEsc");
+}
+
+std::unique_ptr<db::Query> QryBairros() { return abre("SELECT iCodBai, sDscBai FROM TbBairros ORDER BY sDscBai, iCodBai"); }
+
+std::unique_ptr<db::Query> QrySeries() { return abre("SELECT sCodSer, sDscSer FROM TbSeries ORDER BY sCodSer"); }
+
 }  // namespace TDmRelCadastros

@@ -39,4 +39,12 @@ std::unique_ptr<db::Query> QryPrv1(const QString& numPer);
 // The second-call ("2C") or new-chance ("NC") dates of a period (Tip_Prv, Dat_Prv), by type descending and date.
 std::unique_ptr<db::Query> QryPrv2(const QString& numPer, const QString& tipoProva);
 
+// --- Schools ---
+// Every school by name, with its district's description sDscBai.
+std::unique_ptr<db::Query> QryEscolas();
+// Every district by name.
+std::unique_ptr<db::Query> QryBairros();
+// Every school grade by code.
+std::unique_ptr<db::Query> QrySeries();
+
 }  // namespace TDmRelCadastros

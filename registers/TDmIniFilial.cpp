@@ -3,6 +3,9 @@
 #include "core/App.h"
 #include "platform/db/DataSet.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
@@ -110,4 +113,21 @@ TDmIniFilial::Promocao TDmIniFilial::UltimaPromocao(int codPro)
     if (!q.first())
         return {};
     return {q.value(0).asString(), q.value(1).asDate()};
+}
+
+void TDmIniFilial::PreencheLookup(QComboBox* combo, const QString& sql)
+{
+    const QSignalBlocker silencio(combo);
+    combo->clear();
+    combo->addItem(QString(), QString());
+    db::Query q(conexao(), sql);
+    q.exec();
+    while (q.next())
+        combo->addItem(q.value(1).asString(), q.value(0).asString());
+}
+
+void TDmIniFilial::SelecionaLookup(QComboBox* combo, const QString& codigo)
+{
+    const QSignalBlocker silencio(combo);
+    combo->setCurrentIndex(std::max(0, combo->findData(codigo.trimmed())));
 }

@@ -40,24 +40,6 @@ const QStringList kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
-// A lookup combo: an empty item, then one item per row shown as "code - name" whose data is the code.
-void preencheCombo(QComboBox* combo, const QString& sql)
-{
-    const QSignalBlocker silencio(combo);
-    combo->clear();
-    combo->addItem(QString(), QString());
-    db::Query q(conexao(), sql);
-    q.exec();
-    while (q.next())
-        combo->addItem(q.value(0).asString() + " - " + q.value(1).asString(), q.value(0).asString());
-}
-
-void selecionaCodigo(QComboBox* combo, const QString& codigo)
-{
-    const QSignalBlocker silencio(combo);
-    combo->setCurrentIndex(std::max(0, combo->findData(codigo.trimmed())));
-}
-
 // A grade typed with the program's decimal separator; NaN when blank or not a number.
 double nota(const QLineEdit* edit)
 {
@@ -125,14 +107,14 @@ TFrmCadProf::TFrmCadProf(QWidget* parent) : TFrmCadastro(parent), ui(std::make_u
         ui->CbxStatus->setCurrentIndex(t.isEmpty() ? -1 : kStatus.indexOf(t.at(0)));
     });
     connect(ui->CbxStatus, &QComboBox::activated, this, [this](int i) { ui->EdtFlgSta->setText(kStatus.mid(i, 1)); });
-    connect(ui->EdtSglUniMae, &QLineEdit::textChanged, this, [this](const QString& t) { selecionaCodigo(ui->DkcUnidade, t); });
+    connect(ui->EdtSglUniMae, &QLineEdit::textChanged, this, [this](const QString& t) { TDmIniFilial::SelecionaLookup(ui->DkcUnidade, t); });
     connect(ui->DkcUnidade, &QComboBox::activated, this,
             [this] { ui->EdtSglUniMae->setText(ui->DkcUnidade->currentData().toString()); });
     connect(ui->EdtSglUniMaeQUIB, &QLineEdit::textChanged, this,
-            [this](const QString& t) { selecionaCodigo(ui->DkcUnidadeQUIB, t); });
+            [this](const QString& t) { TDmIniFilial::SelecionaLookup(ui->DkcUnidadeQUIB, t); });
     connect(ui->DkcUnidadeQUIB, &QComboBox::activated, this,
             [this] { ui->EdtSglUniMaeQUIB->setText(ui->DkcUnidadeQUIB->currentData().toString()); });
-    connect(ui->EdtCodUF, &QLineEdit::textChanged, this, [this](const QString& t) { selecionaCodigo(ui->DkcUF, t); });
+    connect(ui->EdtCodUF, &QLineEdit::textChanged, this, [this](const QString& t) { TDmIniFilial::SelecionaLookup(ui->DkcUF, t); });
     connect(ui->DkcUF, &QComboBox::activated, this, [this] { ui->EdtCodUF->setText(ui->DkcUF->currentData().toString()); });
     connect(ui->EdtFlgSxo, &QLineEdit::textChanged, this, [this](const QString& t) {
         for (QRadioButton* b : {ui->RbtMasculino, ui->RbtFeminino}) {
@@ -281,9 +263,9 @@ template <typename F> void TFrmCadProf::emOrdemDeCodigo(F passo)
 void TFrmCadProf::FormShow()
 {
     try {
-        preencheCombo(ui->DkcUnidade, "SELECT Sgl_Uni, Nom_Ope FROM TbUnidades ORDER BY Sgl_Uni");
-        preencheCombo(ui->DkcUnidadeQUIB, "SELECT Sgl_Uni, Nom_Ope FROM TbUnidades ORDER BY Sgl_Uni");
-        preencheCombo(ui->DkcUF, "SELECT Cod_UF, Dsc_UF FROM TbUF ORDER BY Cod_UF");
+        TDmIniFilial::PreencheLookup(ui->DkcUnidade, "SELECT Sgl_Uni, Sgl_Uni || ' - ' || Nom_Ope FROM TbUnidades ORDER BY Sgl_Uni");
+        TDmIniFilial::PreencheLookup(ui->DkcUnidadeQUIB, "SELECT Sgl_Uni, Sgl_Uni || ' - ' || Nom_Ope FROM TbUnidades ORDER BY Sgl_Uni");
+        TDmIniFilial::PreencheLookup(ui->DkcUF, "SELECT Cod_UF, Cod_UF || ' - ' || Dsc_UF FROM TbUF ORDER BY Cod_UF");
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
     }
