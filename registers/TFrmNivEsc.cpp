@@ -8,6 +8,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompts.h"
+#include "registers/MostraPrimeiroDaChave.h"
 #include "registers/TDmIniFilial.h"
 #include "ui_TFrmNivEscEscolaridade.h"
 #include "ui_TFrmNivEscNiveis.h"
@@ -184,23 +185,7 @@ void TFrmNivEscNiveis::MostraEscolaridade(const QString& codEsc)
 {
     PreencheListas();
     Navegando = true;
-    bool achou = false;
-    try {
-        if (!tabela().isOpen())
-            tabela().open();
-        if (!codEsc.isEmpty()) {
-            tabela().findNearest({codEsc.toInt()});
-            achou = !tabela().eof() && tabela().value(0).toString() == codEsc;
-        }
-    } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
-    }
-    if (achou) {
-        MostraRegistro(TDBInterFace::moByPass);
-    } else {
-        binding().Clear(false);
-        HabilitaBotoes(kSemRegistro);
-    }
+    MostraPrimeiroDaChave(*this, codEsc.isEmpty() ? QVariant() : QVariant(codEsc.toInt()));
     ui->EdtEscNiv->setText(codEsc);
     Navegando = false;
 }

@@ -12,6 +12,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "registers/MostraPrimeiroDaChave.h"
 #include "registers/TFrmImpPrv.h"
 #include "registers/TiposProva.h"
 #include "ui_TFrmPrv1.h"
@@ -141,21 +142,7 @@ void TFrmPrv1::CbxNumPerChange()
 {
     const QString periodo = ConvertePeriodo(ui->CbxNumPer->currentText().trimmed(), 0);
     Navegando = true;
-    bool achou = false;
-    try {
-        if (!tabela().isOpen())
-            tabela().open();
-        tabela().findNearest({periodo});
-        achou = !tabela().eof() && tabela().value(0).toString() == periodo;
-    } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
-    }
-    if (achou) {
-        MostraRegistro(TDBInterFace::moByPass);
-    } else {
-        binding().Clear(false);
-        HabilitaBotoes(kSemRegistro);
-    }
+    MostraPrimeiroDaChave(*this, periodo);
     ui->EdtNumPer->setText(periodo);
     Navegando = false;
     AplicaRegraPeriodo();

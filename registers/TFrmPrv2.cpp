@@ -9,6 +9,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "registers/MostraPrimeiroDaChave.h"
 #include "registers/TFrmImpPrv.h"
 #include "registers/TiposProva.h"
 #include "ui_TFrmPrv2.h"
@@ -103,21 +104,7 @@ void TFrmPrv2::CbxNumPerChange()
 {
     const QString p = periodo();
     Navegando = true;
-    bool achou = false;
-    try {
-        tabela().findNearest({p});
-        while (!tabela().eof() && tabela().value(0).toString() == p && !doModo())
-            tabela().next();
-        achou = !tabela().eof() && tabela().value(0).toString() == p;
-    } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
-    }
-    if (achou) {
-        MostraRegistro(TDBInterFace::moByPass);
-    } else {
-        binding().Clear(false);
-        HabilitaBotoes(kSemRegistro);
-    }
+    MostraPrimeiroDaChave(*this, p, [this] { return doModo(); });
     ui->EdtNumPer->setText(p);
     Navegando = false;
     ui->CbxNumPer->setFocus();
