@@ -1,5 +1,9 @@
 #include "core/Senha.h"
+#include "registers/TFrmSnhPro.h"
 #include "tests/registers/RegistersFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 // An extra lesson of teacher 5, whose program user logs in with "SENHA12", confirmed through the server by
 // a secretary connected as a plain program user.
@@ -10,6 +14,8 @@ protected:
         RegistersTest::SetUp();
         professor_ = createUser("PROFAE", "SENHA12");
         sql(QStringLiteral("UPDATE TbUsuarios SET Cod_Pro = 5 WHERE Nom_Usu = '%1'").arg(professor_));
+        sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) VALUES "
+            "(5, 'PROFESSOR', 'PROF', 'A', 'M', 'R', 'C', 'RJ', '1')");
         sql("INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) VALUES "
             "('2004/1', 4, 1, 1, '2004-03-10', 5, 'N'), ('2004/1', 4, 1, 1, '2004-03-11', 7, 'N')");
         secretaria_ = createUser("SECAE", "SENHA34");
@@ -85,4 +91,43 @@ TEST_F(AulaExtraTest, AConfirmedLessonStaysAsItIs)
     // An unconfirmed lesson is the user's to change.
     comoSecretaria("DELETE FROM TbAulaExtra WHERE Cod_Pro = 7");
     EXPECT_EQ(um("SELECT count(*) FROM TbAulaExtra"), "1");
+}
+
+// The prompt as the classes register opens it, on the secretary's own connection.
+TEST_F(AulaExtraTest, ThePromptConfirmsWithTheRightPasswordAndClosesAfterThreeWrongOnes)
+{
+    App::instance().DtbRADEZE().close();
+    App::instance().DtbRADEZE().open(database->as(secretaria_, CodificaSenha("SENHA34")));
+    const TFrmSnhPro::Aula aula{"2004/1", 4, 1, 1, QDate(2004, 3, 10), 5};
+
+    TFrmSnhPro semUsuario;
+    EXPECT_EQ(semUsuario.Verifica({"2004/1", 4, 1, 1, QDate(2004, 3, 11), 7}), 1);
+    EXPECT_EQ(prompts.texts(), QStringList{"Professor não é usuário do sistema."});
+
+    QStringList senhas;
+    // Types the passwords one by one until the prompt closes.
+    prompts.onDialog([&senhas](QDialog& d) {
+        bool fechou = false;
+        QObject::connect(&d, &QDialog::finished, &d, [&fechou] { fechou = true; });
+        for (int i = 0; i < senhas.size() && !fechou; ++i) {
+            d.findChild<QLineEdit*>("EdtDscSnh")->setText(senhas.at(i));
+            d.findChild<QPushButton*>("BtnOk")->click();
+        }
+        return d.result();
+    });
+    senhas = {"ERRADA1", "SENHA12"};
+    prompts.clear();
+    TFrmSnhPro certa;
+    EXPECT_EQ(certa.Verifica(aula), 0);
+    EXPECT_EQ(prompts.texts(), QStringList{"Senha Inválida."});
+    EXPECT_EQ(confirmada(), "S");
+
+    sql("UPDATE TbAulaExtra SET Flg_Pgt = 'N'");
+    sql("DELETE FROM TbFalhaConfAula");
+    senhas = {"ERRADA1", "ERRADA2", "ERRADA3", "SENHA12"};
+    prompts.clear();
+    TFrmSnhPro errada;
+    EXPECT_EQ(errada.Verifica(aula), 3);
+    EXPECT_EQ(prompts.texts(), (QStringList{"Senha Inválida.", "Senha Inválida.", "Senha Inválida."}));
+    EXPECT_EQ(confirmada(), "N");
 }
