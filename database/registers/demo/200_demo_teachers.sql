@@ -42,3 +42,8 @@ BEGIN
     END IF;
 END
 $$;
+
+-- Teachers for substitution in the current period.
+INSERT INTO dbo.TbDspProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, Flg_Sab, Flg_PX, Flg_QB) VALUES
+    ('2026/3', 2, 'MN', 'N', 'MN', 'N', '', 'M', 'S', 'N'),
+    ('2026/3', 3, 'MTN', 'MTN', '', '', 'T', '', 'N', 'N');
