@@ -115,12 +115,14 @@ TDmIniFilial::Promocao TDmIniFilial::UltimaPromocao(int codPro)
     return {q.value(0).asString(), q.value(1).asDate()};
 }
 
-void TDmIniFilial::PreencheLookup(QComboBox* combo, const QString& sql)
+void TDmIniFilial::PreencheLookup(QComboBox* combo, const QString& sql, const QVariantMap& parametros)
 {
     const QSignalBlocker silencio(combo);
     combo->clear();
     combo->addItem(QString(), QString());
     db::Query q(conexao(), sql);
+    for (auto p = parametros.begin(); p != parametros.end(); ++p)
+        q.bind(p.key(), p.value());
     q.exec();
     while (q.next())
         combo->addItem(q.value(1).asString(), q.value(0).asString());

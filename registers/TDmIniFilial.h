@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 
 namespace db {
@@ -39,7 +40,7 @@ public:
     static Promocao UltimaPromocao(int codPro);
     // A lookup combo: an empty item, then one item per row of the query, its first column the item's data
     // (the code stored) and its second the text shown.
-    static void PreencheLookup(QComboBox* combo, const QString& sql);
+    static void PreencheLookup(QComboBox* combo, const QString& sql, const QVariantMap& parametros = {});
     // Selects the item whose data is the code; the empty item when none is.
     static void SelecionaLookup(QComboBox* combo, const QString& codigo);
 };
