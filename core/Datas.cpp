@@ -373,13 +373,13 @@ QString VerificaIdentProfAluno(bool identAluno, bool nomeHorProf, const QString&
     QString mensagem;
     db::Connection& c = App::instance().DtbRADEZE();
     if (identAluno) {
-        db::Query q(c, "SELECT Cod_Pro FROM TbProfessor WHERE Nom_Hor = :Nom_Hor");
+        db::Query q(c, "SELECT Cod_Pro FROM TbProfessor WHERE upper(Nom_Hor) = upper(:Nom_Hor)");
         q.bind("Nom_Hor", identificacao).exec();
         if (q.first())
             mensagem = QStringLiteral("Já existe esta identificação. Informe outra identificação.");
     }
     if (nomeHorProf) {
-        db::Query q(c, "SELECT Cod_Alu FROM TbAlunos WHERE sIdnAso = :IdnAso");
+        db::Query q(c, "SELECT Cod_Alu FROM TbAlunos WHERE upper(sIdnAso) = upper(:IdnAso)");
         q.bind("IdnAso", identificacao).exec();
         if (q.first())
             mensagem = QStringLiteral("Já existe este Nome no Horário. Informe outro Nome no Horário.");

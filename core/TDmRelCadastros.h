@@ -68,4 +68,30 @@ std::unique_ptr<db::Query> QryCadOpeCaixa();
 std::unique_ptr<db::Query> QryPrcLiv(const QString& sglNiv, const QString& situacao);
 // Other products of a situation ("T" for both) by code.
 std::unique_ptr<db::Query> QryPrcPrdOut(const QString& situacao);
+
+// --- Teachers ---
+// The teacher record report: for one teacher (or every one with kTodosProfessores) a first row with the
+// teacher alone (Lista 1), then one row per entry of each of his lists, told apart by Lista: 2 languages,
+// 3 diplomas, 4 stays abroad, 5 levels taught, 6 experience, 7 methodology courses, 8 availability of the
+// period, 9 branches of interest, 10 course-line availability, 11 classes of the period. Every row carries the
+// teacher's fields (Status as text, NomeMae, the latest promotion letter Let); D1..D9 hold the list's values as
+// texts. Ordered by Nom_Hor, teacher, list and the list's own order.
+constexpr int kTodosProfessores = -9999;
+std::unique_ptr<db::Query> QryProfessores(int codPro, const QString& numPer);
+
+// --- Exam dates ---
+// The first-call dates of a period (Tip_Prv, Flg_DiaAul, Dat_Prv), each with its exceptions (Turma as level
+// acronym "." class, Nov_DatPrv; null without any), by type descending, days, date, level order and new date.
+std::unique_ptr<db::Query> QryPrv1(const QString& numPer);
+// The second-call ("2C") or new-chance ("NC") dates of a period (Tip_Prv, Dat_Prv), by type descending and date.
+std::unique_ptr<db::Query> QryPrv2(const QString& numPer, const QString& tipoProva);
+
+// --- Schools ---
+// Every school by name, with its district's description sDscBai.
+std::unique_ptr<db::Query> QryEscolas();
+// Every district by name.
+std::unique_ptr<db::Query> QryBairros();
+// Every school grade by code.
+std::unique_ptr<db::Query> QrySeries();
+
 }  // namespace TDmRelCadastros

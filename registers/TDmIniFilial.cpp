@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QComboBox>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -73,4 +75,35 @@ std::unique_ptr<db::Query> TDmIniFilial::QryUF()
     auto q = std::make_unique<db::Query>(conexao(), "SELECT * FROM TbUF ORDER BY Cod_UF");
     q->exec();
     return q;
+}
+
+// --- Teachers ---
+
+TDmIniFilial::Promocao TDmIniFilial::UltimaPromocao(int codPro)
+{
+    db::Query q(conexao(), "SELECT Let, Dat_Prm FROM TbPromoProf WHERE Cod_Pro = :Cod_Pro "
+                           "AND Dat_Prm = (SELECT MAX(Dat_Prm) FROM TbPromoProf WHERE Cod_Pro = :Cod_Pro)");
+    q.bind("Cod_Pro", codPro).exec();
+    if (!q.first())
+        return {};
+    return {q.value(0).asString(), q.value(1).asDate()};
+}
+
+void TDmIniFilial::PreencheLookup(QComboBox* combo, const QString& sql, const QVariantMap& parametros)
+{
+    const QSignalBlocker silencio(combo);
+    combo->clear();
+    combo->addItem(QString(), QString());
+    db::Query q(conexao(), sql);
+    for (auto p = parametros.begin(); p != parametros.end(); ++p)
+        q.bind(p.key(), p.value());
+    q.exec();
+    while (q.next())
+        combo->addItem(q.value(1).asString(), q.value(0).asString());
+}
+
+void TDmIniFilial::SelecionaLookup(QComboBox* combo, const QString& codigo)
+{
+    const QSignalBlocker silencio(combo);
+    combo->setCurrentIndex(std::max(0, combo->findData(codigo.trimmed())));
 }

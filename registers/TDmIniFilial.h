@@ -3,11 +3,13 @@
 #include "platform/db/Query.h"
 
 #include <QStringList>
+#include <QVariantMap>
 #include <memory>
 
 namespace db {
 class QueryDataSet;
 }
+class QComboBox;
 class QObject;
 
 // The queries of the branch registers, on the user's connection. The tables the screens edit belong to each
@@ -28,4 +30,17 @@ public:
     static void DelTurmasLVUni(const QString& sglUni);
     // Every state in code order, for the states report.
     static std::unique_ptr<db::Query> QryUF();
+
+    // --- Teachers ---
+    struct Promocao {
+        QString letra;
+        QDate data;
+    };
+    // The letter and date of the teacher's latest promotion; empty and invalid without one.
+    static Promocao UltimaPromocao(int codPro);
+    // A lookup combo: an empty item, then one item per row of the query, its first column the item's data
+    // (the code stored) and its second the text shown.
+    static void PreencheLookup(QComboBox* combo, const QString& sql, const QVariantMap& parametros = {});
+    // Selects the item whose data is the code; the empty item when none is.
+    static void SelecionaLookup(QComboBox* combo, const QString& codigo);
 };

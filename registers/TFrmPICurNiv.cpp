@@ -1,9 +1,9 @@
 #include "registers/TFrmPICurNiv.h"
 
+#include "platform/ui/BarraOkCancelar.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -37,19 +37,7 @@ TFrmPICurNiv::TFrmPICurNiv(QWidget* parent) : QDialog(parent)
     laySituacao->addWidget(ChbInativos);
     layout->addWidget(situacao);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("BtnOk"));
-    ok->setDefault(true);
-    auto* cancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    cancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botoes->addWidget(ok);
-    botoes->addWidget(cancelar);
-    botoes->addStretch();
-    layout->addLayout(botoes);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(ui::barraOkCancelar(*this));
 }
 
 bool TFrmPICurNiv::Todos() const { return RbtTodos->isChecked(); }

@@ -50,15 +50,21 @@ std::unique_ptr<TFrmLogin> CoreTest::entraPeloLogin(const QString& usuario, cons
     return login;
 }
 
-QString CoreTest::createUser(const QString& base, const QString& typedPassword, const QString& flgSit, bool withoutRow)
+QString CoreTest::testLogin(const QString& base)
 {
     const QString name = QStringLiteral("%1_%2").arg(base).arg(QCoreApplication::applicationPid());
+    roles_ << name;
+    return name;
+}
+
+QString CoreTest::createUser(const QString& base, const QString& typedPassword, const QString& flgSit, bool withoutRow)
+{
+    const QString name = testLogin(base);
     const QString scrambled = CodificaSenha(typedPassword);
     db::Query role(*adminConnection, "SELECT format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE \"Usuarios\"', :n::text, :p::text)");
     role.bind("n", name).bind("p", scrambled).exec();
     role.first();
     adminConnection->execute(role.value(0).asString());
-    roles_ << name;
     if (!withoutRow) {
         db::Query row(*adminConnection, "INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Nom_Usu, Dsc_Snh, Flg_Sit) "
                                         "VALUES ((SELECT MAX(Cod_Usu) + 1 FROM TbUsuarios), 1, :n, crypt(:p, gen_salt('bf')), :s)");

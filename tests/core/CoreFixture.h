@@ -17,6 +17,9 @@ protected:
     // TbUsuarios row in group 1. The name carries the pid: logins are shared by every database of the server.
     QString createUser(const QString& base, const QString& typedPassword, const QString& flgSit = "A",
                        bool withoutRow = false);
+    // A login name unique on the server (the base and the pid), dropped after the test: for logins a test
+    // creates or renames to.
+    QString testLogin(const QString& base);
 
     // The clone as the program's own connection, with a session of the branch "CTR" in group 1, for screens
     // tested without going through the login.
