@@ -459,7 +459,7 @@ void TDBInterFace::refuse(const QString& message) const
     ui::Prompts::error(message);
 }
 
-bool TDBInterFace::verify_required(bool silent)
+bool TDBInterFace::verify_required(bool silent, const QWidget* drawnLater)
 {
     for (const QString& entry : requiredFields_) {
         const int colon = entry.indexOf(':');
@@ -472,6 +472,8 @@ bool TDBInterFace::verify_required(bool silent)
                     w = c;
                     break;
                 }
+        if (w && w == drawnLater)
+            continue;
         // A name that matches no control counts as blank, so that a misspelt list cannot let a save through.
         if (!w || controlText(w).trimmed().isEmpty()) {
             if (!silent)

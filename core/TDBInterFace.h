@@ -67,7 +67,8 @@ public:
     // Deletes the record the key names, after "Confirma a Exclusão ?" unless noAsk. A record that other
     // tables refer to (Usos) is not deleted: the message names the screens that use it.
     bool Delete(bool noAsk);
-    bool verify_required(bool silent);
+    // `drawnLater`, when given, is a key control whose value the save draws itself: blank is not missing.
+    bool verify_required(bool silent, const QWidget* drawnLater = nullptr);
     // The typed text of every bound edit converts to its field (integer, number with the program's decimal
     // separator, date, time); the first that does not is named in a message and focused.
     bool verify_values(bool silent);

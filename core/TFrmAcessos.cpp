@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "core/Senha.h"
+#include "core/TFrmConPro.h"
 #include "core/TFrmConUsu.h"
 #include "core/TFrmImAcesso.h"
 #include "core/Utilit.h"
@@ -96,8 +97,7 @@ TFrmAcessos::TFrmAcessos(QWidget* parent) : QWidget(parent), ui(std::make_unique
     connect(ui->EdtJanCnt, &QLineEdit::textChanged, this, [this](const QString& v) { sincronizaCombo(ui->DkcPlaConta, v); });
     ui->DkcPlaConta->installEventFilter(this);
     ui->BtnPesqProfessor->setVisible(false);
-    // The teacher search of the branch registers is not part of this program yet.
-    ui->BtnPesqProfessor->setEnabled(false);
+    connect(ui->BtnPesqProfessor, &QPushButton::clicked, this, &TFrmAcessos::BtnPesqProfessorClick);
     connect(ui->ChbProfessor, &QCheckBox::clicked, this, &TFrmAcessos::ChbProfessorClick);
 
     auto marca = [this] { MarcaAlteracao(); };
@@ -686,6 +686,20 @@ void TFrmAcessos::BtnPesquisarClick()
         reportaErro(e);
     }
     Navegando = false;
+}
+
+// A teacher's user is named after the teacher's timetable name and keeps the teacher's code.
+void TFrmAcessos::BtnPesqProfessorClick()
+{
+    TFrmConPro pesquisa(this);
+    pesquisa.TipoPesquisa = 3;
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
+    ui->EdtNom_Usu->setText(TrocaEspacos(valores.value(3).toString().trimmed()));
+    ui->EdtCodPro->setText(valores.value(1).toString());
+    ui->ChbProfessor->setChecked(true);
+    ChbProfessorClick();
 }
 
 void TFrmAcessos::DkcGrpUsu1Change()

@@ -70,6 +70,7 @@ private:
     void BtnCancelarClick();
     void BtnImprimirClick();
     void BtnPesquisarClick();
+    void BtnPesqProfessorClick();
     void navega(bool proximo);
     // Whether the required fields but `dispensado` are filled; says which is not.
     bool camposPreenchidos(TDBInterFace* dbi, const QStringList& todos, const QString& dispensado);

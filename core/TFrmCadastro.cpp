@@ -374,7 +374,9 @@ void TFrmCadastro::BtnGravarClick()
 {
     if (!chaveConfere(true))
         return;
-    if (!ValidaCampos() || !binding_->verify_required(false) || !binding_->verify_values(false))
+    // A key drawn from its sequence inside the transaction may be blank until then.
+    const QWidget* chaveGerada = config_.sequencia.isEmpty() ? nullptr : chave_;
+    if (!ValidaCampos() || !binding_->verify_required(false, chaveGerada) || !binding_->verify_values(false))
         return;
     const QString digitada = chave_->text();
     bool gravou = false;

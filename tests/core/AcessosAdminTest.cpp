@@ -1047,3 +1047,31 @@ TEST_F(AcessosAdminTest, WithEveryStatementLoggedTheServerLogHoldsNoPassword)
         EXPECT_FALSE(registro.contains(CodificaSenha(senha))) << senha.toStdString();
     }
 }
+
+// A teacher's user takes the teacher's timetable name and code from the teacher search.
+TEST_F(AcessosAdminTest, TheTeacherSearchNamesTheUserAfterTheTeacher)
+{
+    db::Query professor(*adminConnection,
+                        "INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, "
+                        "CEP) VALUES (901, 'MARIA DA SILVA', 'MARIA SILVA', 'A', 'F', 'RUA', 'RIO', 'RJ', '20000-000')");
+    professor.exec();
+    entra("SUPERVISOR", "KEBO");
+    abreTela();
+    aba("TbsUsuarios");
+    if (!w<QPushButton>("BtnLimpar")->isEnabled())
+        clica("BtnCancelar");
+    clica("BtnLimpar");
+    w<QCheckBox>("ChbProfessor")->click();
+    ASSERT_TRUE(w<QPushButton>("BtnPesqProfessor")->isEnabled());
+    prompts.onDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>("EdtNomCop")->setText("MARIA DA");
+        d.findChild<QPushButton*>("BtnExeQry")->click();
+        d.findChild<QPushButton*>("BtnOK")->click();
+        return d.result();
+    });
+    clica("BtnPesqProfessor");
+    EXPECT_EQ(edit("EdtNom_Usu")->text(), "MARIA_SILVA");
+    EXPECT_EQ(edit("EdtCodPro")->text(), "901");
+    EXPECT_TRUE(w<QCheckBox>("ChbProfessor")->isChecked());
+    EXPECT_TRUE(edit("EdtNom_Usu")->isReadOnly());
+}
