@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 program=${1:-marvesta}
 case "$program" in
-  marvesta) exe=build/core/marvesta ;;
+  marvesta) exe=build/bin/marvesta ;;
   tolbrin|quenor|sirnel|paxtor)
     echo "O programa $program ainda não faz parte desta versão da suíte." >&2
     exit 1 ;;
@@ -13,6 +13,6 @@ case "$program" in
     exit 2 ;;
 esac
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh "$program"   # the program only; ./test.sh builds the tests
 echo "Filial de demonstração: entre com o usuário SUPERVISOR e a senha KEBO (F12 na tela de login preenche os dois)."
 exec "$exe"

@@ -10,13 +10,16 @@ chmod 755 "$work"   # the server account must reach the cluster folder when we r
 port=$((20000 + $$ % 20000))
 RADEZE_ADMIN_PASSWORD=$(head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 export RADEZE_ADMIN_PASSWORD RADEZE_TEST_PORT=$port RADEZE_TEST_TEMPLATE=radeze_template
-server=build/platform/server/radeze-server
 
 cleanup() {
-  "$server" stop --dir "$work/cluster" --port "$port" || true
+  [ -n "${server:-}" ] && "$server" stop --dir "$work/cluster" --port "$port" || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The server tool runs from an installed copy, so the template proves the scripts are found beside the program.
+cmake --install build --prefix "$work/install" >/dev/null
+server=$work/install/bin/radeze-server
 
 "$server" init --dir "$work/cluster" --port "$port" --throwaway
 "$server" start --dir "$work/cluster" --port "$port"

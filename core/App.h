@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QChar>
+#include <memory>
 #include <optional>
 
 class TFrmLogin;
@@ -20,8 +21,8 @@ class App {
 public:
     static App& instance();
 
-    db::Connection& DtbRADEZE() { return radeze_; }
-    db::Connection& DtbVLSUPER() { return vlsuper_; }
+    db::Connection& DtbRADEZE();
+    db::Connection& DtbVLSUPER();
 
     // Where the branch database is: the "RadEzePrd" alias, or else the embedded default (started on demand).
     db::ConnectParams branchParams();
@@ -31,6 +32,15 @@ public:
     // machine's protected settings; asks for the password when there is none. Throws db::DbError.
     void openAdmin();
 
+    // Brings the branch database up to this program's scripts when it is behind: on the administrator login
+    // stored on this machine, or else, once a user is logged in (userConnected), after asking for the
+    // administrator's password. Throws server::ServerError or db::DbError; false when the user declined.
+    bool atualizaEstrutura(bool userConnected);
+
+    // Ends the run: frees the main window and the session and closes and removes the program-wide
+    // connections while the toolkit's connection registry still exists. Every way out of the program passes here.
+    void encerra();
+
     SessionState& session();
     TFrmLogin* FrmLogin = nullptr;
     TFrmMain* FrmMain = nullptr;
@@ -38,7 +48,8 @@ public:
 
 private:
     App();
-    db::Connection radeze_;
-    db::Connection vlsuper_;
+    std::unique_ptr<db::Connection> radeze_;
+    std::unique_ptr<db::Connection> vlsuper_;
     std::optional<db::ConnectParams> branch_;
+    bool embedded_ = false;
 };

@@ -166,7 +166,7 @@ ResultadoAtualizacao executaPassos()
 QString PastaScriptsAtualizacao()
 {
     const QByteArray env = qgetenv("RADEZE_UPGRADE_DIR");
-    return env.isEmpty() ? QDir::cleanPath(QStringLiteral(RADEZE_DATABASE_DIR "/../upgrade")) : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? settings::shareDir() + "/upgrade" : QString::fromLocal8Bit(env);
 }
 
 QString PastaLogsAtualizacao() { return settings::dataDir(); }

@@ -26,7 +26,7 @@ bool ExecutaScriptSQL(const db::ConnectParams& admin, const QString& script, con
 // Whether the database server at `host` runs on this machine.
 bool ServidorLocal(const QString& host);
 
-// The folder of the upgrade scripts: RADEZE_UPGRADE_DIR, or else the scripts of the program's source tree.
+// The folder of the upgrade scripts, installed with the program; RADEZE_UPGRADE_DIR overrides it.
 QString PastaScriptsAtualizacao();
 // The folder of the upgrade logs.
 QString PastaLogsAtualizacao();

@@ -7,6 +7,8 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QStyle>
 #include <optional>
@@ -16,6 +18,34 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     QAction* calendario = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     calendario->setObjectName("ActCalendario");
     connect(calendario, &QAction::triggered, this, &CampoData::MostraCalendario);
+    connect(this, &QLineEdit::editingFinished, this, &CampoData::digitada);
+}
+
+void CampoData::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ReadOnlyChange) {
+        QPalette cores = palette();
+        cores.setBrush(QPalette::Base, isReadOnly() ? cores.window() : QApplication::palette(this).base());
+        setPalette(cores);
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void CampoData::digitada()
+{
+    if (isReadOnly() || !isModified())
+        return;
+    const QString texto = text().trimmed();
+    if (texto.isEmpty())
+        return;
+    const QDate data = QDate::fromString(texto, "d/M/yyyy");
+    if (!data.isValid()) {
+        ui::Prompts::error("'" + texto + "' não é uma data válida. Digite a data no formato dd/mm/aaaa.");
+        setFocus();
+        selectAll();
+        return;
+    }
+    escreve(data);
 }
 
 void CampoData::vincula(db::DataSet* dados, const QString& campo)
@@ -45,10 +75,15 @@ bool CampoData::MostraCalendario()
     if (ui::runModal(calendario) != QDialog::Accepted)
         return false;
 
-    const QString texto = calendario.DataSelecionada().toString(FormatoData);
+    escreve(calendario.DataSelecionada());
+    return true;
+}
+
+void CampoData::escreve(const QDate& data)
+{
+    const QString texto = data.toString(FormatoData);
     if (dados_ && (dados_->state() == db::DataSet::State::Edit || dados_->state() == db::DataSet::State::Insert))
         dados_->setText(dados_->fieldIndex(campo_), texto);
     setText(texto);
     emit dataEscolhida();
-    return true;
 }

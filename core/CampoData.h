@@ -11,7 +11,8 @@ class DataSet;
 
 // A date field: a line edit with a button that drops the date picker (TMyCalendar) under it. The calendar
 // opens on the date typed in the field, else on the field's default date, else on today; a confirmed date is
-// written as "dd/MM/yyyy". Screens promote their date edits to this class.
+// written as "dd/MM/yyyy". A date may also be typed (d/M/yyyy is accepted and rewritten); a read-only field,
+// which only the picker fills, looks read-only. Screens promote their date edits to this class.
 class CampoData : public QLineEdit {
     Q_OBJECT
 
@@ -29,11 +30,16 @@ public:
     bool MostraCalendario();
 
 signals:
-    // A date was confirmed in the calendar and written into the field.
+    // A date was confirmed in the calendar, or typed, and written into the field.
     void dataEscolhida();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QDate dataInicial() const;
+    void escreve(const QDate& data);
+    void digitada();
 
     std::function<QDate()> dataPadrao_;
     QPointer<db::DataSet> dados_;

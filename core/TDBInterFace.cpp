@@ -1,8 +1,15 @@
 #include "core/TDBInterFace.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/Prompts.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -306,7 +313,7 @@ bool TDBInterFace::save(bool keep)
     openTable();
     db::TableDataSet& t = table();
     ModeGuard guard(*this, moExact);
-    if (!verify_required(false))
+    if (!verify_required(false) || !verify_values(false))
         return false;
     if (locate(t))
         t.edit();
@@ -320,9 +327,10 @@ bool TDBInterFace::save(bool keep)
                 writeField(i, w, windowsStrings_.at(i));
         t.post();
     } catch (const std::exception& e) {
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        ui::Prompts::error(dbe ? dbe->message() : QString::fromUtf8(e.what()));
         t.cancel();
+        if (inTransaction())
+            throw;
+        erros::Mostra(e);
         return false;
     }
     if (!keep)
@@ -363,18 +371,92 @@ bool TDBInterFace::Delete(bool noAsk)
         ModeGuard guard(*this, moExact);
         try {
             if (locate(t)) {
-                if (noAsk || ConfirmaExclusao()) {
+                const QStringList uses = usesOfCurrent(t);
+                if (!uses.isEmpty())
+                    refuse(erros::MensagemEmUso(uses));
+                else if (noAsk || ConfirmaExclusao()) {
                     t.remove();
                     deleted = true;
                 }
             }
-        } catch (const db::DbError& e) {
-            ui::Prompts::error(e.message());
+        } catch (const std::exception& e) {
+            if (inTransaction())
+                throw;
+            erros::Mostra(e, erros::Operacao::Exclusao);
         }
     }
     if (deleted)
         Clear(false);
     return deleted;
+}
+
+QStringList TDBInterFace::Usos()
+{
+    openTable();
+    db::TableDataSet& t = table();
+    ModeGuard guard(*this, moExact);
+    return locate(t) ? usesOfCurrent(t) : QStringList();
+}
+
+QStringList TDBInterFace::usesOfCurrent(db::TableDataSet& t) const
+{
+    QJsonObject row;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const QVariant v = t.value(i);
+        if (v.isNull())
+            continue;
+        const QString name = t.field(i).name.toLower();
+        if (v.typeId() == QMetaType::QDate)
+            row.insert(name, v.toDate().toString(Qt::ISODate));
+        else if (v.typeId() == QMetaType::QDateTime)
+            row.insert(name, v.toDateTime().toString(Qt::ISODateWithMs));
+        else if (v.typeId() == QMetaType::QTime)
+            row.insert(name, v.toTime().toString(Qt::ISODateWithMs));
+        else
+            row.insert(name, QJsonValue::fromVariant(v));
+    }
+    return erros::TabelasQueUsam(t.connection(), t.tableName(),
+                                 QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact)));
+}
+
+bool TDBInterFace::keyIsCurrent() const
+{
+    auto* t = qobject_cast<db::TableDataSet*>(dataSet_.data());
+    if (!t || !t->isOpen() || t->state() != db::DataSet::State::Browse || !t->bookmark().isValid())
+        return false;
+    QStringList texts;
+    for (const QString& name : keyStrings_) {
+        auto* e = qobject_cast<QLineEdit*>(control(name));
+        texts.append(e ? e->text().trimmed() : QString());
+    }
+    const QStringList fields = t->indexFieldNames().split(';', Qt::SkipEmptyParts);
+    if (fields.isEmpty()) {
+        const QStringList own = t->keyFields();
+        return !own.isEmpty() && fieldText(t->fieldIndex(own.first())).trimmed() == texts.join(QString());
+    }
+    bool typed = false;
+    const int walked = std::min(static_cast<int>(fields.size()), static_cast<int>(texts.size()));
+    for (int i = 0; i < walked; ++i) {
+        if (texts.at(i).isEmpty())
+            continue;
+        typed = true;
+        if (fieldText(t->fieldIndex(fields.at(i).trimmed())).trimmed() != texts.at(i))
+            return false;
+    }
+    return typed;
+}
+
+bool TDBInterFace::inTransaction() const
+{
+    auto* t = qobject_cast<db::TableDataSet*>(dataSet_.data());
+    return t ? t->connection().inTransaction() : App::instance().DtbRADEZE().inTransaction();
+}
+
+void TDBInterFace::refuse(const QString& message) const
+{
+    if (inTransaction())
+        throw db::DbError(message);
+    ui::Prompts::error(message);
 }
 
 bool TDBInterFace::verify_required(bool silent)
@@ -393,9 +475,82 @@ bool TDBInterFace::verify_required(bool silent)
         // A name that matches no control counts as blank, so that a misspelt list cannot let a save through.
         if (!w || controlText(w).trimmed().isEmpty()) {
             if (!silent)
-                ui::Prompts::error(QStringLiteral("Campo Obrigatório não preenchido:\n\r") + caption);
+                refuse(QStringLiteral("Campo Obrigatório não preenchido:\n\r") + caption);
             return false;
         }
+    }
+    return true;
+}
+
+namespace {
+
+// Whether a typed text converts to a field of the kind (blank always does: it is stored as null).
+bool convertsTo(const QString& typed, db::FieldKind kind)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return true;
+    switch (kind) {
+    case db::FieldKind::Integer: {
+        static const QRegularExpression integer(QStringLiteral("^[+-]?\\d{1,18}$"));
+        return integer.match(text).hasMatch();
+    }
+    case db::FieldKind::Numeric:
+    case db::FieldKind::Float: {
+        bool ok = false;
+        QString number = text;
+        QLocale::c().toDouble(number.replace(App::instance().numberFormat.decimal, '.'), &ok);
+        return ok;
+    }
+    case db::FieldKind::Date:
+    case db::FieldKind::DateTime:
+    case db::FieldKind::Time:
+        try {
+            db::valueOfText(text, kind);
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    default: return true;
+    }
+}
+
+}  // namespace
+
+QString TDBInterFace::captionOf(QWidget* w) const
+{
+    for (const QString& entry : requiredFields_) {
+        const int colon = entry.indexOf(':');
+        if (colon > 0 && entry.left(colon).trimmed().compare(w->objectName(), Qt::CaseInsensitive) == 0)
+            return entry.mid(colon + 1).trimmed();
+    }
+    if (owner_)
+        for (QLabel* l : owner_->findChildren<QLabel*>())
+            if (l->buddy() == w)
+                return l->text().remove('&').remove(QRegularExpression(QStringLiteral("\\s*:\\s*$"))).trimmed();
+    return {};
+}
+
+bool TDBInterFace::verify_values(bool silent)
+{
+    if (!dataSet_)
+        return true;
+    openTable();
+    const int n = std::min(dataSet_->fieldCount(), static_cast<int>(windowsStrings_.size()));
+    for (int i = 0; i < n; ++i) {
+        auto* e = qobject_cast<QLineEdit*>(control(nameOf(windowsStrings_.at(i))));
+        if (!e || convertsTo(e->text(), dataSet_->field(i).kind))
+            continue;
+        if (!silent) {
+            if (!inTransaction())
+                e->setFocus();
+            const QString caption = captionOf(e);
+            const QString typed = QStringLiteral("\"%1\"").arg(e->text().trimmed());
+            const QString what = caption.isEmpty() ? QStringLiteral("Valor inválido: %1.").arg(typed)
+                                                   : QStringLiteral("Valor inválido em %1: %2.").arg(caption, typed);
+            refuse(what + QStringLiteral("\nCorrija-o e grave novamente."));
+        }
+        return false;
     }
     return true;
 }

@@ -19,6 +19,12 @@ class TableDataSet;
 // regard to case: line edits, memos (QPlainTextEdit, QTextEdit), radio groups (a QGroupBox of QRadioButtons,
 // items in their order) and check boxes ("ChbAtivo:AI" stores A checked and I unchecked; "SN" by default).
 // A line edit with an input mask is not an edit here: screens keep a hidden plain edit in its position.
+//
+// Nothing is asked or shown while the connection holds a transaction: inside one (the caller's), a refusal or
+// a database error is thrown (db::DbError) for the caller to show after its rollback; outside, it is shown
+// through the error path of MensagensErro. So a caller that opens a transaction checks first
+// (verify_required, verify_values, Usos, ConfirmaExclusao) and then saves or deletes.
+//
 // Asks "Confirma a Exclusão ?"; on No tells "Exclusão Cancelada!" and returns false.
 bool ConfirmaExclusao();
 
@@ -58,9 +64,18 @@ public:
     // returns false. Without keep the controls are cleared after the save.
     bool save(bool keep);
     void Clear(bool keepKeys);
-    // Deletes the record the key names, after "Confirma a Exclusão ?" unless noAsk.
+    // Deletes the record the key names, after "Confirma a Exclusão ?" unless noAsk. A record that other
+    // tables refer to (Usos) is not deleted: the message names the screens that use it.
     bool Delete(bool noAsk);
     bool verify_required(bool silent);
+    // The typed text of every bound edit converts to its field (integer, number with the program's decimal
+    // separator, date, time); the first that does not is named in a message and focused.
+    bool verify_values(bool silent);
+    // The tables whose rows refer to the record the key names (the server's delete guard); empty when none
+    // does or the key names no record.
+    QStringList Usos();
+    // Whether the key edits name the table's current record (the one the screen shows).
+    bool keyIsCurrent() const;
 
     // The control bound to a name of the lists (nullptr when there is none of a known kind).
     QWidget* control(const QString& name) const;
@@ -71,6 +86,12 @@ private:
     void openTable();
     QString fieldText(int field) const;
     void writeField(int field, QWidget* w, const QString& entry);
+    QStringList usesOfCurrent(db::TableDataSet& table) const;
+    bool inTransaction() const;
+    // Shows a refusal, or throws it while a transaction is open.
+    void refuse(const QString& message) const;
+        // The caption of an edit: its required-field caption, else the text of the label it is the buddy of.
+    QString captionOf(QWidget* w) const;
 
     QPointer<QWidget> owner_;
     QPointer<db::DataSet> dataSet_;

@@ -3,11 +3,13 @@
 #include "core/App.h"
 #include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
+#include "platform/settings/Defaults.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <sys/stat.h>
 
 QString CaminhoFerramenta(const QString& programa)
 {
@@ -37,15 +39,32 @@ int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, co
     ambiente.insert("PGPASSWORD", p.password);
     processo.setProcessEnvironment(ambiente);
     processo.setProcessChannelMode(QProcess::MergedChannels);
+    // What the tools write (every row of the branch, the logins' verifiers) is its owner's alone from the
+    // first byte.
+    processo.setChildProcessModifier([] { ::umask(077); });
     if (!arquivoSaida.isEmpty())
         processo.setStandardOutputFile(arquivoSaida, QIODevice::Truncate);
     processo.start(CaminhoFerramenta(programa), argumentos);
     if (!processo.waitForStarted())
         throw db::DbError("Não foi possível executar o programa " + programa + ".");
-    processo.waitForFinished(-1);
+    const int limite = LimiteFerramentaSegundos();
+    if (!processo.waitForFinished(limite * 1000) && processo.state() != QProcess::NotRunning) {
+        processo.kill();
+        processo.waitForFinished(-1);
+        throw db::DbError(QStringLiteral("O programa %1 não terminou em %2 segundos e foi interrompido. "
+                                         "Verifique se o servidor está sobrecarregado ou bloqueado e tente novamente.")
+                              .arg(programa)
+                              .arg(limite));
+    }
     if (saida && arquivoSaida.isEmpty())
         *saida = QString::fromLocal8Bit(processo.readAll()).trimmed();
     return processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
+}
+
+int LimiteFerramentaSegundos()
+{
+    const int segundos = settings::Defaults::value(QStringLiteral("Tools/TimeLimitSeconds")).toInt();
+    return segundos > 0 ? segundos : 3600;
 }
 
 TDmFerram::TDmFerram() : master_("DbMasterTmp")

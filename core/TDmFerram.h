@@ -7,10 +7,15 @@
 
 // Runs a client program of the database server (pg_dump, pg_restore, psql...) against the server of `p` with
 // p's login, waiting for it to end; returns its exit code (-1 when it crashed). The password reaches the
-// program through its own environment only, never through its arguments. Both output channels go to
-// `arquivoSaida` when one is given, otherwise to *saida. Throws db::DbError when the program cannot be started.
+// program through its own environment only, never through its arguments; the files it creates are private
+// (umask 077). Both output channels go to `arquivoSaida` when one is given, otherwise to *saida. Throws
+// db::DbError when the program cannot be started, or when it runs past LimiteFerramentaSegundos() (it is
+// killed then).
 int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, const db::ConnectParams& p,
                       QString* saida, const QString& arquivoSaida = {});
+
+// How long a client program may run: the setting "Tools/TimeLimitSeconds", one hour when it is not set.
+int LimiteFerramentaSegundos();
 
 // The connection switches of the client programs for p's server and login (never asking for a password).
 QStringList ArgumentosConexao(const db::ConnectParams& p);

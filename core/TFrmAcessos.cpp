@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
+#include "platform/db/VerificadorSenha.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -34,6 +35,7 @@ const char* const kQryUsuarios =
     "SELECT Cod_Usu, Cod_Grp, Cod_Pro, Num_Cnt, Nom_Usu, CAST(NULL AS varchar) AS Dsc_Snh, Flg_Sit, Obs_Usu "
     "FROM TbUsuarios ORDER BY Nom_Usu, Cod_Usu";
 
+const QStringList kObrigatoriosGrupo = {QStringLiteral("EdtCodGrp:Código"), QStringLiteral("EdtDscGrp:Nome")};
 const QStringList kObrigatoriosUsuario = {QStringLiteral("EdtCod_Usu:Código"), QStringLiteral("EdtNom_Usu:Nome"),
                                           QStringLiteral("EdtDsc_Snh:Senha"), QStringLiteral("EdtJanGrupo:Grupo")};
 
@@ -58,7 +60,7 @@ TFrmAcessos::TFrmAcessos(QWidget* parent) : QWidget(parent), ui(std::make_unique
     DbiGrpUsu->setDataSet(TbGrpUsu);
     DbiGrpUsu->setKeyStrings({QStringLiteral("EdtCodGrp")});
     DbiGrpUsu->setWindowsStrings({QStringLiteral("EdtCodGrp"), QStringLiteral("EdtDscGrp"), QStringLiteral("ChbGrpAdm:SN")});
-    DbiGrpUsu->setRequiredFields({QStringLiteral("EdtCodGrp:Código"), QStringLiteral("EdtDscGrp:Nome")});
+    DbiGrpUsu->setRequiredFields(kObrigatoriosGrupo);
 
     QryUsuarios = new db::QueryDataSet(conexao, kQryUsuarios, this);
     DbiAcessos = new TDBInterFace(this);
@@ -412,22 +414,37 @@ void TFrmAcessos::BtnGravarClick()
     Navegando = false;
 }
 
+bool TFrmAcessos::camposPreenchidos(TDBInterFace* dbi, const QStringList& todos, const QString& dispensado)
+{
+    QStringList obrigatorios = todos;
+    obrigatorios.removeAll(dispensado);
+    dbi->setRequiredFields(obrigatorios);
+    const bool preenchidos = dbi->verify_required(false);
+    dbi->setRequiredFields(todos);
+    return preenchidos;
+}
+
 bool TFrmAcessos::gravaGrupo()
 {
+    // Checked before the transaction: nothing waits on a message box while it is open. A new group's code
+    // is drawn inside it.
     const QString codigoDigitado = ui->EdtCodGrp->text();
+    const bool novo = codigoDigitado.trimmed().isEmpty();
+    if (!camposPreenchidos(DbiGrpUsu, kObrigatoriosGrupo, novo ? kObrigatoriosGrupo.first() : QString())) {
+        ui->EdtDscGrp->setFocus();
+        return false;
+    }
     db::Connection& conexao = App::instance().DtbRADEZE();
     bool gravou = false;
     try {
         db::Transaction transacao(conexao);
-        if (ui->EdtCodGrp->text().trimmed().isEmpty())
+        if (novo)
             ui->EdtCodGrp->setText(QString::number(ObtemSequencia(QStringLiteral("Cod_Grp"))));
-        if (DbiGrpUsu->verify_required(false)) {
-            conexao.execParams(QStringLiteral("SELECT SpGrvGrupoBD($1, $2, $3)"),
-                               {ui->EdtCodGrp->text().trimmed().toInt(), ui->EdtDscGrp->text().trimmed(),
-                                ui->ChbGrpAdm->isChecked() ? QStringLiteral("S") : QStringLiteral("N")});
-            transacao.commit();
-            gravou = true;
-        }
+        conexao.execParams(QStringLiteral("SELECT SpGrvGrupoBD($1, $2, $3)"),
+                           {ui->EdtCodGrp->text().trimmed().toInt(), ui->EdtDscGrp->text().trimmed(),
+                            ui->ChbGrpAdm->isChecked() ? QStringLiteral("S") : QStringLiteral("N")});
+        transacao.commit();
+        gravou = true;
     } catch (const std::exception& e) {
         reportaErro(e);
     }
@@ -480,37 +497,32 @@ bool TFrmAcessos::gravaUsuario()
     }
     if (!ui->ChbProfessor->isChecked())
         ui->EdtCodPro->clear();
+    // A new user's code is drawn inside the transaction; a stored user's empty password keeps the old one.
+    if (!camposPreenchidos(DbiAcessos, kObrigatoriosUsuario, novo ? kObrigatoriosUsuario.first() : QStringLiteral("EdtDsc_Snh:Senha"))) {
+        ui->EdtNom_Usu->setFocus();
+        return false;
+    }
 
     const QString codigoDigitado = ui->EdtCod_Usu->text();
     int codUsu = 0;
     try {
+        // The password reaches the server as the verifier of its scrambled form only: neither the statement,
+        // nor its values, nor the server's log ever hold the password.
+        const QVariant verificador =
+            senha.isEmpty() ? QVariant() : QVariant(db::verificadorSenha(conexao, nome, CodificaSenha(senha)));
         db::Transaction transacao(conexao);
         if (novo)
             ui->EdtCod_Usu->setText(QString::number(ObtemSequencia(QStringLiteral("Cod_Usu"))));
-        QStringList obrigatorios = kObrigatoriosUsuario;
-        if (!novo)
-            obrigatorios.removeAll(QStringLiteral("EdtDsc_Snh:Senha"));
-        DbiAcessos->setRequiredFields(obrigatorios);
-        const bool preenchido = DbiAcessos->verify_required(false);
-        DbiAcessos->setRequiredFields(kObrigatoriosUsuario);
-        if (!preenchido) {
-            ui->EdtCod_Usu->setText(codigoDigitado);
-            ui->EdtNom_Usu->setFocus();
-            return false;
-        }
         codUsu = ui->EdtCod_Usu->text().trimmed().toInt();
-        const QVariant senhaServidor = senha.isEmpty() ? QVariant() : QVariant(CodificaSenha(senha));
-        // The values travel apart from the statement, so that a password never stands in a statement the
-        // server may write to its log when the call fails.
         const QVariantList linha = {codUsu, ui->EdtJanGrupo->text().trimmed(), textoOuNulo(ui->EdtCodPro->text()),
                                     textoOuNulo(ui->EdtJanCnt->text()),
                                     ui->ChbAtivo->isChecked() ? QStringLiteral("A") : QStringLiteral("I")};
         if (novo)
             conexao.execParams(QStringLiteral("SELECT SpInsUsuarioBD($1, $2, $3, $4, $5, $6, $7)"),
-                               QVariantList{nome, senhaServidor} + linha);
+                               QVariantList{nome, verificador} + linha);
         else
             conexao.execParams(QStringLiteral("SELECT SpUpdSenhaBD($1, $2, NULL, $3, $4, $5, $6, $7)"),
-                               QVariantList{nome, senhaServidor} + linha);
+                               QVariantList{nome, verificador} + linha);
         transacao.commit();
     } catch (const std::exception& e) {
         ui->EdtCod_Usu->setText(codigoDigitado);
@@ -720,31 +732,27 @@ void TFrmAcessos::atualizaBotoesAcessos()
 
 void TFrmAcessos::concede()
 {
-    if (ui->DkcGrpUsu1->currentIndex() < 0)
-        return;
-    const int grupo = ui->DkcGrpUsu1->currentData().toInt();
-    try {
-        for (QListWidgetItem* item : ui->LbxFuncao->selectedItems())
-            App::instance().DtbRADEZE().execParams(QStringLiteral("SELECT SpInsAcessoBD($1, $2)"),
-                                                   {grupo, item->data(Qt::UserRole)});
-    } catch (const std::exception& e) {
-        reportaErro(e);
-    }
-    DkcGrpUsu1Change();
+    if (ui->DkcGrpUsu1->currentIndex() >= 0)
+        alteraAcessos(ui->LbxFuncao, QStringLiteral("SELECT SpInsAcessoBD($1, $2)"));
 }
 
 void TFrmAcessos::remove()
 {
-    if (ui->DkcGrpUsu1->currentIndex() < 0)
-        return;
-    const int grupo = ui->DkcGrpUsu1->currentData().toInt();
     // A group cannot take rights away from itself.
-    if (grupo == App::instance().session().Cod_Grp)
-        return;
+    if (ui->DkcGrpUsu1->currentIndex() >= 0 && ui->DkcGrpUsu1->currentData().toInt() != App::instance().session().Cod_Grp)
+        alteraAcessos(ui->LbxAcessos, QStringLiteral("SELECT SpDelAcessoBD($1, $2)"));
+}
+
+void TFrmAcessos::alteraAcessos(QListWidget* selecionados, const QString& chamada)
+{
+    const int grupo = ui->DkcGrpUsu1->currentData().toInt();
+    db::Connection& conexao = App::instance().DtbRADEZE();
+    // The chosen functions change together or not at all.
     try {
-        for (QListWidgetItem* item : ui->LbxAcessos->selectedItems())
-            App::instance().DtbRADEZE().execParams(QStringLiteral("SELECT SpDelAcessoBD($1, $2)"),
-                                                   {grupo, item->data(Qt::UserRole)});
+        db::Transaction transacao(conexao);
+        for (QListWidgetItem* item : selecionados->selectedItems())
+            conexao.execParams(chamada, {grupo, item->data(Qt::UserRole)});
+        transacao.commit();
     } catch (const std::exception& e) {
         reportaErro(e);
     }

@@ -22,7 +22,8 @@ class TFrmAcessos;
 // their password, which no screen shows: an existing user's password edit starts empty, and left empty it
 // keeps the password. Every write is a call of the server's administration functions on the user's own
 // connection, which check the caller's rights themselves: creating, changing and deleting a user or a group
-// (one call inside the save's transaction), granting and removing a function of a group (one call each).
+// (one call inside the save's transaction), granting and removing the functions chosen for a group (one
+// transaction for them all).
 class TFrmAcessos : public QWidget {
     Q_OBJECT
 
@@ -70,6 +71,8 @@ private:
     void BtnImprimirClick();
     void BtnPesquisarClick();
     void navega(bool proximo);
+    // Whether the required fields but `dispensado` are filled; says which is not.
+    bool camposPreenchidos(TDBInterFace* dbi, const QStringList& todos, const QString& dispensado);
     bool gravaGrupo();
     bool gravaUsuario();
     bool excluiGrupo();
@@ -83,6 +86,9 @@ private:
     void atualizaBotoesAcessos();
     void concede();
     void remove();
+    // Calls the server function `chamada` for the chosen group and each function selected in the list, in one
+    // transaction.
+    void alteraAcessos(QListWidget* selecionados, const QString& chamada);
 
     void reportaErro(const std::exception& e) const;
 

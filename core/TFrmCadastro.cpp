@@ -174,6 +174,14 @@ void TFrmCadastro::configura(const Configuracao& c)
         grade_->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView { color: blue; }"));
         connect(grade_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& atual) { gradeMovida(atual.row()); });
+        // Rows the model reads in before its window keep the rows on screen where they were.
+        auto topo = std::make_shared<int>(-1);
+        connect(modelo_, &QAbstractItemModel::rowsAboutToBeInserted, grade_,
+                [this, topo](const QModelIndex&, int primeira) { *topo = primeira == 0 ? grade_->rowAt(0) : -1; });
+        connect(modelo_, &QAbstractItemModel::rowsInserted, grade_, [this, topo](const QModelIndex&, int primeira, int ultima) {
+            if (primeira == 0 && *topo >= 0)
+                grade_->scrollTo(modelo_->index(*topo + ultima + 1, 0), QAbstractItemView::PositionAtTop);
+        });
         connect(tabela_, &db::DataSet::currentChanged, this, &TFrmCadastro::sincronizaGrade);
     }
     ligaAlteracoes();
@@ -225,10 +233,26 @@ TFrmCadastro::Estado TFrmCadastro::EstadoTabelaVazia() const
     return config_.sequencia.isEmpty() ? Estado{0, 0, 0, 0, 0, 0} : kAlterado;
 }
 
-void TFrmCadastro::reportaErro(const std::exception& e) const
+void TFrmCadastro::MostraErro(const std::exception& e, erros::Operacao op) const { erros::Mostra(e, op); }
+
+QStringList TFrmCadastro::UsosDoRegistro() { return binding_->Usos(); }
+
+bool TFrmCadastro::chaveConfere(bool gravando)
 {
-    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-    ui::Prompts::error(dbe ? dbe->message() : QString::fromUtf8(e.what()));
+    if (binding_->keyIsCurrent())
+        return true;
+    bool existe = false;
+    try {
+        binding_->setMode(TDBInterFace::moExact);
+        existe = binding_->locate(*tabela_);
+    } catch (const std::exception& e) {
+        reportaErro(e);
+        return false;
+    }
+    if (gravando && !existe)
+        return true;
+    BuscaChave();
+    return false;
 }
 
 void TFrmCadastro::mostraDepois(bool encontrado)
@@ -286,8 +310,13 @@ bool TFrmCadastro::eventFilter(QObject* watched, QEvent* event)
         QWidget* destino = QApplication::focusWidget();
         // Leaving for the bar (a button or the navigator) or for another window is not leaving the key.
         const bool paraBarra = destino && PanBarra->isAncestorOf(destino);
-        if (!Navegando && !paraBarra && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            BuscaChave();
+        // Still, a typed key that names another stored record shows it before the bar acts.
+        if (!Navegando && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (paraBarra)
+                chaveConfere(true);
+            else
+                BuscaChave();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -343,13 +372,15 @@ void TFrmCadastro::BuscaChave()
 
 void TFrmCadastro::BtnGravarClick()
 {
-    if (!ValidaCampos())
+    if (!chaveConfere(true))
         return;
-    ui::WaitCursor espera;
+    if (!ValidaCampos() || !binding_->verify_required(false) || !binding_->verify_values(false))
+        return;
     const QString digitada = chave_->text();
     bool gravou = false;
     bool escreveu = false;
     try {
+        ui::WaitCursor espera;
         db::Transaction transacao(App::instance().DtbRADEZE());
         if (!config_.sequencia.isEmpty()) {
             binding_->setMode(TDBInterFace::moExact);
@@ -365,22 +396,15 @@ void TFrmCadastro::BtnGravarClick()
             transacao.commit();
         }
     } catch (const std::exception& e) {
-        reportaErro(e);
+        // The transaction is rolled back by now.
         gravou = false;
+        desfazGravacao(digitada, escreveu);
+        reportaErro(e);
+        HabilitaBotoes(kMantem);
+        return;
     }
     if (!gravou) {
-        // A number given back by the rollback must not stay on the screen; nor a record that was not kept.
-        if (chave_->text() != digitada) {
-            const QSignalBlocker silencio(chave_);
-            chave_->setText(digitada);
-        }
-        if (escreveu) {
-            try {
-                tabela_->refresh();
-            } catch (const std::exception& e) {
-                reportaErro(e);
-            }
-        }
+        desfazGravacao(digitada, escreveu);
         HabilitaBotoes(kMantem);
         return;
     }
@@ -393,22 +417,73 @@ void TFrmCadastro::BtnGravarClick()
     }
 }
 
-void TFrmCadastro::BtnExcluirClick()
+void TFrmCadastro::desfazGravacao(const QString& digitada, bool escreveu)
 {
-    Navegando = true;
-    ui::WaitCursor espera;
-    bool excluiu = false;
-    try {
-        db::Transaction transacao(App::instance().DtbRADEZE());
-        if (AntesDeExcluir() && binding_->Delete(false)) {
-            transacao.commit();
-            excluiu = true;
-        }
-    } catch (const std::exception& e) {
-        reportaErro(e);
+    // A number given back by the rollback must not stay on the screen; nor a record that was not kept.
+    if (chave_->text() != digitada) {
+        const QSignalBlocker silencio(chave_);
+        chave_->setText(digitada);
+    }
+    if (escreveu) {
         try {
             tabela_->refresh();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            reportaErro(e);
+        }
+    }
+}
+
+bool TFrmCadastro::podeExcluir()
+{
+    if (!ValidaExclusao())
+        return false;
+    QStringList usos;
+    try {
+        usos = UsosDoRegistro();
+    } catch (const std::exception& e) {
+        MostraErro(e, erros::Operacao::Exclusao);
+        return false;
+    }
+    if (!usos.isEmpty()) {
+        ui::Prompts::error(erros::MensagemEmUso(usos));
+        return false;
+    }
+    return ConfirmaExclusao();
+}
+
+void TFrmCadastro::BtnExcluirClick()
+{
+    if (!chaveConfere(false))
+        return;
+    Navegando = true;
+    bool excluiu = false;
+    if (podeExcluir()) {
+        try {
+            ui::WaitCursor espera;
+            db::Transaction transacao(App::instance().DtbRADEZE());
+            if (AntesDeExcluir() && binding_->Delete(true)) {
+                transacao.commit();
+                excluiu = true;
+            }
+        } catch (const std::exception& e) {
+            // Rolled back by now: what the table shows is read again, and a row another workstation started
+            // using meanwhile is named by its screens.
+            try {
+                tabela_->refresh();
+            } catch (const std::exception&) {
+            }
+            QStringList usos;
+            const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+            if (dbe && dbe->sqlState() == QLatin1String("23503")) {
+                try {
+                    usos = UsosDoRegistro();
+                } catch (const std::exception&) {
+                }
+            }
+            if (usos.isEmpty())
+                MostraErro(e, erros::Operacao::Exclusao);
+            else
+                ui::Prompts::error(erros::MensagemEmUso(usos));
         }
     }
     if (excluiu) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MensagensErro.h"
 #include "core/TDBInterFace.h"
 #include "platform/db/DataSetModel.h"
 
@@ -41,6 +42,12 @@ private:
 // navigator and CANCELAR whose states follow what the screen shows. A screen lays its controls out in
 // areaDados() (its .ui form), describes its table and lists in configura(), and overrides the few steps it
 // adds or changes. Each window owns its table, so two windows of one register never share a cursor.
+//
+// Nothing waits on a person inside a transaction. GRAVAR checks first (ValidaCampos, the required fields, the
+// typed values against their fields), then draws the key and writes inside one transaction (the binding's
+// save and GravaComplementos), and shows a failure after the rollback. EXCLUIR checks first (ValidaExclusao,
+// the delete guard UsosDoRegistro, "Confirma a Exclusão ?"), then deletes inside one transaction
+// (AntesDeExcluir and the binding's delete). Failures reach the user through MensagensErro.
 //
 // Line edits whose dynamic property "maiusculas" is true turn what is typed into upper case.
 class TFrmCadastro : public QWidget {
@@ -108,16 +115,24 @@ protected:
     // Called once by the screen's constructor, after its controls exist.
     void configura(const Configuracao& c);
 
-    // The screen's own checks before a save (each shows its message); false stops the save.
+    // The screen's own checks before a save, before any transaction (each shows its message and focuses its
+    // field); false stops the save.
     virtual bool ValidaCampos() { return true; }
     // After a record was shown: the screen formats what the binding copied (amounts, dates).
     virtual void FormataExibicao() {}
-    // Inside the save's transaction, after the binding wrote the record: the screen's own statements.
-    // Throwing db::DbError rolls the save back.
+    // Inside the save's transaction, after the binding wrote the record: the screen's own statements. Shows
+    // nothing: throwing db::DbError rolls the save back and its message is shown after the rollback.
     virtual void GravaComplementos() {}
     // After a committed save.
     virtual void AposGravar() {}
-    // Inside the delete's transaction, before the binding deletes; false stops (the screen said why).
+    // Before the confirmation and before any transaction: the screen's own checks of a delete (each shows
+    // its message); false stops the delete.
+    virtual bool ValidaExclusao() { return true; }
+    // The tables whose rows use the shown record, checked before the confirmation: a record in use is not
+    // deleted and the message names the screens that use it. By default the server's delete guard.
+    virtual QStringList UsosDoRegistro();
+    // Inside the delete's transaction, before the binding deletes: the screen's own statements (rows that go
+    // with the record). Shows nothing: false rolls back silently, db::DbError rolls back with its message.
     virtual bool AntesDeExcluir() { return true; }
     // After the delete, whatever its outcome.
     virtual void AposExcluir(bool /*excluido*/) {}
@@ -139,6 +154,9 @@ protected:
     virtual void DbnNavegaClick();
     virtual void FormClose();
 
+    // Shows a failure through the error path; call it after the rollback.
+    void MostraErro(const std::exception& e, erros::Operacao op = erros::Operacao::Gravacao) const;
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,7 +175,13 @@ private:
     void sincronizaGrade();
     void gradeMovida(int linha);
     void ligaAlteracoes();
-    void reportaErro(const std::exception& e) const;
+    void reportaErro(const std::exception& e) const { MostraErro(e); }
+    // Whether the bar may act on what the screen shows: false when the typed key names another stored record
+    // than the one shown, which is then shown instead (GRAVAR may still save a typed key that names none).
+    bool chaveConfere(bool gravando);
+    void desfazGravacao(const QString& digitada, bool escreveu);
+    // The checks and the question of EXCLUIR, before its transaction.
+    bool podeExcluir();
     QPushButton* botao(QFrame* barra, const QString& painel, const QString& nome, const QString& texto);
 
     Configuracao config_;

@@ -35,13 +35,24 @@ SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_D
   FROM TbParametros P
  INNER JOIN TbUnidades U ON P.Sgl_Uni = U.Sgl_Uni)";
 
-// The users' login check. The password test runs on the server, which alone can read the stored hashes.
-const char* const kQryLogin = "SELECT Cod_Usu, Cod_Grp, Flg_Sit, Flg_GrpAdm FROM FnConfereSenha(:Nom_Usu, :Dsc_Snh)";
+// The connected user's own row. The server checked the password when the connection opened: the password
+// travels no second time.
+const char* const kQryLogin = R"(
+SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
+  FROM TbUsuarios U
+  JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
+ WHERE U.Nom_Usu = session_user)";
 
 const char* const kQryBuscaICMS = R"(
 SELECT UF.Alq_ICMSCtb
   FROM TbUf UF
  WHERE UF.Cod_UF = (SELECT U.UF FROM TbUnidades U WHERE U.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)))";
+
+bool loginDesativado(const std::exception& e)
+{
+    const QString mensagem = QString::fromUtf8(e.what());
+    return mensagem.contains("not permitted to log in") || mensagem.contains("não tem permissão para entrar");
+}
 
 QString text(const QSqlRecord& r, const char* field) { return r.value(field).isNull() ? QString() : r.value(field).toString(); }
 // A string[n] field of the session keeps at most n characters.
@@ -114,25 +125,30 @@ void TFrmLogin::Autentica()
     db::Connection& radeze = App::instance().DtbRADEZE();
 
     if (!LoginOk) {
+        // The session must be the user typed: a connection an earlier attempt opened for another name goes.
+        if (radeze.params().user != usuario)
+            radeze.close();
         try {
             db::ConnectParams p = App::instance().branchParams();
             p.user = usuario;
             p.password = senha;
             radeze.open(p);
-        } catch (const std::exception&) {
-            ui::Prompts::error(kInvalido);
+        } catch (const std::exception& e) {
+            // An inactive user's login may not connect; the server says so only after the password matched.
+            ui::Prompts::error(loginDesativado(e) ? QStringLiteral("Usuário inativo.") : QString(kInvalido));
             ui->EdtNom_Usu->setFocus();
             return;
         }
         try {
             db::Query q(radeze, kQryLogin);
-            q.bind("Nom_Usu", usuario).bind("Dsc_Snh", senha).exec();
+            q.exec();
             const bool found = q.first();
             Cod_Usu = found ? q.value("Cod_Usu").asInt() : 0;
             Cod_Grp = found ? q.value("Cod_Grp").asInt() : 0;
             Flg_Sit = found ? q.value("Flg_Sit").asString() : QString();
             Flg_GrpAdm = found ? q.value("Flg_GrpAdm").asString().left(1) : QString();
         } catch (const db::DbError& e) {
+            radeze.close();
             ui::Prompts::error(e.message());
             return;
         }
@@ -144,6 +160,8 @@ void TFrmLogin::Autentica()
         }
         LoginOk = Cod_Usu > 0;
         Nom_Usu = usuario;
+        if (!LoginOk)
+            radeze.close();
     }
 
     if (QtdTentativas == 3 || LoginOk) {
@@ -179,9 +197,10 @@ void TFrmLogin::Autentica()
                     }
                 }
             } catch (const db::DbError& e) {
-                // Left to the default error display; the form stays open.
-                ui::Prompts::error(e.message());
+                // Left to the default error display; the form stays open for a new attempt.
                 LoginOk = false;
+                radeze.close();
+                ui::Prompts::error(e.message());
                 return;
             }
         }
@@ -194,10 +213,13 @@ void TFrmLogin::Autentica()
 
 void TFrmLogin::fecha()
 {
-    if (LoginOk)
+    if (LoginOk) {
         accept();
-    else
+    } else {
+        // No connection outlives an attempt that did not authenticate.
+        App::instance().DtbRADEZE().close();
         reject();
+    }
 }
 
 bool TFrmLogin::abreQryParam(QSqlRecord* row)
@@ -276,9 +298,12 @@ void TFrmLogin::CriaColunaVersao()
         return;
     App& app = App::instance();
     try {
+        // The column and its first value come together: a half-done change would pass for done next time.
         app.openAdmin();
+        db::Transaction transacao(app.DtbVLSUPER());
         app.DtbVLSUPER().execute("ALTER TABLE TbParametros ADD nNumVrs numeric(5,2) NULL");
         app.DtbVLSUPER().execute("UPDATE TbParametros SET nNumVrs = 1, Num_Vrs = 0");
+        transacao.commit();
     } catch (const db::DbError&) {
         ui::Prompts::error("Houve um erro na atualização automática de banco de dados.");
     }

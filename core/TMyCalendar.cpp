@@ -4,8 +4,8 @@
 #include "platform/ui/Prompts.h"
 #include "ui_TMyCalendar.h"
 
+#include <QLayout>
 #include <QLocale>
-
 #include <QStyle>
 
 namespace {
@@ -21,7 +21,8 @@ TMyCalendar::TMyCalendar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TMyCalendar>())
 {
     ui->setupUi(this);
-    setFixedSize(size());
+    // As large as its content: the six weeks a month can span, the month list and the year.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     ui->OkButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     for (int mes = 1; mes <= 12; ++mes)
@@ -45,6 +46,7 @@ TMyCalendar::TMyCalendar(QWidget* parent)
             [this] { ui->EdtAno->setText(anoQuatroDigitos(data_.year())); });
 
     mostra(QDate::currentDate(), true);
+    layout()->activate();  // the final size, for the placement under the field before it shows
 }
 
 TMyCalendar::~TMyCalendar() = default;

@@ -1,10 +1,10 @@
 #include "core/UtilitBD.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/Listas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Prompts.h"
 
 #include <QMap>
 #include <QSqlRecord>
@@ -228,7 +228,7 @@ void RecalculaPrecoConjunto(int codCur, int numNiv)
         .bind("CodPrd", QString::number(codCur) + QString::number(numNiv) + 'C').exec();
 }
 
-bool AtualizaMovEstoque(const TDadosMov& mov)
+bool AtualizaMovEstoque(const TDadosMov& mov, QString* erro)
 {
     try {
         db::callFunction(conexao(), "SpUpdMovEtq",
@@ -247,7 +247,8 @@ bool AtualizaMovEstoque(const TDadosMov& mov)
                           {"Sgl_Uni", nuloSeVazio(mov.Sgl_Uni)},
                           {"RB", nuloSeVazio(mov.RB)}});
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        if (erro)
+            *erro = erros::Mensagem(e);
         return false;
     }
     return true;

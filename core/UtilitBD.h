@@ -37,8 +37,10 @@ bool PlanoTemVencimentos(const QString& numPer, int plaPgto, const QString& conj
 bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu);
 // A book set's price becomes the sum of the active books of its level (product code course + level + "C").
 void RecalculaPrecoConjunto(int codCur, int numNiv);
-// Books a stock movement inside the caller's transaction; a refusal of the server is shown and gives false.
-bool AtualizaMovEstoque(const TDadosMov& mov);
+// Books a stock movement inside the caller's transaction. A refusal of the server gives false, with nothing
+// shown while the transaction is open: its message (as MensagensErro words it) goes to erro, for the caller
+// to show after its rollback.
+bool AtualizaMovEstoque(const TDadosMov& mov, QString* erro = nullptr);
 // The field of a transfer-file line (values in double quotes, in the table's column order) that belongs to
 // the column. An unknown table or column throws db::DbError.
 QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const QString& coluna);

@@ -6,7 +6,6 @@
 #include "platform/ui/Prompts.h"
 
 #include <QDir>
-#include <QLocale>
 
 namespace {
 
@@ -15,7 +14,8 @@ const char* const kThousand = "International/sThousand";
 const char* const kShortDate = "International/sShortDate";
 const char* const kTmp = "Environment/TMP";
 
-// The machine's own value stands where the user's store has none, as the regional settings would.
+// Where the user's store has no value the Brazilian forms hold, whatever the machine's locale (a fresh Debian
+// runs in C.UTF-8, whose point decimal would print every amount wrongly).
 QString storedOr(const settings::UserSettings& s, const char* key, const QString& fallback)
 {
     return s.contains(key) ? s.value(key) : fallback;
@@ -26,9 +26,8 @@ QString storedOr(const settings::UserSettings& s, const char* key, const QString
 bool VerificaSimbolosNumericos()
 {
     const settings::UserSettings s;
-    const QLocale system = QLocale::system();
-    const QString decimal = storedOr(s, kDecimal, system.decimalPoint()).left(1);
-    const QString thousands = storedOr(s, kThousand, system.groupSeparator()).left(1);
+    const QString decimal = storedOr(s, kDecimal, ",").left(1);
+    const QString thousands = storedOr(s, kThousand, ".").left(1);
     NumberFormat& format = App::instance().numberFormat;
     if (decimal.trimmed() != thousands.trimmed()) {
         format = {decimal.at(0), thousands.isEmpty() ? QChar(' ') : thousands.at(0)};
@@ -42,7 +41,7 @@ bool VerificaSimbolosNumericos()
 bool VerificaFormatoData()
 {
     settings::UserSettings s;
-    const QString format = storedOr(s, kShortDate, QLocale::system().dateFormat(QLocale::ShortFormat)).trimmed();
+    const QString format = storedOr(s, kShortDate, "dd/MM/yyyy").trimmed();
     if (format.toUpper() == "DD/MM/AAAA" || format.toUpper() == "DD/MM/YYYY")
         return false;
     const QString question = QStringLiteral("O formato de data que está configurado neste computador (") + format

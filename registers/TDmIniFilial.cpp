@@ -1,33 +1,15 @@
 #include "registers/TDmIniFilial.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "platform/db/DataSet.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-// Every table with a branch column, in the order the usage check reports them, and the column that holds
-// the branch there.
-const struct {
-    const char* tabela;
-    const char* coluna;
-} kUsos[] = {
-    {"TbAlunos", "Sgl_Uni"},     {"TbAtuEst", "Sgl_Uni"},        {"TbBCX", "Sgl_Uni"},
-    {"TbCCF", "Sgl_Uni"},        {"TbCDP", "Sgl_Uni"},           {"TbCPB", "Sgl_Uni"},
-    {"TbCpd", "Sgl_Uni"},        {"TbEAI", "Sgl_Uni"},           {"TbEAN1", "Sgl_Uni"},
-    {"TbEAN2", "Sgl_Uni"},       {"TbECMP", "Sgl_Uni"},          {"TbEDMA", "Sgl_Uni"},
-    {"TbEDN", "Sgl_Uni"},        {"TbEMAMEG", "Sgl_Uni"},        {"TbEMAMEN", "Sgl_Uni"},
-    {"TbEMD", "Sgl_Uni"},        {"TbEMLV", "Sgl_Uni"},          {"TbEMIS", "Sgl_Uni"},
-    {"TbENNA", "Sgl_Uni"},       {"TbEOR", "Sgl_Uni"},           {"TbEPP", "Sgl_Uni"},
-    {"TbERN", "Sgl_Uni"},        {"TbETIP", "Sgl_Uni"},          {"TbFxaRemVar", "Sgl_Uni"},
-    {"TbGrpUni", "Sgl_Uni"},     {"TbLogAtd", "Sgl_Uni"},        {"TbMatricula", "Sgl_Uni"},
-    {"TbMatricula", "Sgl_UniCor"}, {"TbMovEtq", "Sgl_Uni"},      {"TbNFCanceladas", "Sgl_Uni"},
-    {"TbNivDelERN", "Sgl_Uni"},  {"TbParametros", "Sgl_Uni"},    {"TbPlaConta", "Sgl_Uni"},
-    {"TbProfessor", "Sgl_UniMae"}, {"TbProfUni", "Sgl_Uni"},     {"TbRelZIZOV", "Sgl_Uni"},
-    {"TbRelZIZOVAulasDadas", "Sgl_Uni"}, {"TbRelZIZOVBalanco", "Sgl_Uni"}, {"TbRelZIZOVFaltaAlu", "Sgl_Uni"},
-    {"TbZizovAM", "Sgl_Uni"},
-};
 
 }  // namespace
 
@@ -38,24 +20,17 @@ db::QueryDataSet* TDmIniFilial::TbUF1(QObject* owner)
 
 QStringList TDmIniFilial::VerifUnidadeTabelas(const QString& sglUni)
 {
-    // One EXISTS per table: the answer is which tables use the branch, not how many rows.
-    QStringList selects;
-    int ordem = 0;
-    for (const auto& u : kUsos)
-        selects << QStringLiteral("SELECT %1 AS Ordem, '%2' AS Tabela WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = :SglUni)")
-                       .arg(++ordem)
-                       .arg(QLatin1String(u.tabela), QLatin1String(u.coluna));
+    QJsonObject registro;
+    registro.insert(QStringLiteral("sgl_uni"), sglUni);
+    QStringList tabelas = erros::TabelasQueUsam(conexao(), QStringLiteral("TbUnidades"),
+                                                QString::fromUtf8(QJsonDocument(registro).toJson(QJsonDocument::Compact)));
     // The classes of the course line's pseudo-period are the branch's own and go with it.
-    selects << QStringLiteral("SELECT %1, 'TbTurmas' WHERE EXISTS (SELECT 1 FROM TbTurmas WHERE Sgl_Uni = :SglUni "
-                              "AND Num_Per IS DISTINCT FROM (SELECT sNumPerLV FROM TbParametros LIMIT 1))")
-                   .arg(++ordem);
-    db::Query q(conexao(), selects.join(" UNION ALL ") + " ORDER BY Ordem");
-    q.bind("SglUni", sglUni).exec();
-    QStringList tabelas;
-    while (q.next()) {
-        const QString t = q.value("Tabela").asString();
-        if (!tabelas.contains(t))
-            tabelas << t;
+    if (tabelas.removeAll(QStringLiteral("TbTurmas")) > 0) {
+        db::Query q(conexao(), "SELECT 1 WHERE EXISTS (SELECT 1 FROM TbTurmas WHERE Sgl_Uni = :SglUni "
+                               "AND Num_Per IS DISTINCT FROM (SELECT sNumPerLV FROM TbParametros LIMIT 1))");
+        q.bind("SglUni", sglUni).exec();
+        if (q.first())
+            tabelas << QStringLiteral("TbTurmas");
     }
     return tabelas;
 }

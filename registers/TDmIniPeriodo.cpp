@@ -14,20 +14,35 @@ const QString kNiveisCursos = QStringLiteral(" FROM TBNIVEIS N INNER JOIN TBCURS
 const QString kAtivos = QStringLiteral("WHERE N.FLG_SIT = 'A' AND C.FLG_SIT = 'A' ");
 // A course type of the caller, or every type while the parameter is empty or null.
 const QString kDoTipo = QStringLiteral("(C.TIP_CUR = :TIP_CUR OR COALESCE(CAST(:TIP_CUR AS varchar), '') = '') ");
-const QString kOrdem = QStringLiteral("ORDER BY N.ORD_SEQ");
+// The level filter (FiltraNiveis) and the order of every level list.
+const QString kOrdem = QStringLiteral("AND (NOT CAST(:FILTRO_NIV AS boolean) OR (N.COD_CUR = :FILTRO_COD_CUR "
+                                      "AND N.NUM_NIV = :FILTRO_NUM_NIV)) ORDER BY N.ORD_SEQ");
 
 db::QueryDataSet* lista(QObject* owner, const QString& sql) { return new db::QueryDataSet(conexao(), sql, owner); }
 
-db::QueryDataSet* doTipo(QObject* owner, const QString& sql)
+void filtra(db::QueryDataSet& q, bool ligado, int codCur, int numNiv)
+{
+    q.bind(QStringLiteral("FILTRO_NIV"), ligado).bind(QStringLiteral("FILTRO_COD_CUR"), codCur).bind(QStringLiteral("FILTRO_NUM_NIV"), numNiv);
+}
+
+// A level list, its filter off.
+db::QueryDataSet* niveis(QObject* owner, const QString& sql)
 {
     auto* q = lista(owner, sql);
+    filtra(*q, false, 0, 0);
+    return q;
+}
+
+db::QueryDataSet* doTipo(QObject* owner, const QString& sql)
+{
+    auto* q = niveis(owner, sql);
     q->bind(QStringLiteral("TIP_CUR"), QVariant(QMetaType::fromType<QString>()));
     return q;
 }
 
 db::QueryDataSet* regulares(QObject* owner)
 {
-    return lista(owner, kColunasNivel + kNiveisCursos + kAtivos + "AND C.TIP_CUR = 'R' " + kOrdem);
+    return niveis(owner, kColunasNivel + kNiveisCursos + kAtivos + "AND C.TIP_CUR = 'R' " + kOrdem);
 }
 
 QDate umaData(const QString& sql, const QString& numPer, const QDate& data)
@@ -45,6 +60,13 @@ TDmIniPeriodo& TDmIniPeriodo::instance()
     return dm;
 }
 
+void TDmIniPeriodo::FiltraNiveis(db::QueryDataSet& niveis, bool ligado) const
+{
+    filtra(niveis, ligado, FiltroCodCur, FiltroNumNiv);
+    if (niveis.isOpen())
+        niveis.reopen();
+}
+
 db::QueryDataSet* TDmIniPeriodo::QryNiveis1(QObject* owner)
 {
     return doTipo(owner, kColunasNivel + kNiveisCursos + kAtivos + "AND " + kDoTipo + kOrdem);
@@ -56,12 +78,12 @@ db::QueryDataSet* TDmIniPeriodo::QryNiveis3(QObject* owner) { return regulares(o
 
 db::QueryDataSet* TDmIniPeriodo::QryNiveis4(QObject* owner)
 {
-    return lista(owner, kColunasNivel + kNiveisCursos + kAtivos + kOrdem);
+    return niveis(owner, kColunasNivel + kNiveisCursos + kAtivos + kOrdem);
 }
 
 db::QueryDataSet* TDmIniPeriodo::QryNiveis5(QObject* owner)
 {
-    return lista(owner, kColunasNivel + ", N.DUR_AUL" + kNiveisCursos + kAtivos
+    return niveis(owner, kColunasNivel + ", N.DUR_AUL" + kNiveisCursos + kAtivos
                             + "AND C.TIP_CUR = 'R' AND N.COD_CUR = :Cod_Cur " + kOrdem);
 }
 
@@ -74,7 +96,7 @@ db::QueryDataSet* TDmIniPeriodo::QryNiveis7(QObject* owner)
 
 db::QueryDataSet* TDmIniPeriodo::QryNiveis8(QObject* owner)
 {
-    return lista(owner, kColunasNivel + kNiveisCursos + kAtivos
+    return niveis(owner, kColunasNivel + kNiveisCursos + kAtivos
                             + "AND EXISTS (SELECT 1 FROM TBMATRICULA M WHERE M.NUM_PER = :NUM_PER AND M.COD_ALU = :COD_ALU "
                               "AND M.COD_CUR = N.COD_CUR AND M.NUM_NIV = N.NUM_NIV) "
                             + kOrdem);
@@ -82,7 +104,7 @@ db::QueryDataSet* TDmIniPeriodo::QryNiveis8(QObject* owner)
 
 db::QueryDataSet* TDmIniPeriodo::QryNiveis9(QObject* owner)
 {
-    auto* q = lista(owner, kColunasNivel + kNiveisCursos + kAtivos
+    auto* q = niveis(owner, kColunasNivel + kNiveisCursos + kAtivos
                                + "AND C.TIP_CUR IN (CAST(:TIP_CUR1 AS varchar), CAST(:TIP_CUR2 AS varchar), "
                                  "CAST(:TIP_CUR3 AS varchar)) "
                                + kOrdem);
@@ -98,7 +120,7 @@ db::QueryDataSet* TDmIniPeriodo::QryNiveis10(QObject* owner)
 
 db::QueryDataSet* TDmIniPeriodo::QryNiveis11(QObject* owner) { return QryNiveis7(owner); }
 
-db::QueryDataSet* TDmIniPeriodo::QryNiveis12(QObject* owner) { return lista(owner, kColunasNivel + " FROM TBNIVEIS N " + kOrdem); }
+db::QueryDataSet* TDmIniPeriodo::QryNiveis12(QObject* owner) { return niveis(owner, kColunasNivel + " FROM TBNIVEIS N WHERE TRUE " + kOrdem); }
 
 db::QueryDataSet* TDmIniPeriodo::QryPeriodos(QObject* owner)
 {

@@ -33,6 +33,10 @@ public:
     int FiltroNumAul = 0;
     int FiltroCodFPA = 0;
 
+    // The level filter of the level lists below: on, a list holds only the level FiltroCodCur, FiltroNumNiv
+    // (when it is one of the list's); off, the whole list. An open list is read again.
+    void FiltraNiveis(db::QueryDataSet& niveis, bool ligado) const;
+
     // Level lists with COD_CUR, NUM_NIV, SGL_NIV and ORD_SEQ, in ORD_SEQ order. Unless said otherwise they
     // hold the active levels of active courses.
     // Of the course type :TIP_CUR, every type while it is empty or null (its value when created).

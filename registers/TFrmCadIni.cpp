@@ -1,6 +1,7 @@
 #include "registers/TFrmCadIni.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/Datas.h"
 #include "core/Periodos.h"
 #include "core/ScreenRegistry.h"
@@ -19,6 +20,7 @@
 #include "ui_TFrmCadIni.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -49,11 +51,7 @@ void espelha(QLineEdit* oculto, QLineEdit* visivel)
     QObject::connect(visivel, &QLineEdit::textChanged, oculto, [oculto, copia](const QString& t) { copia(oculto, t); });
 }
 
-void mostraErro(const std::exception& e)
-{
-    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-    ui::Prompts::error(dbe ? dbe->message() : QString::fromUtf8(e.what()));
-}
+void mostraErro(const std::exception& e) { erros::Mostra(e); }
 
 // The registered periods into a combo: the shown form as text, the stored form and the dates as data.
 void preenchePeriodos(db::QueryDataSet& periodos, QComboBox* combo)
@@ -89,6 +87,17 @@ void marcaLetra(QGroupBox* grupo, const QString& letras, const QString& letra)
 TFrmCadIni::TFrmCadIni(QWidget* parent) : TFrmCadastro(parent), ui(std::make_unique<Ui::TFrmCadIni>())
 {
     ui->setupUi(areaDados());
+    // Group boxes keep their radio buttons whole: a wrapped label that trades height for width would make the
+    // pages' grids ignore the height of a group box spanning two columns and squeeze it below its contents.
+    // Such a label asks instead for the height of its text wrapped at its usual width.
+    for (QLabel* rotulo : areaDados()->findChildren<QLabel*>()) {
+        if (!rotulo->wordWrap())
+            continue;
+        QSizePolicy politica = rotulo->sizePolicy();
+        politica.setHeightForWidth(false);
+        rotulo->setSizePolicy(politica);
+        rotulo->setMinimumHeight(rotulo->heightForWidth(rotulo->sizeHint().width()));
+    }
     for (QWidget* oculto : std::initializer_list<QWidget*>{ui->EdtPeriodo, ui->EdtDatIniPer, ui->EdtDatFimPer, ui->EdtPeriodo2})
         oculto->hide();
 
@@ -299,24 +308,20 @@ void TFrmCadIni::AposGravar()
     RecarregaSessao();
 }
 
-bool TFrmCadIni::AntesDeExcluir()
+bool TFrmCadIni::ValidaExclusao()
 {
-    const QString periodo = ui->EdtPeriodo->text().trimmed();
-    if (periodo == App::instance().session().Num_PerAtu.trimmed()) {
+    if (ui->EdtPeriodo->text().trimmed() == App::instance().session().Num_PerAtu.trimmed()) {
         ui::Prompts::error(QStringLiteral("Este período não pode ser excluído, pois está definido como período atual."));
         return false;
     }
-    // Classes and enrolments of a deleted period would be left without their period.
-    db::Query uso(conexao(), "SELECT 1 WHERE EXISTS (SELECT 1 FROM TbTurmas WHERE Num_Per = :Num_Per) "
-                             "OR EXISTS (SELECT 1 FROM TbMatricula WHERE Num_Per = :Num_Per)");
-    uso.bind("Num_Per", periodo).exec();
-    if (uso.first()) {
-        ui::Prompts::error(QStringLiteral("Este período não pode ser excluído, pois possui turmas ou matrículas."));
-        return false;
-    }
+    return true;
+}
+
+bool TFrmCadIni::AntesDeExcluir()
+{
     // Its days without class go with it, in the delete's transaction.
     db::Query dias(conexao(), "DELETE FROM TbDatSemAula WHERE Num_Per = :Num_Per");
-    dias.bind("Num_Per", periodo).exec();
+    dias.bind("Num_Per", ui->EdtPeriodo->text().trimmed()).exec();
     return true;
 }
 
@@ -536,6 +541,14 @@ void TFrmCadIni::postaDia()
         return;
     const QString periodo = TDmIniPeriodo::instance().NumPerSel;
     try {
+        if (estadoDia_ == EstadoDia::Insercao || dia != diaEditado_) {
+            db::Query existe(conexao(), "SELECT 1 FROM TbDatSemAula WHERE Num_Per = :Num_Per AND Dat_SemAul = :Data");
+            existe.bind("Num_Per", periodo).bind("Data", dia).exec();
+            if (existe.first()) {
+                ui::Prompts::error(QStringLiteral("Este dia já está cadastrado como dia sem aula do período."));
+                return;
+            }
+        }
         if (estadoDia_ == EstadoDia::Insercao) {
             db::Query q(conexao(), "INSERT INTO TbDatSemAula (Num_Per, Dat_SemAul) VALUES (:Num_Per, :Data)");
             q.bind("Num_Per", periodo).bind("Data", dia).exec();
@@ -733,7 +746,7 @@ bool TFrmCadIni::validaPercentuais()
     return true;
 }
 
-bool TFrmCadIni::GravaParametros()
+bool TFrmCadIni::ValidaParametros()
 {
     if (!ValidaObrigatorios(true))
         return false;
@@ -759,14 +772,20 @@ bool TFrmCadIni::GravaParametros()
         ui::Prompts::error(QStringLiteral("Campo obrigatório não preenchido :\n\rImprime cupom fiscal."));
         return false;
     }
-    QString ecf = QStringLiteral("N");
-    if (ui->RbtECFSim->isChecked()) {
-        ecf = QString(ui->CbxECFProd->isChecked() ? "P" : "") + (ui->CbxECFServ->isChecked() ? "S" : "");
-        if (ecf.isEmpty()) {
-            ui::Prompts::error(QStringLiteral("Indique se irá imprimir cupom fiscal para produtos e/ou serviços."));
-            return false;
-        }
+    if (ui->RbtECFSim->isChecked() && !ui->CbxECFProd->isChecked() && !ui->CbxECFServ->isChecked()) {
+        ui::Prompts::error(QStringLiteral("Indique se irá imprimir cupom fiscal para produtos e/ou serviços."));
+        return false;
     }
+    return true;
+}
+
+void TFrmCadIni::GravaParametros()
+{
+    const bool novo = TbParam->isEmpty();
+    const QString etqCxa = ui->ChbEtqCxa->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
+    QString ecf = QStringLiteral("N");
+    if (ui->RbtECFSim->isChecked())
+        ecf = QString(ui->CbxECFProd->isChecked() ? "P" : "") + (ui->CbxECFServ->isChecked() ? "S" : "");
 
     const QChar decimal = App::instance().numberFormat.decimal;
     auto poe = [this](const char* coluna, const QVariant& valor) { TbParam->setValue(TbParam->fieldIndex(QLatin1String(coluna)), valor); };
@@ -810,34 +829,47 @@ bool TFrmCadIni::GravaParametros()
         TbParam->cancel();
         throw;
     }
-    return true;
 }
 
 void TFrmCadIni::gravaPaginaParametros()
 {
-    if (!validaPercentuais())
-        return;
-    ui::WaitCursor espera;
     bool gravou = false;
     try {
-        db::Transaction transacao(conexao());
-        gravou = GravaParametros();
-        if (gravou) {
-            // The branch's wildcard classes of the course line, when it has none yet.
-            const QString periodoLV = TbParam->text(QStringLiteral("sNumPerLV")).trimmed();
-            if (!TDmIniFilial::VerifTurmasLVUni(periodoLV, ui->DkcUnidade->currentText()))
-                TDmIniFilial::GravaTurmasLVUni();
-            transacao.commit();
+        if (!validaPercentuais() || !ValidaParametros()) {
+            HabilitaBotoes(1, 1, 2, 2, 2, 2);
+            return;
         }
     } catch (const std::exception& e) {
         mostraErro(e);
-        if (gravou) {
-            gravou = false;
-            try {
-                TbParam->reopen();
-            } catch (const std::exception& erro) {
-                mostraErro(erro);
-            }
+        HabilitaBotoes(1, 1, 2, 2, 2, 2);
+        return;
+    }
+    const bool novo = TbParam->isEmpty();
+    try {
+        ui::WaitCursor espera;
+        db::Transaction transacao(conexao());
+        GravaParametros();
+        // The branch's wildcard classes of the course line, when it has none yet.
+        const QString periodoLV = TbParam->text(QStringLiteral("sNumPerLV")).trimmed();
+        if (!TDmIniFilial::VerifTurmasLVUni(periodoLV, ui->DkcUnidade->currentText()))
+            TDmIniFilial::GravaTurmasLVUni();
+        transacao.commit();
+        gravou = true;
+    } catch (const std::exception& e) {
+        // Rolled back by now. The row is one per branch: another workstation that created it first wins, and
+        // this one shows what it saved.
+        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+        if (novo && dbe && dbe->sqlState() == QLatin1String("23505"))
+            ui::Prompts::error(QStringLiteral("Os parâmetros acabaram de ser gravados em outra estação de trabalho.\n"
+                                              "Confira-os e grave novamente se for o caso."));
+        else
+            mostraErro(e);
+        try {
+            TbParam->reopen();
+            if (novo && !TbParam->isEmpty())
+                MostraParametros();
+        } catch (const std::exception& erro) {
+            mostraErro(erro);
         }
     }
     if (gravou) {

@@ -33,6 +33,7 @@ protected:
     void FormataExibicao() override;
     bool ValidaCampos() override;
     void AposGravar() override;
+    bool ValidaExclusao() override;
     bool AntesDeExcluir() override;
     void AposExcluir(bool excluido) override;
     void AposLimpar() override;
@@ -73,7 +74,10 @@ private:
     bool ValidaObrigatorios(bool mostra);
     void AvisaObrigatorio(const QString& rotulo);
     bool SemBCXAberto();
-    bool GravaParametros();
+    // The checks of the parameter page, before its transaction (each shows its message).
+    bool ValidaParametros();
+    // Writes the parameter row, inside the page's transaction.
+    void GravaParametros();
     void gravaPaginaParametros();
     bool validaPercentuais();
     QString real(const QVariant& valor) const;

@@ -11,6 +11,7 @@
 #include "registers/TFrmImCadUni.h"
 #include "ui_TFrmCadUni.h"
 
+#include <QDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QTableView>
@@ -94,7 +95,7 @@ void TFrmCadUni::FormShow()
     try {
         TbUF1->open();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        MostraErro(e);
     }
     TFrmCadastro::FormShow();
 }
@@ -184,23 +185,29 @@ void TFrmCadUni::AposGravar()
     VerificaTurmasCuringa();
 }
 
+QStringList TFrmCadUni::UsosDoRegistro()
+{
+    return TDmIniFilial::VerifUnidadeTabelas(chave()->text().trimmed());
+}
+
 bool TFrmCadUni::AntesDeExcluir()
 {
-    const QString sigla = chave()->text().trimmed();
-    const QStringList usos = TDmIniFilial::VerifUnidadeTabelas(sigla);
-    if (!usos.isEmpty()) {
-        // Deleting a branch in use would leave its rows pointing at nothing.
-        ui::Prompts::error(QStringLiteral("A Filial %1 está em uso e não pode ser excluída.\nTabelas que a utilizam: %2.")
-                               .arg(sigla, usos.join(", ")));
-        return false;
-    }
-    TDmIniFilial::DelTurmasLVUni(sigla);
+    // The branch's classes of the course line's pseudo-period go with it.
+    TDmIniFilial::DelTurmasLVUni(chave()->text().trimmed());
     return true;
 }
 
 void TFrmCadUni::AposExcluir(bool)
 {
     VerificaTurmasCuringa();
+}
+
+void TFrmCadUni::BtnCancelarClick()
+{
+    TFrmCadastro::BtnCancelarClick();
+    // CANCELAR is the form's cancel button: shown in a dialog of its own (the first run), it closes it.
+    if (qobject_cast<QDialog*>(window()))
+        close();
 }
 
 void TFrmCadUni::Imprime()

@@ -24,11 +24,13 @@ public:
 protected:
     bool ValidaCampos() override;
     void AposGravar() override;
+    QStringList UsosDoRegistro() override;
     bool AntesDeExcluir() override;
     void AposExcluir(bool excluido) override;
     Estado EstadoTabelaVazia() const override { return kSemRegistro; }
     void Imprime() override;
     void FormShow() override;
+    void BtnCancelarClick() override;
     void FormClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

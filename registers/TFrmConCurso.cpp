@@ -1,6 +1,7 @@
 #include "registers/TFrmConCurso.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
 
@@ -178,7 +179,7 @@ void TFrmConCurso::BtnProcurarClick()
     try {
         QryConCurso->open();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         return;
     }
     if (!QryConCurso->isEmpty())

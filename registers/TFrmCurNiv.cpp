@@ -1,6 +1,7 @@
 #include "registers/TFrmCurNiv.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/Datas.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilit.h"
@@ -192,7 +193,7 @@ void TFrmCurNiv::FormShow()
     try {
         preencheLista(ui->DkcIdiomas, QStringLiteral("SELECT Cod_Idi, Dsc_Idi FROM TbIdiomas ORDER BY Dsc_Idi"));
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     TFrmCadastro::FormShow();
 }
@@ -242,8 +243,7 @@ void TFrmCurNiv::PgcCurNivChange(int pagina)
             abreConsulta();
         }
     } catch (const std::exception& e) {
-        const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-        ui::Prompts::error(dbe ? dbe->message() : QString::fromUtf8(e.what()));
+        erros::Mostra(e);
     }
     Navegando = false;
     ajustaDicas();
@@ -260,7 +260,7 @@ void TFrmCurNiv::abreConsulta()
         QryNiveis->bind(QStringLiteral("Inativo"), ui->ChbInativos->isChecked() ? 1 : 0);
         QryNiveis->open();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
 }
 
@@ -307,7 +307,7 @@ bool TFrmCurNiv::ValidaCampos()
         try {
             ui->EdtCodCur->setText(QString::number(ObtemSequencia(QStringLiteral("Cod_Cur"))));
         } catch (const db::DbError& e) {
-            ui::Prompts::error(e.message());
+            erros::Mostra(e);
             return false;
         }
     }
@@ -322,7 +322,7 @@ void TFrmCurNiv::AposGravar()
 
 void TFrmCurNiv::AposLimpar() { lido_ = {}; }
 
-bool TFrmCurNiv::AntesDeExcluir()
+bool TFrmCurNiv::ValidaExclusao()
 {
     if (cursoLirvane()) {
         ui::Prompts::information(kLirvaneNaoExclui);
@@ -410,7 +410,7 @@ void TFrmCurNiv::DbnNavegaClick()
         if (DbiNiveis->Seek())
             nivelMostrado(true);
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     DbiNiveis->setMode(TDBInterFace::moExact);
     Navegando = false;
@@ -433,7 +433,7 @@ void TFrmCurNiv::navega(bool proximo)
         }
         DbnNavegaClick();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
 }
 
@@ -484,7 +484,7 @@ void TFrmCurNiv::mostraNivel(TDBInterFace::TMode modo)
         DbiNiveis->Display();
         nivelMostrado(DbiNiveis->Seek());
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     DbiNiveis->setMode(TDBInterFace::moExact);
 }
@@ -523,7 +523,7 @@ void TFrmCurNiv::EdtNumNivExit()
             HabilitaBotoes(kAlterado);
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     Navegando = false;
 }
@@ -564,7 +564,7 @@ void TFrmCurNiv::gravaNivel()
     try {
         gravou = DbiNiveis->save(true);
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     HabilitaBotoes(gravou ? kMostrado : kMantem);
 }
@@ -578,22 +578,12 @@ void TFrmCurNiv::excluiNivel()
     if (!cursoValido_)
         return;
     Navegando = true;
-    ui::WaitCursor espera;
+    // One statement: the binding checks the delete guard and asks before it deletes, with no transaction open.
     bool excluiu = false;
     try {
-        db::Transaction transacao(conexao());
-        // A level in use by classes or enrolments stays: they would point at nothing.
-        db::Query uso(conexao(), "SELECT 1 WHERE EXISTS (SELECT 1 FROM TbTurmas WHERE Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv) "
-                                 "OR EXISTS (SELECT 1 FROM TbMatricula WHERE Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv)");
-        uso.bind("Cod_Cur", codCurso_).bind("Num_Niv", ui->EdtNumNiv->text().trimmed().toInt()).exec();
-        if (uso.first())
-            ui::Prompts::error(QStringLiteral("O nível possui turmas ou matrículas e não pode ser excluído."));
-        else if (DbiNiveis->Delete(false)) {
-            transacao.commit();
-            excluiu = true;
-        }
+        excluiu = DbiNiveis->Delete(false);
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e, erros::Operacao::Exclusao);
     }
     if (excluiu)
         mostraNivel(TDBInterFace::moNear);

@@ -31,7 +31,7 @@ protected:
     bool ValidaCampos() override;
     void FormataExibicao() override;
     void AposGravar() override;
-    bool AntesDeExcluir() override;
+    bool ValidaExclusao() override;
     void AposLimpar() override;
     void Imprime() override;
     void BtnGravarClick() override;

@@ -1,10 +1,14 @@
 #include "platform/db/Connection.h"
 
+#include "platform/db/Libpq.h"
+
 #include <QSqlDriver>
 #include <QVariant>
 #include <QSqlError>
 #include <QSqlField>
-#include <libpq-fe.h>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <algorithm>
 
 namespace db {
 
@@ -14,27 +18,21 @@ DbError errorOf(const QSqlError& e)
     return DbError(text, e.nativeErrorCode());
 }
 
-namespace {
-
-PGconn* pgConnOf(const Connection& c)
+DbError errorOf(const QSqlQuery& q)
 {
-    const QVariant h = c.isOpen() ? c.handle().driver()->handle() : QVariant();
-    PGconn* conn = (h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
-    if (!conn)
-        throw DbError("A conexão com o banco de dados não está aberta.");
-    return conn;
+    // The driver keeps the failed result: it has the constraint and table the error names, which QSqlError drops.
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (h.isValid() && qstrcmp(h.typeName(), "pg_result*") == 0) {
+        const PGresult* res = *static_cast<PGresult* const*>(h.constData());
+        if (res && PQresultStatus(res) == PGRES_FATAL_ERROR) {
+            DbError e = pq::errorOf(nullptr, res);
+            if (!e.message().isEmpty())
+                return e;
+        }
+    }
+    return errorOf(q.lastError());
 }
 
-// The server's own message and SQLSTATE of a failed result, which is freed.
-[[noreturn]] void throwResultError(PGconn* conn, PGresult* res)
-{
-    const QString message = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : PQerrorMessage(conn));
-    const QString state = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : "");
-    PQclear(res);
-    throw DbError(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : message, state);
-}
-
-}  // namespace
 
 Connection::Connection(const QString& name) : name_(name) {}
 
@@ -72,6 +70,19 @@ void Connection::open(const ConnectParams& params)
     inTransaction_ = false;
     // A database cloned from a template does not carry ALTER DATABASE settings, so every session sets it.
     execute("SET search_path TO dbo, public");
+    applyLockTimeout();
+}
+
+void Connection::setLockTimeout(int milliseconds)
+{
+    lockTimeout_ = std::max(0, milliseconds);
+    if (isOpen())
+        applyLockTimeout();
+}
+
+void Connection::applyLockTimeout()
+{
+    execute(QStringLiteral("SET lock_timeout = %1").arg(lockTimeout_));
 }
 
 void Connection::close()
@@ -88,32 +99,19 @@ void Connection::execute(const QString& sql)
 {
     // Straight to libpq: the Qt driver reads only the first result of a text with several statements, so
     // an error in a later one would pass unnoticed. PQexec stops at the first failing statement.
-    PGconn* conn = pgConnOf(*this);
+    PGconn* conn = pq::connOf(*this);
     PGresult* res = PQexec(conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(res);
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY) {
-        PQclear(res);
-        return;
-    }
-    throwResultError(conn, res);
+    pq::check(conn, res);
+    PQclear(res);
 }
 
 QSqlRecord Connection::execParams(const QString& sql, const QVariantList& values)
 {
     // The Qt driver would write the bound values into the text of an EXECUTE; PQexecParams sends them apart.
-    PGconn* conn = pgConnOf(*this);
-    QList<QByteArray> texts;
-    QList<const char*> pointers;
-    texts.reserve(values.size());
-    for (const QVariant& v : values)
-        texts.append(v.isNull() ? QByteArray() : v.toString().toUtf8());
-    for (int i = 0; i < values.size(); ++i)
-        pointers.append(values.at(i).isNull() ? nullptr : texts.at(i).constData());
-    PGresult* res = PQexecParams(conn, sql.toUtf8().constData(), static_cast<int>(pointers.size()), nullptr,
-                                 pointers.constData(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throwResultError(conn, res);
+    PGconn* conn = pq::connOf(*this);
+    const pq::Params params(values);
+    PGresult* res = PQexecParams(conn, sql.toUtf8().constData(), params.count(), nullptr, params.values(), nullptr, nullptr, 0);
+    pq::check(conn, res);
     QSqlRecord row;
     for (int c = 0; PQntuples(res) > 0 && c < PQnfields(res); ++c) {
         QSqlField field(QString::fromUtf8(PQfname(res, c)), QMetaType(QMetaType::QString));

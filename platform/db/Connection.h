@@ -43,15 +43,24 @@ public:
     // server's message and SQLSTATE.
     QSqlRecord execParams(const QString& sql, const QVariantList& values);
 
+    // Longest wait, in milliseconds, of a statement for a lock that another session holds; past it the statement
+    // fails with SQLSTATE 55P03 (DbError::lockNotAvailable) and its transaction can only be rolled back. Kept
+    // across reopenings; 0 (the default) waits without limit.
+    void setLockTimeout(int milliseconds);
+    int lockTimeout() const { return lockTimeout_; }
+
     void begin();
     void commit();
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
 private:
+    void applyLockTimeout();
+
     QString name_;
     ConnectParams params_;
     bool inTransaction_ = false;
+    int lockTimeout_ = 0;
 };
 
 // Work of several statements: commit() keeps it; leaving the scope without commit rolls it back.
@@ -69,5 +78,7 @@ private:
 };
 
 DbError errorOf(const class QSqlError& e);
+// The error of a failed query, with the constraint and table the server named when the driver kept them.
+DbError errorOf(const class QSqlQuery& q);
 
 }  // namespace db

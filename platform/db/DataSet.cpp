@@ -1,5 +1,6 @@
 #include "platform/db/DataSet.h"
 
+#include "platform/db/Libpq.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -7,6 +8,9 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace db {
 
@@ -41,6 +45,53 @@ T parsed(const QString& text, const QStringList& formats, T (*parse)(const QStri
             return v;
     }
     return T();
+}
+
+// The text with its ":name" parameters turned into $1, $2, ... (one number per name, whatever its case), and
+// the names in the order of their numbers. Quoted text, quoted names, comments and "::" casts are left alone.
+QString positionalParameters(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    auto copyUntil = [&](qsizetype& i, const QString& end) {
+        const qsizetype stop = sql.indexOf(end, i);
+        const qsizetype to = stop < 0 ? n : stop + end.size();
+        out += sql.mid(i, to - i);
+        i = to;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        const QChar d = i + 1 < n ? sql.at(i + 1) : QChar();
+        if (c == '\'' || c == '"') {
+            out += c;
+            ++i;
+            copyUntil(i, QString(c));
+        } else if (c == '-' && d == '-') {
+            copyUntil(i, QStringLiteral("\n"));
+        } else if (c == '/' && d == '*') {
+            copyUntil(i, QStringLiteral("*/"));
+        } else if (c == ':' && d == ':') {
+            out += QStringLiteral("::");
+            i += 2;
+        } else if (c == ':' && (d.isLetter() || d == '_')) {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            qsizetype k = 0;
+            while (k < names.size() && names.at(k).compare(name, Qt::CaseInsensitive) != 0)
+                ++k;
+            if (k == names.size())
+                names.append(name);
+            out += '$' + QString::number(k + 1);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }
 
 QDate parseDate(const QString& t, const QString& f) { return QDate::fromString(t, f); }
@@ -81,7 +132,16 @@ QString textOf(const QVariant& value, FieldKind kind)
     case FieldKind::Numeric: return numericText(value.toString());
     case FieldKind::Float: return QString::number(value.toDouble(), 'g', 15);
     case FieldKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::Date: return value.toDate().toString(kDateFormat);
+    case FieldKind::Date: {
+        // Formatted by hand: the format-string path costs a grid of many rows.
+        int year = 0, month = 0, day = 0;
+        value.toDate().getDate(&year, &month, &day);
+        if (year <= 0 || year > 9999)
+            return value.toDate().toString(kDateFormat);
+        const char text[10] = {char('0' + day / 10), char('0' + day % 10), '/', char('0' + month / 10), char('0' + month % 10), '/',
+                               char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10), char('0' + year % 10)};
+        return QString::fromLatin1(text, 10);
+    }
     case FieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
@@ -152,6 +212,15 @@ QString DataSet::text(const QString& name) const
     return text(i);
 }
 
+QList<DataRow> DataSet::readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore)
+{
+    QList<DataRow> rows = readRowsBefore(mark, before);
+    if (rowsBefore)
+        *rowsBefore = static_cast<int>(rows.size());
+    rows.append(readRows(rows.isEmpty() ? QVariant() : rows.last().bookmark, after));
+    return rows;
+}
+
 void DataSet::requireOpen() const
 {
     if (state_ == State::Inactive)
@@ -196,6 +265,15 @@ QueryDataSet::QueryDataSet(Connection& connection, const QString& sql, QObject* 
 {
 }
 
+QueryDataSet::~QueryDataSet()
+{
+    try {
+        closeCursor();
+    } catch (const DbError&) {
+        // The connection went first; the server dropped the cursor with its session.
+    }
+}
+
 QueryDataSet& QueryDataSet::bind(const QString& name, const QVariant& value)
 {
     for (auto& p : params_) {
@@ -208,25 +286,82 @@ QueryDataSet& QueryDataSet::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
+void QueryDataSet::declare() const
+{
+    static quint64 counter = 0;
+    const QByteArray name = "radeze_qds_" + QByteArray::number(++counter);
+    QStringList names;
+    const QString text = positionalParameters(sql_, names);
+    QVariantList values;
+    for (const QString& n : names) {
+        QVariant v;
+        for (const auto& p : params_)
+            if (p.first.compare(n, Qt::CaseInsensitive) == 0 || p.first.compare(':' + n, Qt::CaseInsensitive) == 0)
+                v = p.second;
+        values.append(v);
+    }
+    PGconn* conn = pq::connOf(connection_);
+    const pq::Params params(values);
+    // WITH HOLD: the cursor outlives the statement's transaction, so the grid reads on after it.
+    const QByteArray sql = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text.toUtf8();
+    pq::check(conn, PQexecParams(conn, sql.constData(), params.count(), nullptr, params.values(), nullptr, nullptr, 0));
+    cursor_ = name;
+}
+
+void QueryDataSet::closeCursor() const
+{
+    if (cursor_.isEmpty())
+        return;
+    const QByteArray name = std::exchange(cursor_, QByteArray());
+    if (connection_.isOpen())
+        connection_.execute("CLOSE " + QString::fromLatin1(name));
+}
+
+void QueryDataSet::fetch(int count) const
+{
+    PGconn* conn = pq::connOf(connection_);
+    PGresult* res = PQexec(conn, QByteArray("FETCH FORWARD " + QByteArray::number(count) + " FROM " + cursor_).constData());
+    if (PQresultStatus(res) == PGRES_FATAL_ERROR && qstrcmp(PQresultErrorField(res, PG_DIAG_SQLSTATE), "34000") == 0) {
+        // The transaction that declared the cursor was rolled back, and the cursor with it: declared again and
+        // moved past the rows at hand.
+        PQclear(res);
+        declare();
+        if (!rows_.isEmpty())
+            connection_.execute(QStringLiteral("MOVE FORWARD %1 FROM %2").arg(rows_.size()).arg(QString::fromLatin1(cursor_)));
+        res = PQexec(conn, QByteArray("FETCH FORWARD " + QByteArray::number(count) + " FROM " + cursor_).constData());
+    }
+    pq::check(conn, res);
+    if (fields_.isEmpty()) {
+        auto& fields = const_cast<QList<FieldDef>&>(fields_);
+        for (int c = 0; c < PQnfields(res); ++c)
+            fields.append({QString::fromUtf8(PQfname(res, c)), fieldKindOf(PQftype(res, c)), false});
+    }
+    const QList<QVariantList> more = pq::rowsOf(res, count);
+    PQclear(res);
+    rows_.append(more);
+    if (more.size() < count)
+        closeCursor();
+}
+
+bool QueryDataSet::reach(int row) const
+{
+    while (row >= rows_.size() && !cursor_.isEmpty())
+        fetch(std::max(kPage, row + 1 - static_cast<int>(rows_.size())));
+    return row >= 0 && row < rows_.size();
+}
+
 void QueryDataSet::open()
 {
     if (isOpen())
         return;
-    Query q(connection_, sql_);
-    for (const auto& p : params_)
-        q.bind(p.first, p.second);
-    q.exec();
-    const QSqlRecord r = q.record();
     fields_.clear();
-    for (int i = 0; i < r.count(); ++i)
-        fields_.append({r.fieldName(i), fieldKindOf(static_cast<unsigned int>(r.field(i).typeID())), false});
     rows_.clear();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(r.count());
-        for (int i = 0; i < r.count(); ++i)
-            row.append(q.raw().value(i));
-        rows_.append(row);
+    declare();
+    try {
+        fetch(kPage);
+    } catch (const DbError&) {
+        closeCursor();
+        throw;
     }
     state_ = State::Browse;
     moveTo(rows_.isEmpty() ? -1 : 0);
@@ -245,8 +380,15 @@ void QueryDataSet::close()
     current_.clear();
     pos_ = -1;
     bof_ = eof_ = true;
+    closeCursor();
     emit rowsChanged();
     emit currentChanged();
+}
+
+int QueryDataSet::recordCount() const
+{
+    reach(INT_MAX - 1);
+    return static_cast<int>(rows_.size());
 }
 
 void QueryDataSet::moveTo(int row)
@@ -267,7 +409,7 @@ void QueryDataSet::first()
 void QueryDataSet::last()
 {
     requireBrowse();
-    moveTo(static_cast<int>(rows_.size()) - 1);
+    moveTo(recordCount() - 1);
     eof_ = true;
     bof_ = rows_.isEmpty();
     emit currentChanged();
@@ -276,7 +418,7 @@ void QueryDataSet::last()
 void QueryDataSet::next()
 {
     requireBrowse();
-    if (pos_ + 1 >= rows_.size()) {
+    if (pos_ < 0 || !reach(pos_ + 1)) {
         eof_ = true;
         return;
     }
@@ -308,7 +450,7 @@ bool QueryDataSet::gotoBookmark(const QVariant& mark)
     requireBrowse();
     bool ok = false;
     const int row = mark.toInt(&ok);
-    if (!ok || row < 0 || row >= rows_.size())
+    if (!ok || !reach(row))
         return false;
     moveTo(row);
     bof_ = eof_ = false;
@@ -320,7 +462,17 @@ QList<DataRow> QueryDataSet::readRows(const QVariant& after, int count)
 {
     QList<DataRow> out;
     const int start = after.isNull() ? 0 : after.toInt() + 1;
+    reach(start + count - 1);
     for (int r = start; r < rows_.size() && out.size() < count; ++r)
+        out.append({rows_.at(r), r});
+    return out;
+}
+
+QList<DataRow> QueryDataSet::readRowsBefore(const QVariant& before, int count)
+{
+    QList<DataRow> out;
+    const int end = before.isNull() ? 0 : std::min(before.toInt(), static_cast<int>(rows_.size()));
+    for (int r = std::max(0, end - count); r < end; ++r)
         out.append({rows_.at(r), r});
     return out;
 }

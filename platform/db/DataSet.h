@@ -34,6 +34,13 @@ struct DataRow {
     QVariant bookmark;
 };
 
+}  // namespace db
+
+// Moved in memory as bytes when a grid's rows grow (both members are relocatable).
+Q_DECLARE_TYPEINFO(db::DataRow, Q_RELOCATABLE_TYPE);
+
+namespace db {
+
 // The records of a table or a query behind a cursor: first/next/prior/last with the begin and end flags of the
 // classic data sets, fields by position and by name, edit/insert/post/cancel/delete where the data set can
 // write, and signals that keep grids and bound screens in step.
@@ -91,6 +98,17 @@ public:
     // Up to count rows after the row of a bookmark (from the first row with a null bookmark), in the data
     // set's order, without moving the cursor. Grids read through this.
     virtual QList<DataRow> readRows(const QVariant& after, int count) = 0;
+    // Up to count rows before the row of a bookmark, in the data set's order (the nearest last). A data set
+    // that cannot read backwards returns none, and its grids read from the first row.
+    virtual QList<DataRow> readRowsBefore(const QVariant& before, int count)
+    {
+        Q_UNUSED(before);
+        Q_UNUSED(count);
+        return {};
+    }
+    // Up to `before` rows before the row of a bookmark and up to `after` rows from it on (itself first, when it
+    // still exists), in the data set's order; rowsBefore receives how many came before it.
+    virtual QList<DataRow> readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore);
 
 signals:
     // The cursor moved to another record, or the current record's values changed.
@@ -112,12 +130,15 @@ protected:
     bool eof_ = true;
 };
 
-// The result of a query with named parameters (":Cod_Pro"), read whole on open; read-only.
+// The result of a query with named parameters (":Cod_Pro"); read-only. Rows are fetched in pages as the cursor
+// or a grid reaches them, through a server cursor that lives from open() until the last row is read or the data
+// set is closed (it outlives transactions: a rolled-back one only makes it be declared again).
 class QueryDataSet : public DataSet {
     Q_OBJECT
 
 public:
     QueryDataSet(Connection& connection, const QString& sql, QObject* parent = nullptr);
+    ~QueryDataSet() override;
 
     void setSql(const QString& sql) { sql_ = sql; }
     const QString& sql() const { return sql_; }
@@ -127,7 +148,8 @@ public:
     void open() override;
     void close() override;
     bool isEmpty() const override { return rows_.isEmpty(); }
-    int recordCount() const { return static_cast<int>(rows_.size()); }
+    // Reads the rest of the result to count it.
+    int recordCount() const;
     void first() override;
     void last() override;
     void next() override;
@@ -139,14 +161,25 @@ public:
     QVariant bookmark() const override;
     bool gotoBookmark(const QVariant& mark) override;
     QList<DataRow> readRows(const QVariant& after, int count) override;
+    QList<DataRow> readRowsBefore(const QVariant& before, int count) override;
+
+    // Rows fetched on open, and at least per later fetch.
+    static constexpr int kPage = 64;
 
 private:
     void moveTo(int row);
+    // Fetches until the row is at hand or the result ends; whether the row exists.
+    bool reach(int row) const;
+    void fetch(int count) const;
+    void declare() const;
+    void closeCursor() const;
 
     Connection& connection_;
     QString sql_;
     QList<QPair<QString, QVariant>> params_;
-    QList<QVariantList> rows_;
+    // The rows fetched so far, from the first; the cursor stands after the last of them.
+    mutable QList<QVariantList> rows_;
+    mutable QByteArray cursor_;
     int pos_ = -1;
 };
 

@@ -12,18 +12,41 @@ DataSetModel::DataSetModel(DataSet& dataSet, QList<Column> columns, QObject* par
 void DataSetModel::reload()
 {
     beginResetModel();
-    rows_.clear();
     fieldOf_.clear();
-    nextPage_ = kFirstPage;
-    atEnd_ = !dataSet_->isOpen();
     for (const Column& c : columns_)
         fieldOf_.append(dataSet_->isOpen() ? dataSet_->fieldIndex(c.field) : -1);
-    if (!atEnd_) {
-        rows_ = dataSet_->readRows({}, nextPage_);
-        atEnd_ = rows_.size() < nextPage_;
-        nextPage_ = std::min(nextPage_ * 2, kMaxPage);
-    }
+    loadAround(dataSet_->isOpen() ? dataSet_->bookmark() : QVariant());
     endResetModel();
+}
+
+bool DataSetModel::loadAround(const QVariant& mark)
+{
+    rows_.clear();
+    nextPage_ = kFirstPage;
+    atStart_ = true;
+    atEnd_ = !dataSet_->isOpen();
+    if (atEnd_)
+        return true;
+    int before = 0;
+    rows_ = mark.isNull() ? dataSet_->readRows({}, nextPage_) : dataSet_->readRowsAround(mark, kRowsBefore, nextPage_, &before);
+    atStart_ = before < kRowsBefore;
+    atEnd_ = rows_.size() - before < nextPage_;
+    nextPage_ = std::min(nextPage_ * 2, kMaxPage);
+    lastRow_ = before;
+    return before > 0;
+}
+
+int DataSetModel::rowOf(const QVariant& mark) const
+{
+    // A navigator moves one row at a time: the rows beside the last one found come first.
+    const int n = static_cast<int>(rows_.size());
+    for (int r : {lastRow_, lastRow_ + 1, lastRow_ - 1})
+        if (r >= 0 && r < n && rows_.at(r).bookmark == mark)
+            return lastRow_ = r;
+    for (int r = 0; r < n; ++r)
+        if (rows_.at(r).bookmark == mark)
+            return lastRow_ = r;
+    return -1;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
@@ -40,6 +63,10 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
+    if (index.row() < kMargin && !atStart_ && !beforeQueued_) {
+        beforeQueued_ = true;
+        QMetaObject::invokeMethod(const_cast<DataSetModel*>(this), &DataSetModel::fetchBefore, Qt::QueuedConnection);
+    }
     const Column& c = columns_.at(index.column());
     const int f = fieldOf_.at(index.column());
     const QVariant v = f >= 0 ? rows_.at(index.row()).values.value(f) : QVariant();
@@ -88,20 +115,43 @@ void DataSetModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+void DataSetModel::fetchBefore()
+{
+    beforeQueued_ = false;
+    if (atStart_ || rows_.isEmpty())
+        return;
+    QList<DataRow> more = dataSet_->readRowsBefore(rows_.first().bookmark, kFirstPage);
+    atStart_ = more.size() < kFirstPage;
+    if (more.isEmpty())
+        return;
+    beginInsertRows({}, 0, static_cast<int>(more.size()) - 1);
+    lastRow_ += static_cast<int>(more.size());
+    more.append(std::move(rows_));
+    rows_ = std::move(more);
+    endInsertRows();
+}
+
 int DataSetModel::currentRow()
 {
     const QVariant mark = dataSet_->bookmark();
     if (mark.isNull())
         return -1;
-    for (int from = 0;;) {
-        for (int r = from; r < rows_.size(); ++r)
-            if (rows_.at(r).bookmark == mark)
-                return r;
-        if (atEnd_)
-            return -1;
-        from = static_cast<int>(rows_.size());
+    int row = rowOf(mark);
+    if (row >= 0)
+        return row;
+    beginResetModel();
+    const bool readBefore = loadAround(mark);
+    endResetModel();
+    row = rowOf(mark);
+    // A data set that cannot read backwards is read on from its first row until the record shows.
+    while (row < 0 && !readBefore && !atEnd_) {
+        const int from = static_cast<int>(rows_.size());
         fetchMore();
+        for (int r = from; r < rows_.size() && row < 0; ++r)
+            if (rows_.at(r).bookmark == mark)
+                row = r;
     }
+    return row;
 }
 
 bool DataSetModel::moveTo(int row)

@@ -7,9 +7,12 @@
 
 namespace db {
 
-// A read-only grid over any data set. Rows are read from the data set in growing pages as the view asks for
-// more (canFetchMore/fetchMore), so a grid over a large table reads what it shows; the data set's cursor is
-// not moved by reading. The model reloads whenever the data set's rows change.
+// A read-only grid over any data set that holds a window of its rows around the data set's current record, so
+// that a grid over a large table reads what it shows. The window grows in pages as the view scrolls: down
+// through canFetchMore/fetchMore, up through fetchBefore, which the model asks for itself (queued) when the view
+// shows one of the window's first rows; rows put before the window come as rowsInserted at row 0. When the
+// current record lies outside the window, currentRow() reads a new window around it. Reading never moves the
+// data set's cursor. The model reloads whenever the data set's rows change.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -40,24 +43,39 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
+    // Rows before the window: whether there are, and reading a page of them.
+    bool canFetchBefore() const { return !atStart_; }
+    void fetchBefore();
 
-    // The row of the data set's current record, reading further pages until it is found; -1 without one.
+    // The row of the data set's current record, reading a window around it when the record is outside the rows
+    // at hand; -1 without one.
     int currentRow();
     // Puts the data set's cursor on a row of the grid; false when the record is gone.
     bool moveTo(int row);
     void reload();
 
-    // Rows of the first page; later pages double up to kMaxPage.
+    // Rows of the first page; later pages double up to kMaxPage. A window around a record starts with
+    // kRowsBefore rows before it; the rows before the window are read when one of its first kMargin rows shows.
     static constexpr int kFirstPage = 64;
     static constexpr int kMaxPage = 8192;
+    static constexpr int kRowsBefore = 32;
+    static constexpr int kMargin = 8;
 
 private:
+    int rowOf(const QVariant& mark) const;
+    // Reads the window around a record (from the first row with a null mark); false when it started at the
+    // first row because the data set read nothing before the record.
+    bool loadAround(const QVariant& mark);
+
     DataSet* dataSet_;
     QList<Column> columns_;
     QList<int> fieldOf_;
     QList<DataRow> rows_;
     int nextPage_ = kFirstPage;
     bool atEnd_ = true;
+    bool atStart_ = true;
+    mutable bool beforeQueued_ = false;
+    mutable int lastRow_ = -1;
 };
 
 }  // namespace db

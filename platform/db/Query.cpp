@@ -22,7 +22,7 @@ Query& Query::bind(const QString& name, const QVariant& value)
 Query& Query::exec()
 {
     if (!q_.exec())
-        throw errorOf(q_.lastError());
+        throw errorOf(q_);
     return *this;
 }
 

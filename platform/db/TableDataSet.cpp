@@ -1,12 +1,9 @@
 #include "platform/db/TableDataSet.h"
 
-#include <QDate>
-#include <QDateTime>
+#include "platform/db/Libpq.h"
+
 #include <QHash>
-#include <QSqlDriver>
-#include <QTime>
 #include <algorithm>
-#include <libpq-fe.h>
 
 namespace db {
 
@@ -31,78 +28,6 @@ struct TableDataSet::Sql {
 };
 
 namespace {
-
-PGconn* pgconnOf(const Connection& c)
-{
-    const QVariant h = c.handle().isValid() ? c.handle().driver()->handle() : QVariant();
-    PGconn* conn = (h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
-    if (!conn || !c.isOpen())
-        throw DbError("A conexão com o banco de dados não está aberta.");
-    return conn;
-}
-
-QString quoteIdent(PGconn* conn, const QString& name)
-{
-    const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(conn, utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (!quoted)
-        throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
-    const QString out = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return out;
-}
-
-QByteArray paramText(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Bool: return v.toBool() ? "t" : "f";
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QTime: return v.toTime().toString("hh:mm:ss.zzz").toUtf8();
-    case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toUtf8();
-    case QMetaType::Double: case QMetaType::Float: return QByteArray::number(v.toDouble(), 'g', 17);
-    case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
-    default: return v.toString().toUtf8();
-    }
-}
-
-QVariant decode(const char* text, int length, Oid type)
-{
-    const QString s = QString::fromUtf8(text, length);
-    switch (type) {
-    case 16: return QVariant(s == QLatin1String("t"));
-    case 20: return QVariant(s.toLongLong());
-    case 21: case 23: case 26: return QVariant(s.toInt());
-    case 700: case 701: return QVariant(s.toDouble());
-    case 1082: return QVariant(QDate::fromString(s, Qt::ISODate));
-    case 1083: return QVariant(QTime::fromString(s.left(8), "hh:mm:ss"));
-    case 1114: {
-        QString iso = s;
-        iso.replace(' ', 'T');
-        return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs));
-    }
-    case 1184: {
-        QString iso = s;
-        iso.replace(' ', 'T');
-        if (iso.size() > 3 && (iso.at(iso.size() - 3) == '+' || iso.at(iso.size() - 3) == '-'))
-            iso += ":00";
-        return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs).toLocalTime());
-    }
-    case 17: return QVariant(QByteArray::fromHex(QByteArray(text + 2, qMax(0, length - 2))));
-    default: return QVariant(s);
-    }
-}
-
-// Fails with the server's message unless the result is a success.
-void check(PGconn* conn, PGresult* res)
-{
-    const ExecStatusType status = PQresultStatus(res);
-    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
-        return;
-    const QString message = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr);
-    const QString state = QString::fromUtf8(res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr);
-    PQclear(res);
-    throw DbError(message.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : message, state);
-}
 
 // The statements of the data sets are prepared once per server session and kept by their text: a key search
 // or a window read then costs the server no parsing and planning. A session is known by its connection and
@@ -133,7 +58,7 @@ QByteArray preparedName(PGconn* conn, const QString& sql, int params)
     static quint64 counter = 0;
     name = "radeze_ds_" + QByteArray::number(++counter);
     PGresult* res = PQprepare(conn, name.constData(), sql.toUtf8().constData(), params, nullptr);
-    check(conn, res);
+    pq::check(conn, res);
     PQclear(res);
     p.names.insert(sql, name);
     return name;
@@ -150,19 +75,12 @@ TableDataSet::~TableDataSet() = default;
 
 QList<QVariantList> TableDataSet::run(const Sql& sql, int limit) const
 {
-    PGconn* conn = pgconnOf(connection_);
-    QList<QByteArray> texts;
-    QList<const char*> values;
-    texts.reserve(sql.params.size());
-    for (const QVariant& p : sql.params)
-        texts.append(p.isNull() ? QByteArray() : paramText(p));
-    for (int i = 0; i < sql.params.size(); ++i)
-        values.append(sql.params.at(i).isNull() ? nullptr : texts.at(i).constData());
+    PGconn* conn = pq::connOf(connection_);
+    const pq::Params params(sql.params);
     PGresult* res = nullptr;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const QByteArray name = preparedName(conn, sql.text, static_cast<int>(values.size()));
-        res = PQexecPrepared(conn, name.constData(), static_cast<int>(values.size()),
-                             values.isEmpty() ? nullptr : values.constData(), nullptr, nullptr, 0);
+        const QByteArray name = preparedName(conn, sql.text, params.count());
+        res = PQexecPrepared(conn, name.constData(), params.count(), params.values(), nullptr, nullptr, 0);
         // A statement the server no longer knows (its session was replaced) is prepared again once.
         if (PQresultStatus(res) != PGRES_FATAL_ERROR || qstrcmp(PQresultErrorField(res, PG_DIAG_SQLSTATE), "26000") != 0)
             break;
@@ -170,21 +88,8 @@ QList<QVariantList> TableDataSet::run(const Sql& sql, int limit) const
         res = nullptr;
         forgetPrepared(conn);
     }
-    check(conn, res);
-    QList<QVariantList> rows;
-    const int n = std::min(PQntuples(res), limit);
-    const int cols = PQnfields(res);
-    QList<Oid> types;
-    for (int c = 0; c < cols; ++c)
-        types.append(PQftype(res, c));
-    rows.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        QVariantList row;
-        row.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            row.append(PQgetisnull(res, r, c) ? QVariant() : decode(PQgetvalue(res, r, c), PQgetlength(res, r, c), types.at(c)));
-        rows.append(std::move(row));
-    }
+    pq::check(conn, res);
+    QList<QVariantList> rows = pq::rowsOf(res, limit);
     PQclear(res);
     return rows;
 }
@@ -215,12 +120,12 @@ void TableDataSet::open()
         const QList<QVariantList> rows = run(sql, INT_MAX);
         if (rows.isEmpty())
             throw DbError("Tabela não encontrada: " + tableName_);
-        PGconn* conn = pgconnOf(connection_);
+        PGconn* conn = pq::connOf(connection_);
         auto meta = std::make_shared<Meta>();
-        meta->from = quoteIdent(conn, rows.first().at(0).toString()) + '.' + quoteIdent(conn, rows.first().at(1).toString());
+        meta->from = pq::quoteIdent(conn, rows.first().at(0).toString()) + '.' + pq::quoteIdent(conn, rows.first().at(1).toString());
         QList<QPair<int, int>> pk;
         for (const QVariantList& r : rows) {
-            meta->columns.append(quoteIdent(conn, r.at(2).toString()));
+            meta->columns.append(pq::quoteIdent(conn, r.at(2).toString()));
             meta->fields.append({r.at(2).toString(), fieldKindOf(r.at(3).toUInt()), r.at(4).toBool()});
             if (!r.at(5).isNull())
                 pk.append({r.at(5).toInt(), static_cast<int>(meta->fields.size()) - 1});
@@ -317,72 +222,148 @@ QVariantList TableDataSet::keyOf(const QVariantList& row) const
     return key;
 }
 
-QString TableDataSet::orderBy(bool descending) const
+QString TableDataSet::orderFrom(int from, bool nullsExcluded, bool descending) const
 {
     QStringList terms;
-    for (const Term& t : order_) {
+    for (int i = 0; i < order_.size(); ++i) {
+        const Term& t = order_.at(i);
         QString s = t.expr;
         if (descending)
             s += QStringLiteral(" DESC");
-        // Nulls sort first, as the key searches expect; a column that cannot be null keeps the plain order
-        // that its index serves.
-        if (t.nullable)
+        // Nulls are the lowest values, as the key searches expect. The terms before `from` hold one value (or
+        // only nulls) in the rows asked for, and a column that cannot be null, or whose nulls the condition
+        // leaves out, has no nulls to place: those keep the plain order that an index on the terms serves.
+        if (t.nullable && i >= from && !(i == from && nullsExcluded))
             s += descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
         terms.append(s);
     }
     return terms.join(", ");
 }
 
-QString TableDataSet::compare(Sql& sql, const QVariantList& key, bool strict, bool descending) const
-{
-    const int n = static_cast<int>(key.size());
-    bool plain = true;
-    for (int i = 0; i < n; ++i)
-        plain = plain && !order_.at(i).nullable && !key.at(i).isNull();
-    if (plain) {
-        // A row comparison, which the index of the key serves directly.
-        QStringList cols, params;
-        for (int i = 0; i < n; ++i) {
-            cols.append(order_.at(i).expr);
-            params.append(sql.param(key.at(i)));
-        }
-        const QString op = descending ? (strict ? "<" : "<=") : (strict ? ">" : ">=");
-        return QStringLiteral("(%1) %2 (%3)").arg(cols.join(", "), op, params.join(", "));
-    }
-    // With nulls about, the comparison is spelt out term by term, nulls being the lowest values.
-    QString tail = strict ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
-    for (int i = n - 1; i >= 0; --i) {
-        const Term& t = order_.at(i);
-        if (key.at(i).isNull()) {
-            tail = descending ? QStringLiteral("(%1 IS NULL AND %2)").arg(t.expr, tail)
-                              : QStringLiteral("(%1 IS NOT NULL OR %2)").arg(t.expr, tail);
-            continue;
-        }
-        const QString p = sql.param(key.at(i));
-        const QString beyond = descending ? (t.nullable ? QStringLiteral("(%1 < %2 OR %1 IS NULL)").arg(t.expr, p)
-                                                        : QStringLiteral("%1 < %2").arg(t.expr, p))
-                                          : QStringLiteral("%1 > %2").arg(t.expr, p);
-        tail = QStringLiteral("(%1 OR (%2 = %3 AND %4))").arg(beyond, t.expr, p, tail);
-    }
-    return tail;
-}
-
-QString TableDataSet::equal(Sql& sql, const QVariantList& key) const
+QString TableDataSet::equal(Sql& sql, const QVariantList& key, int count) const
 {
     QStringList terms;
-    for (int i = 0; i < key.size(); ++i)
+    for (int i = 0; i < count; ++i)
         terms.append(key.at(i).isNull() ? QStringLiteral("%1 IS NULL").arg(order_.at(i).expr)
                                         : QStringLiteral("%1 = %2").arg(order_.at(i).expr, sql.param(key.at(i))));
     return terms.join(" AND ");
 }
 
+QString TableDataSet::branch(Sql& sql, const QVariantList& key, int fixed, Cut cut, bool descending, int limit) const
+{
+    QStringList where;
+    if (fixed > 0)
+        where.append(equal(sql, key, fixed));
+    int from = fixed;
+    bool nullsExcluded = false;
+    if (cut != Cut::None && fixed < order_.size()) {
+        const QString expr = order_.at(fixed).expr;
+        const QString op = descending ? QStringLiteral("<") : QStringLiteral(">");
+        const QString orEqual = (cut == Cut::AtOrAfter || cut == Cut::RowsOrEqual) ? QStringLiteral("=") : QString();
+        switch (cut) {
+        case Cut::IsNull:
+            where.append(expr + QStringLiteral(" IS NULL"));
+            from = fixed + 1;
+            break;
+        case Cut::NotNull:
+            where.append(expr + QStringLiteral(" IS NOT NULL"));
+            nullsExcluded = true;
+            break;
+        case Cut::After:
+        case Cut::AtOrAfter:
+            where.append(QStringLiteral("%1 %2%3 %4").arg(expr, op, orEqual, sql.param(key.at(fixed))));
+            nullsExcluded = true;
+            break;
+        case Cut::Rows:
+        case Cut::RowsOrEqual: {
+            // A row comparison, which an index on these columns serves directly.
+            QStringList cols, params;
+            for (int i = fixed; i < key.size(); ++i) {
+                cols.append(order_.at(i).expr);
+                params.append(sql.param(key.at(i)));
+            }
+            where.append(QStringLiteral("(%1) %2%3 (%4)").arg(cols.join(", "), op, orEqual, params.join(", ")));
+            break;
+        }
+        case Cut::None: break;
+        }
+    }
+    QString text = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), meta_->from);
+    if (!where.isEmpty())
+        text += QStringLiteral(" WHERE ") + where.join(" AND ");
+    return text + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(orderFrom(from, nullsExcluded, descending)).arg(limit);
+}
+
+QString TableDataSet::read(Sql& sql, const QVariantList& key, bool strict, bool descending, int limit) const
+{
+    QStringList parts;
+    auto part = [&](int fixed, Cut cut) { parts.append(branch(sql, key, fixed, cut, descending, limit)); };
+    branches(key, strict, descending, part);
+    if (parts.size() == 1)
+        return parts.first();
+    // The parts in one statement, each read by its index; the part number keeps them in turn.
+    for (int i = 0; i < parts.size(); ++i)
+        parts[i] = QStringLiteral("(SELECT %1 AS radeze_part, %2)").arg(i).arg(parts.at(i).mid(7));
+    return QStringLiteral("SELECT %1 FROM (%2) radeze_parts ORDER BY radeze_part, %3 LIMIT %4")
+        .arg(selectList(), parts.join(QStringLiteral(" UNION ALL ")), orderFrom(0, false, descending))
+        .arg(limit);
+}
+
+void TableDataSet::branches(const QVariantList& key, bool strict, bool descending, const std::function<void(int, Cut)>& part) const
+{
+    // The rows after a key, in key order, are those whose first i terms equal the key's and whose next term lies
+    // beyond it, for i from the key's length down to 0. Each such part is one query that an index on the terms
+    // serves with a plain order; nulls, the lowest values, are parts of their own (IS NULL / IS NOT NULL), so
+    // that no query asks for an order of nulls the index does not have.
+    const int n = static_cast<int>(key.size());
+    // Whole table: a nullable first term has its nulls first (ascending) or last (descending).
+    if (n == 0) {
+        if (!order_.first().nullable)
+            part(0, Cut::None);
+        else if (descending) {
+            part(0, Cut::NotNull);
+            part(0, Cut::IsNull);
+        } else {
+            part(0, Cut::IsNull);
+            part(0, Cut::NotNull);
+        }
+        return;
+    }
+    // The trailing terms that can hold no null, with values given, go as one row comparison.
+    int rows = n;
+    while (rows > 0 && !order_.at(rows - 1).nullable && !key.at(rows - 1).isNull())
+        --rows;
+    int i = n - 1;
+    if (rows < n) {
+        part(rows, strict ? Cut::Rows : Cut::RowsOrEqual);
+        i = rows - 1;
+    }
+    for (; i >= 0; --i) {
+        const bool orEqual = !strict && i == n - 1;
+        const bool nullable = order_.at(i).nullable;
+        const bool isNull = key.at(i).isNull();
+        if (!descending) {
+            if (isNull && orEqual && nullable) {
+                part(i, Cut::IsNull);
+                part(i, Cut::NotNull);
+            } else if (isNull) {
+                part(i, orEqual ? Cut::None : Cut::NotNull);
+            } else {
+                part(i, orEqual ? Cut::AtOrAfter : Cut::After);
+            }
+            continue;
+        }
+        if (!isNull)
+            part(i, orEqual ? Cut::AtOrAfter : Cut::After);
+        if (nullable && (!isNull || orEqual))
+            part(i, Cut::IsNull);
+    }
+}
+
 QList<QVariantList> TableDataSet::fetch(const QVariantList& key, bool strict, bool descending, int limit) const
 {
     Sql sql;
-    sql.text = QStringLiteral("SELECT %1 FROM %2").arg(selectList(), meta_->from);
-    if (!key.isEmpty())
-        sql.text += QStringLiteral(" WHERE ") + compare(sql, key, strict, descending);
-    sql.text += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(orderBy(descending)).arg(limit);
+    sql.text = read(sql, key, strict, descending, limit);
     QList<QVariantList> rows = run(sql, limit);
     if (descending)
         std::reverse(rows.begin(), rows.end());
@@ -492,8 +473,7 @@ bool TableDataSet::findKey(const QVariantList& values)
     if (values.isEmpty() || values.size() > keyCount_)
         throw DbError(QStringLiteral("Chave de busca inválida para a tabela %1.").arg(tableName_));
     Sql sql;
-    sql.text = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                   .arg(selectList(), meta_->from, equal(sql, values), orderBy(false));
+    sql.text = branch(sql, values, static_cast<int>(values.size()), Cut::None, false, 1);
     const QVariantList row = runOne(sql);
     if (row.isEmpty())
         return false;
@@ -633,17 +613,30 @@ QVariant TableDataSet::bookmark() const
 {
     if (!hasCurrent() || state_ == State::Insert)
         return {};
-    return keyOf(current_);
+    return markOf(current_);
+}
+
+QVariant TableDataSet::markOf(const QVariantList& row) const
+{
+    // A key of one term (a one-column primary key) is its value: a grid keeps one mark per row.
+    return order_.size() == 1 ? row.value(order_.first().column) : QVariant(keyOf(row));
+}
+
+QVariantList TableDataSet::keyOfMark(const QVariant& mark) const
+{
+    if (mark.isNull())
+        return {};
+    return order_.size() == 1 ? QVariantList{mark} : mark.toList();
 }
 
 bool TableDataSet::gotoBookmark(const QVariant& mark)
 {
     requireBrowse();
-    const QVariantList key = mark.toList();
+    const QVariantList key = keyOfMark(mark);
     if (key.size() != order_.size())
         return false;
     Sql sql;
-    sql.text = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), meta_->from, equal(sql, key));
+    sql.text = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1").arg(selectList(), meta_->from, equal(sql, key, static_cast<int>(key.size())));
     const QVariantList row = runOne(sql);
     if (row.isEmpty())
         return false;
@@ -656,11 +649,54 @@ bool TableDataSet::gotoBookmark(const QVariant& mark)
 QList<DataRow> TableDataSet::readRows(const QVariant& after, int count)
 {
     requireOpen();
-    const QList<QVariantList> rows = fetch(after.toList(), true, false, count);
+    return dataRows(fetch(keyOfMark(after), true, false, count));
+}
+
+QList<DataRow> TableDataSet::readRowsBefore(const QVariant& before, int count)
+{
+    requireOpen();
+    if (before.isNull())
+        return {};
+    return dataRows(fetch(keyOfMark(before), true, true, count));
+}
+
+QList<DataRow> TableDataSet::readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore)
+{
+    requireOpen();
+    const QVariantList key = keyOfMark(mark);
+    if (key.size() != order_.size())
+        return DataSet::readRowsAround(mark, before, after, rowsBefore);
+    // Both sides in one statement, told apart by a last column; each side in its own direction.
+    Sql sql;
+    const QString earlier = read(sql, key, true, true, before);
+    const QString later = read(sql, key, false, false, after);
+    QStringList terms;
+    for (int side = 0; side < 2; ++side)
+        for (const Term& t : order_)
+            terms.append(QStringLiteral("CASE WHEN radeze_side = %1 THEN %2 END%3")
+                             .arg(side)
+                             .arg(t.expr, side == 0 ? QStringLiteral(" DESC NULLS LAST") : QStringLiteral(" NULLS FIRST")));
+    sql.text = QStringLiteral("SELECT %1, radeze_side FROM ((SELECT 0 AS radeze_side, * FROM (%2) radeze_a) UNION ALL "
+                              "(SELECT 1, * FROM (%3) radeze_b)) radeze_around ORDER BY radeze_side, %4")
+                   .arg(selectList(), earlier, later, terms.join(", "));
+    QList<QVariantList> rows = run(sql, before + after);
+    int n = 0;
+    while (n < rows.size() && rows.at(n).last().toInt() == 0)
+        ++n;
+    std::reverse(rows.begin(), rows.begin() + n);
+    for (QVariantList& r : rows)
+        r.removeLast();
+    if (rowsBefore)
+        *rowsBefore = n;
+    return dataRows(rows);
+}
+
+QList<DataRow> TableDataSet::dataRows(const QList<QVariantList>& rows) const
+{
     QList<DataRow> out;
     out.reserve(rows.size());
     for (const QVariantList& r : rows)
-        out.append({r.mid(0, fieldCount()), QVariant(keyOf(r))});
+        out.append({r.size() == fieldCount() ? r : r.mid(0, fieldCount()), markOf(r)});
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/DataSet.h"
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -59,6 +60,8 @@ public:
     QVariant bookmark() const override;
     bool gotoBookmark(const QVariant& mark) override;
     QList<DataRow> readRows(const QVariant& after, int count) override;
+    QList<DataRow> readRowsBefore(const QVariant& before, int count) override;
+    QList<DataRow> readRowsAround(const QVariant& mark, int before, int after, int* rowsBefore) override;
 
     // Rows read per window when the cursor walks past the rows at hand.
     static constexpr int kWindow = 32;
@@ -73,13 +76,24 @@ private:
         int column = 0;
     };
 
+    // How one part of a read cuts the term after the fixed ones: not at all, to its nulls, to its values, or
+    // beyond (or at) the key's value of that term or of the terms from it on.
+    enum class Cut { None, IsNull, NotNull, After, AtOrAfter, Rows, RowsOrEqual };
+
     void buildOrder();
     QVariantList keyOf(const QVariantList& row) const;
-    QString orderBy(bool descending) const;
-    // Rows in key order (or reversed) after a key (strictly or not), or from the start with an empty key.
+    // The bookmark of a row, and the key of a bookmark.
+    QVariant markOf(const QVariantList& row) const;
+    QVariantList keyOfMark(const QVariant& mark) const;
+    QString orderFrom(int from, bool nullsExcluded, bool descending) const;
+    // Rows in key order after a key (or before it, in reverse order; strictly or not), from the start (end) with
+    // an empty key; returned in key order.
     QList<QVariantList> fetch(const QVariantList& key, bool strict, bool descending, int limit) const;
-    QString compare(Sql& sql, const QVariantList& key, bool strict, bool descending) const;
-    QString equal(Sql& sql, const QVariantList& key) const;
+    QString read(Sql& sql, const QVariantList& key, bool strict, bool descending, int limit) const;
+    void branches(const QVariantList& key, bool strict, bool descending, const std::function<void(int, Cut)>& part) const;
+    QString branch(Sql& sql, const QVariantList& key, int fixed, Cut cut, bool descending, int limit) const;
+    QString equal(Sql& sql, const QVariantList& key, int count) const;
+    QList<DataRow> dataRows(const QList<QVariantList>& rows) const;
     QList<QVariantList> run(const Sql& sql, int limit) const;
     QVariantList runOne(const Sql& sql) const;
     void setWindow(QList<QVariantList> rows, int pos, bool atStart, bool atEnd);

@@ -2,11 +2,14 @@
 
 #include "platform/ui/Prompts.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace report {
 
@@ -16,6 +19,15 @@ namespace {
 QPageLayout layoutOf(const PageModel& model)
 {
     return QPageLayout(QPageSize(model.paper), model.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+// A printer on the model's paper whose print-to-file choice is named after the report.
+void prepare(QPrinter& printer, const PageModel& model)
+{
+    printer.setPageLayout(layoutOf(model));
+    printer.setDocName(model.documentName);
+    printer.setOutputFileName(pdfFileName(model));
+    printer.setOutputFormat(QPrinter::NativeFormat);
 }
 
 void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
@@ -85,8 +97,7 @@ bool printWithDialog(const PageModel& model, QWidget* parent)
     if (model.isEmpty())
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layoutOf(model));
-    printer.setDocName(model.documentName);
+    prepare(printer, model);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, int(model.pages.size()));
     if (ui::runModal(dialog) != QDialog::Accepted)
@@ -99,13 +110,22 @@ void preview(const PageModel& model, QWidget* parent)
     if (model.isEmpty())
         return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(layoutOf(model));
-    printer.setDocName(model.documentName);
+    prepare(printer, model);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(model.documentName);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&model](QPrinter* target) { print(model, *target); });
     ui::runModal(dialog);
+}
+
+QString pdfFileName(const PageModel& model)
+{
+    static const QRegularExpression forbidden(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    QString name = model.documentName.trimmed();
+    name.replace(forbidden, QStringLiteral("-"));
+    if (name.isEmpty())
+        name = QStringLiteral("Relatório");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + ".pdf");
 }
 
 bool writePdf(const PageModel& model, const QString& path)

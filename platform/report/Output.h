@@ -24,6 +24,10 @@ bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
 // The preview window, from which the user may also print. Shows nothing for an empty model.
 void preview(const PageModel& model, QWidget* parent = nullptr);
 
+// The file a PDF of the model is offered as by the printer set-up dialog: the report's title (characters a
+// file name cannot hold become "-") with ".pdf", in the user's documents folder.
+QString pdfFileName(const PageModel& model);
+
 // Writes the model as a PDF file. False when the model is empty or the file could not be written.
 bool writePdf(const PageModel& model, const QString& path);
 

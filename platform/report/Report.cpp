@@ -12,7 +12,7 @@ namespace {
 // same lines on paper as in the model.
 constexpr double kMeasureDpi = 1200;
 
-double textHeightMm(const QFont& font, double widthMm, const QString& text)
+QFontMetricsF metricsAtPrintResolution(const QFont& font)
 {
     static const QImage device = [] {
         QImage image(1, 1, QImage::Format_Mono);
@@ -20,10 +20,36 @@ double textHeightMm(const QFont& font, double widthMm, const QString& text)
         image.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
         return image;
     }();
-    const QFontMetricsF metrics(font, &device);
+    return QFontMetricsF(font, &device);
+}
+
+double textHeightMm(const QFont& font, double widthMm, const QString& text)
+{
     const double widthPx = widthMm * kMeasureDpi / 25.4;
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
+    const QRectF bounds = metricsAtPrintResolution(font).boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
     return bounds.height() * 25.4 / kMeasureDpi;
+}
+
+// The width a one-line text may take inside its band: it overflows its element on the side its alignment
+// leaves open, up to the band's edge.
+double roomInBand(const Item& item, double bandWidth)
+{
+    if (item.alignment & Qt::AlignRight)
+        return item.rect.right();
+    if (item.alignment & Qt::AlignHCenter)
+        return 2 * std::min(item.rect.center().x(), bandWidth - item.rect.center().x());
+    return bandWidth - item.rect.left();
+}
+
+// The longest beginning of a one-line text that fits the width: what does not fit is cut, never printed past
+// its element (and so past the page).
+QString cutToWidth(const QFont& font, double widthMm, QString text)
+{
+    const QFontMetricsF metrics = metricsAtPrintResolution(font);
+    const double widthPx = widthMm * kMeasureDpi / 25.4;
+    while (!text.isEmpty() && metrics.horizontalAdvance(text) > widthPx)
+        text.chop(1);
+    return text;
 }
 
 }  // namespace
@@ -166,6 +192,7 @@ private:
 
     Context context(const Record& record, const Totals& totals) const;
     Built build(const Band& b, const Context& c) const;
+    double bandWidth(const Band& b) const;
     void put(const Built& built, double x, double y);
     void place(const Band& b, const Record& record, const Totals& totals);
     void placeFixed(const Band& b, const Record& record, const Totals& totals);
@@ -219,7 +246,9 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         item.kind = e.kind_;
         item.band = b.kind_;
         item.bandName = b.name_;
+        // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect = e.rect_;
+        item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
         item.alignment = e.alignment_;
         item.wrap = e.wrap_;
         item.image = e.image_;
@@ -231,7 +260,9 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         item.font.setItalic(e.italic_);
         if (e.kind_ == ItemKind::Text) {
             item.text = e.value_(c);
-            if (e.wrap_ && b.stretch_) {
+            if (!e.wrap_)
+                item.text = cutToWidth(item.font, roomInBand(item, bandWidth(b)), item.text);
+            else if (b.stretch_) {
                 const double needed = textHeightMm(item.font, item.rect.width(), item.text);
                 item.rect.setHeight(std::max(item.rect.height(), needed));
                 out.height = std::max(out.height, item.rect.bottom());
@@ -240,6 +271,11 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         out.items << item;
     }
     return out;
+}
+
+double Layout::bandWidth(const Band& b) const
+{
+    return b.kind_ == BandKind::Detail || b.kind_ == BandKind::Child ? columnWidth_ : content_.width();
 }
 
 void Layout::put(const Built& built, double x, double y)

@@ -2,10 +2,13 @@
 
 #include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
+#include "platform/settings/Settings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSqlDriver>
+#include <QSet>
 #include <QUuid>
 
 namespace server {
@@ -32,6 +35,66 @@ private:
     db::Connection c_;
 };
 
+// The record of applied scripts and the fingerprint of the last update. Created before the first script, so
+// they exist in an empty database too; their rights are set by core's functions/ scripts.
+const char* const kRecordTables = R"(
+CREATE SCHEMA IF NOT EXISTS dbo;
+CREATE TABLE IF NOT EXISTS dbo.TbScriptsAplicados (
+    Nom_Arq varchar(200) NOT NULL PRIMARY KEY,
+    Dat_Apl timestamp(0) NOT NULL DEFAULT localtimestamp(0)
+);
+CREATE TABLE IF NOT EXISTS dbo.TbImpressaoScripts (
+    Cod_Imp varchar(64) NOT NULL
+);)";
+
+// Held on the session from the first read of the record to the last script.
+constexpr qint64 kUpdateLock = 0x52445a5343524950;
+
+bool isRepeatable(const QString& relativePath) { return relativePath.section('/', 1, 1) == "functions"; }
+
+QString readScript(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ServerError("Cannot read " + path);
+    return QString::fromUtf8(f.readAll());
+}
+
+bool exists(db::Connection& c, const char* relation)
+{
+    db::Query q(c, "SELECT to_regclass(:r) IS NOT NULL");
+    q.bind("r", QString::fromLatin1(relation)).exec();
+    return q.first() && q.value(0).variant().toBool();
+}
+
+QString storedFingerprint(db::Connection& c)
+{
+    if (!exists(c, "dbo.tbimpressaoscripts"))
+        return {};
+    db::Query q(c, "SELECT Cod_Imp FROM dbo.TbImpressaoScripts");
+    q.exec();
+    return q.first() ? q.value(0).asString() : QString();
+}
+
+class UpdateLock {
+public:
+    explicit UpdateLock(db::Connection& c) : c_(c) { run("SELECT pg_advisory_lock(:k)"); }
+    ~UpdateLock()
+    {
+        try {
+            run("SELECT pg_advisory_unlock(:k)");
+        } catch (const db::DbError&) {
+            // A broken connection has lost its lock with its session.
+        }
+    }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+private:
+    void run(const char* sql) { db::Query(c_, sql).bind("k", kUpdateLock).exec(); }
+    db::Connection& c_;
+};
+
 }  // namespace
 
 DatabaseBuilder::DatabaseBuilder(QString scriptsRoot) : root_(std::move(scriptsRoot)) {}
@@ -39,7 +102,7 @@ DatabaseBuilder::DatabaseBuilder(QString scriptsRoot) : root_(std::move(scriptsR
 QString DatabaseBuilder::defaultScriptsRoot()
 {
     const QByteArray env = qgetenv("RADEZE_DATABASE_DIR");
-    return env.isEmpty() ? QStringLiteral(RADEZE_DATABASE_DIR) : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? settings::shareDir() + "/database" : QString::fromLocal8Bit(env);
 }
 
 const QStringList& DatabaseBuilder::areas()
@@ -66,20 +129,91 @@ QStringList DatabaseBuilder::scripts(bool withDemo) const
     return files;
 }
 
-void DatabaseBuilder::apply(db::Connection& c, bool withDemo) const
+QString DatabaseBuilder::fingerprint(bool withDemo) const
 {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QString& path : scripts(withDemo)) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ServerError("Cannot read " + path);
+        hash.addData(QDir(root_).relativeFilePath(path).toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+        hash.addData(readScript(path).toUtf8());
+        hash.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
+{
+    return storedFingerprint(c) == fingerprint(withDemo);
+}
+
+void DatabaseBuilder::update(db::Connection& c, bool withDemo) const
+{
+    if (scripts(false).isEmpty())
+        throw ServerError("No database scripts in " + root_);
+    const QString target = fingerprint(withDemo);
+    // The scripts' notices ("already exists, skipping") are no news to the user.
+    c.execute("SET client_min_messages = warning");
+    UpdateLock lock(c);
+    if (storedFingerprint(c) == target)
+        return;  // another program updated it while this one waited for the lock
+    QSet<QString> applied = recordTables(c);
+    const QDir root(root_);
+    for (const QString& path : scripts(withDemo)) {
+        const QString name = root.relativeFilePath(path);
+        const bool repeatable = isRepeatable(name);
+        if (!repeatable && applied.contains(name))
+            continue;
         db::Transaction t(c);
         try {
-            c.execute(QString::fromUtf8(f.readAll()));
+            c.execute(readScript(path));
+            if (!repeatable)
+                db::Query(c, "INSERT INTO dbo.TbScriptsAplicados (Nom_Arq) VALUES (:n)").bind("n", name).exec();
         } catch (const db::DbError& e) {
-            throw ServerError(QDir(root_).relativeFilePath(path) + ": " + e.message());
+            throw ServerError(name + ": " + e.message());
         }
         t.commit();
+        applied.insert(name);
     }
+    db::Transaction t(c);
+    c.execute("DELETE FROM dbo.TbImpressaoScripts");
+    db::Query(c, "INSERT INTO dbo.TbImpressaoScripts (Cod_Imp) VALUES (:f)").bind("f", target).exec();
+    t.commit();
+}
+
+QSet<QString> DatabaseBuilder::recordTables(db::Connection& c) const
+{
+    db::Transaction t(c);
+    const bool previousRelease = !exists(c, "dbo.tbscriptsaplicados") && [&] {
+        db::Query q(c, "SELECT EXISTS (SELECT 1 FROM pg_tables WHERE schemaname = 'dbo')");
+        q.exec();
+        return q.first() && q.value(0).variant().toBool();
+    }();
+    c.execute(kRecordTables);
+    if (previousRelease) {
+        for (const QString& name : previousReleaseScripts())
+            db::Query(c, "INSERT INTO dbo.TbScriptsAplicados (Nom_Arq) VALUES (:n)").bind("n", name).exec();
+    }
+    t.commit();
+    QSet<QString> applied;
+    db::Query q(c, "SELECT Nom_Arq FROM dbo.TbScriptsAplicados");
+    q.exec();
+    while (q.next())
+        applied.insert(q.value(0).asString());
+    return applied;
+}
+
+QStringList DatabaseBuilder::previousReleaseScripts() const
+{
+    QFile f(root_ + "/previous_release_scripts.txt");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList names;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && !name.startsWith('#'))
+            names << name;
+    }
+    return names;
 }
 
 void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& database, bool withDemo) const
@@ -92,7 +226,7 @@ void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& data
     p.database = database;
     db::Connection c("build-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
     c.open(p);
-    apply(c, withDemo);
+    update(c, withDemo);
 }
 
 bool databaseExists(const db::ConnectParams& admin, const QString& database)

@@ -2,30 +2,47 @@
 
 #include "platform/db/Connection.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace server {
 
-// Builds a branch database from the SQL scripts of database/: each area's folder in the suite's order, the
-// files of a folder by name, each file in one transaction. Tables, columns and reference rows live in the area's
-// folder; functions, triggers, views and grants in its functions/ folder, written to be re-applied (they come
-// after every area's tables). The demo branch lives in each area's demo/ folder.
+// Builds a branch database from the SQL scripts of database/ and keeps it following them. Each area's folder
+// holds migrations (tables, columns, reference rows), applied once each in the suite's area order and by file
+// name, and recorded in dbo.TbScriptsAplicados; its functions/ folder holds functions, triggers, views and
+// grants, written to be re-applied, which run after every migration on each update; its demo/ folder holds the
+// demo branch, applied once like migrations when the database carries it. Each script runs in one transaction
+// with its record. A fingerprint of the scripts (dbo.TbImpressaoScripts) lets an unchanged database be skipped
+// with one query. A database built by the release before the record existed is recognised by its tables:
+// the scripts that release carried (previous_release_scripts.txt) count as applied.
 class DatabaseBuilder {
 public:
     explicit DatabaseBuilder(QString scriptsRoot = defaultScriptsRoot());
 
+    // The scripts installed with the programs; RADEZE_DATABASE_DIR overrides it.
     static QString defaultScriptsRoot();
     static const QStringList& areas();
 
     // The schema scripts (and, with withDemo, the demo scripts after them) in the order they are applied.
     QStringList scripts(bool withDemo) const;
+    // A digest of the names and contents of those scripts.
+    QString fingerprint(bool withDemo) const;
 
     // Creates the database on the server `admin` points at (its database field is ignored) and applies the scripts.
     void create(const db::ConnectParams& admin, const QString& database, bool withDemo) const;
-    // Applies the scripts to an open administrator connection on an existing empty database.
-    void apply(db::Connection& c, bool withDemo) const;
+    // Brings the database of an open administrator connection up to the scripts (an empty database is built
+    // whole), under an advisory lock so two programs never update at once. Throws ServerError naming the
+    // script that failed; the scripts before it stay applied.
+    void update(db::Connection& c, bool withDemo) const;
+    // Whether the database already follows these scripts (one query, no lock).
+    bool upToDate(db::Connection& c, bool withDemo) const;
 
 private:
+    // Creates the record where it is missing (filled from the previous release's list when the database
+    // already has tables) and returns the names it holds.
+    QSet<QString> recordTables(db::Connection& c) const;
+    QStringList previousReleaseScripts() const;
+
     QString root_;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <memory>
 
@@ -22,12 +24,45 @@ QString generatedPassword()
     return p;
 }
 
+QString rootSecretPath()
+{
+    const QString dir = EmbeddedServer::folder() + "/private";
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir + "/admin.ini";
+}
+
+void writeAdminLogin(const settings::AdminLogin& login)
+{
+    if (LocalCluster::runningAsRoot())
+        settings::AdminSecret::write(login, rootSecretPath());
+    else
+        settings::AdminSecret::write(login);
+}
+
 }  // namespace
 
-QString EmbeddedServer::clusterDir()
+std::optional<settings::AdminLogin> EmbeddedServer::adminLogin()
 {
-    return LocalCluster::runningAsRoot() ? QStringLiteral("/var/lib/radeze/cluster") : settings::dataDir() + "/cluster";
+    if (!LocalCluster::runningAsRoot())
+        return settings::AdminSecret::read();
+    if (const auto login = settings::AdminSecret::read(rootSecretPath()))
+        return login;
+    // A cluster created before the login moved beside it: take it from this HOME's settings once.
+    const auto old = settings::AdminSecret::read();
+    if (old)
+        settings::AdminSecret::write(*old, rootSecretPath());
+    return old;
 }
+
+QString EmbeddedServer::folder()
+{
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    const QString standard = LocalCluster::runningAsRoot() ? QStringLiteral("/var/lib/radeze") : settings::dataDir();
+    return s->value("Embedded/folder", standard).toString();
+}
+
+QString EmbeddedServer::clusterDir() { return folder() + "/cluster"; }
 
 int EmbeddedServer::port()
 {
@@ -35,25 +70,40 @@ int EmbeddedServer::port()
     return s->value("Embedded/port", 54329).toInt();
 }
 
-db::ConnectParams EmbeddedServer::ensure(bool* created)
+db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announce)
 {
+    bool told = false;  // the first start builds the cluster and then the database: one announcement
+    auto tell = [&](Step step) {
+        if (announce && !told)
+            announce(step);
+        told = true;
+    };
     LocalCluster cluster({clusterDir(), port(), "sa", true});
     if (!cluster.initialised()) {
+        tell(Step::Building);
         const settings::AdminLogin login{"sa", generatedPassword()};
         cluster.init(login.password);
-        settings::AdminSecret::write(login);
+        writeAdminLogin(login);
     }
     cluster.start();
 
-    const auto login = settings::AdminSecret::read();
+    const auto login = adminLogin();
     if (!login)
-        throw ServerError("The administrator password of the embedded server is missing: " + settings::AdminSecret::path());
+        throw ServerError("The administrator password of the embedded server is missing.");
     db::ConnectParams admin{"127.0.0.1", port(), "postgres", login->user, login->password};
-    const bool missing = !databaseExists(admin, settings::kBranchDatabase);
-    if (missing)
-        DatabaseBuilder().create(admin, settings::kBranchDatabase, true);
-    if (created)
-        *created = missing;
+    const DatabaseBuilder builder;
+    if (!databaseExists(admin, settings::kBranchDatabase)) {
+        tell(Step::Building);
+        builder.create(admin, settings::kBranchDatabase, true);
+    } else {
+        admin.database = settings::kBranchDatabase;
+        db::Connection c("embedded-update");
+        c.open(admin);
+        if (!builder.upToDate(c, true)) {
+            tell(Step::Updating);
+            builder.update(c, true);
+        }
+    }
     return {"127.0.0.1", port(), settings::kBranchDatabase, {}, {}};
 }
 

@@ -2,17 +2,32 @@
 
 #include "platform/db/Connection.h"
 
+#include "platform/settings/AdminSecret.h"
+
+#include <functional>
+#include <optional>
+
 namespace server {
 
 // The embedded default of a workstation with no alias configured: a private cluster in the user's data
 // folder (as root, a system folder owned by the postgres account), created with a generated administrator
-// password kept in the owner-only administrator settings, and the branch database with the demo branch.
+// password kept owner-only, and the branch database with the demo branch.
 class EmbeddedServer {
 public:
-    // Starts (and on first use creates) the cluster and the branch database; returns where to connect.
-    // Sets *created when this call created the database.
-    static db::ConnectParams ensure(bool* created = nullptr);
+    // A slow step ensure() is about to take: building the database (first start) or updating it to the
+    // program's scripts.
+    enum class Step { Building, Updating };
+
+    // Starts (and on first use creates) the cluster and the branch database, and brings the database up to
+    // the program's scripts; returns where to connect. `announce` hears of each slow step before it runs.
+    static db::ConnectParams ensure(const std::function<void(Step)>& announce = {});
+    // The server's folder (machine setting "Embedded/folder"): by default the user's data folder, or as root
+    // /var/lib/radeze. The cluster lives in its "cluster" folder.
+    static QString folder();
     static QString clusterDir();
+    // The administrator login of the cluster. As root it lives with the server's folder, readable by root
+    // only, so that root under any HOME can start the server; otherwise in the user's own settings.
+    static std::optional<settings::AdminLogin> adminLogin();
     static int port();
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace settings {
@@ -17,23 +18,24 @@ QString AdminSecret::path()
     return dir + "/admin.ini";
 }
 
-std::optional<AdminLogin> AdminSecret::read()
+std::optional<AdminLogin> AdminSecret::read(const QString& file)
 {
-    if (!QFile::exists(path()))
+    if (!QFile::exists(file))
         return std::nullopt;
-    QSettings s(path(), QSettings::IniFormat);
+    QSettings s(file, QSettings::IniFormat);
     if (!s.contains("Admin/password"))
         return std::nullopt;
     return AdminLogin{s.value("Admin/user", "sa").toString(), s.value("Admin/password").toString()};
 }
 
-void AdminSecret::write(const AdminLogin& login)
+void AdminSecret::write(const AdminLogin& login, const QString& file)
 {
-    QSettings s(path(), QSettings::IniFormat);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
     s.setValue("Admin/user", login.user);
     s.setValue("Admin/password", login.password);
     s.sync();
-    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace settings

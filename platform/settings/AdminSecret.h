@@ -15,9 +15,14 @@ struct AdminLogin {
 class AdminSecret {
 public:
     // The stored login, or nothing when this machine has none.
-    static std::optional<AdminLogin> read();
-    static void write(const AdminLogin& login);
+    static std::optional<AdminLogin> read() { return read(path()); }
+    static void write(const AdminLogin& login) { write(login, path()); }
+    // The user's own file, under the settings folder.
     static QString path();
+
+    // The same in a file of the caller's choice (the embedded server keeps root's beside its cluster).
+    static std::optional<AdminLogin> read(const QString& file);
+    static void write(const AdminLogin& login, const QString& file);
 };
 
 }  // namespace settings

@@ -14,4 +14,11 @@ QString Defaults::value(const QString& key)
     return QSettings(":/radeze/defaults.ini", QSettings::IniFormat).value(key).toString();
 }
 
+int Defaults::lockWaitSeconds()
+{
+    bool ok = false;
+    const int seconds = value(QStringLiteral("Database/LockWaitSeconds")).toInt(&ok);
+    return ok && seconds >= 0 ? seconds : 15;
+}
+
 }  // namespace settings

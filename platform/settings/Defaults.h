@@ -9,6 +9,9 @@ namespace settings {
 class Defaults {
 public:
     static QString value(const QString& key);
+    // Seconds a statement of a user connection waits for a record that another workstation holds before it is
+    // cancelled ("Database/LockWaitSeconds"; 15 when unset or not a number; 0 waits without limit).
+    static int lockWaitSeconds();
 };
 
 }  // namespace settings

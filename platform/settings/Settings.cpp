@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -17,6 +18,11 @@ QString dataDir()
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/radeze";
     QDir().mkpath(dir);
     return dir;
+}
+
+QString shareDir()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/radeze");
 }
 
 UserSettings::UserSettings() : store_(configDir() + "/user.ini", QSettings::IniFormat) {}

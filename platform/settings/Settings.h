@@ -11,6 +11,10 @@ QString configDir();
 // Folder of the suite's private data (the embedded server's cluster lives below it).
 QString dataDir();
 
+// Folder of the files installed with the programs (database and upgrade scripts): "share/radeze" beside the
+// programs' "bin" folder, so an installed copy never depends on where it was built.
+QString shareDir();
+
 // Per-user values that the programs keep between runs: the short-date format, the temporary folder and the
 // like. Keys are grouped as the programs ask for them ("International/sShortDate", "Environment/TMP").
 class UserSettings {

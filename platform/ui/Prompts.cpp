@@ -47,6 +47,8 @@ Answer Prompts::show(const Prompt& prompt)
 {
     if (script) {
         script->shown_ << prompt;
+        if (script->showObserver_)
+            script->showObserver_(prompt);
         return script->answers_.isEmpty() ? defaultAnswer(prompt.buttons) : script->answers_.takeFirst();
     }
     QMessageBox box(boxIcon(prompt.icon), titleOf(prompt), prompt.text, QMessageBox::NoButton, QApplication::activeWindow());

@@ -49,6 +49,8 @@ public:
     void answerSecret(std::optional<QString> s) { secrets_ << s; }
     // Called with each dialog shown through runModal(); returns the dialog's result code.
     void onDialog(std::function<int(QDialog&)> handler) { dialogHandler_ = std::move(handler); }
+    // Called with each box as it is shown, so that a test can look at the program's state at that moment.
+    void onShow(std::function<void(const Prompt&)> observer) { showObserver_ = std::move(observer); }
 
     const QList<Prompt>& shown() const { return shown_; }
     QStringList texts() const;
@@ -61,6 +63,7 @@ private:
     QList<std::optional<QString>> secrets_;
     QList<Prompt> shown_;
     std::function<int(QDialog&)> dialogHandler_;
+    std::function<void(const Prompt&)> showObserver_;
 };
 
 // Shows a dialog modally and returns its result; under a script the script's dialog handler decides.

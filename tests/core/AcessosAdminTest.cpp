@@ -1,18 +1,25 @@
 #include "core/ScreenRegistry.h"
 #include "core/Senha.h"
 #include "core/TFrmAcessos.h"
+#include "core/TFrmBkpBanco.h"
 #include "core/TFrmCadastro.h"
 #include "core/TFrmConUsu.h"
 #include "core/TFrmImAcesso.h"
 #include "core/TFrmLogin.h"
 #include "core/TFrmMain.h"
 #include "platform/db/Query.h"
+#include "platform/db/VerificadorSenha.h"
+#include "platform/settings/AdminSecret.h"
+#include "platform/settings/Defaults.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -104,9 +111,15 @@ protected:
         seq.exec();
         seq.first();
         db::Query ins(c, "SELECT SpInsUsuarioBD(:n, :p, :c, CAST(:g AS smallint), NULL, NULL, 'A')");
-        ins.bind("n", n).bind("p", CodificaSenha(senha)).bind("c", seq.value(0).asInt()).bind("g", grupo).exec();
+        ins.bind("n", n).bind("p", verificador(senha)).bind("c", seq.value(0).asInt()).bind("g", grupo).exec();
         t.commit();
         return n;
+    }
+
+    // The verifier of the scrambled form of a typed password, as the screen sends it.
+    QString verificador(const QString& senhaDigitada)
+    {
+        return db::verificadorSenha(*adminConnection, QStringLiteral("X"), CodificaSenha(senhaDigitada));
     }
 
     // Whether the server accepts the user with the scrambled form of the typed password.
@@ -283,8 +296,9 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
     EXPECT_FALSE(w<QPushButton>("BtnGravar")->isEnabled());
     EXPECT_TRUE(w<QPushButton>("BtnExcluir")->isEnabled());
 
-    // The row keeps a salted hash of the scrambled password, never the password itself.
-    db::Query linha(*adminConnection, "SELECT Cod_Usu, Cod_Grp, Flg_Sit, Dsc_Snh, Dsc_Snh = crypt(:p, Dsc_Snh) "
+    // The row keeps the login's own verifier of the scrambled password, never the password itself.
+    db::Query linha(*adminConnection, "SELECT Cod_Usu, Cod_Grp, Flg_Sit, Dsc_Snh, ConfereHashSenha(:p, Dsc_Snh), "
+                                      "Dsc_Snh = (SELECT rolpassword FROM pg_authid WHERE rolname = Nom_Usu) "
                                       "FROM TbUsuarios WHERE Nom_Usu = :n");
     linha.bind("n", usuario).bind("p", CodificaSenha("ABC123")).exec();
     ASSERT_TRUE(linha.first());
@@ -293,6 +307,7 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
     EXPECT_EQ(linha.value(2).asString(), "A");
     EXPECT_NE(linha.value(3).asString(), CodificaSenha("ABC123"));
     EXPECT_TRUE(linha.value(4).variant().toBool());
+    EXPECT_TRUE(linha.value(5).variant().toBool());
 
     // The server accepts the scrambled form only, as psql with it would.
     EXPECT_TRUE(conecta(usuario, "ABC123"));
@@ -354,11 +369,12 @@ TEST_F(AcessosAdminTest, APasswordChangeTakesEffectAndAnEmptyOneKeepsIt)
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_FALSE(conecta(usuario, "ANT123"));
     EXPECT_TRUE(conecta(usuario, "NOV456"));
-    EXPECT_EQ(conta("SELECT count(*) FROM TbUsuarios WHERE Nom_Usu = '" + usuario + "' AND Dsc_Snh = crypt('"
+    EXPECT_EQ(conta("SELECT count(*) FROM TbUsuarios WHERE Nom_Usu = '" + usuario + "' AND ConfereHashSenha('"
                     + CodificaSenha("NOV456") + "', Dsc_Snh)"),
               1);
 
-    // Only the account and the situation change: the password stays.
+    // Only the account and the situation change: the password stays, and an inactive user cannot connect
+    // until made active again.
     w<QCheckBox>("ChbAtivo")->setChecked(false);
     escolhe("DkcPlaConta", "1.1.05 - QUEBRA DE CAIXA");
     clica("BtnGravar");
@@ -366,6 +382,10 @@ TEST_F(AcessosAdminTest, APasswordChangeTakesEffectAndAnEmptyOneKeepsIt)
     EXPECT_EQ(conta("SELECT count(*) FROM TbUsuarios WHERE Nom_Usu = '" + usuario
                     + "' AND Flg_Sit = 'I' AND Num_Cnt = '1.1.05'"),
               1);
+    EXPECT_FALSE(conecta(usuario, "NOV456"));
+    w<QCheckBox>("ChbAtivo")->setChecked(true);
+    clica("BtnGravar");
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(conecta(usuario, "NOV456"));
 
     // The name is the login's: it cannot change.
@@ -425,13 +445,16 @@ TEST_F(AcessosAdminTest, OnlyGroupsHoldingTheUsersTabManageLogins)
         QString usuario, senha;
         bool permitido;
     };
+    // The row says inactive while the login still connects (as an earlier build left it): the server refuses
+    // the calls all the same.
+    const QString senhaNova = verificador("XYZ123");
     for (const Caso& c : QList<Caso>{{secretaria, "SEC123", false}, {inativo, "INA123", false}, {gerente, "GER123", true}}) {
         db::Connection conexao("CHAMADOR_TESTE");
         conexao.open(database->as(c.usuario, CodificaSenha(c.senha)));
         const QStringList chamadas = {
-            QStringLiteral("SELECT SpInsUsuarioBD('%1', 'XYZ', 90, CAST(5 AS smallint), NULL, NULL, 'A')").arg(intruso),
-            QStringLiteral("SELECT SpUpdSenhaBD('%1', 'XYZ', NULL, (SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'), "
-                           "CAST(5 AS smallint), NULL, NULL, 'A')").arg(alvo),
+            QStringLiteral("SELECT SpInsUsuarioBD('%1', '%2', 90, CAST(5 AS smallint), NULL, NULL, 'A')").arg(intruso, senhaNova),
+            QStringLiteral("SELECT SpUpdSenhaBD('%1', '%2', NULL, (SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'), "
+                           "CAST(5 AS smallint), NULL, NULL, 'A')").arg(alvo, senhaNova),
             QStringLiteral("SELECT SpDelUsuarioBD('%1')").arg(alvo),
         };
         for (const QString& chamada : chamadas) {
@@ -552,19 +575,19 @@ TEST_F(AcessosAdminTest, OnlyAnAdministratorGroupMakesOrTouchesAdministrators)
         QString efeito;
     };
     const QList<Caso> casos = {
-        {"SELECT SpInsUsuarioBD($1, $2, 90, $3, NULL, NULL, 'A')", {novo, CodificaSenha("NOV123"), 6}, true,
+        {"SELECT SpInsUsuarioBD($1, $2, 90, $3, NULL, NULL, 'A')", {novo, verificador("NOV123"), 6}, true,
          "SELECT count(*) FROM TbUsuarios WHERE Cod_Usu = 90 AND Cod_Grp = 6"},
         {atualiza, {alvo, QVariant(), codAlvo, 6}, true,
          QStringLiteral("SELECT count(*) FROM TbUsuarios WHERE Cod_Usu = %1 AND Cod_Grp = 6").arg(codAlvo)},
-        {atualiza, {diretor, CodificaSenha("TOMADA1"), codDiretor, 5}, true,
+        {atualiza, {diretor, verificador("TOMADA1"), codDiretor, 5}, true,
          QStringLiteral("SELECT count(*) FROM TbUsuarios WHERE Cod_Usu = %1 AND Cod_Grp = 5").arg(codDiretor)},
-        {atualiza, {diretor, CodificaSenha("TOMADA1"), codDiretor, 6}, true, {}},
+        {atualiza, {diretor, verificador("TOMADA1"), codDiretor, 6}, true, {}},
         {"SELECT SpDelUsuarioBD($1)", {diretor}, true, "SELECT 1 - count(*) FROM TbUsuarios WHERE Nom_Usu = '" + diretor + "'"},
         {grava, {5, "SECRETARIAS", "S"}, true, "SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 5 AND Flg_GrpAdm = 'S'"},
         {grava, {6, "DIRETORES", "N"}, true, "SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 6 AND Flg_GrpAdm = 'N'"},
         {grava, {9, "NOVOS", "S"}, true, "SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 9 AND Flg_GrpAdm = 'S'"},
         // What stays within ordinary groups is anyone's who holds the tab; so is renaming a group.
-        {atualiza, {alvo, CodificaSenha("NOVA12"), codAlvo, 5}, false, {}},
+        {atualiza, {alvo, verificador("NOVA12"), codAlvo, 5}, false, {}},
         {grava, {6, "DIRECAO", "S"}, false, "SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 6 AND Dsc_Grp = 'DIRECAO'"},
     };
     db::Connection comum("SECRETARIA_TESTE");
@@ -841,5 +864,186 @@ TEST_F(AcessosAdminTest, TheReportHasAPagePerGroupWithItsUsersThenItsFunctions)
     for (const report::Page& p : modelo.pages) {
         EXPECT_EQ(p.find("GRUPO : VAZIO"), nullptr);  // a group without users or functions prints nothing
         EXPECT_FALSE(p.find("GRUPO : SECRETARIAS") && p.find("GRUPO : ADMINISTRADORES"));
+    }
+}
+
+// What the user functions refuse whoever calls them: names the login form would not accept or that another
+// role already has in any letter case, groups that do not exist, passwords that are not verifiers. An
+// inactive user's login cannot connect. The counters are written by their function only.
+TEST_F(AcessosAdminTest, UserFunctionsRefuseBadNamesMissingGroupsAndPlainPasswords)
+{
+    const QString existente = criaUsuario("CASO", "CAS123");
+    struct Caso {
+        QString nome, senha, grupo, estado;
+    };
+    const QString valida = verificador("ABC123");
+    const QList<Caso> casos = {
+        {"A'B", valida, "1", "42602"},
+        {"A;B", valida, "1", "42602"},
+        {"ABCDEFGHIJKLMNOPQRSTU", valida, "1", "42602"},
+        {"supervisor", valida, "1", "42602"},
+        {existente.toLower(), valida, "1", "42602"},
+        {"Usuarios", valida, "1", "42602"},
+        {"USUARIOS", valida, "1", "42710"},
+        {nome("SEMGRP"), valida, "99", "23503"},
+        {nome("SEMGRP"), valida, QString(), "23503"},
+        {nome("CLARA"), CodificaSenha("ABC123"), "1", "28P01"},
+    };
+    db::Connection& supervisor = comoSupervisor();
+    for (const Caso& c : casos) {
+        const QVariant grupo = c.grupo.isEmpty() ? QVariant() : QVariant(c.grupo);
+        EXPECT_EQ(chama(supervisor, "SELECT SpInsUsuarioBD($1, $2, 90, $3, NULL, NULL, 'A')", {c.nome, c.senha, grupo}),
+                  c.estado)
+            << c.nome.toStdString() << ": " << mensagem.toStdString();
+    }
+    EXPECT_EQ(conta("SELECT count(*) FROM TbUsuarios WHERE Cod_Usu = 90"), 0);
+    EXPECT_EQ(conta("SELECT count(*) FROM pg_roles WHERE rolname IN ('A''B', 'A;B', 'ABCDEFGHIJKLMNOPQRSTU')"), 0);
+    const int codExistente = conta("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + existente + "'");
+    EXPECT_EQ(chama(supervisor, "SELECT SpUpdSenhaBD($1, NULL, NULL, $2, CAST(99 AS smallint), NULL, NULL, 'A')", {existente, codExistente}), "23503");
+    EXPECT_THROW(sql("UPDATE TbUsuarios SET Cod_Grp = 99 WHERE Nom_Usu = '" + existente + "'"), db::DbError);
+
+    // A user created inactive has a login that cannot connect; made active, it can.
+    const QString inativo = nome("INATIVO");
+    {
+        db::Transaction t(supervisor);
+        supervisor.execParams("SELECT SpInsUsuarioBD($1, $2, 91, CAST(1 AS smallint), NULL, NULL, 'I')", {inativo, verificador("INA123")});
+        t.commit();
+    }
+    EXPECT_FALSE(conecta(inativo, "INA123"));
+    {
+        db::Transaction t(supervisor);
+        supervisor.execParams("SELECT SpUpdSenhaBD($1, NULL, NULL, 91, CAST(1 AS smallint), NULL, NULL, 'A')", {inativo});
+        t.commit();
+    }
+    EXPECT_TRUE(conecta(inativo, "INA123"));
+
+    // The counters: drawn through their function, never written directly.
+    db::Connection usuario("CONTADOR_TESTE");
+    usuario.open(database->as(existente, CodificaSenha("CAS123")));
+    for (const char* direto : {"UPDATE TbCtrSequencia SET Num_Seq = 0", "DELETE FROM TbCtrSequencia",
+                               "INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_X', 5)"}) {
+        EXPECT_EQ(chama(usuario, direto, {}), "42501") << direto;
+    }
+    const int antes = conta("SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'COD_USU'");
+    {
+        db::Transaction t(usuario);
+        EXPECT_EQ(usuario.execParams("SELECT Seq FROM SpCalculaSequencia($1, 'S')", {"Cod_Usu"}).value(0).toInt(), antes + 1);
+        t.commit();
+    }
+}
+
+// Whoever holds the rights tab administers the rights of ordinary groups only: the administrators' rights and
+// the register's own tabs are an administrator's to give or take. Several rights change together or not at all.
+TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheRegisterTabs)
+{
+    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (5, 'OUTRO', 'N'), (6, 'ACESSOS', 'N'), "
+        "(7, 'DIRETORES', 'S'), (8, 'GERENCIA', 'S')");
+    concedeDireitos(6, {"TbsAcessos"});
+    concedeDireitos(7, {"TbsAcessos"});
+    concedeDireitos(8, {"MitUF"});
+    const QString acessos = criaUsuario("ACE", "ACE123", 6);
+    const QString diretor = criaUsuario("DIR", "DIR123", 7);
+    const QStringList direitosDosAdministradores = direitosDoGrupo(1);
+    const int aceSis = codigoFuncao("MitAceSis"), uf = codigoFuncao("MitUF");
+    struct Caso {
+        QString sql;
+        int grupo, funcao;
+        bool soAdministrador;
+    };
+    const QString concede = "SELECT SpInsAcessoBD($1, $2)", retira = "SELECT SpDelAcessoBD($1, $2)";
+    const QList<Caso> casos = {
+        {retira, 1, aceSis, true},
+        {retira, 8, uf, true},
+        {concede, 6, codigoFuncao("TbsUsuarios"), true},
+        {concede, 5, codigoFuncao("TbsGrupos"), true},
+        {concede, 5, codigoFuncao("TbsAcessos"), true},
+        {concede, 5, uf, false},
+    };
+    db::Connection comum("ACESSOS_TESTE");
+    comum.open(database->as(acessos, CodificaSenha("ACE123")));
+    db::Connection administrador("DIRETOR_TESTE");
+    administrador.open(database->as(diretor, CodificaSenha("DIR123")));
+    for (const Caso& c : casos) {
+        EXPECT_EQ(chama(comum, c.sql, {c.grupo, c.funcao}), c.soAdministrador ? QStringLiteral("42501") : QString())
+            << c.sql.toStdString() << " " << c.grupo << " " << mensagem.toStdString();
+        if (c.soAdministrador)
+            EXPECT_TRUE(mensagem.startsWith("Somente um grupo administrador pode")) << mensagem.toStdString();
+        EXPECT_EQ(chama(administrador, c.sql, {c.grupo, c.funcao}), QString()) << c.sql.toStdString() << " " << mensagem.toStdString();
+    }
+    EXPECT_EQ(direitosDoGrupo(1), direitosDosAdministradores);
+    EXPECT_EQ(direitosDoGrupo(6), QStringList{"TbsAcessos"});
+
+    // On the screen: a grant that holds one refused right grants nothing.
+    entra(acessos, "ACE123");
+    abreTela();
+    aba("TbsAcessos");
+    escolhe("DkcGrpUsu1", "OUTRO");
+    seleciona("LbxFuncao", {"UNIDADES DA FEDERAÇÃO", "ACESSO AO SISTEMA - USUÁRIOS"});
+    clica("BtnInsAcessos");
+    EXPECT_EQ(prompts.texts(), QStringList{"Somente um grupo administrador pode conceder os acessos de grupos, usuários e acessos."});
+    EXPECT_TRUE(direitosDoGrupo(5).isEmpty());
+    EXPECT_FALSE(itens("LbxAcessos").contains("UNIDADES DA FEDERAÇÃO"));
+    EXPECT_FALSE(App::instance().DtbRADEZE().inTransaction());
+}
+
+// With every statement logged by the server, the log holds none of the passwords typed at a login, a user
+// creation and a password change, nor their scrambled forms, nor the laboratory login's password a restore
+// sets: passwords reach the server as verifiers or through the connection's own authentication only.
+TEST_F(AcessosAdminTest, WithEveryStatementLoggedTheServerLogHoldsNoPassword)
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString senhaAdministrador = "LGA" + pid + "7", senhaNova = "LGB" + pid + "8", senhaTrocada = "LGC" + pid + "9";
+    // The laboratory login belongs to the whole server, which other tests restore too: its delivered password.
+    const QString senhaLaboratorio = settings::Defaults::value("Login/LaboratoryPassword");
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    const QString administrador = criaUsuario("LOGADM", senhaAdministrador);
+
+    db::Query pasta(*adminConnection, "SELECT current_setting('data_directory')");
+    pasta.exec().first();
+    QFile log(QDir(pasta.value(0).asString()).absoluteFilePath("../server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    log.seek(log.size());
+    // Every session of the branch database, and the administrator's sessions where the restore manages logins.
+    sql("ALTER DATABASE \"" + database->name() + "\" SET log_statement = 'all'");
+    sql("ALTER ROLE sa IN DATABASE postgres SET log_statement = 'all'");
+
+    entra(administrador, senhaAdministrador);
+    abreTela();
+    const QString usuario = nome("LOGNOVO");
+    novoUsuario(usuario, senhaNova, senhaNova, "ADMINISTRADORES");
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
+    edit("EdtDsc_Snh")->setText(senhaTrocada);
+    edit("EdtConfSenha")->setText(senhaTrocada);
+    clica("BtnGravar");
+    EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(conecta(usuario, senhaTrocada));
+    delete tela.data();
+
+    QTemporaryDir copia;
+    adminConnection->close();
+    supervisor.reset();
+    {
+        TFrmBkpBanco form;
+        ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, copia.path(), false));
+        EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, copia.path(), false)) << prompts.texts().join('|').toStdString();
+    }
+    adminConnection->open(testsupport::TestServer::admin());
+    sql("ALTER ROLE sa IN DATABASE postgres RESET log_statement");
+    adminConnection->close();
+    adminConnection->open(database->admin());
+    EXPECT_TRUE(conecta(usuario, senhaTrocada));
+    db::ConnectParams laboratorio = database->admin();
+    laboratorio.user = "LABORATORIO";
+    laboratorio.password = senhaLaboratorio;
+    db::Connection lab("LABORATORIO_TESTE");
+    EXPECT_NO_THROW(lab.open(laboratorio));
+
+    const QString registro = QString::fromUtf8(log.readAll());
+    // The statements were logged: the calls that carried the passwords are there.
+    for (const char* chamada : {"SpInsUsuarioBD", "SpUpdSenhaBD", "ALTER ROLE \"LABORATORIO\" LOGIN PASSWORD"})
+        EXPECT_TRUE(registro.contains(chamada)) << chamada;
+    for (const QString& senha : {senhaAdministrador, senhaNova, senhaTrocada, senhaLaboratorio}) {
+        EXPECT_FALSE(registro.contains(senha)) << senha.toStdString();
+        EXPECT_FALSE(registro.contains(CodificaSenha(senha))) << senha.toStdString();
     }
 }

@@ -103,3 +103,14 @@ TEST(VerificaVersaoBanco, OnlyTheProgramsVersionGoesOn)
         EXPECT_EQ(script.shown().size(), c.goesOn ? 0 : 1);
     }
 }
+
+// A fresh machine (nothing in the user's store; the tests run in the C locale): the Brazilian forms, no question.
+TEST(VerificaSimbolosNumericos, WithNothingStoredTheBrazilianFormsHold)
+{
+    ui::ScriptedPrompts script;
+    EXPECT_TRUE(VerificaSimbolosNumericos());
+    EXPECT_EQ(App::instance().numberFormat.decimal, ',');
+    EXPECT_EQ(App::instance().numberFormat.thousands, '.');
+    EXPECT_FALSE(VerificaFormatoData());
+    EXPECT_TRUE(script.shown().isEmpty());
+}

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QEvent>
 #include <QDir>
 #include <QFile>
@@ -17,11 +18,15 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <atomic>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -106,19 +111,24 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
         "FROM generate_series(1, 300) g, generate_series(1, 5) p");
     sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Vlr_SldIni, Vlr_SldTot) SELECT 'ABC', g, g * 10.01, g * 3.33 FROM generate_series(1, 20) g");
     const QString usuario = createUser("BKP", "SENHA1");
+    const QString inativo = createUser("BKPI", "SENHA1", "I");  // a row made inactive while its login still connects
 
     QTemporaryDir pasta;
     fazBackup(pasta.path());
     EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoBanco)));
     EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoLogins)));
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
-    for (const char* arquivo : {TFrmBkpBanco::kArquivoBanco, TFrmBkpBanco::kArquivoLogins})
-        EXPECT_FALSE(QFile::permissions(pasta.filePath(arquivo)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << arquivo;
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 4);
+    for (const QString& arquivo : QDir(pasta.path()).entryList(QDir::Files))
+        EXPECT_FALSE(QFile::permissions(pasta.filePath(arquivo)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+            << arquivo.toStdString();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
+              (QStringList{"BkpLogins.sql", "BkpLogins.sql.sha256", "BkpRadEzePrd.BAK", "BkpRadEzePrd.BAK.sha256"}));
     const QMap<QString, QString> origem = resumo(*adminConnection);
     ASSERT_TRUE(origem.value("tbff").startsWith("1500;")) << origem.value("tbff").toStdString();
 
     // Another server: the user's login is missing and the branch database is still empty.
     sql(QStringLiteral("DROP ROLE \"%1\"").arg(usuario));
+    sql(QStringLiteral("DROP ROLE \"%1\"").arg(inativo));
     alvo = database->name() + "_r";
     {
         db::Connection m("criacao");
@@ -146,6 +156,11 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
     EXPECT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(login->Sgl_Uni, "ABC");
     App::instance().DtbRADEZE().close();
+
+    // The inactive user's login came back unable to connect.
+    db::Query papel(*adminConnection, "SELECT rolcanlogin FROM pg_roles WHERE rolname = :n");
+    ASSERT_TRUE(papel.bind("n", inativo).exec().first());
+    EXPECT_FALSE(papel.value(0).variant().toBool());
 
     db::ConnectParams laboratorio = testsupport::TestServer::admin(alvo);
     laboratorio.user = "LABORATORIO";
@@ -204,14 +219,33 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
     EXPECT_EQ(prompts.texts(),
               QStringList{"O arquivo de cópia de segurança do banco de dados (BkpRadEzePrd.BAK) não foi localizado na pasta indicada."});
 
-    // A damaged archive: the restore fails and the branch database stays, with the user's connection.
-    QFile dano(vazia.filePath(TFrmBkpBanco::kArquivoBanco));
-    ASSERT_TRUE(dano.open(QIODevice::WriteOnly));
-    dano.write(anterior.left(anterior.size() / 2));
-    dano.close();
-    ASSERT_TRUE(QFile::copy(pasta.filePath(TFrmBkpBanco::kArquivoLogins), vazia.filePath(TFrmBkpBanco::kArquivoLogins)));
+    // An archive altered by one byte after the backup: refused before anything is touched.
+    for (const QString& arquivo : QDir(pasta.path()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(pasta.filePath(arquivo), vazia.filePath(arquivo)));
+    QByteArray alterado = anterior;
+    alterado[alterado.size() / 2] = char(alterado.at(alterado.size() / 2) ^ 1);
+    auto grava = [](const QString& arquivo, const QByteArray& dados) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(dados);
+    };
+    grava(vazia.filePath(TFrmBkpBanco::kArquivoBanco), alterado);
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
     adminConnection->close();
+    prompts.clear();
+    EXPECT_FALSE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts()[0].startsWith("A cópia de segurança não pode ser restaurada: o arquivo BkpRadEzePrd.BAK não "
+                                              "confere com a sua soma de verificação"))
+        << prompts.texts()[0].toStdString();
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+
+    // An archive damaged as it was written, whose checksum matches: the restore fails and the branch
+    // database stays, with the user's connection.
+    const QByteArray metade = anterior.left(anterior.size() / 2);
+    grava(vazia.filePath(TFrmBkpBanco::kArquivoBanco), metade);
+    grava(vazia.filePath(QString(TFrmBkpBanco::kArquivoBanco) + ".sha256"),
+          QCryptographicHash::hash(metade, QCryptographicHash::Sha256).toHex() + "  BkpRadEzePrd.BAK\n");
     try {
         form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true);
         ADD_FAILURE() << "a damaged archive was restored";
@@ -254,4 +288,161 @@ TEST_F(BackupTest, MaintenanceDeletesOnlyStudentsNothingRefersToAndRefreshesInde
     db::Query estatistica(*adminConnection, "SELECT reltuples FROM pg_class WHERE relname = 'tbalunos'");
     estatistica.exec().first();
     EXPECT_EQ(estatistica.value(0).asInt(), 2);
+}
+
+// A dump kept waiting by a table another session locked: its file is private while it is being written, and
+// at the time limit the tool is killed, the user told, and the last good backup kept.
+TEST_F(BackupTest, ADumpThatNeverEndsIsKilledAtItsLimitAndItsFileIsPrivateAllAlong)
+{
+    QTemporaryDir pasta;
+    TFrmBkpBanco form;
+    ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), false));
+    const QStringList anteriores = QDir(pasta.path()).entryList(QDir::Files);
+    const QByteArray parcial = pasta.filePath(QString(TFrmBkpBanco::kArquivoBanco) + ".parcial").toLocal8Bit();
+    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Tools/TimeLimitSeconds", 3);
+
+    db::Transaction trava(*adminConnection);
+    sql("LOCK TABLE TbUnidades IN ACCESS EXCLUSIVE MODE");
+    std::atomic<bool> fim{false};
+    std::atomic<int> modo{-1};
+    std::thread vigia([&] {
+        while (!fim) {
+            struct stat st {};
+            if (::stat(parcial.constData(), &st) == 0)
+                modo = int(st.st_mode & 0777);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    try {
+        form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), true);
+        ADD_FAILURE() << "the dump was not stopped";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("O programa pg_dump não terminou em 3 segundos e foi interrompido.")) << e.message().toStdString();
+    }
+    fim = true;
+    vigia.join();
+    EXPECT_EQ(modo, 0600);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), anteriores);
+}
+
+// A restore whose tool waits for ever (here on a login another session is dropping) is killed at the limit;
+// the branch database and the user's connection stay, and the side database goes.
+TEST_F(BackupTest, ARestoreThatNeverEndsIsKilledAtItsLimitAndTheBranchStays)
+{
+    const QString papel = QStringLiteral("TRAVA_%1").arg(QCoreApplication::applicationPid());
+    sql(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(papel));
+    sql(QStringLiteral("GRANT SELECT ON TbUnidades TO \"%1\"").arg(papel));
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql(QStringLiteral("REVOKE SELECT ON TbUnidades FROM \"%1\"").arg(papel));
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Tools/TimeLimitSeconds", 3);
+
+    db::Connection trava("trava");
+    trava.open(testsupport::TestServer::admin());
+    trava.begin();
+    trava.execute(QStringLiteral("DROP ROLE \"%1\"").arg(papel));  // holds the login's lock until rolled back
+    adminConnection->close();
+    TFrmBkpBanco form;
+    try {
+        form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta.path(), true);
+        ADD_FAILURE() << "the restore was not stopped";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("O programa pg_restore não terminou em 3 segundos e foi interrompido.")) << e.message().toStdString();
+    }
+    trava.rollback();
+    trava.execute(QStringLiteral("DROP ROLE \"%1\"").arg(papel));
+    EXPECT_TRUE(App::instance().DtbRADEZE().isOpen());
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+    adminConnection->open(database->admin());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_TRUE(marca.exec().hasRow());
+}
+
+// Function bodies are restored unchecked by the tool; the restore checks them before the swap.
+TEST_F(BackupTest, ABackupWithAnInvalidFunctionIsNotSwappedIn)
+{
+    sql("SET check_function_bodies = off; "
+        "CREATE FUNCTION dbo.FnQuebrada() RETURNS integer LANGUAGE sql AS 'SELECT count(*) FROM dbo.TbQueNaoExiste'");
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    TFrmBkpBanco form;
+    try {
+        form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta.path(), true);
+        ADD_FAILURE() << "an invalid function was restored";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("A função fnquebrada() da cópia de segurança não é válida:\nrelation \"dbo.tbquenaoexiste\" does not exist")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+    adminConnection->open(database->admin());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_TRUE(marca.exec().hasRow());
+}
+
+// Run by the test below in a child process, which it kills at some moment: the restore of the backup in
+// RADEZE_RESTAURA_PASTA into the database RADEZE_RESTAURA_BANCO. Skipped when run on its own.
+TEST(BackupProcessoFilho, Restaura)
+{
+    const QString pasta = qEnvironmentVariable("RADEZE_RESTAURA_PASTA");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by BackupTest.KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase";
+    ui::ScriptedPrompts prompts;
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", kSenhaLaboratorio);
+    App::instance().setBranchParams(testsupport::TestServer::admin(qEnvironmentVariable("RADEZE_RESTAURA_BANCO")));
+    TFrmBkpBanco form;
+    EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta, false)) << prompts.texts().join('|').toStdString();
+}
+
+// The restore killed at moments further and further on, until one run ends by itself: after every kill the
+// branch has a whole database, the one before the restore or the restored one.
+TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ANT')");
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    App::instance().DtbRADEZE().close();
+    QTemporaryDir temporarios;  // the killed children's own folders
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("RADEZE_RESTAURA_PASTA", pasta.path());
+    ambiente.insert("RADEZE_RESTAURA_BANCO", database->name());
+    ambiente.insert("TMPDIR", temporarios.path());
+    int mortos = 0;
+    bool terminou = false;
+    for (int espera = 150; !terminou && espera < 30000; espera += 150) {
+        QProcess filho;
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupProcessoFilho.Restaura"});
+        ASSERT_TRUE(filho.waitForStarted());
+        if (filho.waitForFinished(espera)) {
+            // Judged by its report: how the child process ends after its test is not what is tested here.
+            const QByteArray relato = filho.readAll();
+            terminou = relato.contains("[  PASSED  ] 1 test.");
+            if (!terminou)
+                ADD_FAILURE() << relato.toStdString();
+        } else {
+            filho.kill();
+            filho.waitForFinished(-1);
+            ++mortos;
+        }
+        ASSERT_TRUE(existeBanco(database->name())) << "killed after " << espera << " ms";
+        db::Connection ramo("ramo");
+        ramo.open(database->admin());
+        db::Query anterior(ramo, "SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'");
+        anterior.exec().first();
+        EXPECT_EQ(anterior.value(0).asInt(), 1) << "killed after " << espera << " ms";
+    }
+    EXPECT_TRUE(terminou);
+    EXPECT_GT(mortos, 3);
+    adminConnection->open(database->admin());
+    db::Query novo(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_FALSE(novo.exec().hasRow());  // the last run restored the backup
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+    EXPECT_FALSE(existeBanco(database->name() + "_anterior"));
 }

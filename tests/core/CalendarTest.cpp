@@ -4,6 +4,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScreen>
@@ -167,4 +168,55 @@ TEST_F(CampoDataTest, BoundFieldWritesTheColumnOnlyWhileEditing)
     dias.edit();
     ASSERT_TRUE(campo.MostraCalendario());
     EXPECT_EQ(dias.value("Dat_SemAul").toDate(), QDate(2024, 5, 1));
+}
+
+// A month that spans six weeks (August 2026 starts on a Saturday) is shown whole in a borderless window.
+TEST(TMyCalendarTest, IsBorderlessAndShowsTheSixthWeek)
+{
+    TMyCalendar c;
+    c.setDataSelecionada(QDate(2026, 8, 31));
+    c.show();
+    EXPECT_TRUE(c.windowFlags().testFlag(Qt::FramelessWindowHint));
+    auto* grade = c.findChild<QCalendarWidget*>("Calendar1");
+    ASSERT_TRUE(grade);
+    EXPECT_GE(grade->height(), grade->sizeHint().height());
+    EXPECT_GE(grade->width(), grade->sizeHint().width());
+    EXPECT_TRUE(c.rect().contains(grade->geometry()));
+}
+
+// A typed date is accepted as the picked one: rewritten as dd/MM/yyyy and written into the column being edited;
+// text that is no date is refused; a read-only field looks it.
+TEST_F(CampoDataTest, TypedDateIsWrittenLikeAPickedOneAndReadOnlyLooksIt)
+{
+    abreSessaoFilial();
+    sql("INSERT INTO TbDatSemAula (Num_Per, Dat_SemAul) VALUES ('2024/1', '2024-04-21')");
+    db::TableDataSet dias(App::instance().DtbRADEZE(), "TbDatSemAula");
+    dias.open();
+    dias.edit();
+    campo.vincula(&dias, "Dat_SemAul");
+    campo.show();
+    campo.setFocus();
+    int escolhas = 0;
+    QObject::connect(&campo, &CampoData::dataEscolhida, [&] { ++escolhas; });
+
+    campo.clear();
+    QTest::keyClicks(&campo, "1/5/2024");
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_EQ(campo.text(), "01/05/2024");
+    EXPECT_EQ(dias.value("Dat_SemAul").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    campo.clear();
+    QTest::keyClicks(&campo, "31/02/2024");
+    QTest::keyClick(&campo, Qt::Key_Return);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
+    EXPECT_EQ(dias.value("Dat_SemAul").toDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(escolhas, 1);
+
+    const QColor editavel = campo.palette().color(QPalette::Base);
+    campo.setReadOnly(true);
+    EXPECT_EQ(campo.palette().color(QPalette::Base), campo.palette().color(QPalette::Window));
+    EXPECT_NE(campo.palette().color(QPalette::Base), editavel);
 }

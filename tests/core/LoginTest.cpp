@@ -3,6 +3,7 @@
 #include "core/TFrmIniSis.h"
 #include "core/TFrmLogin.h"
 #include "platform/db/Query.h"
+#include "platform/db/VerificadorSenha.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QLineEdit>
@@ -168,6 +169,24 @@ TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)
     EXPECT_DOUBLE_EQ(login->nNumVrs, 1);
 }
 
+// The column and its first value come in one transaction: when the value cannot be written, the column is
+// not left behind to pass for a finished change.
+TEST_F(LoginTest, AVersionColumnThatCannotBeFilledIsNotAdded)
+{
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    sql("ALTER TABLE TbParametros DROP COLUMN nNumVrs");
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, Num_Vrs) VALUES ('ABC', 'F', 3)");
+    sql("CREATE FUNCTION dbo.TgRecusa() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''recusado''; END'; "
+        "CREATE TRIGGER TgRecusa BEFORE UPDATE ON TbParametros FOR EACH ROW EXECUTE FUNCTION dbo.TgRecusa()");
+    attempt("SUPERVISOR", "KEBO");
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts().first(), "Houve um erro na atualização automática de banco de dados.");
+    db::Query coluna(*adminConnection, "SELECT 1 FROM information_schema.columns WHERE table_name = 'tbparametros' "
+                                       "AND column_name = 'nnumvrs'");
+    EXPECT_FALSE(coluna.exec().hasRow());
+}
+
 TEST_F(LoginTest, OnlyAllowedCharactersAreTypedInUpperCaseAndF12FillsTheSupervisor)
 {
     QLineEdit* user = edit("EdtNom_Usu");
@@ -198,4 +217,62 @@ TEST_F(LoginTest, OrdinaryUserCannotReadSecrets)
     secret.exec();
     secret.first();
     EXPECT_EQ(secret.value(0).asInt(), 0);
+}
+
+// An attempt that does not authenticate leaves no connection behind: the next attempt, under another name,
+// connects as that name, so the server judges the user the program shows.
+TEST_F(LoginTest, AFailedAttemptClosesItsConnectionAndTheNextIsTheNewUsersOwn)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('ABC', 'F')");
+    const QString semFicha = createUser("SEMFICHA", "SENHA12", "A", true);
+    attempt(semFicha, "SENHA12");
+    EXPECT_EQ(prompts.texts(), QStringList{kInvalido});
+    EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
+
+    // A login that may not connect (an inactive user's) is told so, and leaves nothing open either.
+    const QString inativo = createUser("INATIVO", "SENHA12", "I");
+    sql("ALTER ROLE \"" + inativo + "\" NOLOGIN");
+    prompts.clear();
+    attempt(inativo, "SENHA12");
+    EXPECT_EQ(prompts.texts(), QStringList{"Usuário inativo."});
+    EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
+
+    prompts.clear();
+    attempt("SUPERVISOR", "KEBO");
+    EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
+    db::Query quem(App::instance().DtbRADEZE(), "SELECT session_user");
+    quem.exec();
+    ASSERT_TRUE(quem.first());
+    EXPECT_EQ(quem.value(0).asString(), "SUPERVISOR");
+}
+
+// The password check answers for the connected user only, so it tells nobody whether another user's password
+// is right; the hash check behind it is for the server's own functions.
+TEST_F(LoginTest, ThePasswordCheckAnswersOnlyForTheConnectedUser)
+{
+    const QString name = createUser("COMUM", "SENHA12");
+    db::Connection user("comum");
+    user.open(database->as(name, CodificaSenha("SENHA12")));
+    auto confere = [&](const QString& usuario, const QString& senha) {
+        db::Query q(user, "SELECT count(*) FROM FnConfereSenha(:n, :s)");
+        q.bind("n", usuario).bind("s", CodificaSenha(senha)).exec();
+        q.first();
+        return q.value(0).asInt();
+    };
+    EXPECT_EQ(confere(name, "SENHA12"), 1);
+    EXPECT_EQ(confere(name, "SENHA13"), 0);
+    EXPECT_EQ(confere("SUPERVISOR", "KEBO"), 0);
+    EXPECT_THROW(user.execute("SELECT ConfereHashSenha('x', 'y')"), db::DbError);
+
+    // Against a verifier computed by the client library, as the programs store them, and a legacy bcrypt hash.
+    const QString verificador = db::verificadorSenha(*adminConnection, name, CodificaSenha("SENHA12"));
+    db::Query hash(*adminConnection, "SELECT ConfereHashSenha(:a, :v), ConfereHashSenha(:b, :v), "
+                                     "ConfereHashSenha(:a, crypt(:a, gen_salt('bf'))), ConfereHashSenha(:a, 'SCRAM-SHA-256$x')");
+    hash.bind("a", CodificaSenha("SENHA12")).bind("b", CodificaSenha("SENHA13")).bind("v", verificador).exec();
+    ASSERT_TRUE(hash.first());
+    EXPECT_TRUE(hash.value(0).variant().toBool());
+    EXPECT_FALSE(hash.value(1).variant().toBool());
+    EXPECT_TRUE(hash.value(2).variant().toBool());
+    EXPECT_FALSE(hash.value(3).variant().toBool());
 }

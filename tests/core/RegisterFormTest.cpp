@@ -1,10 +1,12 @@
 #include "core/SessionState.h"
+#include "core/MensagensErro.h"
 #include "core/TFrmCadastro.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -19,11 +21,14 @@ public:
     TelaProva(bool gerada, Busca busca)
     {
         auto* layout = new QVBoxLayout(areaDados());
-        for (const char* nome : {"EdtCod", "EdtNom", "EdtOutro"}) {
+        for (const char* nome : {"EdtCod", "EdtNom", "EdtOutro", "EdtQtd"}) {
             auto* e = new QLineEdit(areaDados());
             e->setObjectName(nome);
             layout->addWidget(e);
         }
+        auto* rotulo = new QLabel("&Quantidade:", areaDados());
+        rotulo->setBuddy(areaDados()->findChild<QLineEdit*>("EdtQtd"));
+        layout->addWidget(rotulo);
         auto* ativo = new QCheckBox("Ativo", areaDados());
         ativo->setObjectName("ChbAtv");
         layout->addWidget(ativo);
@@ -34,7 +39,7 @@ public:
         c.tabela = "TbProva";
         c.nomeBinding = "DbiProva";
         c.chaves = {"EdtCod"};
-        c.janelas = {"EdtCod", "EdtNom", "ChbAtv"};
+        c.janelas = {"EdtCod", "EdtNom", "ChbAtv", "EdtQtd"};
         c.obrigatorios = {"EdtNom:Nome"};
         c.busca = busca;
         c.sequencia = gerada ? "Cod_Prova" : "";
@@ -54,8 +59,22 @@ public:
             throw db::DbError("Complemento recusado.");
     }
 
+    // Leaves out the delete guard's first answers: a row another workstation refers to meanwhile.
+    QStringList UsosDoRegistro() override
+    {
+        if (usosIgnorados > 0) {
+            --usosIgnorados;
+            return {};
+        }
+        return TFrmCadastro::UsosDoRegistro();
+    }
+
     bool recusaComplemento = false;
+    int usosIgnorados = 0;
 };
+
+const QString kOutraEstacao =
+    "Este registro está em uso por outra estação de trabalho.\nAguarde alguns instantes e tente novamente.";
 
 QString barra(const QWidget& form)
 {
@@ -73,11 +92,19 @@ protected:
     {
         CoreTest::SetUp();
         App::instance().DtbRADEZE().open(database->admin());
-        sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom varchar(10), Atv char(1))");
+        sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom varchar(10), Atv char(1), Qtd integer)");
         sql("CREATE TABLE dbo.TbProvaLog (Cod integer)");
     }
 
     QLineEdit* edit(QWidget& f, const char* name) { return f.findChild<QLineEdit*>(name); }
+    void clica(QWidget& f, const char* name) { f.findChild<QPushButton*>(name)->click(); }
+    // Every box checks that no transaction of the user's connection is open while it is shown.
+    void semTransacaoNosAvisos()
+    {
+        prompts.onShow([](const ui::Prompt& p) {
+            EXPECT_FALSE(App::instance().DtbRADEZE().inTransaction()) << p.text.toStdString();
+        });
+    }
     QString um(const QString& sql)
     {
         db::Query q(*adminConnection, sql);
@@ -176,4 +203,125 @@ TEST_F(RegisterFormTest, SearchOnLeavingTheKeyButNotForTheBar)
     edit(f, "EdtOutro")->setFocus();
     EXPECT_EQ(edit(f, "EdtNom")->text(), "");
     EXPECT_EQ(barra(f), "110100");
+}
+
+TEST_F(RegisterFormTest, ChecksAndQuestionsComeBeforeTheTransactionAndFailuresAfterIt)
+{
+    sql("INSERT INTO TbProva VALUES (1, 'UM', 'S'), (2, 'DOIS', 'N'), (3, 'TRES', 'N')");
+    sql("INSERT INTO TbProvaLog VALUES (2)");
+    // TbProvaLog refers to TbProva, and the server's delete guard backs it.
+    sql("INSERT INTO TbVinculos (Tab_Mae, Col_Mae, Tab_Fil, Col_Fil, Num_Ord) VALUES ('TbProva', 'Cod', 'TbProvaLog', 'Cod', 1)");
+    sql("CREATE TRIGGER TrgExclusaoEmUso BEFORE DELETE ON dbo.TbProva FOR EACH ROW EXECUTE FUNCTION dbo.TrgImpedeExclusaoEmUso()");
+    erros::RegistraTela("TbProvaLog", "REGISTRO DAS PROVAS");
+    const QString emUso = "Exclusão não permitida: este registro está em uso em REGISTRO DAS PROVAS.\n"
+                          "Exclua ou altere antes o que o utiliza.";
+    semTransacaoNosAvisos();
+    TelaProva f(false, TFrmCadastro::Busca::AoAlterar);
+    f.show();
+
+    // A number typed in a numeric field is refused before anything is written.
+    edit(f, "EdtCod")->setText("1");
+    edit(f, "EdtQtd")->setText("1O");
+    clica(f, "BtnGravar");
+    EXPECT_EQ(prompts.texts(), QStringList{"Valor inválido em Quantidade: \"1O\".\nCorrija-o e grave novamente."});
+    EXPECT_EQ(um("SELECT count(*) FROM TbProvaLog"), "1");
+    EXPECT_EQ(barra(f), "110100");
+
+    // A record in use is named by its screen before any question; nothing is deleted.
+    prompts.clear();
+    edit(f, "EdtCod")->setText("2");
+    clica(f, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{emUso});
+    EXPECT_EQ(prompts.shown().first().icon, ui::Icon::Error);
+
+    // Another workstation starts using it after the check: the server refuses, the delete is rolled back
+    // and the message, shown after the rollback, still names the screen.
+    prompts.clear();
+    f.usosIgnorados = 1;
+    clica(f, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), (QStringList{"Confirma a Exclusão ?", emUso}));
+    EXPECT_EQ(um("SELECT string_agg(Cod::text, ',' ORDER BY Cod) FROM TbProva"), "1,2,3");
+    EXPECT_EQ(edit(f, "EdtNom")->text(), "DOIS");
+    EXPECT_EQ(barra(f), "001111");
+
+    // A free record: the question comes first, the delete after it.
+    prompts.clear();
+    edit(f, "EdtCod")->setText("3");
+    clica(f, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a Exclusão ?"});
+    EXPECT_EQ(um("SELECT string_agg(Cod::text, ',' ORDER BY Cod) FROM TbProva"), "1,2");
+
+    // The screen's own statement refused inside the save: shown after the rollback, nothing kept.
+    prompts.clear();
+    f.findChild<QPushButton*>("BtnLimpar")->click();
+    edit(f, "EdtCod")->setText("4");
+    edit(f, "EdtNom")->setText("QUATRO");
+    f.recusaComplemento = true;
+    clica(f, "BtnGravar");
+    EXPECT_EQ(prompts.texts(), QStringList{"Complemento recusado."});
+    EXPECT_EQ(um("SELECT count(*) FROM TbProva WHERE Cod = 4"), "0");
+}
+
+TEST_F(RegisterFormTest, ARecordLockedByAnotherWorkstationIsReportedAfterTheRollback)
+{
+    sql("INSERT INTO TbProva VALUES (1, 'UM', 'S')");
+    App::instance().DtbRADEZE().execute("SET lock_timeout = '200ms'");
+    semTransacaoNosAvisos();
+    TelaProva f(false, TFrmCadastro::Busca::AoAlterar);
+    f.show();
+    edit(f, "EdtCod")->setText("1");
+    edit(f, "EdtNom")->setText("ALTERADO");
+
+    adminConnection->begin();
+    adminConnection->execute("UPDATE TbProva SET Nom = 'OUTRA' WHERE Cod = 1");
+    clica(f, "BtnGravar");
+    adminConnection->rollback();
+    EXPECT_EQ(prompts.texts(), QStringList{kOutraEstacao});
+
+    EXPECT_EQ(um("SELECT Nom || Atv FROM TbProva"), "UMS");
+    EXPECT_EQ(edit(f, "EdtNom")->text(), "ALTERADO");
+    EXPECT_EQ(barra(f), "110100");
+    // After the other workstation lets go, the same save goes through.
+    clica(f, "BtnGravar");
+    EXPECT_EQ(um("SELECT Nom FROM TbProva"), "ALTERADO");
+}
+
+TEST_F(RegisterFormTest, TheBarActsOnlyOnTheRecordTheTypedKeyNames)
+{
+    sql("INSERT INTO TbProva VALUES (1, 'UM', 'S'), (5, 'CINCO', 'N')");
+    TelaProva f(false, TFrmCadastro::Busca::AoSair);
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(edit(f, "EdtNom")->text(), "UM");
+
+    // EXCLUIR pressed without the key edit losing the focus (its shortcut) while the key names another
+    // record: that record is shown, with its own data, and nothing is asked or deleted.
+    edit(f, "EdtCod")->setFocus();
+    edit(f, "EdtCod")->setText("5");
+    clica(f, "BtnExcluir");
+    ASSERT_TRUE(edit(f, "EdtCod")->hasFocus());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(edit(f, "EdtNom")->text(), "CINCO");
+    EXPECT_EQ(um("SELECT count(*) FROM TbProva"), "2");
+    EXPECT_EQ(f.findChild<QTableView*>("DbgProva")->currentIndex().row(), 1);
+
+    // Going to the bar with another stored key shows that record before the bar acts.
+    edit(f, "EdtCod")->setFocus();
+    edit(f, "EdtCod")->setText("1");
+    f.findChild<QPushButton*>("BtnImprimir")->setFocus();
+    EXPECT_EQ(edit(f, "EdtNom")->text(), "UM");
+
+    // GRAVAR never writes one record's data over another stored record...
+    edit(f, "EdtNom")->setText("MUDADO");
+    edit(f, "EdtCod")->setText("5");
+    clica(f, "BtnGravar");
+    EXPECT_EQ(edit(f, "EdtNom")->text(), "CINCO");
+    EXPECT_EQ(um("SELECT string_agg(Cod || Nom, ',' ORDER BY Cod) FROM TbProva"), "1UM,5CINCO");
+
+    // ... but keeps the typed data under a key that names no record.
+    edit(f, "EdtNom")->setText("NOVE");
+    edit(f, "EdtCod")->setText("9");
+    clica(f, "BtnGravar");
+    EXPECT_EQ(um("SELECT string_agg(Cod || Nom, ',' ORDER BY Cod) FROM TbProva"), "1UM,5CINCO,9NOVE");
 }

@@ -170,7 +170,7 @@ TEST_F(TDBInterFaceTest, SaveRefusesBlankRequiredFieldsAndShowsDatabaseErrors)
     EXPECT_FALSE(dbi->save(true));
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown().first().icon, ui::Icon::Error);
-    EXPECT_TRUE(prompts.texts().first().contains("too long")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(prompts.texts().first(), "Um texto é maior do que o campo permite.\nAbrevie-o e grave novamente.");
     EXPECT_EQ(table->state(), db::DataSet::State::Browse);
     EXPECT_EQ(edit("EdtNom")->text(), "LONGO DEMAIS PARA A COLUNA");
     EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
@@ -200,7 +200,8 @@ TEST_F(TDBInterFaceTest, DeleteAsksUnlessToldNotTo)
     edit("EdtCod")->setText("3");
     EXPECT_FALSE(dbi->Delete(true));
     ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts().first().contains("foreign key")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(prompts.texts().first(), "Exclusão não permitida: este registro está em uso em outro cadastro do sistema.\n"
+                                       "Exclua ou altere antes o que o utiliza.");
     EXPECT_EQ(one(*adminConnection, "SELECT string_agg(Cod::text, ',' ORDER BY Cod) FROM TbProva"), "1,3");
 }
 
@@ -254,4 +255,37 @@ TEST_F(TDBInterFaceTest, KeySearchOverTheIndexFieldsExactAndNearest)
     b.Display();
     EXPECT_TRUE(b.Seek());
     EXPECT_EQ(edit("EdtNom")->text(), "JUNTOS");
+}
+
+TEST_F(TDBInterFaceTest, InsideATransactionRefusalsAndErrorsAreThrownNotShown)
+{
+    adminConnection->begin();
+    edit("EdtCod")->setText("5");
+    try {
+        dbi->save(true);
+        ADD_FAILURE() << "a blank required field saved";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Campo Obrigatório não preenchido:\n\rNome");
+    }
+    edit("EdtNom")->setText("CINCO");
+    edit("EdtVlr")->setText("1,5,0");
+    EXPECT_THROW(dbi->save(true), db::DbError);
+    edit("EdtVlr")->setText("2,5");
+    edit("EdtNom")->setText("LONGO DEMAIS PARA A COLUNA");
+    try {
+        dbi->save(true);
+        ADD_FAILURE() << "a text longer than its column saved";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "22001");
+    }
+    EXPECT_EQ(table->state(), db::DataSet::State::Browse);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    adminConnection->rollback();
+
+    // Outside one, the same refusal of a typed value is shown.
+    edit("EdtNom")->setText("CINCO");
+    edit("EdtVlr")->setText("1,5,0");
+    EXPECT_FALSE(dbi->save(true));
+    EXPECT_EQ(prompts.texts(), QStringList{"Valor inválido: \"1,5,0\".\nCorrija-o e grave novamente."});
+    EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
 }

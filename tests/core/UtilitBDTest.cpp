@@ -215,11 +215,13 @@ TEST_F(UtilitBDDbTest, AtualizaMovEstoqueBooksBalancesAndRows)
                           "5|S|G|11|5|-|-|-|-|-|-|-",
                       }));
 
-    // The server refuses what the stock does not hold; its message is shown and nothing changes.
+    // The server refuses what the stock does not hold: its message goes to the caller, nothing is shown while
+    // the caller's transaction is open, and nothing changes.
     baixa.Qde_Mov = 12;
-    EXPECT_FALSE(AtualizaMovEstoque(baixa));
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts().at(0).contains("Saldo insuficiente")) << prompts.texts().at(0).toStdString();
+    QString erro;
+    EXPECT_FALSE(AtualizaMovEstoque(baixa, &erro));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(erro.startsWith("Saldo insuficiente em estoque do produto")) << erro.toStdString();
     s.exec();
     s.first();
     EXPECT_EQ(s.value(0).asInt(), 11);

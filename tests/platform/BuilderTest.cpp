@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 using testsupport::DatabaseTest;
+using testsupport::TestDatabase;
 
 namespace {
 void write(const QString& path, const QByteArray& text)
@@ -41,7 +42,7 @@ TEST_F(BuilderOnServer, AFailingScriptIsNamedAndLeavesNothingOfItself)
     write(root.filePath("core/010_ok.sql"), "CREATE TABLE dbo.TbUm (A integer);");
     write(root.filePath("core/020_bad.sql"), "CREATE TABLE dbo.TbDois (A integer); SELECT * FROM TbNaoExiste;");
     try {
-        server::DatabaseBuilder(root.path()).apply(*adminConnection, false);
+        server::DatabaseBuilder(root.path()).update(*adminConnection, false);
         FAIL() << "no error";
     } catch (const server::ServerError& e) {
         EXPECT_TRUE(e.message().startsWith("core/020_bad.sql: ")) << e.message().toStdString();
@@ -51,4 +52,102 @@ TEST_F(BuilderOnServer, AFailingScriptIsNamedAndLeavesNothingOfItself)
     ASSERT_TRUE(q.first());
     EXPECT_TRUE(q.value(0).variant().toBool());
     EXPECT_FALSE(q.value(1).variant().toBool());
+}
+
+namespace {
+
+// A script tree and an empty database that the builder keeps following it.
+class ScriptedDatabase {
+public:
+    ScriptedDatabase() : database_(TestDatabase::Contents::Empty), c_("scripted")
+    {
+        c_.open(database_.admin());
+    }
+    void script(const QString& name, const QByteArray& text) { write(root_.filePath(name), text); }
+    server::DatabaseBuilder builder() const { return server::DatabaseBuilder(root_.path()); }
+    void update(bool withDemo = false) { builder().update(c_, withDemo); }
+    bool upToDate(bool withDemo = false) { return builder().upToDate(c_, withDemo); }
+    QString value(const QString& sql)
+    {
+        db::Query q(c_, sql);
+        q.exec();
+        return q.first() ? q.value(0).asString() : QString();
+    }
+    QString recorded() { return value("SELECT string_agg(Nom_Arq, ' ' ORDER BY Nom_Arq) FROM dbo.TbScriptsAplicados"); }
+    db::Connection& connection() { return c_; }
+
+private:
+    QTemporaryDir root_;
+    TestDatabase database_;
+    db::Connection c_;
+};
+
+}  // namespace
+
+TEST(DatabaseUpdate, MigrationsRunOnceFunctionsOnEveryChangeDemoOnlyWithTheDemo)
+{
+    ScriptedDatabase d;
+    d.script("core/010_table.sql", "CREATE TABLE dbo.TbT (A integer); INSERT INTO dbo.TbT VALUES (1);");
+    d.script("core/functions/010_fn.sql", "CREATE OR REPLACE FUNCTION dbo.FnT() RETURNS integer LANGUAGE sql AS 'SELECT 1';");
+    d.script("core/demo/010_demo.sql", "INSERT INTO dbo.TbT VALUES (9);");
+    EXPECT_FALSE(d.upToDate());
+    d.update();
+    EXPECT_EQ(d.value("SELECT string_agg(A::text, ',' ORDER BY A) FROM dbo.TbT"), "1");
+    EXPECT_EQ(d.recorded(), "core/010_table.sql");
+    EXPECT_TRUE(d.upToDate());
+    EXPECT_FALSE(d.upToDate(true));
+
+    // A new release: a changed function and a new migration; the first migration does not run again.
+    d.script("core/functions/010_fn.sql", "CREATE OR REPLACE FUNCTION dbo.FnT() RETURNS integer LANGUAGE sql AS 'SELECT 2';");
+    d.script("registers/005_column.sql", "ALTER TABLE dbo.TbT ADD COLUMN B integer;");
+    EXPECT_FALSE(d.upToDate());
+    d.update();
+    EXPECT_EQ(d.value("SELECT string_agg(A::text || '/' || COALESCE(B, 0)::text, ',') FROM dbo.TbT"), "1/0");
+    EXPECT_EQ(d.value("SELECT dbo.FnT()"), "2");
+    EXPECT_EQ(d.recorded(), "core/010_table.sql registers/005_column.sql");
+
+    // The demo branch once, even when the fingerprint is lost.
+    d.update(true);
+    d.connection().execute("DELETE FROM dbo.TbImpressaoScripts");
+    d.update(true);
+    EXPECT_EQ(d.value("SELECT string_agg(A::text, ',' ORDER BY A) FROM dbo.TbT"), "1,9");
+    EXPECT_TRUE(d.upToDate(true));
+}
+
+TEST(DatabaseUpdate, AFailingMigrationIsNotRecordedAndRunsAgainOnTheNextUpdate)
+{
+    ScriptedDatabase d;
+    d.script("core/010_ok.sql", "CREATE TABLE dbo.TbUm (A integer);");
+    d.script("core/020_bad.sql", "CREATE TABLE dbo.TbDois (A integer); SELECT * FROM TbNaoExiste;");
+    d.script("core/functions/010_fn.sql", "CREATE OR REPLACE FUNCTION dbo.FnT() RETURNS integer LANGUAGE sql AS 'SELECT 1';");
+    EXPECT_THROW(d.update(), server::ServerError);
+    EXPECT_EQ(d.recorded(), "core/010_ok.sql");
+    EXPECT_EQ(d.value("SELECT to_regclass('dbo.tbdois') IS NULL AND to_regprocedure('dbo.fnt()') IS NULL"), "true");
+    EXPECT_FALSE(d.upToDate());
+
+    d.script("core/020_bad.sql", "CREATE TABLE dbo.TbDois (A integer);");
+    d.update();
+    EXPECT_EQ(d.recorded(), "core/010_ok.sql core/020_bad.sql");
+    EXPECT_TRUE(d.upToDate());
+}
+
+// A database of the delivery before the record: its tables exist, so the scripts of that delivery's list count
+// as applied and only what came after runs.
+TEST(DatabaseUpdate, ADatabaseWithoutTheRecordTakesThePreviousReleaseListAsApplied)
+{
+    ScriptedDatabase d;
+    d.script("core/010_table.sql", "CREATE TABLE dbo.TbT (A integer);");
+    d.connection().execute("CREATE SCHEMA dbo; CREATE TABLE dbo.TbT (A integer);");
+    d.script("core/020_more.sql", "ALTER TABLE dbo.TbT ADD COLUMN B integer;");
+    d.script("previous_release_scripts.txt", "# delivered before\ncore/010_table.sql\n");
+    d.update();
+    EXPECT_EQ(d.recorded(), "core/010_table.sql core/020_more.sql");
+    EXPECT_EQ(d.value("SELECT count(*) FROM information_schema.columns WHERE table_name = 'tbt'"), "2");
+}
+
+// An install without its scripts never "updates" a database to nothing.
+TEST_F(BuilderOnServer, NoScriptsIsAnError)
+{
+    QTemporaryDir empty;
+    EXPECT_THROW(server::DatabaseBuilder(empty.path()).update(*adminConnection, false), server::ServerError);
 }

@@ -93,3 +93,75 @@ TEST_F(DbTest, ExecParamsKeepsTheValuesOutOfTheStatement)
     EXPECT_TRUE(adminConnection->execParams("SELECT 1 WHERE $1::integer IS NULL", {0}).isEmpty());
     EXPECT_EQ(adminConnection->execParams("SELECT $1::integer IS NULL AS Nulo", {QVariant()}).value(0).toString(), "t");
 }
+
+// A statement that waits on a row another session holds gives up at the connection's lock wait limit with
+// SQLSTATE 55P03; the guard rolls its transaction back, so nothing it wrote before stays, and the connection
+// works on. The limit holds across a reopening.
+TEST_F(DbTest, LockWaitLimitCancelsTheStatementAndItsTransaction)
+{
+    sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom text)");
+    sql("INSERT INTO TbProva VALUES (1, 'A'), (2, 'B')");
+    db::Connection other("other-workstation");
+    other.setLockTimeout(300);
+    other.open(database->admin());
+    EXPECT_EQ(other.execParams("SHOW lock_timeout", {}).value(0).toString(), "300ms");
+
+    db::Transaction holder(*adminConnection);
+    adminConnection->execute("UPDATE TbProva SET Nom = 'X' WHERE Cod = 1");
+    try {
+        db::Transaction t(other);
+        other.execute("UPDATE TbProva SET Nom = 'Y' WHERE Cod = 2");
+        other.execute("UPDATE TbProva SET Nom = 'Z' WHERE Cod = 1");
+        t.commit();
+        FAIL() << "the update did not wait on the lock";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.lockNotAvailable()) << e.sqlState().toStdString();
+        EXPECT_EQ(e.sqlState(), "55P03");
+    }
+    EXPECT_FALSE(other.inTransaction());
+    holder.commit();
+    EXPECT_EQ(other.execParams("SELECT string_agg(Nom, ',' ORDER BY Cod) FROM TbProva", {}).value(0).toString(), "X,B");
+
+    other.close();
+    other.open(database->admin());
+    EXPECT_EQ(other.execParams("SHOW lock_timeout", {}).value(0).toString(), "300ms");
+}
+
+// The constraint and table an integrity error names come with the error, from the libpq calls and from Query.
+TEST_F(DbTest, IntegrityErrorsNameTheirConstraintAndTable)
+{
+    sql("CREATE TABLE dbo.TbPai (Cod integer CONSTRAINT PkTbPai PRIMARY KEY)");
+    sql("CREATE TABLE dbo.TbFilho (Cod integer PRIMARY KEY, CodPai integer CONSTRAINT FkFilhoPai REFERENCES dbo.TbPai)");
+    sql("INSERT INTO TbPai VALUES (1); INSERT INTO TbFilho VALUES (1, 1)");
+    struct Case {
+        const char* sql;
+        const char* state;
+        const char* constraint;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"INSERT INTO TbPai VALUES (1)", "23505", "pktbpai", "tbpai"},
+        {"DELETE FROM TbPai", "23503", "fkfilhopai", "tbfilho"},
+        {"INSERT INTO TbFilho VALUES (2, 9)", "23503", "fkfilhopai", "tbfilho"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            adminConnection->execute(c.sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), c.state);
+            EXPECT_EQ(e.constraint(), c.constraint);
+            EXPECT_EQ(e.table(), c.table);
+        }
+        try {
+            db::Query(*adminConnection, c.sql).exec();
+            ADD_FAILURE() << "accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), c.state);
+            EXPECT_EQ(e.constraint(), c.constraint);
+            EXPECT_EQ(e.table(), c.table);
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/Prompts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -107,6 +108,27 @@ TEST(ReportOutput, PrintsAfterThePrinterSetUpDialogOnlyWhenAccepted)
     dialogs = 0;
     EXPECT_FALSE(report::printWithDialog(report::PageModel{}));
     EXPECT_EQ(dialogs, 0);
+}
+
+// The printer set-up dialog offers a PDF named after the report, whatever its title holds, and still prints to
+// the printer unless the user chooses the file.
+TEST(ReportOutput, PdfIsOfferedUnderTheReportsTitle)
+{
+    report::PageModel m = threePages();
+    m.documentName = "Relatório 1/2: Salas?";
+    EXPECT_EQ(QFileInfo(report::pdfFileName(m)).fileName(), "Relatório 1-2- Salas-.pdf");
+    m.documentName = "";
+    EXPECT_EQ(QFileInfo(report::pdfFileName(m)).fileName(), "Relatório.pdf");
+
+    m = threePages();
+    ui::ScriptedPrompts script;
+    QString offered;
+    script.onDialog([&](QDialog& d) {
+        offered = qobject_cast<QPrintDialog*>(&d)->printer()->outputFileName();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(report::printWithDialog(m));
+    EXPECT_EQ(QFileInfo(offered).fileName(), "Relatório de Prova.pdf");
 }
 
 TEST(ReportOutput, PreviewDrawsEveryPage)

@@ -167,6 +167,33 @@ TEST(Report, StretchingBandGrowsWithItsWrappedText)
     EXPECT_TRUE(longItem->wrap);
 }
 
+// A one-line text may run past its element into the band but is cut at the band's edge (the right margin),
+// on the side its alignment leaves open; elements are cut at the edge too; a wrapped text wraps in its element.
+TEST(Report, NothingPrintsPastTheBandsEdge)
+{
+    report::Report rpt;  // Letter, 10 mm margins: the band is 195.9 mm wide
+    const QString longText = QString("PALAVRA ").repeated(60).trimmed();
+    report::Band& band = rpt.detail(30);
+    band.field({150, 0, 30, 5}, "Texto");
+    band.field({0, 5, 20, 5}, "Curto");                 // fits the band though not its element: kept whole
+    band.field({100, 10, 60, 5}, "Texto").alignRight();  // runs left, to the band's left edge
+    band.field({0, 15, 40, 5}, "Texto").wrap();
+    band.line({180, 25, 30, 0});
+    report::RowsSource rows({"Texto", "Curto"}, {{longText, "UM TEXTO MAIS LONGO QUE VINTE"}});
+    const PageModel m = rpt.render(rows);
+    const QList<report::Item>& items = m.pages[0].items;
+    ASSERT_EQ(items.size(), 5);
+    const double edge = 10 + 195.9;
+    EXPECT_TRUE(longText.startsWith(items[0].text) && items[0].text.size() < longText.size());
+    EXPECT_GT(items[0].text.size(), 10);
+    EXPECT_EQ(items[1].text, "UM TEXTO MAIS LONGO QUE VINTE");
+    EXPECT_TRUE(longText.startsWith(items[2].text) && items[2].text.size() < longText.size());
+    EXPECT_EQ(items[3].text, longText);
+    EXPECT_NEAR(items[4].rect.right(), edge, 1e-9);
+    for (const report::Item& item : items)
+        EXPECT_LE(item.rect.right(), edge + 1e-9) << item.text.toStdString();
+}
+
 TEST(Report, GroupOnNewPageAndItsHeaderReprintedOnContinuationPages)
 {
     report::Report rpt;

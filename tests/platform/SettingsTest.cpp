@@ -1,8 +1,10 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
+#include "platform/settings/Defaults.h"
 #include "platform/settings/Settings.h"
 
 #include <QFileInfo>
+#include <memory>
 #include <gtest/gtest.h>
 
 TEST(AliasStore, AddsAltersReadsAndRemoves)
@@ -33,4 +35,20 @@ TEST(AdminSecret, KeptInAnOwnerOnlyFile)
     EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
     const QFileInfo dir(file.absolutePath());
     EXPECT_EQ(dir.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther), 0);
+}
+
+// The lock wait limit of user connections: 15 s unless the machine's settings say otherwise.
+TEST(Defaults, LockWaitSecondsFromTheMachineSettings)
+{
+    std::unique_ptr<QSettings> machine(settings::machineSettings());
+    for (const auto& [stored, seconds] : {std::pair<QString, int>{{}, 15}, {"4", 4}, {"0", 0}, {"x", 15}, {"-2", 15}}) {
+        SCOPED_TRACE(stored.toStdString());
+        if (stored.isNull())
+            machine->remove("Database/LockWaitSeconds");
+        else
+            machine->setValue("Database/LockWaitSeconds", stored);
+        machine->sync();
+        EXPECT_EQ(settings::Defaults::lockWaitSeconds(), seconds);
+    }
+    machine->remove("Database/LockWaitSeconds");
 }

@@ -3,6 +3,7 @@
 #include "platform/db/TableDataSet.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSignalSpy>
 
@@ -264,7 +265,103 @@ TEST_F(TableDataSetTest, FieldTextsAndTablesWithoutPrimaryKey)
     EXPECT_THROW(missing.open(), db::DbError);
 }
 
-TEST_F(TableDataSetTest, GridModelPagesTheRowsAndFollowsTheCursor)
+// Orders with nullable fields, first or later, give the server's order with nulls first both ways, and every
+// row's neighbours read from its bookmark (before, after, around) are the rows beside it; an exact search of a row's index values finds
+// the first row holding them.
+TEST_F(TableDataSetTest, NullableOrdersReadTheSameRowsFromAnyPoint)
+{
+    sql("UPDATE TbProva SET Dat = NULL WHERE Cod_A % 3 = 0");
+    sql("UPDATE TbProva SET Vlr = NULL WHERE Cod_A % 4 = 1");
+    for (const QString& index : {"Grp", "Dat;Grp", "Grp;Dat", "Vlr", "Grp;Cod_B;Vlr"}) {
+        const QStringList fields = index.split(';');
+        SCOPED_TRACE(index.toStdString());
+        QStringList terms;
+        for (const QString& f : fields)
+            terms << f + " NULLS FIRST";
+        const QStringList expected = column(*adminConnection, QStringLiteral("SELECT rtrim(Nom) FROM TbProva ORDER BY %1, Cod_A, Cod_B").arg(terms.join(", ")));
+        db::TableDataSet t(*adminConnection, "TbProva");
+        t.setIndexFieldNames(index);
+        t.open();
+        EXPECT_EQ(walk(t, 3), expected);
+        QStringList reversed = expected;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(walk(t, 3, true), reversed);
+
+        QList<QVariant> marks;
+        QList<QVariantList> keys;
+        for (t.first(); marks.size() < expected.size(); t.next()) {
+            marks << t.bookmark();
+            QVariantList key;
+            for (const QString& f : fields)
+                key << t.value(f);
+            keys << key;
+        }
+        auto names = [](const QList<db::DataRow>& rows) {
+            QStringList out;
+            for (const db::DataRow& r : rows)
+                out << r.values.at(3).toString().trimmed();
+            return out;
+        };
+        for (int i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(names(t.readRowsBefore(marks.at(i), 4)), expected.mid(std::max(0, i - 4), std::min(i, 4)));
+            EXPECT_EQ(names(t.readRows(marks.at(i), 4)), expected.mid(i + 1, 4));
+            int before = -1;
+            EXPECT_EQ(names(t.readRowsAround(marks.at(i), 3, 4, &before)), expected.mid(std::max(0, i - 3), std::min(i, 3) + 4));
+            EXPECT_EQ(before, std::min(i, 3));
+            ASSERT_TRUE(t.findKey(keys.at(i)));
+            EXPECT_EQ(t.text(3), expected.at(static_cast<int>(keys.indexOf(keys.at(i)))));
+        }
+    }
+}
+
+// Key searches, moves and the grid on a large table ordered by a nullable field are served by its index: the
+// server reads a few windows of rows (each part of a read up to a window), never the table up to the record.
+TEST_F(TableDataSetTest, LargeTableIsReadByIndexNotUpToTheRecord)
+{
+    sql("CREATE TABLE dbo.TbGrande (Cod integer PRIMARY KEY, Grp integer, Nom text)");
+    sql("INSERT INTO TbGrande SELECT g, CASE WHEN g % 11 = 0 THEN NULL ELSE g / 50 END, 'N' || g FROM generate_series(1, 30000) g");
+    sql("CREATE INDEX IxTbGrandeGrp ON TbGrande (Grp, Cod)");
+    sql("ANALYZE TbGrande");
+    // The counters of this session's work not yet reported (the set-up's included), before and after.
+    auto reads = [this] {
+        db::Query q(*adminConnection, "SELECT COALESCE(seq_scan, 0), COALESCE(idx_tup_fetch, 0) "
+                                      "FROM pg_stat_xact_user_tables WHERE relname = 'tbgrande'");
+        q.exec();
+        q.first();
+        return std::pair{q.value(0).asInt(), q.value(1).asInt()};
+    };
+    const auto [scansBefore, fetchedBefore] = reads();
+    db::TableDataSet t(*adminConnection, "TbGrande");
+    t.setIndexFieldNames("Grp");
+    t.open();
+    EXPECT_TRUE(t.value(1).isNull());
+    db::DataSetModel m(t, {{"Cod", "Código"}, {"Nom", "Nome"}});
+    ASSERT_TRUE(t.findKey({599}));
+    EXPECT_EQ(t.value(0).toInt(), 29950);
+    const int row = m.currentRow();
+    EXPECT_EQ(m.data(m.index(row, 0)).toString(), "29950");
+    m.fetchBefore();
+    EXPECT_EQ(m.data(m.index(row + db::DataSetModel::kFirstPage, 0)).toString(), "29950");
+    t.findNearest({300});
+    EXPECT_EQ(t.value(0).toInt(), 15000);
+    for (int i = 0; i < 70; ++i)
+        t.prior();
+    EXPECT_EQ(m.data(m.index(m.currentRow(), 0)).toString(), t.text(0));
+    t.last();
+    for (int i = 0; i < 70; ++i)
+        t.prior();
+    t.first();
+    for (int i = 0; i < 70; ++i)
+        t.next();
+    EXPECT_TRUE(t.value(1).isNull());
+    EXPECT_EQ(m.data(m.index(m.currentRow(), 0)).toString(), t.text(0));
+    const auto [scans, fetched] = reads();
+    EXPECT_EQ(scans, scansBefore);
+    EXPECT_LT(fetched - fetchedBefore, 4000);
+}
+
+TEST_F(TableDataSetTest, GridModelKeepsAWindowAroundTheCursor)
 {
     sql("INSERT INTO TbProva SELECT 1000 + g, 'X', NULL, CASE WHEN g % 2 = 0 THEN 'S' ELSE 'N' END, 0, NULL "
         "FROM generate_series(1, 300) g");
@@ -274,28 +371,48 @@ TEST_F(TableDataSetTest, GridModelPagesTheRowsAndFollowsTheCursor)
                            {"Nom", "Ativo", Qt::AlignCenter, true},
                            {"Vlr", "Valor", Qt::AlignRight, false, [](const QVariant& v) { return "R$ " + v.toString(); }}});
     EXPECT_EQ(m.rowCount(), db::DataSetModel::kFirstPage);
+    EXPECT_FALSE(m.canFetchBefore());
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Código");
     EXPECT_EQ(m.data(m.index(1, 0)).toString(), "0");
     EXPECT_EQ(m.data(m.index(0, 0), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
     EXPECT_EQ(m.data(m.index(1, 2)).toString(), "R$ 1.5000");
 
-    // The cursor far down: the model reads on until it shows that row; reading did not move the cursor.
-    ASSERT_TRUE(t.findKey({1002, "X"}));
+    // The cursor far down: the model reads a window around it, not the rows up to it; reading did not move
+    // the cursor.
+    ASSERT_TRUE(t.findKey({1200, "X"}));
     const int row = m.currentRow();
-    EXPECT_EQ(m.data(m.index(row, 0)).toString(), "1002");
+    EXPECT_EQ(row, db::DataSetModel::kRowsBefore);
+    EXPECT_EQ(m.rowCount(), db::DataSetModel::kRowsBefore + db::DataSetModel::kFirstPage);
+    EXPECT_EQ(m.data(m.index(row, 0)).toString(), "1200");
     EXPECT_EQ(m.data(m.index(row, 1), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     EXPECT_TRUE(m.data(m.index(row, 1)).isNull());
-    EXPECT_EQ(t.value(0).toInt(), 1002);
+    EXPECT_EQ(t.value(0).toInt(), 1200);
+
+    // Showing one of the window's first rows reads the rows before it; scrolling down reads on. Together they
+    // give the whole table in order.
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    m.data(m.index(0, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.at(0).at(1).toInt(), 0);
+    EXPECT_EQ(m.data(m.index(row + db::DataSetModel::kFirstPage, 0)).toString(), "1200");
+    while (m.canFetchBefore())
+        m.fetchBefore();
     while (m.canFetchMore())
         m.fetchMore();
-    EXPECT_EQ(m.rowCount(), 400);
+    QStringList shown;
+    for (int r = 0; r < m.rowCount(); ++r)
+        shown << m.data(m.index(r, 0)).toString();
+    EXPECT_EQ(shown, column(*adminConnection, "SELECT Cod_A FROM TbProva ORDER BY Cod_A, Cod_B"));
+    EXPECT_EQ(m.currentRow(), shown.indexOf("1200"));
 
-    // A row of the grid puts the cursor on it; a post reloads the grid.
-    ASSERT_TRUE(m.moveTo(3));
-    EXPECT_EQ(t.text(3), "N3");
+    // A row of the grid puts the cursor on it; a post reloads the grid around the record.
+    ASSERT_TRUE(m.moveTo(7));
+    EXPECT_EQ(t.text(3), "N7");
+    ASSERT_TRUE(t.findKey({1250}));
     t.edit();
-    t.setText(0, "-1");
+    t.setText(3, "MUDOU");
     t.post();
-    EXPECT_EQ(m.rowCount(), db::DataSetModel::kFirstPage);
-    EXPECT_EQ(m.currentRow(), 0);
+    EXPECT_EQ(m.rowCount(), db::DataSetModel::kRowsBefore + 51);
+    EXPECT_EQ(m.data(m.index(m.currentRow(), 0)).toString(), "1250");
 }

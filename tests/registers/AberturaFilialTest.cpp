@@ -112,7 +112,11 @@ protected:
         j.edit("EdtNomDir")->setText("DIRETOR ABC");
         j.edit("EdtCodCnt")->setText("12");
         grava(j, "branch");
-        janela.reject();
+        // CANCELAR is the window's cancel button: it closes the register shown from the first-run dialog.
+        j.clica("BtnLimpar");
+        j.clica("BtnCancelar");
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(janela.result(), QDialog::Rejected);
     }
 
     void cadastraCursoENiveis()

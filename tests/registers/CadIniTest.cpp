@@ -7,8 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -306,7 +308,8 @@ TEST_F(CadIniTest, OnlyAPeriodNotCurrentAndWithoutClassesIsDeletedWithItsDays)
     };
     const QList<Caso> casos = {
         {"3/2004", {"Este período não pode ser excluído, pois está definido como período atual."}, "2004/1,2004/2,2004/3,9999/9"},
-        {"2/2004", {"Este período não pode ser excluído, pois possui turmas ou matrículas."}, "2004/1,2004/2,2004/3,9999/9"},
+        {"2/2004", {"Exclusão não permitida: este registro está em uso em MATRÍCULAS.\nExclua ou altere antes o que o utiliza."},
+         "2004/1,2004/2,2004/3,9999/9"},
         {"1/2004", {"Confirma a Exclusão ?"}, "2004/2,2004/3,9999/9"},
     };
     for (const Caso& c : casos) {
@@ -356,6 +359,15 @@ TEST_F(CadIniTest, DaysWithoutClassAreKeptInsideTheirPeriod)
     EXPECT_EQ(dias(), "07/09,12/10");
     EXPECT_EQ(grade->model()->rowCount(), 2);
 
+    // A day already kept is told before anything is written.
+    QTest::keyClick(grade, Qt::Key_Down);
+    data->setText("07/09/2004");
+    prompts.clear();
+    QTest::keyClick(data, Qt::Key_Up);
+    EXPECT_EQ(prompts.texts(), QStringList{"Este dia já está cadastrado como dia sem aula do período."});
+    QTest::keyClick(data, Qt::Key_Escape);
+    EXPECT_EQ(dias(), "07/09,12/10");
+
     // Typing over a day changes it; Esc abandons a change.
     grade->selectRow(0);
     QTest::keyClicks(data, "X");
@@ -392,9 +404,31 @@ TEST_F(CadIniTest, ReportShowsTheParametersAndTheCurrentPeriodsDays)
     EXPECT_TRUE(cabecalho.contains("CADASTRO INICIAL"));
     EXPECT_TRUE(cabecalho.contains("UNIDADE CENTRO"));
     const QStringList grupo = m.pages[0].texts(report::BandKind::GroupHeader);
-    for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA",
-                                    "OPERA COM 2 ESTOQUES ( GERAL E SECRETARIA )", "NÃO", "2,00", "1,50", "50,00 %", "40,00 %",
-                                    "10", "Não", "Sim - para produtos e serviços."})
+    for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA", "NÃO", "2,00", "1,50",
+                                    "50,00 %", "40,00 %", "10", "Não"})
         EXPECT_TRUE(grupo.contains(QString::fromUtf8(esperado))) << esperado;
+    // Values wider than the room left to the right margin are cut there.
+    for (const char* cortado : {"OPERA COM 2 ESTOQUES", "Sim - para"})
+        EXPECT_FALSE(grupo.filter(QRegularExpression("^" + QRegularExpression::escape(QString::fromUtf8(cortado)))).isEmpty()) << cortado;
     EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"07/09/2004", "12/10/2004"}));
+}
+
+TEST_F(CadIniTest, GroupBoxesHoldTheirOptionsWhole)
+{
+    abre();
+    pagina(2);
+    QApplication::processEvents();
+    auto* pagina = form->findChild<QWidget*>("TbsParam");
+    for (QAbstractButton* opcao : pagina->findChildren<QAbstractButton*>()) {
+        if (!opcao->isVisibleTo(pagina))
+            continue;
+        SCOPED_TRACE(opcao->objectName().toStdString());
+        EXPECT_GE(opcao->height(), opcao->sizeHint().height());
+        // Inside its group box, not under a neighbour.
+        const QRect naPagina(opcao->mapTo(pagina, QPoint(0, 0)), opcao->size());
+        for (QGroupBox* grupo : pagina->findChildren<QGroupBox*>())
+            if (grupo->isVisibleTo(pagina) && !grupo->isAncestorOf(opcao))
+                EXPECT_FALSE(QRect(grupo->mapTo(pagina, QPoint(0, 0)), grupo->size()).intersects(naPagina))
+                    << grupo->objectName().toStdString();
+    }
 }

@@ -223,7 +223,8 @@ TEST_F(CursosNiveisTest, LevelsPageEditsTheLevelsOfTheShownCourseOnly)
     sai("EdtNumNiv", "1", "EdtSglLiv");
     prompts.clear();
     clica(*form, "BtnExcluir");
-    EXPECT_EQ(prompts.texts(), QStringList{"O nível possui turmas ou matrículas e não pode ser excluído."});
+    EXPECT_EQ(prompts.texts(), QStringList{"Exclusão não permitida: este registro está em uso em TURMAS.\n"
+                                           "Exclua ou altere antes o que o utiliza."});
     EXPECT_NE(nivel(1, 1), "<none>");
     sai("EdtNumNiv", "3", "EdtSglLiv");
     clica(*form, "BtnExcluir");
@@ -413,4 +414,46 @@ TEST_F(CursosNiveisTest, SharedListsOfThePeriodModule)
     EXPECT_EQ(linhas(TDmIniPeriodo::QryConsTurmas(&dono, criterios), "CODTURMA"), "ABC1.3,LV1.1");
     criterios.codIdioma = "I' OR '1' = '1";
     EXPECT_EQ(linhas(TDmIniPeriodo::QryConsTurmas(&dono, criterios), "CODTURMA"), "");
+}
+
+TEST_F(CursosNiveisTest, LevelListsFilterOnTheChosenCourseAndLevel)
+{
+    QObject dono;
+    auto siglas = [](db::QueryDataSet& q) {
+        QStringList out;
+        for (q.first(); !q.isEmpty() && !q.eof(); q.next())
+            out << q.text("SGL_NIV");
+        return out.join(',');
+    };
+    TDmIniPeriodo& dm = TDmIniPeriodo::instance();
+    const struct {
+        const char* lista;
+        db::QueryDataSet* (*cria)(QObject*);
+        const char* todos;
+        const char* lv2;
+        const char* abc2;
+    } casos[] = {
+        {"QryNiveis1", &TDmIniPeriodo::QryNiveis1, "ABC1,LV1,LV2", "LV2", ""},
+        {"QryNiveis2", &TDmIniPeriodo::QryNiveis2, "ABC1", "", ""},
+        {"QryNiveis4", &TDmIniPeriodo::QryNiveis4, "ABC1,LV1,LV2", "LV2", ""},
+        {"QryNiveis7", &TDmIniPeriodo::QryNiveis7, "ABC1,ABC2,LV1,LV2", "LV2", "ABC2"},
+        {"QryNiveis10", &TDmIniPeriodo::QryNiveis10, "ABC1,LV1,LV2", "LV2", ""},
+        {"QryNiveis12", &TDmIniPeriodo::QryNiveis12, "ABC1,ABC2,LV1,LV2", "LV2", "ABC2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        db::QueryDataSet* q = c.cria(&dono);
+        q->open();
+        EXPECT_EQ(siglas(*q), c.todos);
+        dm.FiltroCodCur = 7;
+        dm.FiltroNumNiv = 2;
+        dm.FiltraNiveis(*q, true);
+        EXPECT_EQ(siglas(*q), c.lv2);
+        dm.FiltroCodCur = 1;
+        dm.FiltraNiveis(*q, true);
+        EXPECT_EQ(siglas(*q), c.abc2);
+        dm.FiltraNiveis(*q, false);
+        EXPECT_EQ(siglas(*q), c.todos);
+    }
+    dm.FiltroCodCur = dm.FiltroNumNiv = 0;
 }

@@ -124,3 +124,34 @@ TEST_F(TFrmCadUFTest, ReportListsEveryStateWithItsRates)
     ASSERT_TRUE(e);
     EXPECT_EQ(e->mode, OpenMode::Create);
 }
+
+TEST_F(TFrmCadUFTest, ATypedCodeShowsItsOwnStateAndAStateInUseIsNotDeleted)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni, UF) VALUES ('CTR', 'RJ')");
+    mostra();
+    ASSERT_EQ(edit("EdtCodUF")->text(), "AC");
+
+    // The code typed and EXCLUIR pressed without leaving the code (its shortcut): the screen shows that
+    // state's own data instead of deleting anything.
+    edit("EdtCodUF")->setFocus();
+    edit("EdtCodUF")->setText("SP");
+    clica(*form, "BtnExcluir");
+    ASSERT_TRUE(edit("EdtCodUF")->hasFocus());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(edit("EdtDscUF")->text(), "SÃO PAULO");
+    EXPECT_EQ(um("SELECT count(*) FROM TbUF WHERE Cod_UF IN ('AC', 'SP')"), "2");
+
+    // The branch's state stays, named by the screen that uses it.
+    digitaCodigo("RJ");
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Exclusão não permitida: este registro está em uso em FILIAIS DO GRUPO.\n"
+                                           "Exclua ou altere antes o que o utiliza."});
+    EXPECT_EQ(um("SELECT count(*) FROM TbUF WHERE Cod_UF = 'RJ'"), "1");
+
+    // A free state goes after the question.
+    prompts.clear();
+    digitaCodigo("SP");
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a Exclusão ?"});
+    EXPECT_EQ(um("SELECT count(*) FROM TbUF WHERE Cod_UF = 'SP'"), "0");
+}

@@ -220,20 +220,22 @@ TEST_F(TFrmCadUniTest, DeletingABranchInUseIsRefusedAndAnUnusedOneTakesItsClasse
     sql("INSERT INTO TbProfUni (Cod_Pro, Sgl_Uni) VALUES (1, 'USO')");
     abre();
 
-    for (const QString& sigla : {QStringLiteral("USO"), QStringLiteral("TUR"), QStringLiteral("CTR")}) {
-        digitaSigla(sigla);
+    // A branch in use is named with the screens that use it, never with table names.
+    const struct {
+        const char* sigla;
+        const char* tela;
+    } usadas[] = {{"USO", "PROFESSORES"}, {"TUR", "TURMAS"}, {"CTR", "CADASTRO INICIAL"}};
+    for (const auto& u : usadas) {
+        SCOPED_TRACE(u.sigla);
+        digitaSigla(u.sigla);
         prompts.clear();
         clica(*form, "BtnExcluir");
-        ASSERT_EQ(prompts.texts().size(), 1) << sigla.toStdString();
-        EXPECT_TRUE(prompts.texts().first().startsWith("A Filial " + sigla + " está em uso e não pode ser excluída."));
+        EXPECT_EQ(prompts.texts(), QStringList{QStringLiteral("Exclusão não permitida: este registro está em uso em %1.\n"
+                                                              "Exclua ou altere antes o que o utiliza.").arg(u.tela)});
         EXPECT_EQ(prompts.shown().first().icon, ui::Icon::Error);
         EXPECT_EQ(barra(*form), "001111");
     }
-    EXPECT_TRUE(prompts.texts().first().contains("TbParametros"));
-    digitaSigla("USO");
-    prompts.clear();
-    clica(*form, "BtnExcluir");
-    EXPECT_TRUE(prompts.texts().first().endsWith("Tabelas que a utilizam: TbProfUni.")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(um("SELECT count(*) FROM TbUnidades WHERE Sgl_Uni IN ('USO', 'TUR', 'CTR')"), "3");
 
     // Answering No keeps the branch and its pseudo-period classes; Yes removes both.
     digitaSigla("DEL");

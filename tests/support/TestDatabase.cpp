@@ -21,11 +21,11 @@ QString TestServer::templateName()
     return t.isEmpty() ? QStringLiteral("radeze_template") : t;
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Contents contents)
 {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    server::cloneDatabase(TestServer::admin(), TestServer::templateName(), name_);
+    server::cloneDatabase(TestServer::admin(), contents == Contents::Empty ? "template0" : TestServer::templateName(), name_);
 }
 
 TestDatabase::~TestDatabase()

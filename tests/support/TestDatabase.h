@@ -18,7 +18,9 @@ struct TestServer {
 // crashed test's clone is recognisable.
 class TestDatabase {
 public:
-    TestDatabase();
+    // A clone of the template, or an empty database (no schema of the suite at all).
+    enum class Contents { Template, Empty };
+    explicit TestDatabase(Contents contents = Contents::Template);
     ~TestDatabase();
     const QString& name() const { return name_; }
     db::ConnectParams admin() const { return TestServer::admin(name_); }

@@ -1,8 +1,11 @@
 -- The next number of a named sequence, the first being 1. The counter row stays locked until the caller's
 -- transaction ends, so two workstations never get the same number and a rolled-back save gives its number
--- back. pRB is passed by every program and changes nothing here.
+-- back. pRB is passed by every program and changes nothing here. Program users cannot write the counters
+-- themselves (they could set one back and make codes repeat): this function does it with its owner's rights.
 CREATE OR REPLACE FUNCTION dbo.SpCalculaSequencia(pNome varchar, pRB varchar, OUT Seq integer)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
 BEGIN
     IF pNome IS NULL OR btrim(pNome) = '' THEN
         RAISE EXCEPTION 'Nome de sequência não informado.';

@@ -1,6 +1,6 @@
 -- Administration of the program users. Each user is a login role of the server named as Nom_Usu, member of
--- "Usuarios", whose password is the scrambled form of the typed one; its TbUsuarios row keeps a salted hash of
--- that same scrambled password. Ordinary users may neither manage roles nor write the login columns of
+-- "Usuarios", whose password is the scrambled form of the typed one; its TbUsuarios row keeps the same
+-- SCRAM-SHA-256 verifier as its login. Ordinary users may neither manage roles nor write the login columns of
 -- TbUsuarios, so the three operations run here with the rights of the functions' owner, each after checking
 -- that the connected user belongs to a group that holds the users tab of the access register. A role and its
 -- row are written in the caller's transaction: both stay or neither does.
@@ -86,7 +86,63 @@ $$;
 -- Only the administration functions below run role statements.
 REVOKE EXECUTE ON FUNCTION dbo.ExecutaComandoLogin(text) FROM PUBLIC, "Usuarios";
 
--- A new user: its login with the scrambled password, and its row.
+-- Checks of the administration functions below. A login name takes the characters the login form accepts,
+-- and no existing role's name in any letter case (roles differing in case only would confuse every tool).
+CREATE OR REPLACE FUNCTION dbo.ExigeNomeLoginNovo(p_nome varchar)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF p_nome IS NULL OR p_nome !~ '^[A-Z0-9 _]{1,20}$' THEN
+        RAISE EXCEPTION 'O nome do usuário deve ter de 1 a 20 letras maiúsculas, algarismos, espaços ou "_".'
+            USING ERRCODE = 'invalid_name';
+    END IF;
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE lower(rolname) = lower(p_nome))
+       OR EXISTS (SELECT 1 FROM TbUsuarios WHERE lower(Nom_Usu) = lower(p_nome)) THEN
+        RAISE EXCEPTION 'Usuário já existe.' USING ERRCODE = 'duplicate_object';
+    END IF;
+END
+$$;
+
+-- A password reaches the server only as the SCRAM-SHA-256 verifier the program computed: the password itself
+-- never travels, so neither the statement log nor the table can give it away.
+CREATE OR REPLACE FUNCTION dbo.ExigeVerificadorSenha(p_verificador varchar)
+RETURNS void
+LANGUAGE plpgsql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF p_verificador IS NULL
+       OR p_verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/]+=*\$[A-Za-z0-9+/]+=*:[A-Za-z0-9+/]+=*$' THEN
+        RAISE EXCEPTION 'A senha não chegou ao servidor na forma cifrada.' USING ERRCODE = 'invalid_password';
+    END IF;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION dbo.ExigeGrupoExistente(p_cod_grp smallint)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF p_cod_grp IS NULL OR NOT EXISTS (SELECT 1 FROM TbGrpUsu WHERE Cod_Grp = p_cod_grp) THEN
+        RAISE EXCEPTION 'Grupo de usuários não encontrado.' USING ERRCODE = 'foreign_key_violation';
+    END IF;
+END
+$$;
+
+-- An inactive user ("I") keeps its login but may not connect with it.
+CREATE OR REPLACE FUNCTION dbo.PermissaoConexao(p_flg_sit varchar)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT CASE WHEN btrim(COALESCE(p_flg_sit, '')) = 'I' THEN 'NOLOGIN' ELSE 'LOGIN' END
+$$;
+
+-- A new user: its login, which may connect unless the user is inactive, and its row. passwd is the verifier
+-- of the scrambled password; the row keeps the same verifier.
 CREATE OR REPLACE FUNCTION dbo.SpInsUsuarioBD(loginname varchar, passwd varchar, p_cod_usu integer, p_cod_grp smallint,
                                    p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
 RETURNS void
@@ -99,23 +155,23 @@ BEGIN
     IF COALESCE(loginname, '') = '' OR COALESCE(passwd, '') = '' THEN
         RAISE EXCEPTION 'Nome e senha do usuário são obrigatórios.';
     END IF;
+    PERFORM ExigeNomeLoginNovo(loginname);
+    PERFORM ExigeVerificadorSenha(passwd);
+    PERFORM ExigeGrupoExistente(p_cod_grp);
     IF EhGrupoAdministrador(p_cod_grp) AND NOT ConectadoEhAdministrador() THEN
         RAISE EXCEPTION 'Somente um grupo administrador pode colocar usuários em um grupo administrador.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = loginname)
-       OR EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = loginname) THEN
-        RAISE EXCEPTION 'Usuário já existe.' USING ERRCODE = 'duplicate_object';
-    END IF;
-    PERFORM ExecutaComandoLogin(format('CREATE ROLE %I LOGIN PASSWORD %L IN ROLE "Usuarios"', loginname, passwd));
+    PERFORM ExecutaComandoLogin(format('CREATE ROLE %I %s PASSWORD %L IN ROLE "Usuarios"',
+                                       loginname, PermissaoConexao(p_flg_sit), passwd));
     INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Cod_Pro, Num_Cnt, Nom_Usu, Dsc_Snh, Flg_Sit)
-    VALUES (p_cod_usu, p_cod_grp, p_cod_pro, p_num_cnt, loginname, crypt(passwd, gen_salt('bf')), p_flg_sit);
+    VALUES (p_cod_usu, p_cod_grp, p_cod_pro, p_num_cnt, loginname, passwd, p_flg_sit);
 END
 $$;
 
--- Saves an existing user: the columns of its row and, when a new password is given, the password of its
--- login and row. An old password, when given, must be the user's current one. The name is the login's and
--- cannot change here.
+-- Saves an existing user: the columns of its row, whether its login may connect and, when a new password
+-- (its verifier) is given, the password of its login and row. An old password, when given, must be the
+-- user's current one. The name is the login's and cannot change here.
 CREATE OR REPLACE FUNCTION dbo.SpUpdSenhaBD(loginname varchar, Newpassword varchar, Oldpassword varchar, p_cod_usu integer,
                                  p_cod_grp smallint, p_cod_pro integer, p_num_cnt varchar, p_flg_sit varchar)
 RETURNS void
@@ -125,13 +181,15 @@ AS $$
 DECLARE
     v_nome varchar;
     v_grupo smallint;
+    v_hash varchar;
 BEGIN
     PERFORM ExigeDireito('TbsUsuarios', 'Usuário sem permissão para administrar usuários do sistema.');
     loginname := btrim(loginname);
-    SELECT U.Nom_Usu, U.Cod_Grp INTO v_nome, v_grupo FROM TbUsuarios U WHERE U.Cod_Usu = p_cod_usu FOR UPDATE;
+    SELECT U.Nom_Usu, U.Cod_Grp, U.Dsc_Snh INTO v_nome, v_grupo, v_hash FROM TbUsuarios U WHERE U.Cod_Usu = p_cod_usu FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Usuário não encontrado.' USING ERRCODE = 'no_data_found';
     END IF;
+    PERFORM ExigeGrupoExistente(p_cod_grp);
     IF NOT ConectadoEhAdministrador() THEN
         IF EhGrupoAdministrador(v_grupo) THEN
             RAISE EXCEPTION 'Somente um grupo administrador pode alterar usuários de um grupo administrador.'
@@ -148,15 +206,19 @@ BEGIN
     IF NOT EhLoginDoSistema(loginname) THEN
         RAISE EXCEPTION 'Usuário não encontrado.' USING ERRCODE = 'no_data_found';
     END IF;
-    IF Oldpassword IS NOT NULL AND NOT EXISTS (SELECT 1 FROM FnConfereSenha(loginname, Oldpassword)) THEN
+    IF Oldpassword IS NOT NULL AND NOT COALESCE(ConfereHashSenha(Oldpassword, v_hash), false) THEN
         RAISE EXCEPTION 'Senha anterior não confere.' USING ERRCODE = 'invalid_password';
+    END IF;
+    IF COALESCE(Newpassword, '') <> '' THEN
+        PERFORM ExigeVerificadorSenha(Newpassword);
     END IF;
     UPDATE TbUsuarios
        SET Cod_Grp = p_cod_grp, Cod_Pro = p_cod_pro, Num_Cnt = p_num_cnt, Flg_Sit = p_flg_sit
      WHERE Cod_Usu = p_cod_usu;
+    PERFORM ExecutaComandoLogin(format('ALTER ROLE %I %s', loginname, PermissaoConexao(p_flg_sit)));
     IF COALESCE(Newpassword, '') <> '' THEN
         PERFORM ExecutaComandoLogin(format('ALTER ROLE %I PASSWORD %L', loginname, Newpassword));
-        UPDATE TbUsuarios SET Dsc_Snh = crypt(Newpassword, gen_salt('bf')) WHERE Cod_Usu = p_cod_usu;
+        UPDATE TbUsuarios SET Dsc_Snh = Newpassword WHERE Cod_Usu = p_cod_usu;
     END IF;
 END
 $$;

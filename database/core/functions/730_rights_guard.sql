@@ -5,6 +5,30 @@
 REVOKE INSERT, UPDATE, DELETE ON dbo.TbGrpUsu, dbo.TbFuncoes, dbo.TbAcessos FROM "Usuarios";
 REVOKE UPDATE (Cod_Grp, Cod_Pro, Num_Cnt, Flg_Sit, Obs_Usu) ON dbo.TbUsuarios FROM "Usuarios";
 
+-- The rights of an administrators' group, and the rights of the three tabs of the access register, are
+-- changed only by a user of an administrators' group: otherwise whoever holds the rights tab could strip the
+-- administrators of every right, or give his own group the users tab.
+CREATE OR REPLACE FUNCTION dbo.ExigeAdministradorParaAcessos(p_cod_grp smallint, p_cod_fun_concedida integer)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF ConectadoEhAdministrador() THEN
+        RETURN;
+    END IF;
+    IF EhGrupoAdministrador(p_cod_grp) THEN
+        RAISE EXCEPTION 'Somente um grupo administrador pode alterar os acessos de um grupo administrador.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF EXISTS (SELECT 1 FROM TbFuncoes
+                WHERE Cod_Fun = p_cod_fun_concedida AND Nom_Obj IN ('TbsGrupos', 'TbsUsuarios', 'TbsAcessos')) THEN
+        RAISE EXCEPTION 'Somente um grupo administrador pode conceder os acessos de grupos, usuários e acessos.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
 -- Saves a group: a new one when its code is not stored yet. Only a user of an administrators' group marks a
 -- group as one or takes the mark away.
 CREATE OR REPLACE FUNCTION dbo.SpGrvGrupoBD(p_cod_grp smallint, p_dsc_grp varchar, p_flg_grpadm char)
@@ -35,7 +59,8 @@ END
 $$;
 
 -- Deletes a group and its rights, which would otherwise pass to any later group of the same code; the
--- table's trigger keeps group 1 and the groups that still have users.
+-- table's trigger keeps group 1 and the groups that still have users. An administrators' group goes by an
+-- administrator's hand only.
 CREATE OR REPLACE FUNCTION dbo.SpDelGrupoBD(p_cod_grp smallint)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
@@ -43,6 +68,7 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeDireito('TbsGrupos', 'Usuário sem permissão para administrar grupos de usuários.');
+    PERFORM ExigeAdministradorParaAcessos(p_cod_grp, NULL);
     DELETE FROM TbGrpUsu WHERE Cod_Grp = p_cod_grp;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Grupo não encontrado.' USING ERRCODE = 'no_data_found';
@@ -59,6 +85,7 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeDireito('TbsAcessos', 'Usuário sem permissão para administrar os acessos dos grupos.');
+    PERFORM ExigeAdministradorParaAcessos(p_cod_grp, p_cod_fun);
     IF NOT EXISTS (SELECT 1 FROM TbGrpUsu WHERE Cod_Grp = p_cod_grp) THEN
         RAISE EXCEPTION 'Grupo não encontrado.' USING ERRCODE = 'no_data_found';
     END IF;
@@ -80,6 +107,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = session_user AND Cod_Grp = p_cod_grp) THEN
         RAISE EXCEPTION 'Um grupo não pode remover os próprios acessos.' USING ERRCODE = 'insufficient_privilege';
     END IF;
+    PERFORM ExigeAdministradorParaAcessos(p_cod_grp, NULL);
     DELETE FROM TbAcessos WHERE Cod_Grp = p_cod_grp AND Cod_Fun = p_cod_fun;
 END
 $$;

@@ -1,0 +1,145 @@
+#include "platform/db/Libpq.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QTime>
+#include <algorithm>
+
+namespace db::pq {
+
+namespace {
+
+QString field(const PGresult* res, int code)
+{
+    return res ? QString::fromUtf8(PQresultErrorField(res, code)) : QString();
+}
+
+QByteArray paramText(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return v.toBool() ? "t" : "f";
+    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime: return v.toTime().toString("hh:mm:ss.zzz").toUtf8();
+    case QMetaType::QDateTime: return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz").toUtf8();
+    case QMetaType::QByteArray: return "\\x" + v.toByteArray().toHex();
+    default: return v.toString().toUtf8();
+    }
+}
+
+// A date "yyyy-mm-dd" read without the general parser, which a grid of many rows would feel.
+QDate isoDate(const char* t, int length)
+{
+    if (length != 10 || t[4] != '-' || t[7] != '-')
+        return QDate::fromString(QString::fromLatin1(t, length), Qt::ISODate);
+    auto number = [t](int from, int count) {
+        int n = 0;
+        for (int i = from; i < from + count; ++i)
+            n = n * 10 + (t[i] - '0');
+        return n;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
+}
+
+QVariant decode(const char* text, int length, Oid type)
+{
+    const QByteArray bytes = QByteArray::fromRawData(text, length);
+    switch (type) {
+    case 16: return QVariant(length == 1 && text[0] == 't');
+    case 20: return QVariant(bytes.toLongLong());
+    case 21: case 23: case 26: return QVariant(bytes.toInt());
+    case 700: case 701: return QVariant(bytes.toDouble());
+    case 1082: return QVariant(isoDate(text, length));
+    default: break;
+    }
+    const QString s = QString::fromUtf8(text, length);
+    switch (type) {
+    case 1083: return QVariant(QTime::fromString(s.left(8), "hh:mm:ss"));
+    case 1114: {
+        QString iso = s;
+        iso.replace(' ', 'T');
+        return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs));
+    }
+    case 1184: {
+        QString iso = s;
+        iso.replace(' ', 'T');
+        if (iso.size() > 3 && (iso.at(iso.size() - 3) == '+' || iso.at(iso.size() - 3) == '-'))
+            iso += ":00";
+        return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs).toLocalTime());
+    }
+    case 17: return QVariant(QByteArray::fromHex(QByteArray(text + 2, qMax(0, length - 2))));
+    default: return QVariant(s);
+    }
+}
+
+}  // namespace
+
+PGconn* connOf(const Connection& c)
+{
+    const QVariant h = c.isOpen() ? c.handle().driver()->handle() : QVariant();
+    PGconn* conn = (h.isValid() && qstrcmp(h.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn* const*>(h.constData()) : nullptr;
+    if (!conn)
+        throw DbError("A conexão com o banco de dados não está aberta.");
+    return conn;
+}
+
+DbError errorOf(PGconn* conn, const PGresult* res)
+{
+    QString message = field(res, PG_DIAG_MESSAGE_PRIMARY);
+    if (message.isEmpty() && conn)
+        message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return DbError(message, field(res, PG_DIAG_SQLSTATE),
+                   {field(res, PG_DIAG_CONSTRAINT_NAME), field(res, PG_DIAG_TABLE_NAME), field(res, PG_DIAG_COLUMN_NAME),
+                    field(res, PG_DIAG_MESSAGE_DETAIL)});
+}
+
+void check(PGconn* conn, PGresult* res)
+{
+    const ExecStatusType status = PQresultStatus(res);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY)
+        return;
+    const DbError error = errorOf(conn, res);
+    PQclear(res);
+    throw error;
+}
+
+QString quoteIdent(PGconn* conn, const QString& name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    char* quoted = PQescapeIdentifier(conn, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!quoted)
+        throw DbError(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    const QString out = QString::fromUtf8(quoted);
+    PQfreemem(quoted);
+    return out;
+}
+
+Params::Params(const QVariantList& values)
+{
+    texts_.reserve(values.size());
+    for (const QVariant& v : values)
+        texts_.append(v.isNull() ? QByteArray() : paramText(v));
+    for (int i = 0; i < values.size(); ++i)
+        pointers_.append(values.at(i).isNull() ? nullptr : texts_.at(i).constData());
+}
+
+QList<QVariantList> rowsOf(const PGresult* res, int limit)
+{
+    QList<QVariantList> rows;
+    const int n = std::min(PQntuples(res), limit);
+    const int cols = PQnfields(res);
+    QList<Oid> types;
+    for (int c = 0; c < cols; ++c)
+        types.append(PQftype(res, c));
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            row.append(PQgetisnull(res, r, c) ? QVariant() : decode(PQgetvalue(res, r, c), PQgetlength(res, r, c), types.at(c)));
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace db::pq

@@ -1,0 +1,107 @@
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+using testsupport::DatabaseTest;
+
+namespace {
+
+int openCursors(db::Connection& c)
+{
+    db::Query q(c, "SELECT count(*) FROM pg_cursors WHERE name LIKE 'radeze_qds_%'");
+    q.exec();
+    q.first();
+    return q.value(0).asInt();
+}
+
+}  // namespace
+
+class QueryDataSetTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom text, Vlr numeric(9,2), Dat date)");
+        sql("INSERT INTO TbProva SELECT g, 'N' || g, g * 0.25, DATE '2004-01-01' + g FROM generate_series(1, 1000) g");
+    }
+};
+
+// Parameters by name, repeated and in any case, beside text that only looks like one; the first page is read on
+// open and the rest as the cursor or a grid reaches it; the server cursor goes once the last row is read.
+TEST_F(QueryDataSetTest, ReadsInPagesWithNamedParameters)
+{
+    db::QueryDataSet q(*adminConnection,
+                       "SELECT Cod, Nom, Vlr, Dat, ':Falso' AS \"Texto:Nao\" /* :nada */ FROM TbProva -- :outro\n"
+                       "WHERE Cod >= :Min AND (Cod::text <> :min::text OR Nom = :NOM) ORDER BY Cod");
+    q.bind("Min", 3).bind("nom", "N3");
+    q.open();
+    EXPECT_EQ(q.fieldCount(), 5);
+    EXPECT_EQ(q.field(2).kind, db::FieldKind::Numeric);
+    EXPECT_EQ(q.field(3).kind, db::FieldKind::Date);
+    EXPECT_EQ(q.text(0), "3");
+    EXPECT_EQ(q.text(2), "0.75");
+    EXPECT_EQ(q.text(3), "04/01/2004");
+    EXPECT_EQ(q.text(4), ":Falso");
+    EXPECT_EQ(openCursors(*adminConnection), 1);
+
+    for (int i = 0; i < db::QueryDataSet::kPage + 5; ++i)
+        q.next();
+    EXPECT_EQ(q.value(0).toInt(), 3 + db::QueryDataSet::kPage + 5);
+    const QVariant mark = q.bookmark();
+    const QList<db::DataRow> before = q.readRowsBefore(mark, 3);
+    ASSERT_EQ(before.size(), 3);
+    EXPECT_EQ(before.last().values.at(0).toInt(), q.value(0).toInt() - 1);
+    const QList<db::DataRow> after = q.readRows(mark, 500);
+    ASSERT_EQ(after.size(), 500);
+    EXPECT_EQ(after.last().values.at(0).toInt(), q.value(0).toInt() + 500);
+    EXPECT_EQ(openCursors(*adminConnection), 1);
+
+    EXPECT_EQ(q.recordCount(), 998);
+    EXPECT_EQ(openCursors(*adminConnection), 0);
+    q.last();
+    EXPECT_EQ(q.text(1), "N1000");
+    EXPECT_TRUE(q.eof());
+    ASSERT_TRUE(q.gotoBookmark(mark));
+    EXPECT_EQ(q.value(0).toInt(), 3 + db::QueryDataSet::kPage + 5);
+    EXPECT_FALSE(q.gotoBookmark(5000));
+
+    // Parameters stay bound across reopenings; a closed data set leaves no cursor behind; an empty result.
+    q.bind("MIN", 998);
+    q.reopen();
+    EXPECT_EQ(q.text(0), "999");
+    q.close();
+    q.bind("Min", 2000);
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.fieldCount(), 5);
+    EXPECT_EQ(openCursors(*adminConnection), 0);
+
+    q.setSql("SELECT * FROM TbProva ORDER BY Cod");
+    q.open();
+    q.close();
+    EXPECT_EQ(openCursors(*adminConnection), 0);
+    q.open();
+    EXPECT_EQ(openCursors(*adminConnection), 1);
+}
+
+// A data set opened inside a transaction that is rolled back reads on from where it was.
+TEST_F(QueryDataSetTest, ReadsOnAfterTheTransactionThatOpenedItRollsBack)
+{
+    db::QueryDataSet q(*adminConnection, "SELECT Cod FROM TbProva ORDER BY Cod");
+    {
+        db::Transaction t(*adminConnection);
+        q.open();
+    }
+    db::DataSetModel m(q, {{"Cod", "Código"}});
+    while (m.canFetchMore())
+        m.fetchMore();
+    ASSERT_EQ(m.rowCount(), 1000);
+    EXPECT_EQ(m.data(m.index(999, 0)).toString(), "1000");
+    EXPECT_EQ(m.data(m.index(64, 0)).toString(), "65");
+
+    db::QueryDataSet bad(*adminConnection, "SELECT Cod FROM TbNaoExiste");
+    EXPECT_THROW(bad.open(), db::DbError);
+    EXPECT_FALSE(bad.isOpen());
+}
