@@ -149,6 +149,7 @@ QGroupBox* TFrmFI::montaAluno()
     EdtCodAlu->setReadOnly(true);
     EdtCodAlu->setFocusPolicy(Qt::NoFocus);
     EdtNomAlu = edit(g, QStringLiteral("EdtNomAlu"), 50);
+    EdtNomAlu->setMinimumWidth(320);
     CmbSxo = lista(g, QStringLiteral("CmbSxo"), {QStringLiteral("M"), QStringLiteral("F")});
     EdtDatNas = new CampoData(g);
     EdtDatNas->setObjectName(QStringLiteral("EdtDatNas"));
@@ -256,6 +257,7 @@ QGroupBox* TFrmFI::montaEscola()
     BtnConEsc->setObjectName(QStringLiteral("BtnConEsc"));
     BtnConEsc->setToolTip(QStringLiteral("Pesquisar escolas"));
     BtnConEsc->setAutoDefault(false);
+    BtnConEsc->setFixedWidth(30);
     EdtBaiEsc = new QLineEdit(g);
     EdtBaiEsc->setObjectName(QStringLiteral("EdtBaiEsc"));
     EdtBaiEsc->setReadOnly(true);
