@@ -134,12 +134,41 @@ bool App::atualizaEstrutura(bool userConnected)
     return true;
 }
 
+namespace {
+std::vector<App::FabricaModulo>& fabricas()
+{
+    static std::vector<App::FabricaModulo> lista;
+    return lista;
+}
+}  // namespace
+
+bool App::registraModulo(FabricaModulo fabrica)
+{
+    fabricas().push_back(std::move(fabrica));
+    return true;
+}
+
+void App::criaModulos()
+{
+    if (!modulos_.empty())
+        return;
+    for (const FabricaModulo& f : fabricas())
+        modulos_.emplace_back(f(*this));
+}
+
+void App::liberaModulos()
+{
+    DmAlunos = nullptr;
+    modulos_.clear();
+}
+
 void App::encerra()
 {
     delete FrmMain;
     FrmMain = nullptr;
     delete FrmLogin;
     FrmLogin = nullptr;
+    liberaModulos();
     radeze_.reset();
     vlsuper_.reset();
 }

@@ -3,9 +3,13 @@
 #include "platform/db/Connection.h"
 
 #include <QChar>
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class TDmAlunos;
 class TFrmLogin;
 class TFrmMain;
 struct SessionState;
@@ -41,7 +45,15 @@ public:
     // connections while the toolkit's connection registry still exists. Every way out of the program passes here.
     void encerra();
 
+    // The data modules of the areas live from the login to the end of the run. Each area registers a factory
+    // when the program loads (it sets its own member below); criaModulos runs them once the user is logged in.
+    using FabricaModulo = std::function<QObject*(App&)>;
+    static bool registraModulo(FabricaModulo fabrica);
+    void criaModulos();
+    void liberaModulos();
+
     SessionState& session();
+    TDmAlunos* DmAlunos = nullptr;
     TFrmLogin* FrmLogin = nullptr;
     TFrmMain* FrmMain = nullptr;
     NumberFormat numberFormat;
@@ -52,4 +64,5 @@ private:
     std::unique_ptr<db::Connection> vlsuper_;
     std::optional<db::ConnectParams> branch_;
     bool embedded_ = false;
+    std::vector<std::unique_ptr<QObject>> modulos_;
 };

@@ -75,6 +75,7 @@ int ExecutaMarvesta()
         return 1;
     if (!atualizado)
         return 0;  // the user declined the update
+    app.criaModulos();
 
     auto* main = new TFrmMain;
     app.FrmMain = main;

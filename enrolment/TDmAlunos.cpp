@@ -1,0 +1,138 @@
+#include "enrolment/TDmAlunos.h"
+
+#include "core/App.h"
+#include "core/SessionState.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/db/TableDataSet.h"
+#include "platform/db/VerificadorSenha.h"
+
+namespace {
+
+// The balances of a student with the open-instalment count of each row, the price period and the plan-1
+// fee of that period; :NumPerLV is the Lirvane pseudo-period and :NumPerAtu the current one.
+QString debCre(const QString& filtro)
+{
+    return QStringLiteral(
+               "SELECT s.Num_Per, s.Cod_Alu, n.Sgl_Niv, s.Flg_DebCre, s.Per_DebCreAcu, s.Cod_Cur, s.Num_Niv, "
+               "CASE WHEN s.Num_Per = :NumPerLV THEN 'LV' "
+               "     ELSE split_part(s.Num_Per, '/', 2) || '/' || split_part(s.Num_Per, '/', 1) END AS Periodo, "
+               "to_char(round(s.Per_DebCreAcu * coalesce(p.VlrInt, 0) / 100, 2), 'FM999999990.00') || "
+               "CASE WHEN s.Flg_DebCre = 'D' THEN ' DB' ELSE ' CR' END AS ValorAcu "
+               "FROM dbo.TbSaldoDebCre s "
+               "JOIN dbo.TbNiveis n ON n.Cod_Cur = s.Cod_Cur AND n.Num_Niv = s.Num_Niv "
+               "CROSS JOIN LATERAL (SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.TbFF f JOIN dbo.TbMatricula m "
+               "      ON m.Num_Per = f.Num_Per AND m.Cod_Cur = f.Cod_Cur AND m.Num_Niv = f.Num_Niv "
+               "     AND m.Num_Tur = f.Num_Tur AND m.Cod_Alu = f.Cod_Alu "
+               "   WHERE f.Num_Per = s.Num_Per AND f.Cod_Alu = s.Cod_Alu AND f.Cod_Cur = s.Cod_Cur "
+               "     AND f.Num_Niv = s.Num_Niv AND f.Cod_Bxa IS NULL AND m.Flg_FF = 'A') THEN s.Num_Per "
+               "   WHEN s.Num_Per = :NumPerLV THEN :NumPerLV ELSE :NumPerAtu END AS Per) x "
+               "LEFT JOIN LATERAL dbo.FnPrecoParcela(x.Per, s.Cod_Cur, s.Num_Niv, NULL, s.Cod_Alu, 1) p ON true "
+               "WHERE s.Cod_Alu = :COD_ALU%1 ORDER BY s.Num_Per")
+        .arg(filtro);
+}
+
+}  // namespace
+
+TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DmAlunos"));
+    db::Connection& c = App::instance().DtbRADEZE();
+    TbAlunos = new db::TableDataSet(c, QStringLiteral("TbAlunos"), this);
+    TbAlunos->setObjectName(QStringLiteral("TbAlunos"));
+    TbAlunos->setIndexFieldNames(QStringLiteral("Cod_Alu"));
+    TbUF = new db::TableDataSet(c, QStringLiteral("TbUF"), this);
+    TbUF->setObjectName(QStringLiteral("TbUF"));
+    wwTbSeries = new db::TableDataSet(c, QStringLiteral("TbSeries"), this);
+    wwTbSeries->setObjectName(QStringLiteral("wwTbSeries"));
+
+    QryParametros = consulta(QStringLiteral("QryParametros"),
+                             QStringLiteral("SELECT P.Sgl_Uni AS SGL_UNI, U.Cid AS CID, U.UF AS UF FROM TbParametros P "
+                                            "JOIN TbUnidades U ON U.Sgl_Uni = P.Sgl_Uni"));
+    QryAchaAlunoAux = consulta(
+        QStringLiteral("QryAchaAlunoAux"),
+        QStringLiteral("SELECT Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Tel_Rsd, Tel_Tra, Nom_Pai, Nom_Mae, "
+                       "Flg_Res, Nom_Res, Flg_SxoRes, End_Res, Bai_Res, Cid_Res, UF_Res, CEP_Res, Tel_RsdRes, "
+                       "Tel_TraRes, Num_CPFRes, Dat_Cri, Num_Alt, Email_Res, Email_Alu, iCodEsc, sCodSer, Dat_AtuEsc, "
+                       "Flg_Cob FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    QryConDebCre = consulta(QStringLiteral("QryConDebCre"), debCre({}));
+    QryConDebCre2 = consulta(QStringLiteral("QryConDebCre2"), debCre(QStringLiteral(" AND s.Num_Per < :NUM_PER")));
+    QryHomFI = consulta(QStringLiteral("QryHomFI"),
+                        QStringLiteral("SELECT A.*, to_char(A.Dat_Nas, 'DD/MM/YYYY') AS NASCIMENTO FROM TbAlunos A "
+                                       "WHERE upper(A.Nom_Alu) LIKE '%' || upper(:NOM_ALU) ORDER BY A.Nom_Alu"));
+    QryTurmasAluFI = consulta(
+        QStringLiteral("QryTurmasAluFI"),
+        QStringLiteral("SELECT CASE WHEN M.Num_Per = :NumPerLV THEN 'LV' "
+                       "ELSE split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) END AS Periodo, "
+                       "CASE WHEN M.Num_Per = :NumPerLV THEN N.Sgl_Niv ELSE N.Sgl_Niv || '.' || M.Num_Tur END AS Turma "
+                       "FROM TbMatricula M JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                       "WHERE M.Cod_Alu = :COD_ALU ORDER BY M.Num_Per DESC, N.Ord_Seq"));
+    QryVerificaExisteHE = consulta(QStringLiteral("QryVerificaExisteHE"),
+                                   QStringLiteral("SELECT * FROM TbMatricula WHERE Cod_Alu = :COD_ALU"));
+    QryAchaFI = consulta(QStringLiteral("QryAchaFI"), QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    QryAchaEscolaAlu = consulta(QStringLiteral("QryAchaEscolaAlu"),
+                                QStringLiteral("SELECT E.iCodEsc, E.sNomEsc, B.sDscBai FROM TbEscolas E "
+                                               "LEFT JOIN TbBairros B ON B.iCodBai = E.iCodBai WHERE E.iCodEsc = :CodEsc"));
+    QryAchaSerieAlu = consulta(QStringLiteral("QryAchaSerieAlu"),
+                               QStringLiteral("SELECT sDscSer FROM TbSeries WHERE sCodSer = :sCodSer"));
+    QryObtemCmt = consulta(QStringLiteral("QryObtemCmt"), QStringLiteral("SELECT Dsc_Cmt FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    QryVerifIdAlu = consulta(QStringLiteral("QryVerifIdAlu"),
+                             QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
+    QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+}
+
+TDmAlunos& TDmAlunos::instancia()
+{
+    App& app = App::instance();
+    if (!app.DmAlunos)
+        app.criaModulos();
+    return *app.DmAlunos;
+}
+
+db::QueryDataSet* TDmAlunos::consulta(const QString& nome, const QString& sql)
+{
+    auto* q = new db::QueryDataSet(App::instance().DtbRADEZE(), sql, this);
+    q->setObjectName(nome);
+    const SessionState& s = App::instance().session();
+    if (sql.contains(QLatin1String(":NumPerLV")))
+        q->bind(QStringLiteral("NumPerLV"), s.sNumPerLV);
+    return q;
+}
+
+void TDmAlunos::abrePorAluno(db::QueryDataSet* q, int codAlu)
+{
+    q->close();
+    const SessionState& s = App::instance().session();
+    if (q->sql().contains(QLatin1String(":NumPerLV")))
+        q->bind(QStringLiteral("NumPerLV"), s.sNumPerLV);
+    if (q->sql().contains(QLatin1String(":NumPerAtu")))
+        q->bind(QStringLiteral("NumPerAtu"), s.Num_PerAtu);
+    q->bind(QStringLiteral("COD_ALU"), codAlu);
+    q->open();
+}
+
+void TDmAlunos::QryApagaHE(int codAlu)
+{
+    db::Query(App::instance().DtbRADEZE(), QStringLiteral("DELETE FROM TbMatricula WHERE Cod_Alu = :COD_ALU"))
+        .bind(QStringLiteral("COD_ALU"), codAlu)
+        .exec();
+}
+
+void TDmAlunos::QryUpdAluId(const QString& idnAso, const QString& snhAsoCodificada, int codAlu)
+{
+    db::Connection& c = App::instance().DtbRADEZE();
+    const QString hash = db::verificadorSenha(c, QStringLiteral("aluno%1").arg(codAlu), snhAsoCodificada);
+    db::Query(c, QStringLiteral("UPDATE TbAlunos SET sIdnAso = :IdnAso, sSnhAso = :SnhAso WHERE Cod_Alu = :COD_ALU"))
+        .bind(QStringLiteral("IdnAso"), idnAso)
+        .bind(QStringLiteral("SnhAso"), hash)
+        .bind(QStringLiteral("COD_ALU"), codAlu)
+        .exec();
+}
+
+namespace {
+const bool registrado = App::registraModulo([](App& app) -> QObject* {
+    auto* dm = new TDmAlunos;
+    app.DmAlunos = dm;
+    return dm;
+});
+}  // namespace

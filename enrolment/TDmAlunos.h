@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace db {
+class QueryDataSet;
+class TableDataSet;
+}  // namespace db
+
+// The student data module: the tables and queries around a student's own rows, on the program's connection.
+// One instance (App::DmAlunos) lives from the login to the end of the run. A screen opens what it uses and
+// closes it again; the module shows nothing, errors reach the screen that ran the query.
+class TDmAlunos : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDmAlunos(QObject* parent = nullptr);
+
+    static TDmAlunos& instancia();
+
+    db::TableDataSet* TbAlunos;
+    db::TableDataSet* TbUF;
+    db::TableDataSet* wwTbSeries;
+
+    // SGL_UNI, CID, UF of the parameter row's branch.
+    db::QueryDataSet* QryParametros;
+    // Cod_Alu .. Flg_Cob of one student (:COD_ALU), in table order.
+    db::QueryDataSet* QryAchaAlunoAux;
+    // The student's accumulated debit/credit balances (:COD_ALU) with `Periodo` and `ValorAcu` ("0.00 DB/CR",
+    // valued at the plan-1 fee of the row's period, or of the current period when the row has no open
+    // instalment); QryConDebCre2 only those of periods before :NUM_PER.
+    db::QueryDataSet* QryConDebCre;
+    db::QueryDataSet* QryConDebCre2;
+    // Students whose name ends with :NOM_ALU (literally, without regard to case), with NASCIMENTO.
+    db::QueryDataSet* QryHomFI;
+    // Periodo and Turma of one student's enrolments (:COD_ALU), newest period first.
+    db::QueryDataSet* QryTurmasAluFI;
+    db::QueryDataSet* QryVerificaExisteHE;
+    db::QueryDataSet* QryAchaFI;
+    // iCodEsc, sNomEsc, sDscBai of a school (:CodEsc); the district is optional.
+    db::QueryDataSet* QryAchaEscolaAlu;
+    db::QueryDataSet* QryAchaSerieAlu;
+    db::QueryDataSet* QryObtemCmt;
+    // Another student (:COD_ALU excluded) with the access identification :IdnAso.
+    db::QueryDataSet* QryVerifIdAlu;
+    db::QueryDataSet* QryIdAluno;
+
+    // Deletes every TbMatricula row of a student; inside the caller's transaction.
+    void QryApagaHE(int codAlu);
+    // Writes the access identification and a salted hash of the scrambled password.
+    void QryUpdAluId(const QString& idnAso, const QString& snhAsoCodificada, int codAlu);
+
+    // Opens a query for one student code.
+    static void abrePorAluno(db::QueryDataSet* q, int codAlu);
+
+private:
+    db::QueryDataSet* consulta(const QString& nome, const QString& sql);
+};
