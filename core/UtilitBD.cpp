@@ -223,9 +223,8 @@ void RecalculaPrecoConjunto(int codCur, int numNiv)
                 "UPDATE TbProdutos SET Prc_Vis = COALESCE((SELECT sum(L.Prc_Vis) FROM TbProdutos L "
                 "WHERE L.Flg_TipPrd = 'L' AND L.Flg_Cjt = 'C' AND L.Flg_Sit = 'A' "
                 "AND L.Cod_Cur = :CodCur AND L.Num_Niv = :NumNiv), 0) "
-                "WHERE Cod_Cur = :CodCur AND Num_Niv = :NumNiv AND Cod_Prd = :CodPrd");
-    q.bind("CodCur", codCur).bind("NumNiv", numNiv)
-        .bind("CodPrd", QString::number(codCur) + QString::number(numNiv) + 'C').exec();
+                "WHERE Cod_Cur = :CodCur AND Num_Niv = :NumNiv AND Flg_TipPrd = 'C'");
+    q.bind("CodCur", codCur).bind("NumNiv", numNiv).exec();
 }
 
 bool AtualizaMovEstoque(const TDadosMov& mov)

@@ -35,7 +35,8 @@ int ObtemQtdLicencasLV(int codCur, int numNiv, int codAlu);
 bool PlanoTemVencimentos(const QString& numPer, int plaPgto, const QString& conjunto);
 // Whether any instalment of the student in the class is written off.
 bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu);
-// A book set's price becomes the sum of the active books of its level (product code course + level + "C").
+// A book set's price (the product of type "C" of the course and level) becomes the sum of the active books of
+// its level that belong to the set.
 void RecalculaPrecoConjunto(int codCur, int numNiv);
 // Books a stock movement inside the caller's transaction; a refusal of the server is shown and gives false.
 bool AtualizaMovEstoque(const TDadosMov& mov);
