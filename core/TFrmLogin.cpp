@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Senha.h"
 #include "core/TDmAtualBD.h"
+#include "core/TDmCaixa2.h"
 #include "core/TFrmIniSis.h"
 #include "core/TFrmMain.h"
 #include "core/Utilit.h"
@@ -37,11 +38,6 @@ SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_D
 
 // The users' login check. The password test runs on the server, which alone can read the stored hashes.
 const char* const kQryLogin = "SELECT Cod_Usu, Cod_Grp, Flg_Sit, Flg_GrpAdm FROM FnConfereSenha(:Nom_Usu, :Dsc_Snh)";
-
-const char* const kQryBuscaICMS = R"(
-SELECT UF.Alq_ICMSCtb
-  FROM TbUf UF
- WHERE UF.Cod_UF = (SELECT U.UF FROM TbUnidades U WHERE U.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)))";
 
 QString text(const QSqlRecord& r, const char* field) { return r.value(field).isNull() ? QString() : r.value(field).toString(); }
 // A string[n] field of the session keeps at most n characters.
@@ -264,9 +260,7 @@ void TFrmLogin::CarregaParametros(const QSqlRecord& r)
         main->AjustaMenuNotaFiscal();
     Alq_Iss = real(r, "Alq_Iss");
 
-    db::Query icms(App::instance().DtbRADEZE(), kQryBuscaICMS);
-    icms.exec();
-    Alq_ICMSCtb = icms.first() ? icms.value(0).asFloat() : 0;
+    Alq_ICMSCtb = TDmCaixa2::instance().BuscaICMS();
 }
 
 void TFrmLogin::CriaColunaVersao()

@@ -20,6 +20,29 @@ BEGIN
 END
 $$;
 
+-- Locks the caller's own open bulletin until commit and gives its last authentication number; refuses a
+-- closed, unknown or another user's bulletin.
+CREATE OR REPLACE FUNCTION dbo.FnTravaBcxDoUsuario(pSglUni varchar, pNumBCX integer, pCodUsu integer)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    b record;
+BEGIN
+    SELECT Cod_Usu, Flg_Sta, Num_AutUlt INTO b FROM TbBCX
+     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX FOR UPDATE;
+    IF NOT FOUND OR b.Flg_Sta IS DISTINCT FROM 'A' THEN
+        RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
+    END IF;
+    IF b.Cod_Usu IS DISTINCT FROM pCodUsu THEN
+        RAISE EXCEPTION 'Este BCX não pertence ao usuário conectado.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN b.Num_AutUlt;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnTravaBcxDoUsuario(varchar, integer, integer) FROM PUBLIC, "Usuarios";
+
 -- The next authentication number of an open bulletin. The bulletin row stays locked until the caller commits,
 -- so the numbers of one bulletin are unique and its writers take turns (which keeps the balance check exact).
 CREATE OR REPLACE FUNCTION dbo.SpCalculaAutenticacao(pSglUni varchar, pNumBCX integer, OUT NumAut integer)
@@ -50,18 +73,9 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vCodUsu integer := FnUsuarioCaixa();
-    b record;
+    vAutUlt integer := FnTravaBcxDoUsuario(pSglUni, pNumBCX, FnUsuarioCaixa());
 BEGIN
-    SELECT Cod_Usu, Flg_Sta, Num_AutUlt INTO b FROM TbBCX
-     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX FOR UPDATE;
-    IF NOT FOUND OR b.Flg_Sta IS DISTINCT FROM 'A' THEN
-        RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
-    END IF;
-    IF b.Cod_Usu IS DISTINCT FROM vCodUsu THEN
-        RAISE EXCEPTION 'Este BCX não pertence ao usuário conectado.' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    IF pNumAut IS NULL OR pNumAut < 1 OR pNumAut > b.Num_AutUlt THEN
+    IF pNumAut IS NULL OR pNumAut < 1 OR pNumAut > vAutUlt THEN
         RAISE EXCEPTION 'Número de autenticação inválido para o BCX %.', pNumBCX;
     END IF;
     INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
@@ -161,14 +175,7 @@ BEGIN
                            Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot)
         VALUES (pSglUni, NovoBcx, pNum_CCF, date_trunc('day', pDatBCX), vCodUsu, 'A', 'N', vSoma, 0, 0, 0, 0);
     ELSE
-        SELECT X.Cod_Usu, X.Flg_Sta INTO b FROM TbBCX X
-         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pBcxGrupo FOR UPDATE;
-        IF NOT FOUND OR b.Flg_Sta IS DISTINCT FROM 'A' THEN
-            RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
-        END IF;
-        IF b.Cod_Usu IS DISTINCT FROM vCodUsu THEN
-            RAISE EXCEPTION 'Este BCX não pertence ao usuário conectado.' USING ERRCODE = 'insufficient_privilege';
-        END IF;
+        PERFORM FnTravaBcxDoUsuario(pSglUni, pBcxGrupo, vCodUsu);
         UPDATE TbBCX X SET Vlr_SldIni = coalesce(X.Vlr_SldIni, 0) + vSoma
          WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pBcxGrupo;
         NovoBcx := pBcxGrupo;
