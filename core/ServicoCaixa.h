@@ -5,6 +5,7 @@
 #include <functional>
 
 class TCestaFF;
+class TListFF;
 
 // What the other areas reach of the cash desk. The cash desk fills it in at start-up; a member left empty
 // does nothing (the road into the hub then opens nothing).
@@ -16,6 +17,9 @@ struct ServicoCaixa {
     std::function<QWidget*(QWidget* dono, int numBcx, int estilo, int codAlu)> CriaOCX;
     // Writes the fiscal printer's command log to its file; the hub runs it when it closes.
     std::function<void()> GravaLogECF;
+    // The financial record for the cash desk, modally, on a student (-1 none): the instalments ticked there go
+    // into the selection list, which hands them to the basket.
+    std::function<void(QWidget* dono, TListFF& lista, int codAlu)> AbreFichaFinanceira;
 
     // The open hub, and its basket (none without a hub).
     QPointer<QWidget> Hub;
