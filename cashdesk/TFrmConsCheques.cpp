@@ -39,7 +39,7 @@ SELECT B.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Num
   LEFT JOIN TbBCX B ON B.Sgl_Uni = C.Sgl_Uni AND B.Num_BCX = C.Num_BCX
   LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
  WHERE C.Sgl_Uni = :SGLUNI)";
-const char* const kOrdem = "\n ORDER BY B.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Chq";
+const char* const kOrdem = "\n ORDER BY B.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Chq, C.Num_Cnt";
 
 QLineEdit* filtro(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo, int tamanho = 0)
 {
@@ -107,6 +107,7 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
     layout->addLayout(filtros);
 
     QryCheques = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromUtf8(kSelect) + kOrdem, this);
+    QryCheques->setPaginada(true);
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
     modelo_ = new db::DataSetModel(
         *QryCheques,

@@ -69,6 +69,7 @@ TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxG
     auto* grupo = new QGroupBox(QStringLiteral("Selecione o(s) BCX(s)  para incorporar saldo"), this);
     auto* grade = new QVBoxLayout(grupo);
     wwQryBcx = new db::QueryDataSet(conexao(), TdmCaixa::wwQryBcx, this);
+    wwQryBcx->setPaginada(true);
     modelo_ = new db::DataSetModel(
         *wwQryBcx,
         {{"Num_BCX", QStringLiteral("Nº BCX"), Qt::AlignRight | Qt::AlignVCenter},

@@ -7,6 +7,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTime>
+#include <algorithm>
+#include <limits>
 
 namespace db {
 
@@ -208,26 +210,40 @@ QueryDataSet& QueryDataSet::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
+bool QueryDataSet::garante(int quantas)
+{
+    while (!fim_ && rows_.size() < quantas) {
+        const int pagina = paginada_ ? std::max(kPagina, quantas - static_cast<int>(rows_.size())) : 0;
+        Query q(connection_, paginada_ ? QStringLiteral("%1\n LIMIT %2 OFFSET %3").arg(sql_).arg(pagina).arg(rows_.size()) : sql_);
+        for (const auto& p : params_)
+            q.bind(p.first, p.second);
+        q.exec();
+        const QSqlRecord r = q.record();
+        if (fields_.isEmpty())
+            for (int i = 0; i < r.count(); ++i)
+                fields_.append({r.fieldName(i), fieldKindOf(static_cast<unsigned int>(r.field(i).typeID())), false});
+        int lidas = 0;
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(r.count());
+            for (int i = 0; i < r.count(); ++i)
+                row.append(q.raw().value(i));
+            rows_.append(row);
+            ++lidas;
+        }
+        fim_ = !paginada_ || lidas < pagina;
+    }
+    return rows_.size() >= quantas;
+}
+
 void QueryDataSet::open()
 {
     if (isOpen())
         return;
-    Query q(connection_, sql_);
-    for (const auto& p : params_)
-        q.bind(p.first, p.second);
-    q.exec();
-    const QSqlRecord r = q.record();
     fields_.clear();
-    for (int i = 0; i < r.count(); ++i)
-        fields_.append({r.fieldName(i), fieldKindOf(static_cast<unsigned int>(r.field(i).typeID())), false});
     rows_.clear();
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(r.count());
-        for (int i = 0; i < r.count(); ++i)
-            row.append(q.raw().value(i));
-        rows_.append(row);
-    }
+    fim_ = false;
+    garante(kPagina);
     state_ = State::Browse;
     moveTo(rows_.isEmpty() ? -1 : 0);
     bof_ = true;
@@ -244,6 +260,7 @@ void QueryDataSet::close()
     rows_.clear();
     current_.clear();
     pos_ = -1;
+    fim_ = true;
     bof_ = eof_ = true;
     emit rowsChanged();
     emit currentChanged();
@@ -267,6 +284,7 @@ void QueryDataSet::first()
 void QueryDataSet::last()
 {
     requireBrowse();
+    garante(std::numeric_limits<int>::max());
     moveTo(static_cast<int>(rows_.size()) - 1);
     eof_ = true;
     bof_ = rows_.isEmpty();
@@ -276,7 +294,7 @@ void QueryDataSet::last()
 void QueryDataSet::next()
 {
     requireBrowse();
-    if (pos_ + 1 >= rows_.size()) {
+    if (!garante(pos_ + 2)) {
         eof_ = true;
         return;
     }
@@ -308,7 +326,7 @@ bool QueryDataSet::gotoBookmark(const QVariant& mark)
     requireBrowse();
     bool ok = false;
     const int row = mark.toInt(&ok);
-    if (!ok || row < 0 || row >= rows_.size())
+    if (!ok || row < 0 || !garante(row + 1))
         return false;
     moveTo(row);
     bof_ = eof_ = false;
@@ -320,6 +338,7 @@ QList<DataRow> QueryDataSet::readRows(const QVariant& after, int count)
 {
     QList<DataRow> out;
     const int start = after.isNull() ? 0 : after.toInt() + 1;
+    garante(start + count);
     for (int r = start; r < rows_.size() && out.size() < count; ++r)
         out.append({rows_.at(r), r});
     return out;

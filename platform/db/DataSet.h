@@ -112,7 +112,9 @@ protected:
     bool eof_ = true;
 };
 
-// The result of a query with named parameters (":Cod_Pro"), read whole on open; read-only.
+// The result of a query with named parameters (":Cod_Pro"), read whole on open; read-only. A paged one reads
+// its first page on open and further rows as it is walked or shown (its text must end with an ORDER BY that
+// gives every row one place), so a grid over years of rows opens as fast as over none.
 class QueryDataSet : public DataSet {
     Q_OBJECT
 
@@ -121,12 +123,14 @@ public:
 
     void setSql(const QString& sql) { sql_ = sql; }
     const QString& sql() const { return sql_; }
+    void setPaginada(bool paginada) { paginada_ = paginada; }
     // Parameters stay bound across reopenings.
     QueryDataSet& bind(const QString& name, const QVariant& value);
 
     void open() override;
     void close() override;
     bool isEmpty() const override { return rows_.isEmpty(); }
+    // The rows read so far (all of them unless paged).
     int recordCount() const { return static_cast<int>(rows_.size()); }
     void first() override;
     void last() override;
@@ -140,14 +144,20 @@ public:
     bool gotoBookmark(const QVariant& mark) override;
     QList<DataRow> readRows(const QVariant& after, int count) override;
 
+    static constexpr int kPagina = 64;
+
 private:
     void moveTo(int row);
+    // Reads rows until `quantas` are held or the result ends (all of them when not paged); false when fewer exist.
+    bool garante(int quantas);
 
     Connection& connection_;
     QString sql_;
     QList<QPair<QString, QVariant>> params_;
     QList<QVariantList> rows_;
     int pos_ = -1;
+    bool paginada_ = false;
+    bool fim_ = true;
 };
 
 }  // namespace db

@@ -162,3 +162,24 @@ TEST_F(ChequesTest, DeletionDialogOfABulletin)
     EXPECT_EQ(numeros(d.DbgCheques, 3), "12_3");
     EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_Chq = '555'"), "0");
 }
+
+TEST_F(ChequesTest, LongListsArePagedAndARowFarDownIsDeleted)
+{
+    sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Nom_Alu) "
+        "SELECT 'CTR', 901, '900', '0001', '1', lpad(g::text, 6, '0'), g, 'A', 'N', 'LOTE' FROM generate_series(1, 300) g");
+    TFrmConsCheques t;
+    t.EdtNumBCX->setText("901");
+    t.BtnExeQry->click();
+    auto* modelo = t.DbgCheques->model();
+    // Only the first page is read on opening; the rest as the grid scrolls.
+    EXPECT_LT(modelo->rowCount(), 303);
+    while (modelo->canFetchMore({}))
+        modelo->fetchMore({});
+    ASSERT_EQ(modelo->rowCount(), 303);
+    EXPECT_EQ(modelo->index(0, 5).data().toString(), "555");
+    EXPECT_EQ(modelo->index(302, 5).data().toString(), "000300");
+    seleciona(t, "000250");
+    t.BbtExcCheque->click();
+    EXPECT_EQ(prompts.texts().last(), "O cheque foi excluído.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_Chq = '000250'"), "0");
+}
