@@ -6,6 +6,7 @@
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/caixa_bench
 
 #include "bench/GeradorFilial.h"
+#include "bench/Razoes.h"
 #include "cashdesk/TFrmConsCheques.h"
 #include "cashdesk/TfrmACX.h"
 #include "core/App.h"
@@ -19,7 +20,6 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -55,32 +55,6 @@ void registra(const QString& banco, const std::string& nome)
     });
 }
 
-class Relatorio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                tempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    // Each "X/Filial" beside its "X/Vazia".
-    void imprimeRazoes() const
-    {
-        for (const auto& [nome, tempo] : tempos_) {
-            const auto barra = nome.find("/Filial");
-            if (barra == std::string::npos)
-                continue;
-            const auto vazia = tempos_.find(nome.substr(0, barra) + "/Vazia");
-            if (vazia != tempos_.end())
-                std::printf("razão %-14s %.2f\n", nome.substr(0, barra).c_str(), tempo / vazia->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> tempos_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -112,7 +86,7 @@ int main(int argc, char** argv)
         App::instance().session().Sgl_Uni = "CTR";
         registra(filial, "Filial");
         registra(vazia, "Vazia");
-        Relatorio relatorio;
+        Razoes relatorio("Filial", "Vazia");
         benchmark::RunSpecifiedBenchmarks(&relatorio);
         relatorio.imprimeRazoes();
         c.close();
@@ -120,6 +94,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
+    App::instance().DtbRADEZE().close();
     db::Connection admin("bench-admin");
     admin.open(servidor("postgres"));
     for (const QString& banco : {filial, vazia})

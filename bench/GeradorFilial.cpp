@@ -29,7 +29,9 @@ void GeradorFilial::gera(db::Connection& c, int semente)
               "UNION ALL SELECT '9999/9', p, 0, 'F', 10 FROM generate_series(1, 6) p");
     c.execute("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1) "
               "SELECT num_per, p, n, inicio + n * 10, inicio + n * 10 + 5 FROM periodos, generate_series(2, 10) p, "
-              "generate_series(2, 10) n WHERE n <= p");
+              "generate_series(2, 10) n WHERE n <= p "
+              // A regular plan brings its due-date rows with it: date them.
+              "ON CONFLICT (Num_Per, Pla_Pgto, Num_Par) DO UPDATE SET Dat_Ven = EXCLUDED.Dat_Ven, Dat_Alt1 = EXCLUDED.Dat_Alt1");
     c.execute("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 2, 'CTR'), (1, 3, 'CTR'), (1, 9, 'CTR')");
     c.execute("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
               "SELECT num_per, 1, cur, niv, inicio - 30, 900 + ordem * 10 + niv * 50 FROM periodos, (VALUES (1), (2)) c(cur), "
