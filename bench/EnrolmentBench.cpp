@@ -9,6 +9,7 @@
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/enrolment_bench
 
 #include "bench/GeradorFilial.h"
+#include "bench/Razoes.h"
 #include "core/App.h"
 #include "core/SessionState.h"
 #include "core/TDmOpePeriodo.h"
@@ -21,7 +22,6 @@
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -101,32 +101,6 @@ void registra(db::Connection& c)
     });
 }
 
-class Relatorio : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                tempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    // Each "X/Regras" beside its "X/SQL".
-    void imprimeRazoes() const
-    {
-        for (const auto& [nome, tempo] : tempos_) {
-            const auto barra = nome.find("/Regras");
-            if (barra == std::string::npos)
-                continue;
-            const auto sql = tempos_.find(nome.substr(0, barra) + "/SQL");
-            if (sql != tempos_.end())
-                std::printf("razão %-14s %.2f\n", nome.substr(0, barra).c_str(), tempo / sql->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> tempos_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,7 +127,7 @@ int main(int argc, char** argv)
         sessao.sNumPerLV = "9999/9";
         sessao.Cod_BxaIse = 7;
         registra(c);
-        Relatorio relatorio;
+        Razoes relatorio("Regras", "SQL");
         benchmark::RunSpecifiedBenchmarks(&relatorio);
         relatorio.imprimeRazoes();
         c.close();

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/Senha.h"
 #include "core/TDmAtualBD.h"
+#include "core/TDmCaixa2.h"
 #include "core/TFrmIniSis.h"
 #include "core/TFrmMain.h"
 #include "core/Utilit.h"
@@ -42,11 +43,6 @@ SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
   FROM TbUsuarios U
   JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
  WHERE U.Nom_Usu = session_user)";
-
-const char* const kQryBuscaICMS = R"(
-SELECT UF.Alq_ICMSCtb
-  FROM TbUf UF
- WHERE UF.Cod_UF = (SELECT U.UF FROM TbUnidades U WHERE U.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)))";
 
 bool loginDesativado(const std::exception& e)
 {
@@ -286,9 +282,7 @@ void TFrmLogin::CarregaParametros(const QSqlRecord& r)
         main->AjustaMenuNotaFiscal();
     Alq_Iss = real(r, "Alq_Iss");
 
-    db::Query icms(App::instance().DtbRADEZE(), kQryBuscaICMS);
-    icms.exec();
-    Alq_ICMSCtb = icms.first() ? icms.value(0).asFloat() : 0;
+    Alq_ICMSCtb = TDmCaixa2::instance().BuscaICMS();
 }
 
 void TFrmLogin::CriaColunaVersao()

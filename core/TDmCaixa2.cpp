@@ -1,0 +1,54 @@
+#include "core/TDmCaixa2.h"
+
+#include "core/App.h"
+#include "platform/db/Query.h"
+
+const char* const TDmCaixa2::QryCheques = R"(
+SELECT C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Dat_Dep, C.Cod_Alu,
+       coalesce(A.Nom_Alu, C.Nom_Alu) AS Nom_Alu, C.Dat_Cri::date AS Dat_Cri
+  FROM TbCheques C
+  LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
+ WHERE C.Sgl_Uni = :SGLUNI AND C.Num_BCX = :NUMBCX AND C.Flg_Sta = 'A'
+ ORDER BY C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq)";
+
+TDmCaixa2& TDmCaixa2::instance()
+{
+    static TDmCaixa2 modulo;
+    return modulo;
+}
+
+db::Connection& TDmCaixa2::conexao() { return App::instance().DtbRADEZE(); }
+
+QString TDmCaixa2::VerBCXAbe(const QString& sglUni, int numBcx) const
+{
+    db::Query q(conexao(), "SELECT Flg_Sta FROM TbBCX WHERE Sgl_Uni = :SGL_UNI AND Num_BCX = :NUM_BCX");
+    q.bind("SGL_UNI", sglUni).bind("NUM_BCX", numBcx).exec();
+    return q.first() ? q.value(0).asString() : QString();
+}
+
+int TDmCaixa2::VerCCFAbe(const QString& sglUni) const
+{
+    db::Query q(conexao(), "SELECT count(*) AS TOT_CCF FROM TbCCF WHERE Sgl_Uni = :SGL_UNI AND Flg_Sta = 'A'");
+    q.bind("SGL_UNI", sglUni).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+double TDmCaixa2::BuscaICMS() const
+{
+    db::Query q(conexao(), R"(
+SELECT UF.Alq_ICMSCtb
+  FROM TbUf UF
+ WHERE UF.Cod_UF = (SELECT U.UF FROM TbUnidades U WHERE U.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)))");
+    q.exec();
+    return q.first() ? q.value(0).asFloat() : 0;
+}
+
+bool TDmCaixa2::DelCheque(const QString& sglUni, int numBcx, const QString& banco, const QString& agencia,
+                          const QString& conta, const QString& cheque) const
+{
+    db::Query q(conexao(), "DELETE FROM TbCheques WHERE Sgl_Uni = :SGL_UNI AND Num_BCX = :NUM_BCX AND Num_Banco = :BANCO "
+                           "AND Num_Agc = :AGC AND Num_Cnt = :CNT AND Num_Chq = :CHQ AND Flg_Sta = 'A'");
+    q.bind("SGL_UNI", sglUni).bind("NUM_BCX", numBcx).bind("BANCO", banco).bind("AGC", agencia);
+    q.bind("CNT", conta).bind("CHQ", cheque).exec();
+    return q.rowsAffected() > 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+// One cash movement as the cash screens write it (the columns of the movement insert, in its order).
+struct TMovBcx {
+    QString Sgl_Uni;
+    int Num_BCX = -1;
+    int Num_Aut = 0;
+    QString Tip_Alu;   // "M" a student of the branch, "O" another person; empty = none
+    std::optional<int> Cod_NF;
+    QString Nom_Alu;
+    std::optional<int> Cod_Alu;
+    db::Money Vlr_Deb;
+    db::Money Vlr_Cre;
+    QString Dsc_His;
+    QString Num_Cnt;
+    QString Nom_Emp;
+    std::optional<int> Num_NF;
+    QString Flg_Rec;
+    QDate Dat_Dep;     // invalid = none
+};
+
+// The cash data module: the bulletin the cash screens share (which one is loaded, its CCF, date, operator and
+// opening balance), the look-ups that decide whether a cashier can work, and the calls of the server
+// functions that alone write bulletins, consolidated cashes and movements. Created after the login and kept
+// for the run; everything runs on the user's connection.
+class TdmCaixa {
+public:
+    static TdmCaixa& instance();
+
+    int NumBcxAtual = -1;
+    int NumCCFAtual = -1;
+    QDate DatBcxAtual;
+    int CodUsuBcx = 0;
+    db::Money SldIniBcx;
+    // Flg_Sta of the CCF found by AchaCCFData.
+    QString FlgStaCCFAtual;
+
+    // The user's open bulletin in the session branch becomes the current one (-1 and false without one).
+    bool AchaBcxAberto(int codUsu);
+    // Whether the session user's account is in the branch's chart of accounts.
+    bool TemContaAdiantamento() const;
+    // The branch's CCF of a day becomes the current CCF (-1 and false without one).
+    bool AchaCCFData(const QDate& data);
+    // The first open CCF of the branch dated on or after a day: its number and date.
+    std::optional<std::pair<int, QDate>> AchaCCFPosterior(const QDate& data) const;
+    // The branch's latest CCF date; invalid without one.
+    QDate CCFUltDat() const;
+    // Loads a bulletin of the session branch; false (and -1 as the current one) when there is none.
+    bool CarregaBcx(int numBcx);
+    // The loaded bulletin's operator, "-" when unknown.
+    QString NomeOperador() const;
+
+    // The closed and open bulletins of the branch not yet incorporated, other than one (:NUMBCX, :SGLUNI), by
+    // number, with the operator and the balance text of the incorporation grid.
+    static const char* const wwQryBcx;
+
+    // Server writers; each throws db::DbError with the server's refusal. They run inside the caller's
+    // transaction.
+    int NovoCCF(const QString& sglUni) const;
+    int IncBCX(const QString& sglUni, int qtdBcx, const QString& strBcx, int bcxGrupo, int numCCF, int codUsu,
+               const QDate& datBcx) const;
+    int CalculaAutenticacao(const QString& sglUni, int numBcx) const;
+    void InsMovBcx(const TMovBcx& mov) const;
+
+private:
+    TdmCaixa() = default;
+    static db::Connection& conexao();
+};

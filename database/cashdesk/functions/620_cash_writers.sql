@@ -1,0 +1,184 @@
+-- Cash bulletins, consolidated cashes and cash movements are written only by the functions below: program
+-- users read the three tables, and every writer checks the connected user on the server.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbBCX, dbo.TbCCF, dbo.TbMovBcx FROM "Usuarios";
+
+-- The code of the connected program user: an active TbUsuarios row named as the login.
+CREATE OR REPLACE FUNCTION dbo.FnUsuarioCaixa()
+RETURNS integer
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vCodUsu integer;
+BEGIN
+    SELECT U.Cod_Usu INTO vCodUsu FROM TbUsuarios U
+     WHERE U.Nom_Usu = session_user AND btrim(coalesce(U.Flg_Sit, '')) = 'A';
+    IF vCodUsu IS NULL THEN
+        RAISE EXCEPTION 'Usuário sem permissão para operar o caixa.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN vCodUsu;
+END
+$$;
+
+-- Locks the caller's own open bulletin until commit and gives its last authentication number; refuses a
+-- closed, unknown or another user's bulletin.
+CREATE OR REPLACE FUNCTION dbo.FnTravaBcxDoUsuario(pSglUni varchar, pNumBCX integer, pCodUsu integer)
+RETURNS integer
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    b record;
+BEGIN
+    SELECT Cod_Usu, Flg_Sta, Num_AutUlt INTO b FROM TbBCX
+     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX FOR UPDATE;
+    IF NOT FOUND OR b.Flg_Sta IS DISTINCT FROM 'A' THEN
+        RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
+    END IF;
+    IF b.Cod_Usu IS DISTINCT FROM pCodUsu THEN
+        RAISE EXCEPTION 'Este BCX não pertence ao usuário conectado.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN b.Num_AutUlt;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnTravaBcxDoUsuario(varchar, integer, integer) FROM PUBLIC, "Usuarios";
+
+-- The next authentication number of an open bulletin. The bulletin row stays locked until the caller commits,
+-- so the numbers of one bulletin are unique and its writers take turns (which keeps the balance check exact).
+CREATE OR REPLACE FUNCTION dbo.SpCalculaAutenticacao(pSglUni varchar, pNumBCX integer, OUT NumAut integer)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    PERFORM FnUsuarioCaixa();
+    UPDATE TbBCX SET Num_AutUlt = Num_AutUlt + 1
+     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND Flg_Sta = 'A'
+    RETURNING Num_AutUlt INTO NumAut;
+    IF NumAut IS NULL THEN
+        RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
+    END IF;
+END
+$$;
+
+-- One cash movement, with the parameters of the movement inserts of the cash screens in their order. Only the
+-- caller's own open bulletin, and only a number drawn for it, are accepted.
+DROP FUNCTION IF EXISTS dbo.SpInsMovBcx(varchar, integer, integer, varchar, integer, varchar, integer, numeric,
+                                       numeric, text, varchar, varchar, integer, varchar, timestamp);
+CREATE FUNCTION dbo.SpInsMovBcx(pSglUni varchar, pNumBCX integer, pNumAut integer, pTipAlu varchar,
+                                pCodNF integer, pNomAlu varchar, pCodAlu integer, pVlrDeb numeric,
+                                pVlrCre numeric, pDscHis text, pNumCnt varchar, pNomEmp varchar,
+                                pNumNF integer, pFlgRec varchar, pDatDep timestamp)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vAutUlt integer := FnTravaBcxDoUsuario(pSglUni, pNumBCX, FnUsuarioCaixa());
+BEGIN
+    IF pNumAut IS NULL OR pNumAut < 1 OR pNumAut > vAutUlt THEN
+        RAISE EXCEPTION 'Número de autenticação inválido para o BCX %.', pNumBCX;
+    END IF;
+    INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
+                          Tip_Alu, Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
+    VALUES (pSglUni, pNumBCX, pNumAut, pVlrCre, pVlrDeb, pNumCnt, pDscHis, pCodAlu, pNomAlu,
+            pTipAlu, pCodNF, pNumNF, pFlgRec, pNomEmp, pDatDep);
+END
+$$;
+
+-- The branch's consolidated cash for a new bulletin: today's, or, when today's is closed, the day after the
+-- branch's latest closed one. Under a per-branch lock an open one of that date is returned, so two
+-- workstations share it; an own-group branch never holds more than three open ones.
+CREATE OR REPLACE FUNCTION dbo.SpNovoCCF(pSglUni varchar, OUT Num_CCF integer)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vData date := current_date;
+BEGIN
+    PERFORM FnUsuarioCaixa();
+    PERFORM pg_advisory_xact_lock(hashtext('TbCCF'), hashtext(pSglUni));
+    IF EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Dat_CCF = vData AND C.Flg_Sta = 'F') THEN
+        SELECT max(C.Dat_CCF)::date + 1 INTO vData FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Flg_Sta = 'F';
+    END IF;
+    SELECT C.Num_CCF INTO Num_CCF FROM TbCCF C
+     WHERE C.Sgl_Uni = pSglUni AND C.Dat_CCF = vData AND C.Flg_Sta = 'A';
+    IF Num_CCF IS NOT NULL THEN
+        RETURN;
+    END IF;
+    IF (SELECT count(*) FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Flg_Sta = 'A') > 2
+       AND EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni AND P.Flg_GruFran = 'G') THEN
+        RAISE EXCEPTION 'Não é possível ter mais de 3(três) CCFs abertos.';
+    END IF;
+    Num_CCF := SpCalculaSequencia('NUM_CCF', NULL);
+    INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta, Dat_Cri, Vlr_Sld, Vlr_SldAnt)
+    VALUES (pSglUni, Num_CCF, vData, 'A', LOCALTIMESTAMP(0), 0, 0);
+END
+$$;
+
+-- Opens the caller's bulletin in a consolidated cash (pBcxGrupo -1), or adds to the caller's open bulletin
+-- pBcxGrupo, the balances of the marked closed bulletins ("12|15|"). The marked rows are locked and set
+-- incorporated, so a balance is carried only once; every refusal raises.
+CREATE OR REPLACE FUNCTION dbo.SpIncBCX(pSglUni varchar, pQtdBCX integer, pStrBCX varchar, pBcxGrupo integer,
+                                        pNum_CCF integer, pCod_Usu integer, pDatBCX timestamp,
+                                        OUT NovoBcx integer)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vCodUsu integer := FnUsuarioCaixa();
+    vMarcados integer[];
+    vSoma numeric := 0;
+    b record;
+BEGIN
+    IF pCod_Usu IS DISTINCT FROM vCodUsu THEN
+        RAISE EXCEPTION 'O BCX só pode ser aberto pelo próprio usuário.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM TbUsuarios U JOIN TbPlaConta P ON P.Num_Cnt = U.Num_Cnt AND P.Sgl_Uni = pSglUni
+                    WHERE U.Cod_Usu = vCodUsu) THEN
+        RAISE EXCEPTION 'ATENÇÃO! Para abrir um caixa, o usuário necessita ter uma conta de adiantamento de salário associada a ele.';
+    END IF;
+    IF coalesce(btrim(pStrBCX), '') !~ '^([0-9]{1,9}\|)*([0-9]{1,9})?$' THEN
+        RAISE EXCEPTION 'Lista de BCX inválida.';
+    END IF;
+    vMarcados := coalesce(string_to_array(rtrim(btrim(pStrBCX), '|'), '|')::integer[], '{}');
+    IF cardinality(vMarcados) <> coalesce(pQtdBCX, 0)
+       OR cardinality(vMarcados) <> (SELECT count(DISTINCT m) FROM unnest(vMarcados) m) THEN
+        RAISE EXCEPTION 'Lista de BCX inválida.';
+    END IF;
+    FOR b IN SELECT X.Num_BCX, X.Flg_Sta, X.Flg_Icp, X.Vlr_SldTot FROM TbBCX X
+              WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = ANY (vMarcados) ORDER BY X.Num_BCX FOR UPDATE LOOP
+        IF b.Flg_Sta IS DISTINCT FROM 'F' THEN
+            RAISE EXCEPTION 'O saldo do BCX % não pode ser incorporado, pois o BCX está aberto.', b.Num_BCX;
+        END IF;
+        IF b.Flg_Icp IS DISTINCT FROM 'N' THEN
+            RAISE EXCEPTION 'O saldo do BCX % já foi incorporado a outro BCX.', b.Num_BCX;
+        END IF;
+        vSoma := vSoma + coalesce(b.Vlr_SldTot, 0);
+    END LOOP;
+    IF (SELECT count(*) FROM TbBCX X WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = ANY (vMarcados))
+       <> cardinality(vMarcados) THEN
+        RAISE EXCEPTION 'BCX marcado para incorporação não encontrado.';
+    END IF;
+    UPDATE TbBCX X SET Flg_Icp = 'S' WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = ANY (vMarcados);
+
+    IF coalesce(pBcxGrupo, -1) = -1 THEN
+        -- One opening at a time per operator, so two workstations never both open a bulletin for him.
+        PERFORM pg_advisory_xact_lock(hashtext('TbBCX'), vCodUsu);
+        IF EXISTS (SELECT 1 FROM TbBCX X WHERE X.Sgl_Uni = pSglUni AND X.Cod_Usu = vCodUsu AND X.Flg_Sta = 'A') THEN
+            RAISE EXCEPTION 'O usuário já possui um BCX aberto.';
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A') THEN
+            RAISE EXCEPTION 'O CCF % não está aberto.', pNum_CCF;
+        END IF;
+        NovoBcx := SpCalculaSequencia('NUM_BCX', NULL);
+        INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni,
+                           Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot)
+        VALUES (pSglUni, NovoBcx, pNum_CCF, date_trunc('day', pDatBCX), vCodUsu, 'A', 'N', vSoma, 0, 0, 0, 0);
+    ELSE
+        PERFORM FnTravaBcxDoUsuario(pSglUni, pBcxGrupo, vCodUsu);
+        UPDATE TbBCX X SET Vlr_SldIni = coalesce(X.Vlr_SldIni, 0) + vSoma
+         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pBcxGrupo;
+        NovoBcx := pBcxGrupo;
+    END IF;
+END
+$$;

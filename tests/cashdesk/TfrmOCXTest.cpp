@@ -1,0 +1,121 @@
+#include "cashdesk/TfrmACX.h"
+#include "cashdesk/TfrmOCX.h"
+#include "cashdesk/UtilitCx.h"
+#include "core/ServicoCaixa.h"
+#include "tests/cashdesk/CaixaFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+class TfrmOCXTest : public CaixaTest {
+protected:
+    void TearDown() override
+    {
+        delete ServicoCaixa::instance().Hub.data();
+        CaixaTest::TearDown();
+    }
+    TfrmOCX* hub() { return qobject_cast<TfrmOCX*>(ServicoCaixa::instance().Hub.data()); }
+    void abreBcxProprio()
+    {
+        ccf(900, "current_date", "A");
+        bcx(900, 900, "A", "N");
+    }
+    static TOpeRcbTaxa* taxa(const QString& nome, const char* valor)
+    {
+        return new TOpeRcbTaxa(7, nome, 0, 1, db::Money::parse(valor), {}, 3);
+    }
+};
+
+TEST_F(TfrmOCXTest, RoadIntoTheHub)
+{
+    // Without an account: the information box and no screen (the enrolment screens' text has a blank more).
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = NULL WHERE Cod_Usu = %1").arg(codCaixa));
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    AbreCaixa(nullptr, ChamadorCaixa::Matricula, 5);
+    EXPECT_EQ(prompts.texts(),
+              QStringList({"ATENÇÃO! Para abrir um caixa, o usuário necessita ter uma conta de adiantamento de salário "
+                           "associada a ele.",
+                           "ATENÇÃO ! Para abrir um caixa, o usuário necessita ter uma conta de adiantamento de salário "
+                           "associada a ele."}));
+    EXPECT_EQ(hub(), nullptr);
+
+    // With one: ACX opens the bulletin, then the hub opens on it; a second menu click shows the same hub.
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Cod_Usu = %1").arg(codCaixa));
+    prompts.clear();
+    prompts.onDialog([this](QDialog& d) {
+        auto* acx = qobject_cast<TfrmACX*>(&d);
+        if (!acx)
+            return 0;
+        prompts.answer(ui::Answer::Yes);
+        acx->BtnConfirma->click();
+        return acx->result();
+    });
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    ASSERT_NE(hub(), nullptr);
+    const QString aberto = um("SELECT Num_BCX FROM TbBCX WHERE Flg_Sta = 'A'");
+    EXPECT_EQ(hub()->EdtBCX->text(), aberto);
+    EXPECT_EQ(hub()->EdtOperador->text(), caixa);
+    TfrmOCX* primeiro = hub();
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    EXPECT_EQ(hub(), primeiro);
+    EXPECT_EQ(um("SELECT count(*) FROM TbBCX"), "1");
+}
+
+TEST_F(TfrmOCXTest, BasketSummaryCancelAndClose)
+{
+    abreBcxProprio();
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    TfrmOCX* h = hub();
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(h->findChild<QPushButton*>("PanRcbTaxas")->isEnabled());
+    EXPECT_TRUE(h->findChild<QPushButton*>("PanIncSaldo")->isEnabled());
+    EXPECT_EQ(ServicoCaixa::instance().Cesta, &h->Cesta());
+
+    // Fees of 0.00 leave nothing to receive.
+    h->Cesta().Adiciona(taxa("ANA", "0"));
+    h->AtualizaResumo();
+    EXPECT_FALSE(h->SpbReceber->isEnabled());
+
+    h->Cesta().Adiciona(taxa(" ANA ", "12.50"));
+    h->Cesta().Adiciona(taxa("JOSE", "7.25"));
+    h->AtualizaResumo();
+    h->AtualizaAlunos();
+    EXPECT_EQ(h->lblTotalReceber->text(), "19,75");
+    EXPECT_EQ(h->LbxAlunos->count(), 2);
+    EXPECT_TRUE(h->SpbReceber->isEnabled());
+
+    // Closing with items asks; No keeps the hub.
+    prompts.answer(ui::Answer::No);
+    h->close();
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(prompts.texts().last(), "Existem ítens selecionados e não recebidos. Deseja realmente sair ?");
+
+    h->SpbCancelar->click();
+    EXPECT_EQ(h->Cesta().Count(), 0);
+    EXPECT_EQ(h->LbxAlunos->count(), 0);
+    EXPECT_EQ(h->lblTotalReceber->text(), "0,00");
+    EXPECT_FALSE(h->SpbCancelar->isEnabled());
+    prompts.clear();
+    h->close();
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(ServicoCaixa::instance().Cesta, nullptr);
+}
+
+TEST_F(TfrmOCXTest, BulletinClosedElsewhereClosesTheHubAtTheNextButton)
+{
+    abreBcxProprio();
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    TfrmOCX* h = hub();
+    ASSERT_NE(h, nullptr);
+    h->Cesta().Adiciona(taxa("ANA", "10"));
+    h->AtualizaResumo();
+    sql("UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900");
+    h->findChild<QPushButton*>("PanIncSaldo")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Atenção ! Este BCX já foi fechado."});
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(hub(), nullptr);
+}
