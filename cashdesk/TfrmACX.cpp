@@ -1,5 +1,6 @@
 #include "cashdesk/TfrmACX.h"
 
+#include "cashdesk/Telas.h"
 #include "core/App.h"
 #include "core/Datas.h"
 #include "core/ScreenRegistry.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -76,12 +78,7 @@ TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxG
          {"Num_BCX", QStringLiteral("Incorpora"), Qt::AlignCenter, false,
           [this](const QVariant& v) { return ListaIncorp.contains(v.toInt()) ? QStringLiteral("S") : QStringLiteral("N"); }}},
         this);
-    wwDbGrdIncorpora = new QTableView(grupo);
-    wwDbGrdIncorpora->setObjectName(QStringLiteral("wwDbGrdIncorpora"));
-    wwDbGrdIncorpora->setModel(modelo_);
-    wwDbGrdIncorpora->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    wwDbGrdIncorpora->setSelectionBehavior(QAbstractItemView::SelectRows);
-    wwDbGrdIncorpora->verticalHeader()->hide();
+    wwDbGrdIncorpora = CriaGrade(grupo, QStringLiteral("wwDbGrdIncorpora"), modelo_);
     grade->addWidget(wwDbGrdIncorpora);
     layout->addWidget(grupo, 1);
     connect(wwDbGrdIncorpora, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -293,18 +290,7 @@ void TfrmACX::Confirma()
     }
 }
 
-void TfrmACX::ConsultaCheques()
-{
-    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(QStringLiteral("MitConChq"));
-    if (!tela)
-        return;
-    QWidget* w = tela->create(this);
-    w->setWindowFlag(Qt::Window);
-    if (auto* dialogo = qobject_cast<QDialog*>(w)) {
-        ui::runModal(*dialogo);
-        delete dialogo;
-    }
-}
+void TfrmACX::ConsultaCheques() { AbreTelaModal(QStringLiteral("MitConChq"), this); }
 
 namespace {
 const bool servicoRegistrado = (ServicoCaixa::instance().AbreACX =

@@ -35,7 +35,9 @@ protected:
             "SELECT '9999/9', p, 0, 'F', 5 FROM generate_series(1, 3) p");
         sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1) "
             "SELECT '2026/1', p, n, DATE '2026-02-10' + (n - 1) * 30, DATE '2026-02-20' + (n - 1) * 30 "
-            "FROM generate_series(1, 5) p, generate_series(2, 5) n WHERE n <= p");
+            "FROM generate_series(1, 5) p, generate_series(2, 5) n WHERE n <= p "
+            // A regular plan brings its due-date rows with it: date them.
+            "ON CONFLICT (Num_Per, Pla_Pgto, Num_Par) DO UPDATE SET Dat_Ven = EXCLUDED.Dat_Ven, Dat_Alt1 = EXCLUDED.Dat_Alt1");
         for (int a = 1; a <= 5; ++a)
             sql(QStringLiteral("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) "
                                "VALUES (%1, 'ALUNO %1', 'M', 'CTR', 'S')").arg(a));

@@ -65,6 +65,8 @@ TEST_F(GradeParcelasTest, AmountsOfOpenExemptAndReleasedRows)
 
 TEST_F(GradeParcelasTest, AFailingPriceIsNeverAnAmount)
 {
+    // A plan gone from under its instalments: the registers refuse it, so their guard is set aside here.
+    sql("ALTER TABLE TbPlanoPgto DISABLE TRIGGER USER");
     sql("DELETE FROM TbPlanoPgto WHERE Pla_Pgto = 3");
     QObject dono;
     auto* ff = TDmOpePeriodo::wwQryFF(&dono);

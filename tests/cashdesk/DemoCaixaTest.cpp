@@ -1,0 +1,44 @@
+#include "platform/db/Query.h"
+#include "platform/server/DatabaseBuilder.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+
+// The demo branch's cash desk, on a clone of the template with the demo scripts applied.
+class DemoCaixaTest : public testsupport::DatabaseTest {
+protected:
+    QString um(const QString& sqlText)
+    {
+        db::Query q(*adminConnection, sqlText);
+        q.exec();
+        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
+{
+    const server::DatabaseBuilder builder;
+    const QStringList esquema = builder.scripts(false);
+    for (const QString& script : builder.scripts(true)) {
+        if (esquema.contains(script))
+            continue;
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
+        adminConnection->execute(QString::fromUtf8(f.readAll()));
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbOpeCaixa o WHERE o.Cod_Ope < 100 AND NOT (EXISTS (SELECT 1 FROM TbPlaConta p "
+                 "WHERE p.Sgl_Uni = 'CEN' AND p.Num_Cnt = o.Num_CntDeb) AND EXISTS (SELECT 1 FROM TbPlaConta p "
+                 "WHERE p.Sgl_Uni = 'CEN' AND p.Num_Cnt = o.Num_CntCre))"),
+              "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbUsuarios u JOIN TbPlaConta p ON p.Num_Cnt = u.Num_Cnt AND p.Sgl_Uni = 'CEN' "
+                 "WHERE u.Nom_Usu = 'SUPERVISOR'"),
+              "1");
+    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',') FROM TbBCX"), "1FN");
+    EXPECT_EQ(um("SELECT b.Vlr_SldIni + sum(m.Vlr_Cre - m.Vlr_Deb) = b.Vlr_SldTot FROM TbBCX b JOIN TbMovBcx m "
+                 "ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX GROUP BY b.Vlr_SldIni, b.Vlr_SldTot"),
+              "true");
+    EXPECT_EQ(um("SELECT string_agg(Flg_Tip || Flg_Sta, ',' ORDER BY Flg_Tip, Flg_Sta) FROM TbCheques"), "DE,NA,ND,PA");
+    EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia "
+                 "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
+              "NUM_BCX=1,NUM_CCF=1");
+}
