@@ -249,6 +249,11 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
     // Only the connected cashier books under his own code.
     const QString r = recebeEm(App::instance().DtbRADEZE(), 1, 900, lista({Linha{10, 1}}));
     EXPECT_EQ(r, "erro: O recebimento só pode ser feito pelo próprio usuário conectado.");
+    // Nor may a program user settle an instalment by hand; the other columns stay his.
+    for (const char* coluna : {"Cod_Bxa = 1", "Vlr_Pgt = 1", "Dat_Pgt = current_date", "Num_BCX = 900", "Cod_Usu = 1"})
+        EXPECT_TRUE(falha(App::instance().DtbRADEZE(), QStringLiteral("UPDATE TbFF SET %1").arg(coluna)).contains("permission denied"))
+            << coluna;
+    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Flg_Mul = 'N', Per_Des = 10 WHERE Num_Par = 4"), "");
 }
 
 TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)
@@ -357,4 +362,37 @@ TEST_F(RecebimentoServidorTest, StatusAfterThePayment)
                   c.esperado + (c.esperado.startsWith("PM") ? " false" : " true"))
             << c.aluno << " " << c.preparo.toStdString();
     }
+}
+
+// Numbering at emission: receipts and invoices from their own series, the addressee stored, a reprint keeping
+// its number, an emitted document refused, the receipt's number in its movements' histories.
+TEST_F(RecebimentoServidorTest, DocumentsAreNumberedFromTheirSeriesAtEmission)
+{
+    const QStringList docs = recebe({Linha{10, 1}, Linha{11, 1}}).split(' ');
+    ASSERT_EQ(docs.size(), 2);
+    const auto gera = [this](const QString& codNF, const QString& tipo, const QString& uf = "RJ") {
+        try {
+            db::Query q(App::instance().DtbRADEZE(),
+                        "SELECT NumGer FROM SpGeraNF(:Cod, 'ANA DA SILVA', '123.456.789-00', NULL, 'RUA C, 3', 'CENTRO', "
+                        "'NITERÓI', '24000-000', :UF, 'S', :Tipo, 'N')");
+            q.bind("Cod", codNF.toInt()).bind("UF", uf).bind("Tipo", tipo).exec();
+            return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+        } catch (const db::DbError& e) {
+            return "erro: " + mensagem(e);
+        }
+    };
+    EXPECT_EQ(gera(docs[0], "R"), "1");
+    EXPECT_EQ(gera(docs[0], "R"), "1");  // reprinted before emission: same number
+    EXPECT_EQ(gera(docs[1], "R", ""), "2");
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Num_NF || ' ' || Flg_Sit || ' ' || End_Dst || ' ' || coalesce(UF_Dst, '-'), "
+                                "', ' ORDER BY Cod_NF) FROM TbNFEmitida")),
+              "1 GR RUA C, 3 RJ, 2 GR RUA C, 3 -");
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Dsc_His, ', ' ORDER BY Num_Aut) FROM TbMovBcx")),
+              "RECEBIDO <NF>  1 , RECEBIDO <NF>  2 ");
+
+    EXPECT_EQ(gera(docs[0], "N"), "1");  // the invoice series is apart
+    EXPECT_EQ(um(QStringLiteral("SELECT Flg_Sit FROM TbNFEmitida WHERE Cod_NF = %1").arg(docs[0])), "GN");
+    sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'E' WHERE Cod_NF = %1").arg(docs[0]));
+    EXPECT_EQ(gera(docs[0], "N"), "erro: Atenção: esta NF já foi emitida.");
+    EXPECT_EQ(gera("999999", "R"), "erro: Documento 999999 não encontrado.");
 }
