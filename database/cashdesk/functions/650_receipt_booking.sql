@@ -130,6 +130,7 @@ REVOKE EXECUTE ON FUNCTION dbo.FnMovRecebimento(varchar, integer, varchar, numer
 -- bulletin and person are the receipt's); pProdutos, pTaxas and pMensalidades the basket's rows with the
 -- work-table columns of the cash desk. Returns the documents created, in creation order.
 -- pFlgDebCre "C"/"D" records the difference pVlrDebCre as a credit/debit of pCodAluDebCre; "N" ignores it.
+-- pRB is kept for the callers and not used.
 DROP FUNCTION IF EXISTS dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
                                             numeric, integer, varchar);
 CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX integer, pCheques jsonb,
@@ -210,7 +211,7 @@ BEGIN
             RAISE EXCEPTION 'A parcela % do aluno % (%) não está mais em aberto: foi baixada ou excluída por outro usuário.',
                 vLin.Parcela, coalesce(vLin.NomeAluno, vLin.Nom_Alu), vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
         END IF;
-        IF vLin.AltAtual IS DISTINCT FROM vLin.Num_Alt THEN
+        IF coalesce(vLin.AltAtual, 0) <> coalesce(vLin.Num_Alt, 0) THEN
             RAISE EXCEPTION 'A parcela % do aluno % (%) foi alterada por outro usuário. Refaça a seleção das parcelas.',
                 vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
         END IF;
@@ -288,7 +289,7 @@ BEGIN
             RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
         END IF;
         vOrdAjuste := vNivel.Ord;
-        vAjuste := round(pVlrDebCre, 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
+        vAjuste := round(abs(pVlrDebCre), 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
     END IF;
 
     FOR vDoc IN SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
