@@ -91,6 +91,48 @@ AS $$
       FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n)
 $$;
 
+-- The basket's instalment and fee rows of a receipt, numbered in the basket's order.
+CREATE OR REPLACE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
+RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer,
+               Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric,
+               Vlr_Dsc numeric, Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric,
+               Num_Alt integer)
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT row_number() OVER (), J.*
+      FROM jsonb_to_recordset(pLinhas) AS J(
+           Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
+           Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric, Vlr_Dsc numeric,
+           Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric, Num_Alt integer)
+$$;
+CREATE OR REPLACE FUNCTION dbo.FnLinhasTaxa(pLinhas jsonb)
+RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric,
+               Cod_Tax integer)
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT row_number() OVER (), J.*
+      FROM jsonb_to_recordset(pLinhas) AS J(
+           Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric, Cod_Tax integer)
+$$;
+
+-- The document items of a receipt: instalments (Tipo 0) then fees (1), each with its person ("M:" and the
+-- student's code, "O:" and the other person's name), cash operation and fiscal code.
+CREATE OR REPLACE FUNCTION dbo.FnItensRecebimento(pMens jsonb, pTaxas jsonb, pPerLV varchar, pCfoRM varchar,
+                                                  pCfoRF varchar, pCfoRT varchar)
+RETURNS TABLE (Tipo integer, Ord bigint, Tip_Ope varchar, Tip_Alu varchar, Cod_Alu integer, Nom_Alu varchar,
+               Pessoa varchar, Cod_CFO varchar)
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT I.Tipo, I.Ord, I.Tip_Ope, I.Tip_Alu, CASE WHEN I.Tip_Alu = 'O' THEN -1 ELSE I.Cod_Alu END, I.Nom_Alu,
+           CASE WHEN I.Tip_Alu = 'O' THEN 'O:' || coalesce(I.Nom_Alu, '') ELSE 'M:' || I.Cod_Alu END,
+           CASE I.Tip_Ope WHEN 'RM' THEN pCfoRM WHEN 'RF' THEN pCfoRF ELSE pCfoRT END
+      FROM (SELECT 0 AS Tipo, T.Ord, (CASE WHEN T.Num_Per = pPerLV THEN 'RF' ELSE 'RM' END)::varchar AS Tip_Ope,
+                   coalesce(T.Tip_Alu, 'M') AS Tip_Alu, T.Cod_Alu, T.Nom_Alu
+              FROM FnLinhasMens(pMens) T
+            UNION ALL
+            SELECT 1, X.Ord, 'RT', coalesce(X.Tip_Alu, 'M'), X.Cod_Alu, X.Nom_Alu FROM FnLinhasTaxa(pTaxas) X) I
+$$;
+
 -- Product rows of a receipt (books and other products, with their stock exits) are booked by the stock
 -- side of the cash desk; until it is in place they are refused, so a receipt never leaves them unbooked.
 CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pProdutos jsonb)
@@ -128,7 +170,7 @@ REVOKE EXECUTE ON FUNCTION dbo.FnMovRecebimento(varchar, integer, varchar, numer
 
 -- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the
 -- bulletin and person are the receipt's); pProdutos, pTaxas and pMensalidades the basket's rows with the
--- work-table columns of the cash desk. Returns the documents created, in creation order.
+-- work-table columns of the cash desk, staged in no table. Returns the documents created, in creation order.
 -- pFlgDebCre "C"/"D" records the difference pVlrDebCre as a credit/debit of pCodAluDebCre; "N" ignores it.
 -- pRB is kept for the callers and not used.
 DROP FUNCTION IF EXISTS dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
@@ -139,7 +181,6 @@ CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX i
 RETURNS TABLE (Cod_NF integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
-SET client_min_messages = warning
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -150,6 +191,11 @@ DECLARE
     vDocs integer[] := '{}';
     vCodNF integer;
     vNome varchar;
+    vMens jsonb := FnJsonLinhas(pMensalidades);
+    vTax jsonb := FnJsonLinhas(pTaxas);
+    vCfoRM varchar;
+    vCfoRF varchar;
+    vCfoRT varchar;
     vAjuste numeric := 0;
     vNivel record;
     vOrdAjuste bigint := 0;
@@ -167,18 +213,6 @@ BEGIN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
     END IF;
 
-    DROP TABLE IF EXISTS TmpRcbMens, TmpRcbTaxa, TmpRcbItem;
-    CREATE TEMP TABLE TmpRcbMens ON COMMIT DROP AS
-    SELECT row_number() OVER () AS Ord, J.*
-      FROM jsonb_to_recordset(FnJsonLinhas(pMensalidades)) AS J(
-           Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
-           Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric, Vlr_Dsc numeric,
-           Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric, Num_Alt integer);
-    CREATE TEMP TABLE TmpRcbTaxa ON COMMIT DROP AS
-    SELECT row_number() OVER () AS Ord, J.*
-      FROM jsonb_to_recordset(FnJsonLinhas(pTaxas)) AS J(
-           Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric, Cod_Tax integer);
-
     PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
 
     INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Dat_Dep,
@@ -192,14 +226,14 @@ BEGIN
     -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
     -- crosswise; then each is checked on what it holds now.
     PERFORM 1 FROM TbFF F
-       JOIN TmpRcbMens T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+       JOIN FnLinhasMens(vMens) T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
                         AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
                         AND F.Num_Par = T.Parcela
       ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
         FOR UPDATE OF F;
     FOR vLin IN SELECT T.*, F.Cod_Bxa, F.Num_Alt AS AltAtual, F.Pla_Pgto IS NOT NULL AS Existe,
                     A.Nom_Alu AS NomeAluno, Mt.Flg_FF
-               FROM TmpRcbMens T
+               FROM FnLinhasMens(vMens) T
                LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
                                AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
                                AND F.Num_Par = T.Parcela
@@ -223,7 +257,7 @@ BEGIN
                     WHERE F.Num_Per = vLin.Num_Per AND F.Cod_Alu = vLin.Cod_Alu AND F.Cod_Cur = vLin.Cod_Cur
                       AND F.Num_Niv = vLin.Num_Niv AND F.Num_Tur = vLin.Num_Tur AND F.Pla_Pgto = vLin.Plano
                       AND F.Num_Par < vLin.Parcela AND F.Cod_Bxa IS NULL
-                      AND NOT EXISTS (SELECT 1 FROM TmpRcbMens T
+                      AND NOT EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T
                                        WHERE T.Num_Per = F.Num_Per AND T.Cod_Alu = F.Cod_Alu AND T.Cod_Cur = F.Cod_Cur
                                          AND T.Num_Niv = F.Num_Niv AND T.Num_Tur = F.Num_Tur
                                          AND T.Plano = F.Pla_Pgto AND T.Parcela = F.Num_Par)) THEN
@@ -256,34 +290,32 @@ BEGIN
            AND F.Num_Tur = vLin.Num_Tur AND F.Pla_Pgto = vLin.Plano AND F.Num_Par = vLin.Parcela;
     END LOOP;
 
-    FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM TmpRcbMens T
+    FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
               ORDER BY 1, 2, 3, 4, 5 LOOP
         PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
     END LOOP;
 
     INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-    SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM TmpRcbMens T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
+    SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
     ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu;
 
     INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-    SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM TmpRcbTaxa T
+    SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
      WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord;
 
     -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket.
-    CREATE TEMP TABLE TmpRcbItem ON COMMIT DROP AS
-    SELECT 0 AS Tipo, T.Ord, CASE WHEN T.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END AS Tip_Ope,
-           coalesce(T.Tip_Alu, 'M') AS Tip_Alu, T.Cod_Alu, T.Nom_Alu
-      FROM TmpRcbMens T
-    UNION ALL
-    SELECT 1, T.Ord, 'RT', coalesce(T.Tip_Alu, 'M'), T.Cod_Alu, T.Nom_Alu FROM TmpRcbTaxa T;
-    ALTER TABLE TmpRcbItem ADD COLUMN Pessoa varchar, ADD COLUMN Cod_CFO varchar, ADD COLUMN Doc integer;
-    UPDATE TmpRcbItem I
-       SET Pessoa = CASE WHEN I.Tip_Alu = 'O' THEN 'O:' || coalesce(I.Nom_Alu, '') ELSE 'M:' || I.Cod_Alu END,
-           Cod_Alu = CASE WHEN I.Tip_Alu = 'O' THEN -1 ELSE I.Cod_Alu END;
-    UPDATE TmpRcbItem I SET Cod_CFO = (FnContaCreOperacao(pSglUni, I.Tip_Ope)).Cod_CFO;
+    IF EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T WHERE T.Num_Per <> vPerLV) THEN
+        vCfoRM := (FnContaCreOperacao(pSglUni, 'RM')).Cod_CFO;
+    END IF;
+    IF EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T WHERE T.Num_Per = vPerLV) THEN
+        vCfoRF := (FnContaCreOperacao(pSglUni, 'RF')).Cod_CFO;
+    END IF;
+    IF jsonb_array_length(vTax) > 0 THEN
+        vCfoRT := (FnContaCreOperacao(pSglUni, 'RT')).Cod_CFO;
+    END IF;
 
     IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
-        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM TmpRcbMens T
+        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
          WHERE T.Cod_Alu = pCodAluDebCre AND coalesce(T.Tip_Alu, 'M') = 'M' ORDER BY T.Ord LIMIT 1;
         IF NOT FOUND THEN
             RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
@@ -294,7 +326,7 @@ BEGIN
 
     FOR vDoc IN SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
                     min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro
-               FROM TmpRcbItem I GROUP BY I.Pessoa, I.Cod_CFO ORDER BY 6, 2 LOOP
+               FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I GROUP BY I.Pessoa, I.Cod_CFO ORDER BY 6, 2 LOOP
         SELECT A.Nom_Alu, A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res,
                CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
                               ELSE A.Nom_Alu END AS Destinatario
@@ -310,8 +342,6 @@ BEGIN
                 0, 0, 0)
         RETURNING TbNFEmitida.Cod_NF INTO vCodNF;
         vDocs := vDocs || vCodNF;
-        UPDATE TmpRcbItem I SET Doc = vCodNF
-         WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO;
         vNome := CASE WHEN vDoc.Tip_Alu = 'O' THEN vDoc.Nom_Alu ELSE vPes.Nom_Alu END;
 
         INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
@@ -319,10 +349,10 @@ BEGIN
         SELECT vCodNF, row_number() OVER (ORDER BY I.Tipo, I.Ord), T.Num_Per, NULLIF(I.Cod_Alu, -1), T.Cod_Cur,
                T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Dsc, X.Cod_Tax, X.Qtd,
                coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit), T.Vlr_Mul, vAgora
-          FROM TmpRcbItem I
-          LEFT JOIN TmpRcbMens T ON I.Tipo = 0 AND T.Ord = I.Ord
-          LEFT JOIN TmpRcbTaxa X ON I.Tipo = 1 AND X.Ord = I.Ord
-         WHERE I.Doc = vCodNF;
+          FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I
+          LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+          LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+         WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO;
         UPDATE TbNFEmitida N
            SET Vlr_Ser = S.Total, Vlr_Tot = S.Total
           FROM (SELECT sum(S.Vlr_Tot) AS Total FROM TbServicosNFEmi S WHERE S.Cod_NF = vCodNF) S
@@ -336,15 +366,15 @@ BEGIN
                               * coalesce(T.Vlr_DebCre, 0))
                         + CASE WHEN bool_or(T.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
                         sum(coalesce(T.Vlr_Mul, 0)) AS Multas, sum(coalesce(T.Vlr_TarCob, 0)) AS Tarifas
-                   FROM TmpRcbItem I JOIN TmpRcbMens T ON I.Tipo = 0 AND T.Ord = I.Ord
-                  WHERE I.Doc = vCodNF GROUP BY I.Tip_Ope ORDER BY I.Tip_Ope DESC LOOP
+                   FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                  WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO GROUP BY I.Tip_Ope ORDER BY I.Tip_Ope DESC LOOP
             PERFORM FnMovRecebimento(pSglUni, pNumBCX, vMov.Tip_Ope, vMov.Liquido, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
             PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'RU', vMov.Multas, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
             PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'TB', vMov.Tarifas, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
         END LOOP;
         PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'RT', sum(X.Qtd * X.Pco_Unit), vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome)
-           FROM TmpRcbItem I JOIN TmpRcbTaxa X ON I.Tipo = 1 AND X.Ord = I.Ord
-          WHERE I.Doc = vCodNF
+           FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+          WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO
          HAVING count(*) > 0;
     END LOOP;
 
