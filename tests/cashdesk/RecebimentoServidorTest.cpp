@@ -1,0 +1,398 @@
+// Booking a receipt on the server: settled instalments, fees, documents and movements in one call, its
+// refusals leaving nothing, two cashiers on one instalment, debit/credit settlement, and the enrolment status
+// after a payment.
+#include "tests/cashdesk/CaixaFixture.h"
+
+#include <future>
+
+namespace {
+
+// An instalment line of the basket: the amount to receive is parcel - discount + fine + fee +/- balance.
+struct Linha {
+    int aluno;
+    int parcela;
+    QString parc = "250.00", dsc = "0", mul = "0", pgr = "250.00", debCre = "0", flgDebCre = "N", tarCob = "0";
+    int numAlt = 0;
+    QString periodo = "2026/3";
+
+    QString json() const
+    {
+        return QStringLiteral("{\"Num_Per\": \"%1\", \"Cod_Alu\": %2, \"Tip_Alu\": \"M\", \"Nom_Alu\": \"ALUNO\", "
+                              "\"Cod_Cur\": 1, \"Num_Niv\": 1, \"Num_Tur\": 1, \"Plano\": 4, \"Parcela\": %3, "
+                              "\"Vlr_Parc\": %4, \"Vlr_Dsc\": %5, \"Vlr_Mul\": %6, \"Vlr_Pgr\": %7, \"Vlr_DebCre\": %8, "
+                              "\"Flg_DebCre\": \"%9\", \"Vlr_TarCob\": %10, \"Num_Alt\": %11}")
+            .arg(periodo).arg(aluno).arg(parcela).arg(parc, dsc, mul, pgr, debCre, flgDebCre, tarCob).arg(numAlt);
+    }
+};
+
+QString lista(const std::vector<Linha>& linhas)
+{
+    QStringList l;
+    for (const Linha& x : linhas)
+        l << x.json();
+    return "[" + l.join(", ") + "]";
+}
+
+// The server's own sentence, without the driver's prefix and context lines.
+QString mensagem(const db::DbError& e) { return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed(); }
+
+}  // namespace
+
+// Students 10 (responsible: the mother) and 11 (himself), each pre-enrolled in level 1.1 of 2026/3 on plan 4 of
+// 250.00 (integral value 1000.00) with four open instalments; the receipt operations with their accounts and
+// fiscal codes; the cashier's open bulletin 900.
+class RecebimentoServidorTest : public CaixaTest {
+protected:
+    void SetUp() override
+    {
+        CaixaTest::SetUp();
+        sql("UPDATE TbParametros SET Num_PerAtu = '2026/3', sNumPerLV = '9999/9'");
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul, Flg_Fxo, Num_DiaAtr) VALUES "
+            "('2026/3', '2026-08-03', '2026-12-11', 2, 'N', 30), ('2026/1', '2026-02-02', '2026-06-30', 2, 'N', 30), "
+            "('9999/9', '2000-01-01', '2099-12-31', 2, 'N', 30)");
+        sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
+            "(1, 'I', 'ADU', 'ADULTOS', 'A', 'R', 1), (2, 'E', 'ESP', 'ESPANHOL', 'A', 'R', 2), "
+            "(7, 'I', 'LV', 'LINHA LV', 'A', 'F', 3)");
+        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Flg_Uni) VALUES "
+            "(1, 1, 1, 'L1', 'A', 'ADU1', 'S')");
+        sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 3, 'CTR')");
+        sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+            "('2026/3', 1, 1, 1, current_date - 30, 1000.00)");
+        sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/3', 4, 0, 'R')");
+        sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Nom_Mae, Flg_Res, End_Res, Bai_Res, Cid_Res, UF_Res, "
+            "CEP_Res, Num_CPFRes) VALUES (10, 'MARIA DA SILVA', 'F', 'CTR', 'ANA DA SILVA', 'M', 'RUA A, 1', 'CENTRO', "
+            "'NITERÓI', 'RJ', '24000-000', '123.456.789-00'), (11, 'JOÃO SOUZA', 'M', 'CTR', NULL, 'A', 'RUA B, 2', "
+            "'ICARAÍ', 'NITERÓI', 'RJ', '24100-000', NULL)");
+        for (int aluno : {10, 11})
+            preMatricula(aluno);
+        sql("UPDATE TbOpeCaixa SET Num_CntCre = '3.1.0' || Cod_Ope, Dsc_His = 'RECEBIDO <NF> <REC>' "
+            "WHERE Tip_Ope IN ('RM', 'RF', 'RU', 'TB', 'RT')");
+        sql("UPDATE TbOpeCaixa SET Cod_CFO = CASE Tip_Ope WHEN 'RT' THEN '5.949' ELSE '5.933' END "
+            "WHERE Tip_Ope IN ('RM', 'RF', 'RT')");
+        ccf(1, "current_date", "A");
+        bcx(900, 1, "A", "N");
+    }
+
+    void preMatricula(int aluno, const QString& periodo = "2026/3", int curso = 1, const QString& flgMat = "PM")
+    {
+        sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto, Flg_Mat, Flg_FF, "
+                           "Dat_ValPreMat) VALUES ('%1', %2, 1, 1, %3, 4, '%4', 'A', current_date + 5)")
+                .arg(periodo).arg(curso).arg(aluno).arg(flgMat));
+        sql(QStringLiteral("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, Vlr_Par, "
+                           "Per_Des, Flg_Mul, Num_Alt) SELECT '%1', %2, %3, 1, 1, 4, g, current_date + 30 * (g - 1), 250, 0, "
+                           "'S', 0 FROM generate_series(1, 4) g")
+                .arg(periodo).arg(aluno).arg(curso));
+    }
+
+    // Books a receipt on the given connection (the cashier's by default); the documents' codes in the order
+    // returned, or "erro: " and the server's message.
+    QString recebe(const std::vector<Linha>& linhas, const QString& taxas = "[]", const QString& cheques = "[]",
+                   const QString& flg = "N", int codAluDebCre = 10, const QString& vlrDebCre = "0",
+                   const QString& produtos = "[]", int numBcx = 900)
+    {
+        return recebeEm(App::instance().DtbRADEZE(), codCaixa, numBcx, lista(linhas), taxas, cheques, flg, codAluDebCre,
+                        vlrDebCre, produtos);
+    }
+    static QString recebeEm(db::Connection& c, int codUsu, int numBcx, const QString& mens, const QString& taxas = "[]",
+                            const QString& cheques = "[]", const QString& flg = "N", int codAluDebCre = 10,
+                            const QString& vlrDebCre = "0", const QString& produtos = "[]")
+    {
+        try {
+            db::Query q(c, "SELECT Cod_NF FROM SpRecebeMovCaixa('2026/3', 'CTR', :Bcx, :Chq::jsonb, :Prd::jsonb, "
+                           ":Tax::jsonb, :Mens::jsonb, :Flg, :AluDC, :VlrDC::numeric, :Usu, 'N')");
+            q.bind("Bcx", numBcx).bind("Chq", cheques).bind("Prd", produtos).bind("Tax", taxas).bind("Mens", mens);
+            q.bind("Flg", flg).bind("AluDC", codAluDebCre).bind("VlrDC", vlrDebCre).bind("Usu", codUsu).exec();
+            QStringList docs;
+            while (q.next())
+                docs << q.value(0).asString();
+            return docs.join(' ');
+        } catch (const db::DbError& e) {
+            return "erro: " + mensagem(e);
+        }
+    }
+
+    // What a receipt may write, counted: settled instalments, movements, documents, items, cheques, fees paid,
+    // paid amounts, debit/credit entries.
+    QString escrito()
+    {
+        return um("SELECT (SELECT count(*) FROM TbFF WHERE Cod_Bxa IS NOT NULL) || ' ' || (SELECT count(*) FROM TbMovBcx) "
+                  "|| ' ' || (SELECT count(*) FROM TbNFEmitida) || ' ' || (SELECT count(*) FROM TbServicosNFEmi) || ' ' || "
+                  "(SELECT count(*) FROM TbCheques) || ' ' || (SELECT count(*) FROM TbTaxasPagas) || ' ' || "
+                  "(SELECT count(*) FROM TbValorAcuPago) || ' ' || (SELECT count(*) FROM TbDebCrePer)");
+    }
+    // The bulletin's movements as "account:credit:student" in authentication order.
+    QString movimentos()
+    {
+        return um("SELECT coalesce(string_agg(Num_Cnt || ':' || Vlr_Cre || ':' || coalesce(Cod_Alu::text, '-'), ' ' "
+                  "ORDER BY Num_Aut), '') FROM TbMovBcx WHERE Num_BCX = 900");
+    }
+};
+
+TEST_F(RecebimentoServidorTest, BooksInstalmentsFeesChequesDocumentsAndMovementsOfTwoStudents)
+{
+    Linha atrasada{10, 2};
+    atrasada.dsc = "25.00";
+    atrasada.mul = "5.00";
+    atrasada.tarCob = "2.50";
+    atrasada.pgr = "232.50";
+    const QString taxas = R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Nom_Alu": "MARIA", "Qtd": 2, "Pco_Unit": 15.00, "Cod_Tax": 3},
+                              {"Cod_Alu": -1, "Tip_Alu": "O", "Nom_Alu": "VISITANTE", "Qtd": 1, "Pco_Unit": 8.00, "Cod_Tax": 4}])";
+    const QString cheques = R"([{"Num_Banco": "001", "Num_Agc": "1234", "Num_Cnt": "55555", "Num_Chq": "000101",
+                                 "Vlr_Chq": 300.00, "Flg_Sta": "D", "Flg_Tip": "C", "Cod_Alu": 10}])";
+    const QString docs = recebe({Linha{10, 1}, atrasada, Linha{11, 1}}, taxas, cheques);
+    ASSERT_FALSE(docs.startsWith("erro")) << docs.toStdString();
+
+    // Documents in creation order: student 10's instalments, student 11's, student 10's fees, the visitor's fee.
+    const QStringList codigos = docs.split(' ');
+    ASSERT_EQ(codigos.size(), 4);
+    EXPECT_EQ(um("SELECT string_agg(coalesce(Cod_Alu::text, '-') || ' ' || Cod_CFO || ' ' || Nom_Dst || ' ' || Vlr_Tot || ' ' "
+                 "|| Flg_Sit || Flg_Rec || ' ' || (Dat_Emi = current_date) || ' ' || coalesce(Num_CPFCGCDst, '-') || ' ' || "
+                 "coalesce(End_Dst, '-'), ' | ' ORDER BY Cod_NF) FROM TbNFEmitida WHERE Num_BCX = 900"),
+              QStringLiteral("10 5.933 ANA DA SILVA 482.50 NS true 123.456.789-00 RUA A, 1 | 11 5.933 JOÃO SOUZA 250.00 NS true - "
+                             "RUA B, 2 | 10 5.949 ANA DA SILVA 30.00 NS true 123.456.789-00 RUA A, 1 | - 5.949 VISITANTE 8.00 NS "
+                             "true - -"));
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Num_Ite || ':' || coalesce(Num_Par::text, 'T' || Cod_Tax || 'x' || Qtd) || "
+                                "':' || coalesce(Vlr_Des, 0) || ':' || coalesce(Vlr_Mul, 0) || ':' || Vlr_Tot, ' ' ORDER BY "
+                                "Cod_NF, Num_Ite) FROM TbServicosNFEmi WHERE Cod_NF IN (%1)").arg(codigos.join(','))),
+              "1:1:0.00:0.00:250.00 2:2:25.00:5.00:232.50 1:1:0.00:0.00:250.00 1:T3x2:0:0:30.00 1:T4x1:0:0:8.00");
+
+    // Settled as received, from the server clock, in the cashier's bulletin.
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || '/' || Num_Par || ' ' || Cod_Bxa || ' ' || Vlr_Pgt || ' ' || Vlr_Mul || ' ' || "
+                 "VlrTarCob || ' ' || Num_BCX || ' ' || (Cod_Usu = " + QString::number(codCaixa) + ") || ' ' || Num_Alt || ' ' || "
+                 "(Dat_Pgt = current_date AND Dat_HorPgt::date = current_date), ', ' ORDER BY Cod_Alu, Num_Par) "
+                 "FROM TbFF WHERE Cod_Bxa IS NOT NULL"),
+              "10/1 1 250.00 0.00 0.00 900 true 1 true, 10/2 1 232.50 5.00 2.50 900 true 1 true, 11/1 1 250.00 0.00 0.00 900 true 1 true");
+    // Net instalments, fines and bank fees apart, then fees: the bulletin holds what was received (770.50).
+    EXPECT_EQ(movimentos(), "3.1.01:475.00:10 3.1.05:5.00:10 3.1.017:2.50:10 3.1.01:250.00:11 3.1.04:30.00:10 3.1.04:8.00:-");
+    EXPECT_EQ(um("SELECT sum(Vlr_Cre) || ' ' || bool_and(Flg_Rec = 'S' AND Dsc_His = 'RECEBIDO <NF> <REC>' AND Cod_NF IS NOT NULL) "
+                 "FROM TbMovBcx"),
+              "770.50 true");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Vlr_Acu, ' ' ORDER BY Cod_Alu) FROM TbValorAcuPago WHERE Num_Per = '2026/3'"),
+              "10:482.50 11:250.00");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Cod_Tax || ':' || Qtd, ' ') FROM TbTaxasPagas"), "10:3:2");
+    EXPECT_EQ(um("SELECT Sgl_Uni || ' ' || Num_BCX || ' ' || Vlr_Chq || ' ' || Cod_Alu FROM TbCheques"), "CTR 900 300.00 10");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ' ' || Flg_Mat || ' ' || coalesce(Flg_MatDep, '-') || ' ' || "
+                 "coalesce(Dat_ValPreMat::text, '-'), ', ' ORDER BY Cod_Alu) FROM TbMatricula"),
+              "10 MP - -, 11 MP - -");
+
+    // A second receipt adds to what the student paid in the period.
+    EXPECT_FALSE(recebe({Linha{10, 3}}).startsWith("erro"));
+    EXPECT_EQ(um("SELECT Vlr_Acu FROM TbValorAcuPago WHERE Cod_Alu = 10"), "732.50");
+}
+
+TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
+{
+    Linha errada{11, 1};
+    errada.pgr = "249.99";
+    Linha alterada{10, 1};
+    alterada.numAlt = 3;
+    Linha comFalta{10, 1};
+    comFalta.dsc = "20.00";
+    Linha debitoSemSaldo{10, 1};
+    debitoSemSaldo.debCre = "10.00";
+    debitoSemSaldo.flgDebCre = "D";
+    debitoSemSaldo.pgr = "260.00";
+    Linha comMulta{10, 1};
+    comMulta.mul = "5.00";
+    comMulta.pgr = "255.00";
+    struct Caso {
+        const char* nome;
+        QString antes, depois;
+        std::vector<Linha> linhas;
+        QString esperado;
+        QString produtos = "[]";
+        int numBcx = 900;
+    } casos[] = {
+        {"paid by another receipt", "UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 10 AND Num_Par = 1",
+         "UPDATE TbFF SET Cod_Bxa = NULL", {Linha{10, 1}},
+         "A parcela 1 do aluno MARIA DA SILVA (10) não está mais em aberto: foi baixada ou excluída por outro usuário."},
+        {"deleted", "", "", {Linha{10, 9}}, "A parcela 9 do aluno MARIA DA SILVA (10) não está mais em aberto"},
+        {"changed since chosen", "", "", {alterada}, "A parcela 1 do aluno MARIA DA SILVA (10) foi alterada por outro usuário."},
+        {"closed record", "UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 10", "UPDATE TbMatricula SET Flg_FF = 'A'",
+         {Linha{10, 1}}, "A ficha financeira do aluno MARIA DA SILVA (10) está fechada"},
+        {"earlier one open", "", "", {Linha{10, 2}}, "O aluno MARIA DA SILVA (10) tem parcela anterior à 2 em aberto"},
+        {"a later line is wrong", "", "", {Linha{10, 1}, errada},
+         "O valor a receber da parcela 1 do aluno JOÃO SOUZA (11) não confere com os seus componentes."},
+        {"discount not in the amount", "", "", {comFalta}, "não confere com os seus componentes"},
+        {"carried debit gone", "", "", {debitoSemSaldo}, "O saldo de débito/crédito do aluno MARIA DA SILVA (10) mudou"},
+        {"credit carried as debit", "INSERT INTO TbSaldoDebCre VALUES ('2026/3', 10, 1, 1, 'C', 1)", "DELETE FROM TbSaldoDebCre",
+         {debitoSemSaldo}, "O saldo de débito/crédito do aluno MARIA DA SILVA (10) mudou"},
+        {"fine without account", "UPDATE TbOpeCaixa SET Num_CntCre = NULL WHERE Tip_Ope = 'RU'",
+         "UPDATE TbOpeCaixa SET Num_CntCre = '3.1.05' WHERE Tip_Ope = 'RU'", {comMulta},
+         "A operação de caixa \"RU\" não tem conta de crédito; recebimento não efetuado."},
+        {"fees without operation", "UPDATE TbOpeCaixa SET Tip_Ope = 'XX' WHERE Tip_Ope = 'RT'",
+         "UPDATE TbOpeCaixa SET Tip_Ope = 'RT' WHERE Cod_Ope = 4", {Linha{10, 1}},
+         "A operação de caixa \"RT\" não está cadastrada; recebimento não efetuado."},
+        {"products", "", "", {Linha{10, 1}}, "A venda de produtos ainda não pode ser registrada no recebimento.",
+         R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Qtd": 1, "Pco_Unit": 90.00, "Cod_Prd": "L1"}])"},
+        {"closed bulletin", "UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900",
+         "UPDATE TbBCX SET Flg_Sta = 'A' WHERE Num_BCX = 900", {Linha{10, 1}}, "Atenção ! Este BCX já foi fechado."},
+        {"another user's bulletin", "", "", {Linha{10, 1}}, "Este BCX não pertence ao usuário conectado.", "[]", 901},
+    };
+    bcx(901, 1, "A", "N", "0", "1");
+    for (const Caso& c : casos) {
+        if (!c.antes.isEmpty())
+            sql(c.antes);
+        const QString taxas = QString(c.nome) == "fees without operation"
+                                  ? R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Qtd": 1, "Pco_Unit": 15.00, "Cod_Tax": 3}])"
+                                  : "[]";
+        const QString r = recebe(c.linhas, taxas, R"([{"Num_Banco": "1", "Num_Agc": "1", "Num_Cnt": "1", "Num_Chq": "1",
+                                                      "Vlr_Chq": 250.00, "Flg_Sta": "D", "Flg_Tip": "C"}])",
+                                 "N", 10, "0", c.produtos, c.numBcx);
+        EXPECT_TRUE(r.startsWith(QStringLiteral("erro: ")) && r.contains(c.esperado)) << c.nome << ": " << r.toStdString();
+        EXPECT_EQ(escrito(), c.antes.startsWith("UPDATE TbFF") ? "1 0 0 0 0 0 0 0" : "0 0 0 0 0 0 0 0") << c.nome;
+        if (!c.depois.isEmpty())
+            sql(c.depois);
+    }
+    EXPECT_EQ(um("SELECT string_agg(Flg_Mat, ' ') FROM TbMatricula"), "PM PM");
+
+    // Only the connected cashier books under his own code.
+    const QString r = recebeEm(App::instance().DtbRADEZE(), 1, 900, lista({Linha{10, 1}}));
+    EXPECT_EQ(r, "erro: O recebimento só pode ser feito pelo próprio usuário conectado.");
+    // Nor may a program user settle an instalment by hand; the other columns stay his.
+    for (const char* coluna : {"Cod_Bxa = 1", "Vlr_Pgt = 1", "Dat_Pgt = current_date", "Num_BCX = 900", "Cod_Usu = 1"})
+        EXPECT_TRUE(falha(App::instance().DtbRADEZE(), QStringLiteral("UPDATE TbFF SET %1").arg(coluna)).contains("permission denied"))
+            << coluna;
+    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Flg_Mul = 'N', Per_Des = 10 WHERE Num_Par = 4"), "");
+}
+
+TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)
+{
+    const QString outro = createUser("caixa2", "cx2");
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(outro));
+    const int codOutro = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(outro)).toInt();
+    bcx(901, 1, "A", "N", "0", QString::number(codOutro));
+
+    db::Connection& primeiro = App::instance().DtbRADEZE();
+    primeiro.begin();
+    ASSERT_FALSE(recebe({Linha{10, 1}, Linha{10, 2}}).startsWith("erro"));
+    // The second cashier waits on the locked instalments and is refused once the first commits.
+    const db::ConnectParams params = database->as(outro, CodificaSenha("cx2"));
+    const QString mens = lista({Linha{10, 2}});
+    std::future<QString> segundo = std::async(std::launch::async, [params, mens, codOutro] {
+        db::Connection c(QStringLiteral("segundo_caixa"));
+        c.open(params);
+        const QString r = recebeEm(c, codOutro, 901, mens);
+        c.close();
+        return r;
+    });
+    EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    primeiro.commit();
+    EXPECT_EQ(segundo.get(),
+              "erro: A parcela 2 do aluno MARIA DA SILVA (10) não está mais em aberto: foi baixada ou excluída por outro usuário.");
+    EXPECT_EQ(um("SELECT string_agg(Num_Par || ':' || Num_BCX, ' ' ORDER BY Num_Par) FROM TbFF WHERE Cod_Bxa IS NOT NULL"),
+              "1:900 2:900");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX = 901"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbNFEmitida"), "1");
+}
+
+TEST_F(RecebimentoServidorTest, DebitsAndCreditsAreConsumedAndSettled)
+{
+    // A carried credit of 10 % (100.00) lowers what the student pays and is consumed.
+    sql("INSERT INTO TbSaldoDebCre VALUES ('2026/3', 10, 1, 1, 'C', 10)");
+    Linha comCredito{10, 1};
+    comCredito.debCre = "100.00";
+    comCredito.flgDebCre = "C";
+    comCredito.pgr = "150.00";
+    ASSERT_FALSE(recebe({comCredito}).startsWith("erro"));
+    EXPECT_EQ(um("SELECT count(*) FROM TbSaldoDebCre"), "0");
+    EXPECT_EQ(um("SELECT Vlr_DebCre || Flg_DebCre || ' ' || Vlr_Pgt FROM TbFF WHERE Cod_Alu = 10 AND Num_Par = 1"), "100.00C 150.00");
+    EXPECT_EQ(movimentos(), "3.1.01:150.00:10");
+
+    // Change left as a credit: the bulletin keeps the money handed over and the level holds the credit.
+    EXPECT_FALSE(recebe({Linha{10, 2}}, "[]", "[]", "C", 10, "20.00").startsWith("erro"));
+    EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Vlr_DebCre || ' ' || Cod_Cur || '.' || Num_Niv FROM TbDebCrePer"), "C 20.00 1.1");
+    EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre"), "C 2.0000000000");
+    EXPECT_EQ(movimentos(), "3.1.01:150.00:10 3.1.01:270.00:10");
+
+    // A shortfall of the other student's receipt becomes his debit; "N" ignores the difference.
+    EXPECT_FALSE(recebe({Linha{11, 1}}, "[]", "[]", "D", 11, "5.00").startsWith("erro"));
+    EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre WHERE Cod_Alu = 11"), "D 0.5000000000");
+    EXPECT_FALSE(recebe({Linha{11, 2}}, "[]", "[]", "N", 11, "5.00").startsWith("erro"));
+    EXPECT_EQ(movimentos(), "3.1.01:150.00:10 3.1.01:270.00:10 3.1.01:245.00:11 3.1.01:250.00:11");
+    EXPECT_EQ(um("SELECT sum(Vlr_Pgt) FROM TbFF"), "900.00");
+
+    // The settled student must have an instalment in the receipt; a shortfall beyond the money received is
+    // refused by the bulletin.
+    const QString antes = escrito();
+    EXPECT_EQ(recebe({Linha{10, 3}}, "[]", "[]", "D", 11, "5.00"),
+              "erro: Impossível lançar na FF: não há parcela do aluno 11 neste recebimento.");
+    EXPECT_EQ(recebe({Linha{10, 3}}, "[]", "[]", "D", 10, "300.00"),
+              "erro: Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.");
+    EXPECT_EQ(escrito(), antes);
+}
+
+// The enrolment's status once an instalment is written off, student by student.
+TEST_F(RecebimentoServidorTest, StatusAfterThePayment)
+{
+    struct Caso {
+        int aluno;
+        QString preparo;
+        QString esperado;
+    } casos[] = {
+        {20, "", "MP -"},
+        {21, "OUTRA_FF", "MD O"},
+        {22, "ANTERIOR", "MD A"},
+        {23, "OUTRA_FF ANTERIOR", "MD AO"},
+        {24, "ANTERIOR_APROVADA", "MP -"},
+        {25, "ANTERIOR_OUTRA_LINGUA", "MP -"},
+        {26, "LV OUTRA_FF", "MP -"},
+        {27, "SEM_BAIXA", "PM -"},
+    };
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (%1, 'A%1', 'M', 'CTR', 'A')")
+                .arg(c.aluno));
+        const bool lv = c.preparo.contains("LV");
+        const QString periodo = lv ? "9999/9" : "2026/3";
+        preMatricula(c.aluno, periodo, lv ? 7 : 1);
+        if (c.preparo.contains("OUTRA_FF"))
+            preMatricula(c.aluno, "2026/1", 2, "MP");
+        if (c.preparo.contains("ANTERIOR"))
+            sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Mat, Flg_FF, Via_HE, "
+                               "Flg_Apr) VALUES ('2026/1', %1, 2, 1, %2, 'MP', 'F', 'N', %3)")
+                    .arg(c.preparo.contains("OUTRA_LINGUA") ? 2 : 1)
+                    .arg(c.aluno)
+                    .arg(c.preparo.contains("APROVADA") ? "'S'" : "NULL"));
+        if (!c.preparo.contains("SEM_BAIXA"))
+            sql(QStringLiteral("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = %1 AND Num_Per = '%2' AND Num_Par = 1")
+                    .arg(c.aluno).arg(periodo));
+        sql(QStringLiteral("SELECT SpStatusAposPagamento('%1', %2, 1, 1, %3)").arg(periodo).arg(lv ? 7 : 1).arg(c.aluno));
+        EXPECT_EQ(um(QStringLiteral("SELECT Flg_Mat || ' ' || coalesce(Flg_MatDep, '-') || ' ' || (Dat_ValPreMat IS NULL) "
+                                    "FROM TbMatricula WHERE Cod_Alu = %1 AND Num_Per = '%2'").arg(c.aluno).arg(periodo)),
+                  c.esperado + (c.esperado.startsWith("PM") ? " false" : " true"))
+            << c.aluno << " " << c.preparo.toStdString();
+    }
+}
+
+// Numbering at emission: receipts and invoices from their own series, the addressee stored, a reprint keeping
+// its number, an emitted document refused, the receipt's number in its movements' histories.
+TEST_F(RecebimentoServidorTest, DocumentsAreNumberedFromTheirSeriesAtEmission)
+{
+    const QStringList docs = recebe({Linha{10, 1}, Linha{11, 1}}).split(' ');
+    ASSERT_EQ(docs.size(), 2);
+    const auto gera = [this](const QString& codNF, const QString& tipo, const QString& uf = "RJ") {
+        try {
+            db::Query q(App::instance().DtbRADEZE(),
+                        "SELECT NumGer FROM SpGeraNF(:Cod, 'ANA DA SILVA', '123.456.789-00', NULL, 'RUA C, 3', 'CENTRO', "
+                        "'NITERÓI', '24000-000', :UF, 'S', :Tipo, 'N')");
+            q.bind("Cod", codNF.toInt()).bind("UF", uf).bind("Tipo", tipo).exec();
+            return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+        } catch (const db::DbError& e) {
+            return "erro: " + mensagem(e);
+        }
+    };
+    EXPECT_EQ(gera(docs[0], "R"), "1");
+    EXPECT_EQ(gera(docs[0], "R"), "1");  // reprinted before emission: same number
+    EXPECT_EQ(gera(docs[1], "R", ""), "2");
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Num_NF || ' ' || Flg_Sit || ' ' || End_Dst || ' ' || coalesce(UF_Dst, '-'), "
+                                "', ' ORDER BY Cod_NF) FROM TbNFEmitida")),
+              "1 GR RUA C, 3 RJ, 2 GR RUA C, 3 -");
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Dsc_His, ', ' ORDER BY Num_Aut) FROM TbMovBcx")),
+              "RECEBIDO <NF>  1 , RECEBIDO <NF>  2 ");
+
+    EXPECT_EQ(gera(docs[0], "N"), "1");  // the invoice series is apart
+    EXPECT_EQ(um(QStringLiteral("SELECT Flg_Sit FROM TbNFEmitida WHERE Cod_NF = %1").arg(docs[0])), "GN");
+    sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'E' WHERE Cod_NF = %1").arg(docs[0]));
+    EXPECT_EQ(gera(docs[0], "N"), "erro: Atenção: esta NF já foi emitida.");
+    EXPECT_EQ(gera("999999", "R"), "erro: Documento 999999 não encontrado.");
+}
