@@ -40,5 +40,5 @@ VALUES ('CEN', 1, '001', '3021', '45678-9', '000812', 100.00, 'A', 'N', NULL, NU
        ('CEN', 1, '341', '0912', '55443-2', '000451', 60.00, 'E', 'D', NULL, NULL, 'ROBERTO LIMA', NULL);
 
 -- The counters go on after the demo rows.
-INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('NUM_CCF', 1), ('NUM_BCX', 1), ('NUM_LOT', 1)
+INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('NUM_CCF', 1), ('NUM_BCX', (SELECT max(Num_BCX) FROM dbo.TbBCX)), ('NUM_LOT', 1)
 ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = greatest(dbo.TbCtrSequencia.Num_Seq, EXCLUDED.Num_Seq);
