@@ -7,6 +7,7 @@
 // RADEZE_ADMIN_PASSWORD) from database/ and drops them afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/preco_parcela_bench
 
+#include "bench/Razoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/server/DatabaseBuilder.h"
@@ -143,24 +144,6 @@ void registra(const char* nome, db::Connection& c, const char* sql)
     })->Unit(benchmark::kMicrosecond);
 }
 
-class Razoes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                tempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void imprime(const std::string& a, const std::string& b) const
-    {
-        if (tempos_.count(a) && tempos_.count(b))
-            std::printf("%-40s / %-40s %8.2f\n", a.c_str(), b.c_str(), tempos_.at(a) / tempos_.at(b));
-    }
-
-private:
-    std::map<std::string, double> tempos_;
-};
 
 }  // namespace
 

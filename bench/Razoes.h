@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 
-// The console report of a bench that also prints, for each "X/<medido>", its time divided by "X/<base>".
+// The console report of a bench that also prints, for each "X/<medido>", its time divided by "X/<base>", or the
+// ratio of two named benchmarks.
 class Razoes : public benchmark::ConsoleReporter {
 public:
+    Razoes() = default;
     Razoes(std::string medido, std::string base) : medido_("/" + std::move(medido)), base_("/" + std::move(base)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
@@ -27,6 +29,12 @@ public:
             if (base != tempos_.end())
                 std::printf("razão %-14s %.2f\n", nome.substr(0, barra).c_str(), tempo / base->second);
         }
+    }
+
+    void imprime(const std::string& a, const std::string& b) const
+    {
+        if (tempos_.count(a) && tempos_.count(b))
+            std::printf("%-40s / %-40s %8.2f\n", a.c_str(), b.c_str(), tempos_.at(a) / tempos_.at(b));
     }
 
 private:

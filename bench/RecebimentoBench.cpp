@@ -6,6 +6,7 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/recebimento_bench
+#include "bench/Razoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/server/DatabaseBuilder.h"
@@ -118,24 +119,6 @@ void registra(const char* nome, db::Connection& c, const char* sql)
     });
 }
 
-class Razoes : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                tempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void imprime(const std::string& a, const std::string& b) const
-    {
-        if (tempos_.count(a) && tempos_.count(b))
-            std::printf("%-40s / %-40s %8.2f\n", a.c_str(), b.c_str(), tempos_.at(a) / tempos_.at(b));
-    }
-
-private:
-    std::map<std::string, double> tempos_;
-};
 
 }  // namespace
 

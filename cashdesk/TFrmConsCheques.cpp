@@ -12,7 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QCheckBox>
@@ -216,7 +216,7 @@ bool TFrmConsCheques::Procura()
             QryCheques->bind(nome, valor);
         QryCheques->open();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return false;
     }
     return true;
@@ -242,7 +242,7 @@ void TFrmConsCheques::ExcluiCheque()
         ui::Prompts::information(excluiu ? QStringLiteral("O cheque foi excluído.")
                                          : QStringLiteral("O cheque não foi excluído: ele já não está A DEPOSITAR."));
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Procura();
@@ -269,7 +269,7 @@ void TFrmConsCheques::MostraNomeAluno()
         if (q.first())
             EdtNomAlu->setText(q.value(0).asString());
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

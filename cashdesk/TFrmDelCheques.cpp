@@ -6,7 +6,7 @@
 #include "core/TDmCaixa2.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QHeaderView>
@@ -59,7 +59,7 @@ void TFrmDelCheques::Lista()
         QryCheques->open();
         DbgCheques->setCurrentIndex(modelo_->index(0, 0));
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     BtnExcCheque->setEnabled(QryCheques->isOpen() && !QryCheques->isEmpty());
 }
@@ -79,7 +79,7 @@ void TFrmDelCheques::Exclui()
                                              QryCheques->value(QStringLiteral("Num_Chq")).toString()))
             ui::Prompts::information(QStringLiteral("O cheque não foi excluído: ele já não está A DEPOSITAR."));
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Lista();

@@ -11,7 +11,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QFormLayout>
@@ -155,7 +155,7 @@ void TfrmACX::CarregaTela(int n)
         wwQryBcx->bind(QStringLiteral("SGLUNI"), App::instance().session().Sgl_Uni);
         wwQryBcx->open();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -286,7 +286,7 @@ void TfrmACX::Confirma()
         CarregaTela(EdtBCX->text().isEmpty() ? -1 : EdtBCX->text().toInt());
         BtnConfirma->setEnabled(true);
         BtnCancela->setEnabled(true);
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "core/TdmCaixa.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QFormLayout>
@@ -144,7 +144,7 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
     try {
         valido_ = dm.CarregaBcx(NumBcxOCX);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     if (!valido_) {
         ui::Prompts::error(erroLeitura(NumBcxOCX));
@@ -200,7 +200,7 @@ bool TfrmOCX::Confere(bool verificaBcx)
             return false;
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return false;
     }
     return true;
@@ -299,7 +299,7 @@ void TfrmOCX::IncorporarSaldo()
     try {
         TdmCaixa::instance().CarregaBcx(NumBcxOCX);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -313,7 +313,7 @@ void TfrmOCX::ExibirBcx()
             done(QDialog::Accepted);
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "core/Senha.h"
+#include "core/MensagensErro.h"
 #include "core/TFrmConPro.h"
 #include "core/TFrmConUsu.h"
 #include "core/TFrmImAcesso.h"
@@ -194,11 +195,7 @@ TFrmAcessos::Aba TFrmAcessos::abaAtual() const
     return Aba::Grupos;
 }
 
-void TFrmAcessos::reportaErro(const std::exception& e) const
-{
-    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-    ui::Prompts::error(dbe ? dbe->message() : QString::fromUtf8(e.what()));
-}
+void TFrmAcessos::reportaErro(const std::exception& e) const { erros::Mostra(e); }
 
 void TFrmAcessos::AbaAlterada()
 {

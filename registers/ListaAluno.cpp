@@ -2,7 +2,7 @@
 
 #include "core/App.h"
 #include "platform/db/DataSet.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -51,7 +51,7 @@ bool ListaAluno::Reabre(const QString& periodo, int codAlu, bool forca)
         if (!dados_->isEmpty())
             dados_->first();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     sincronizando_ = false;
     return true;

@@ -5,7 +5,7 @@
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,7 +17,7 @@ void PreenchePeriodosAtual(QComboBox* combo)
     try {
         PreenchePeriodos(atual, combo, 1, 2, 2);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     SelecionaItemCombo(combo, ConvertePeriodo(atual, 1));
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/PeriodoAluno.h"
 #include "registers/TFrmImTipBol.h"
@@ -126,7 +126,7 @@ void TFrmBolCon::Refiltra()
         TbTipBolsa->open();
         modelo_->reload();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Navegando = false;
     if (TbTipBolsa->isOpen() && !TbTipBolsa->isEmpty()) {
@@ -232,7 +232,7 @@ void TFrmBolCon::BtnGravarClick()
         Navegando = false;
     } catch (const std::exception& e) {
         Navegando = false;
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     if (Localiza(codigo))
@@ -250,7 +250,7 @@ void TFrmBolCon::BtnExcluirClick()
         db::Query q(conexao(), "DELETE FROM TbTipBolsa WHERE Num_Per = :Num_Per AND Cod_TipBol = :Cod");
         q.bind("Num_Per", Periodo()).bind("Cod", codigo).exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Refiltra();
@@ -284,7 +284,7 @@ void TFrmBolCon::BtnImprimirClick()
         ImprimeOuAvisa(TFrmImTipBol::Gera(Periodo()), QStringLiteral("Não há Tipos de Bolsa/Convênio para Imprimir !"),
                        this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -299,7 +299,7 @@ void TFrmBolCon::PanTransfClick()
         db::callFunction(conexao(), QStringLiteral("SpTransfBolsas"),
                          {{"PerIni", dialogo.PeriodoOrigem}, {"PerFim", dialogo.PeriodoDestino}});
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Refiltra();
 }

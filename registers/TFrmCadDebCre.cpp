@@ -12,7 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/AbreModal.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
 #include "registers/PeriodoAluno.h"
@@ -102,7 +102,7 @@ void TFrmCadDebCre::showEvent(QShowEvent* event)
             selecao_->MostraNome(QStringLiteral("Aluno não cadastrado !"));
         CarregaNiveis();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Refiltra(true);
 }
@@ -246,7 +246,7 @@ void TFrmCadDebCre::EdtCodAluExit()
             Refiltra();
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -321,7 +321,7 @@ void TFrmCadDebCre::BtnGravarClick()
             .bind("Vlr", *valor).bind("Flg", direcao).bind("Dsc_Jus", ui->EdtDscJus->text().trimmed())
             .bind("Cod_Usu", App::instance().session().Cod_Usu).exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     alunoFiltro_ = codAlu;
@@ -352,7 +352,7 @@ void TFrmCadDebCre::BtnImprimirClick()
         ImprimeOuAvisa(TFrmImDebCre::Gera(Periodo(), selecao_->CodAlu()), QStringLiteral("Não há Déb/Créd para Imprimir !"),
                        this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

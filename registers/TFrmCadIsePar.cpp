@@ -12,7 +12,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/AbreModal.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
 #include "registers/PeriodoAluno.h"
@@ -91,7 +91,7 @@ void TFrmCadIsePar::showEvent(QShowEvent* event)
             selecao_->MostraNome(QStringLiteral("Aluno Não cadastrado !"));
         CarregaTurmas();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Refiltra(true);
 }
@@ -237,7 +237,7 @@ void TFrmCadIsePar::EdtCodAluExit()
             return;
         CarregaTurmas();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -274,7 +274,7 @@ void TFrmCadIsePar::BtnGravarClick()
             .bind("Num_Par", parcela.at(1)).bind("Dsc_Jus", ui->EdtDscJus->text().trimmed()).bind("Dat_Ise", data)
             .bind("Cod_Usu", App::instance().session().Cod_Usu).exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     const int codAlu = selecao_->CodAlu();
@@ -301,7 +301,7 @@ void TFrmCadIsePar::BtnExcluirClick()
             q.bind(QString::fromLatin1(campo), lista_->campo(campo));
         q.exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Refiltra(true);
@@ -332,7 +332,7 @@ void TFrmCadIsePar::BtnImprimirClick()
         ImprimeOuAvisa(TFrmImIsePar::Gera(selecao_->Periodo(), selecao_->CodAlu()),
                        QStringLiteral("Não há Isenção de Parcela para Imprimir !"), this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

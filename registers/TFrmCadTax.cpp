@@ -1,5 +1,7 @@
 #include "registers/TFrmCadTax.h"
 
+#include "core/MensagensErro.h"
+
 #include "core/Datas.h"
 #include "core/ScreenRegistry.h"
 #include "platform/db/TableDataSet.h"
@@ -48,7 +50,7 @@ void TFrmCadTax::PorCodigo(const std::function<void()>& passo)
         tabela().setIndexFieldNames(QStringLiteral("Dsc_Tax"));
     } catch (const std::exception& e) {
         tabela().setIndexFieldNames(QStringLiteral("Dsc_Tax"));
-        ui::Prompts::error(QString::fromUtf8(e.what()));
+        erros::Mostra(e);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/PeriodoAluno.h"
 #include "registers/TFrmImPrvPgt.h"
@@ -139,7 +139,7 @@ void TFrmCoPrvPgt::MontaGrade()
             celula->setData(kLembrado, celula->text());
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     montando_ = false;
 }
@@ -156,7 +156,7 @@ void TFrmCoPrvPgt::CelulaAlterada(QTableWidgetItem* item)
         item->setText(lembrado);
         montando_ = false;
         if (e)
-            MostraErro(*e);
+            erros::Mostra(*e);
         else
             ui::Prompts::error(mensagem);
         ui->GrdPrvPgt->setCurrentItem(item);
@@ -196,7 +196,7 @@ void TFrmCoPrvPgt::BtnImprimirClick()
     try {
         ImprimeOuAvisa(TFrmImPrvPgt::Gera(Periodo()), QStringLiteral("Não há informações para imprimir."), this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

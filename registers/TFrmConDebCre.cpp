@@ -6,7 +6,7 @@
 #include "core/SessionState.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QFormLayout>
@@ -76,7 +76,7 @@ void TFrmConDebCre::FormShow()
         QryConDebCre->bind(QStringLiteral("Cod_Alu"), EdtCodAlu->text().trimmed().toInt());
         QryConDebCre->open();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Like.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/ListaAluno.h"
 #include "registers/TFrmPlaConta.h"
 
@@ -92,7 +92,7 @@ void TFrmConCaixa::BtnProcurarClick()
         if (Prepara(*consulta_, EdtChave->text().trimmed(), EdtNome->text().trimmed(), porChave))
             consulta_->open();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     const bool temLinha = consulta_->isOpen() && !consulta_->isEmpty();
     findChild<QPushButton*>(QStringLiteral("BtnSelecionar"))->setEnabled(temLinha);

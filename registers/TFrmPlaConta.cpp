@@ -12,7 +12,7 @@
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
 #include "registers/TFrmConPlaConta.h"
@@ -161,7 +161,7 @@ void TFrmPlaConta::showEvent(QShowEvent* event)
                                                         "Seu contador pode lhe orientar sobre o plano de contas."));
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     PgcPlaContaChange();
 }
@@ -174,7 +174,7 @@ bool TFrmPlaConta::AdotaPlanoPadrao()
         db::callFunction(conexao(), QStringLiteral("SpAdotaPlanoPadrao"), {{"SglUni", App::instance().session().Sgl_Uni}});
         t.commit();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return false;
     }
     ui::Prompts::information(QStringLiteral("O cadastramento do plano de contas padrão e as configurações do cadastro de "
@@ -255,7 +255,7 @@ void TFrmPlaConta::Reabre()
             TbOpeCaixa->open();
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Navegando = false;
 }
@@ -275,7 +275,7 @@ void TFrmPlaConta::PgcPlaContaChange()
         if (!contas)
             CarregaListas();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Reabre();
     db::QueryDataSet* lista = contas ? TbPlaConta : TbOpeCaixa;
@@ -358,7 +358,7 @@ void TFrmPlaConta::NovaOperacaoPD()
     try {
         ui->EdtCodOpe->setText(QString::number(ProximoCodigoOperacao()));
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     ui->EdtTipOpe->setText(QStringLiteral("PD"));
     ui->ChbFlgMtz->setChecked(true);
@@ -428,7 +428,7 @@ void TFrmPlaConta::BtnGravarClick()
             q.bind("Sgl_Uni", unidade).bind("Num_Cnt", ui->EdtNumCnt->text().trimmed())
                 .bind("Nom_Cnt", ui->EdtNomCnt->text().trimmed()).bind("Dsc_Cnt", nuloSeVazio(ui->MemDscCnt->toPlainText())).exec();
         } catch (const std::exception& e) {
-            MostraErro(e);
+            erros::Mostra(e);
             return;
         }
         const QString numero = ui->EdtNumCnt->text().trimmed();
@@ -474,7 +474,7 @@ void TFrmPlaConta::BtnGravarClick()
             .bind("Cod_CFO", nuloSeVazio(ui->DkcCFO->currentData().toString())).exec();
         t.commit();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Reabre();
@@ -502,7 +502,7 @@ void TFrmPlaConta::BtnExcluirClick()
             q.bind("Chave", ui->EdtCodOpe->text().trimmed().toInt());
         q.exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     PgcPlaContaChange();
@@ -542,7 +542,7 @@ void TFrmPlaConta::BtnImprimirClick()
         else
             ImprimeOuAvisa(TFrmImPlaConta::OperacoesDoCaixa(), QStringLiteral("Não há operações para imprimir."), this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

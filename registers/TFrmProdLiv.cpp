@@ -11,7 +11,7 @@
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
 #include "registers/TFrmImPrcLiv.h"
@@ -130,7 +130,7 @@ void TFrmProdLiv::showEvent(QShowEvent* event)
             while (q.next())
                 ui->DkcNivel->addItem(q.value(2).asString(), QVariantList{q.value(0).asInt(), q.value(1).asInt()});
         } catch (const std::exception& e) {
-            MostraErro(e);
+            erros::Mostra(e);
         }
     }
     Reabre();
@@ -172,7 +172,7 @@ void TFrmProdLiv::Reabre()
         TbProdutos->close();
         TbProdutos->open();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
     Navegando = false;
 }
@@ -301,7 +301,7 @@ void TFrmProdLiv::BtnGravarClick()
         if (q.rowsAffected() == 0)
             throw db::DbError(QStringLiteral("O código %1 já é de outro tipo de produto.").arg(codigo));
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     Reabre();
@@ -317,7 +317,7 @@ void TFrmProdLiv::BtnExcluirClick()
         db::Query q(conexao(), "DELETE FROM TbProdutos WHERE Cod_Prd = :Cod_Prd AND Flg_TipPrd IN ('L', 'E', 'O')");
         q.bind("Cod_Prd", ui->EdtCodPrd->text().trimmed()).exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return;
     }
     BtnCancelarClick();
@@ -354,7 +354,7 @@ void TFrmProdLiv::BtnImprimirClick()
             ImprimeOuAvisa(TFrmImPrcLiv::OutrosProdutos(QStringLiteral("T")),
                            QStringLiteral("Não há Produtos para Imprimir !"), this);
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/Valores.h"
 
 #include <QFormLayout>
@@ -78,7 +78,7 @@ bool TFrmReajLivro::Reajusta()
         q.bind("Per", *percentual).bind("Tipo", RdbReducao->isChecked() ? QStringLiteral("R") : QStringLiteral("A")).exec();
         t.commit();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         EdtPerReaj->setFocus();
         return false;
     }
@@ -115,7 +115,7 @@ TFrmPrmPrcLiv::TFrmPrmPrcLiv(QWidget* parent) : QDialog(parent)
                                                                                 : FormataValor(q.value(i).asMoney()));
         }
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
     }
 }
 
@@ -148,7 +148,7 @@ bool TFrmPrmPrcLiv::Grava()
         q.bind("Cst_Frt", valores.at(0)).bind("Luc", valores.at(1)).bind("Num", parcelas).bind("Acr", valores.at(2))
             .bind("Des", valores.at(3)).exec();
     } catch (const std::exception& e) {
-        MostraErro(e);
+        erros::Mostra(e);
         return false;
     }
     if (TFrmLogin* login = App::instance().FrmLogin)

@@ -2,7 +2,7 @@
 #include "core/Periodos.h"
 #include "platform/db/DbError.h"
 #include "core/ScreenRegistry.h"
-#include "registers/Erros.h"
+#include "core/MensagensErro.h"
 #include "registers/TFrmBolCon.h"
 #include "registers/TFrmImTipBol.h"
 #include "registers/TFrmTransfBol.h"
@@ -182,7 +182,7 @@ TEST_F(TFrmBolConTest, CopyingToALaterPeriodAndItsRefusals)
             ADD_FAILURE() << c.fim.toStdString();
         } catch (const db::DbError& e) {
             prompts.clear();
-            MostraErro(e);
+            erros::Mostra(e);
             EXPECT_EQ(prompts.texts(), QStringList{c.mensagem});
         }
     }
