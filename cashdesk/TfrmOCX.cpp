@@ -256,7 +256,7 @@ void TfrmOCX::AbreFF()
     {
         // Freeing the list hands the instalments it took from the basket back to it.
         TListFF lista(cesta_.get());
-        ServicoCaixa::instance().AbreFichaFinanceira(this, lista, codAlu);
+        ServicoCaixa::instance().AbreFichaFinanceira(this, lista, codAlu, QStringLiteral("OCX"), {});
     }
     AtualizaResumo();
     AtualizaAlunos();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -17,9 +18,11 @@ struct ServicoCaixa {
     std::function<QWidget*(QWidget* dono, int numBcx, int estilo, int codAlu)> CriaOCX;
     // Writes the fiscal printer's command log to its file; the hub runs it when it closes.
     std::function<void()> GravaLogECF;
-    // The financial record for the cash desk, modally, on a student (-1 none): the instalments ticked there go
-    // into the selection list, which hands them to the basket.
-    std::function<void(QWidget* dono, TListFF& lista, int codAlu)> AbreFichaFinanceira;
+    // The financial record "FF", modally, on a student (-1 none), in the caller's mode ("OCX" the cash desk,
+    // "FM" the enrolment bar, empty otherwise) and on a preset period (empty: the current one). The
+    // instalments ticked there go into the caller's selection list; in mode "OCX" it hands them to the basket.
+    std::function<void(QWidget* dono, TListFF& lista, int codAlu, const QString& modo, const QString& periodo)>
+        AbreFichaFinanceira;
 
     // The open hub, and its basket (none without a hub).
     QPointer<QWidget> Hub;
