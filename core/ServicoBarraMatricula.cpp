@@ -1,0 +1,7 @@
+#include "core/ServicoBarraMatricula.h"
+
+ServicoBarraMatricula& ServicoBarraMatricula::instance()
+{
+    static ServicoBarraMatricula servico;
+    return servico;
+}
