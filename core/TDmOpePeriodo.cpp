@@ -138,6 +138,50 @@ WITH base AS (
                  QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
 }
 
+db::QueryDataSet* TDmOpePeriodo::wwQryPrcProd(QObject* owner)
+{
+    auto* q = new db::QueryDataSet(conexao(), QStringLiteral(R"(
+WITH livros AS (
+  SELECT P.COD_PRD, P.COD_LIV7D, N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ, P.SGL_TIP, P.PRC_VIS, P.FLG_TIPPRD,
+         P.FLG_CJT, trim(P.FLG_CJT) = 'M' AS Cjt, trim(P.FLG_CJT) = 'N' AS Avulso, CAST(:NumPar AS integer) AS n, c.*
+    FROM TBPRODUTOS P
+    JOIN TBNIVEIS N ON N.COD_CUR = P.COD_CUR AND N.NUM_NIV = P.NUM_NIV
+    CROSS JOIN LATERAL dbo.SpCalculaLivro(trim(P.FLG_CJT), P.PRC_VIS) c
+   WHERE P.FLG_TIPPRD IN ('L', 'C') AND P.FLG_SIT = 'A'
+     AND (CAST(:Cod_Cur AS integer) IS NULL OR P.COD_CUR = :Cod_Cur)
+     AND (CAST(:Num_Niv AS integer) IS NULL OR P.NUM_NIV = :Num_Niv)
+), textos AS (
+  SELECT l.*, replace(to_char(l.VlrPrcVisCjt, 'FM999999990.00'), '.', :Dec) AS tVis,
+         replace(to_char(l.VlrPrcPrz, 'FM999999990.00'), '.', :Dec) AS tPrz,
+         replace(to_char(l.nVlrCjtPla2, 'FM999999990.00'), '.', :Dec) AS tPla2,
+         replace(to_char(l.nVlrCjtPla3Par1, 'FM999999990.00'), '.', :Dec) AS tPar1,
+         replace(to_char(l.nVlrCjtPla3Par2, 'FM999999990.00'), '.', :Dec) AS tPar2
+    FROM livros l
+)
+SELECT t.COD_PRD, t.COD_LIV7D, t.COD_CUR, t.NUM_NIV, t.SGL_NIV, t.ORD_SEQ, t.SGL_TIP, t.PRC_VIS, t.FLG_TIPPRD, t.FLG_CJT,
+       CASE WHEN NOT t.Cjt THEN t.COD_PRD END AS CodPrd,
+       CASE WHEN NOT t.Cjt THEN t.tVis END AS PrcVis,
+       CASE WHEN t.Avulso AND t.n <> 1 THEN t.tPrz END AS PrcPrz,
+       CASE WHEN t.Cjt THEN t.tVis END AS PrcVisCjt,
+       CASE WHEN t.Cjt THEN replace(to_char(t.VlrDesPrcCjtVis, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtVis,
+       CASE WHEN t.Cjt THEN replace(to_char(t.nVlrCjtPla1, 'FM999999990.00'), '.', :Dec) END AS PrcVisCjtDes,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjt, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjt,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrDesPrcCjtPrz, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtPrz,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjtDes, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjtDes,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n <> 1 THEN '2 x ' || t.tPla2 END AS VlrParc1Cjt,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n = 3 THEN
+            CASE WHEN t.tPar1 <> t.tPar2 THEN '1 x ' || t.tPar1 || ' + 2 x ' || t.tPar2 ELSE '3 x ' || t.tPar2 END END AS VlrParc3Cjt,
+       '' AS Nada,
+       CASE WHEN t.FLG_TIPPRD = 'C' THEN t.nVlrCjtPla1 ELSE t.VlrPrcVisCjt END AS PrecoVenda
+  FROM textos t
+ ORDER BY t.ORD_SEQ, t.FLG_CJT, t.COD_PRD)"), owner);
+    q->bind(QStringLiteral("NumPar"), App::instance().session().Num_ParVndPrz);
+    q->bind(QStringLiteral("Dec"), QString(App::instance().numberFormat.decimal));
+    q->bind(QStringLiteral("Cod_Cur"), QVariant());
+    q->bind(QStringLiteral("Num_Niv"), QVariant());
+    return q;
+}
+
 db::QueryDataSet* TDmOpePeriodo::QryHorTur(QObject* owner)
 {
     return new db::QueryDataSet(conexao(), QStringLiteral(R"(

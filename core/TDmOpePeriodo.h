@@ -21,6 +21,13 @@ public:
     // The receipt report's twin: the registered branch's paid-enrolment rows, priced whatever their state, no bank
     // fee; parameters :NUM_PER, :Sgl_Uni, :COD_ALU, :ABERTA.
     static db::QueryDataSet* wwQryFF2(QObject* owner);
+    // The book price table: active books and sets ('L', 'C') with their level, in level order, sets last, then
+    // code; of one course and level when :Cod_Cur and :Num_Niv are not null. Prices from SpCalculaLivro as
+    // texts "0.00" with the program's decimal separator, filled as the session's number of credit instalments
+    // (Num_ParVndPrz) allows: CodPrd, PrcVis, PrcPrz, PrcVisCjt, DesPrcCjtVis, PrcVisCjtDes, PrcPrzCjt,
+    // DesPrcCjtPrz, PrcPrzCjtDes, VlrParc1Cjt ("2 x ..."), VlrParc3Cjt ("3 x ..." or "1 x ... + 2 x ...") and
+    // the empty Nada; PrecoVenda is the exact price a sale takes (the single price, or a set's net cash price).
+    static db::QueryDataSet* wwQryPrcProd(QObject* owner);
     // The running classes of a level (:NUM_PER, :COD_CUR, :NUM_NIV): not cancelled, last lesson not before the
     // server's today; with the teacher, the course type and, except for the Lirvane line ("F"), the texts
     // CodTurma, DiasAula, VagasDisp and Num_Sala.
