@@ -1,14 +1,19 @@
 #include "core/TDmOpePeriodo.h"
 
 #include "core/App.h"
+#include "core/Listas.h"
 #include "core/SessionState.h"
 #include "platform/db/DataSet.h"
 
 #include <QStringList>
+#include <climits>
 
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+
+// The financial record's selection list while that screen is active.
+TListFF* listaFF = nullptr;
 
 // The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
 // rounded half away from zero). The priced and the final amounts are materialised so that each price and fine
@@ -114,8 +119,41 @@ WITH base AS (
      AND (CAST(:Num_Tur AS integer) IS NULL OR F.Num_Tur = :Num_Tur)
      AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
 ))");
-    return grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
-                 QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+    auto* q = grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
+                    QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+    QObject::connect(q, &db::DataSet::rowsChanged, q, [q] {
+        if (listaFF && q->isOpen())
+            TDmOpePeriodo::AtualizaListaFF(*q, *listaFF);
+    });
+    return q;
+}
+
+void TDmOpePeriodo::DefineListaFF(TListFF* lista) { listaFF = lista; }
+
+TListFF* TDmOpePeriodo::ListaFF() { return listaFF; }
+
+void TDmOpePeriodo::AtualizaListaFF(db::QueryDataSet& grade, TListFF& lista)
+{
+    const QStringList nomes = {"Tipo", "Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par",
+                               "P", "D", "F", "T", "S", "FlgS", "ValorPagar"};
+    QList<int> c;
+    for (const QString& nome : nomes)
+        c << grade.fieldIndex(nome);
+    for (const db::DataRow& linha : grade.readRows(QVariant(), INT_MAX)) {
+        const QVariantList& v = linha.values;
+        const TChaveFF chave{v.at(c[1]).toString(), v.at(c[2]).toInt(), v.at(c[3]).toInt(), v.at(c[4]).toInt(),
+                             v.at(c[5]).toInt(), v.at(c[6]).toInt(), v.at(c[7]).toInt()};
+        const QString tipo = v.at(c[0]).toString();
+        if (tipo == QLatin1String("I") || tipo == QLatin1String("B")) {
+            lista.RetiraParcela(chave);
+        } else if (tipo == QLatin1String("A")) {
+            const bool temSaldo = db::Money::fromVariant(v.at(c[12])) != db::Money();
+            lista.AtualizaParcela(chave, {db::Money::fromVariant(v.at(c[8])), db::Money::fromVariant(v.at(c[9])),
+                                          db::Money::fromVariant(v.at(c[10])), db::Money::parse(v.at(c[14]).toString()),
+                                          temSaldo ? db::Money::fromVariant(v.at(c[12])) : db::Money(),
+                                          temSaldo ? v.at(c[13]).toString() : QString(), db::Money::fromVariant(v.at(c[11]))});
+        }
+    }
 }
 
 db::QueryDataSet* TDmOpePeriodo::wwQryFF2(QObject* owner)

@@ -6,6 +6,7 @@ namespace db {
 class QueryDataSet;
 }
 class QObject;
+class TListFF;
 
 // The period-operations data module: the instalment grid. Lists are data sets owned by the screen that opens
 // them, so two windows never share a cursor.
@@ -18,6 +19,15 @@ public:
     // FlgDebCreAux for the cash desk. Of each student's course and level the lowest open instalment carries the
     // debit/credit balance. A row whose price fails has MsgErro set, empty amounts and Selecionavel 'N'.
     static db::QueryDataSet* wwQryFF(QObject* owner);
+    // The financial record's hook. While that screen is active it hands the grid its selection list (nullptr
+    // when it stops being active); every wwQryFF opened or re-read meanwhile keeps the list current through
+    // AtualizaListaFF. Nothing else changes the list.
+    static void DefineListaFF(TListFF* lista);
+    static TListFF* ListaFF();
+    // Applies a computed grid to a list: an operation of an open unpaid row whose amount to receive differs takes
+    // the row's amounts; the operations of an exempt or written-off row leave the list (never to the basket).
+    // Rows paid but not written off and rows whose price failed leave their operations as they are.
+    static void AtualizaListaFF(db::QueryDataSet& grade, TListFF& lista);
     // The receipt report's twin: the registered branch's paid-enrolment rows, priced whatever their state, no bank
     // fee; parameters :NUM_PER, :Sgl_Uni, :COD_ALU, :ABERTA.
     static db::QueryDataSet* wwQryFF2(QObject* owner);
