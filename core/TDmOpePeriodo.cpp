@@ -16,17 +16,25 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 TListFF* listaFF = nullptr;
 
 // The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
-// rounded half away from zero). The priced and the final amounts are materialised so that each price and fine
-// is computed once per row, not once per column that shows it. Kinds: 'A' open and unpaid, 'P' open with a
-// payment date, 'I' exempt, 'B' written off; 'E' a row whose price failed.
+// rounded half away from zero). The price depends on the enrolment and its plan only, so it is computed once per
+// enrolment (OFFSET 0 keeps each of its columns from being recomputed where it is read) and joined to every
+// instalment; the priced and the final amounts are materialised so that each fine is computed once per row.
+// Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt, 'B' written off; 'E' a row whose price
+// failed.
 const QString kCalculo = QStringLiteral(R"(
-, precos AS MATERIALIZED (
+, matriculas AS MATERIALIZED (
+  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.VlrInt, x.Erro, x.Msg
+    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base WHERE %1) k
+   CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0),
+                                                        k.Cod_Alu, k.Pla_Pgto) OFFSET 0) x
+), precos AS MATERIALIZED (
   SELECT b.*, pr.VlrPar, pr.VlrInt, pr.Erro AS ErroPreco, pr.Msg AS MsgPreco,
          CASE WHEN b.Cod_Bxa IS NULL THEN row_number() OVER (
               PARTITION BY b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Cod_Bxa IS NULL ORDER BY b.Pla_Pgto, b.Num_Par) END AS OrdAberta
     FROM base b
-    LEFT JOIN LATERAL dbo.FnPrecoParcela(b.Num_Per, b.Cod_Cur, b.Num_Niv, nullif(b.Num_Tur, 0), b.Cod_Alu, b.Pla_Pgto) pr
-      ON %1
+    LEFT JOIN matriculas pr
+      ON pr.Num_Per = b.Num_Per AND pr.Cod_Cur = b.Cod_Cur AND pr.Num_Niv = b.Num_Niv AND pr.Num_Tur = b.Num_Tur
+     AND pr.Cod_Alu = b.Cod_Alu AND pr.Pla_Pgto = b.Pla_Pgto AND %1
 ), tipos AS (
   SELECT p.*,
          CASE WHEN p.ErroPreco = 2 THEN 'E'
