@@ -4,12 +4,10 @@
 #include "platform/ui/Prompts.h"
 #include "registers/TFrmImPrcLiv.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -85,7 +83,7 @@ void TFrmPIPrcLiv::monta(const QString& titulo, const QString& item)
     s->addWidget(ChbInativos);
     l->addWidget(situacoes);
     l->addLayout(ui::barraOkCancelar(*this));
-    setFixedSize(sizeHint());
+    l->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QString TFrmPIPrcLiv::SglNiv() const { return RbtNivel && RbtNivel->isChecked() ? sglNiv_ : QString(); }
