@@ -141,6 +141,11 @@ TFrmEmiNF::TFrmEmiNF(QWidget* parent, int codNF) : QDialog(parent), CodNF(codNF)
     connect(CbxUF_Dst, &QComboBox::currentIndexChanged, this, [this] { ValidaDestinatario(); });
     connect(MskCEP_Dst, &QLineEdit::editingFinished, this, [this] {
         AcertaCEPVazio(MskCEP_Dst);
+        if (!MskCEP_Dst->hasAcceptableInput()) {
+            ui::Prompts::error(QStringLiteral("Conteúdo do campo inválido !"));
+            MskCEP_Dst->setFocus();
+            return;
+        }
         ValidaDestinatario();
     });
 }

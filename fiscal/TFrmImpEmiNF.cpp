@@ -432,7 +432,7 @@ void TFrmImpEmiNF::QRPImpEmiNFSai(const QList<LinhaEmiNF>& folha, bool ultima, r
         if (ultima && i == 3)
             texto(p, {srv.x() + 150, y}, dinheiro(cab.valor("Vlr_Ser")), 25, Qt::AlignRight);
     }
-    texto(p, {srv.x(), srv.y() + 4 * kAlturaLinha}, sessao().RegEspecial, 120);
+    texto(p, pos_(QStringLiteral("RegEspecial")), sessao().RegEspecial, 60);
 
     const QPointF bol = pos_(QStringLiteral("Bolsas"));
     for (int i = 0; i < bolsas.size(); ++i)

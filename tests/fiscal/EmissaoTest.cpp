@@ -8,6 +8,7 @@
 #include "platform/settings/Settings.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace {
 
@@ -272,4 +273,50 @@ TEST_F(EmissaoTest, InvoiceFieldsStandWhereTheBranchAndThePrinterPutThem)
     ASSERT_TRUE(data);
     const QPointF padrao = PosicoesNF::Padroes().value("Dat_Emi");
     EXPECT_EQ(data->rect.topLeft(), padrao + QPointF(2.5, -1));
+}
+
+// A failure after the number was drawn rolls the numbering back: the document keeps waiting, unnumbered, and
+// nothing is printed.
+TEST_F(EmissaoTest, AFailureInTheEmittingTransactionLeavesTheDocumentUnnumbered)
+{
+    App::instance().session().Flg_ImpNF = "S";
+    const QStringList docs = recebe({{1, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    sql("REVOKE EXECUTE ON FUNCTION SpEmiteNF(integer, varchar) FROM PUBLIC, \"Usuarios\"");
+    EXPECT_TRUE(emite(docs[0].toInt(), "NF").isEmpty());
+    EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
+    EXPECT_EQ(um("SELECT coalesce(Num_NF::text, '-') || ' ' || Flg_Sit || ' ' || Flg_Rec FROM TbNFEmitida"), "- N S");
+    EXPECT_EQ(um("SELECT count(*) FROM TbCtrSequencia WHERE Nom_Seq = 'NUM_NF'"), "0");
+}
+
+// An invoice proposes the addressee of the student's previous document; the student's first one shows its own.
+TEST_F(EmissaoTest, AnInvoiceProposesTheStudentsPreviousAddressee)
+{
+    App::instance().session().Flg_ImpNF = "S";
+    const QStringList primeiro = recebe({{1, "0"}});
+    ASSERT_EQ(primeiro.size(), 1);
+    sql("UPDATE TbNFEmitida SET Dat_Cri = Dat_Cri - interval '1 day'");
+    QString endereco;
+    prompts.onDialog([&](QDialog& d) {
+        if (auto* emi = qobject_cast<TFrmEmiNF*>(&d)) {
+            endereco = emi->EdtEnd_Dst->text();
+            emi->EdtEnd_Dst->setText("AV. NOVA, 100");
+            emi->BtnConfirma->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto* pi = qobject_cast<TFrmPIEmiNF*>(&d)) {
+            pi->LbxImpressoras->setCurrentItem(pi->LbxImpressoras->findItems(TFrmPIEmiNF::Visualizar, Qt::MatchExactly).value(0));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    ServicoEmissao::instance().Emite(nullptr, primeiro[0].toInt(), "OpeRcb", "NF");
+    EXPECT_EQ(endereco, "RUA A, 1");
+
+    const QStringList segundo = recebe({{2, "0"}});
+    ASSERT_EQ(segundo.size(), 1);
+    ServicoEmissao::instance().Emite(nullptr, segundo[0].toInt(), "OpeRcb", "NF");
+    EXPECT_EQ(endereco, "AV. NOVA, 100");
+    EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || End_Dst, ', ' ORDER BY Cod_NF) FROM TbNFEmitida"),
+              "1 AV. NOVA, 100, 2 AV. NOVA, 100");
 }
