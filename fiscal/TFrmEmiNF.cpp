@@ -63,6 +63,7 @@ TFrmEmiNF::TFrmEmiNF(QWidget* parent, int codNF) : QDialog(parent), CodNF(codNF)
 {
     setObjectName(QStringLiteral("FrmEmiNF"));
     setWindowTitle(QStringLiteral("EMISSÃO DE NOTAS FISCAIS"));
+    setMinimumWidth(520);
     auto* layout = new QVBoxLayout(this);
 
     GrbAluno = new QGroupBox(QStringLiteral("Aluno desta filial"), this);

@@ -193,7 +193,7 @@ SELECT T.Flg_DiaAul, T.Hor_Ini, T.Hor_Fim, T.Dat_PriAul, P.Per_Mul, P.Per_JurMor
     if (!t.first())
         return {};
     QStringList textos;
-    const auto hora = [](const QVariant& v) { return QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm")); };
+    const auto hora = [](const QVariant& v) { return v.toTime().toString(QStringLiteral("HH:mm")); };
     textos << (Lirvane(l) ? QString()
                           : QStringLiteral("Dias de Aula: ") + DiasAulaParaTexto(t.value(0).asString())
                                 + QStringLiteral(" Horário: ") + hora(t.value(1).variant()) + QStringLiteral(" / ")
@@ -235,11 +235,21 @@ QStringList TFrmImpEmiNF::Descontos(const QList<LinhaEmiNF>& linhas) const
         if (l.valor("Bolsa") != db::Money() && l.texto("Turma") != ultimaTurma) {
             ultimaTurma = l.texto("Turma");
             db::Query d(c_, R"(
-SELECT B.Per_FCB AS Per, T.Nom_Cam
+SELECT B.Per_FCB AS Per, T.Nom_Cam, B.Per_FCB AS Ordem
   FROM TbFCB B LEFT JOIN TbTipBolsa T ON T.Num_Per = B.Num_Per AND T.Cod_TipBol = B.Cod_TipBol
  WHERE B.Num_Per = :Num_Per AND B.Cod_Cur = :Cod_Cur AND B.Num_Niv = :Num_Niv AND B.Num_Tur = :Num_Tur
    AND B.Cod_Alu = :Cod_Alu AND B.Per_FCB > 0
- ORDER BY B.Per_FCB DESC)");
+UNION ALL
+SELECT C.Per_Des, 'DESCONTO PARENTES', 0
+  FROM TbCPB C
+ WHERE C.Num_Per = :Num_Per AND C.Cod_Alu = :Cod_Alu AND C.Per_Des > 0
+   AND EXISTS (SELECT 1 FROM TbFF F
+                WHERE F.Num_Per = :Num_Per AND F.Cod_Alu = :Cod_Alu AND F.Cod_Cur = :Cod_Cur AND F.Num_Niv = :Num_Niv
+                  AND F.Num_Tur = :Num_Tur AND F.Flg_DesCPB = 'S'
+                  AND F.Num_Par = (SELECT max(G.Num_Par) FROM TbFF G
+                                    WHERE G.Num_Per = F.Num_Per AND G.Cod_Alu = F.Cod_Alu AND G.Cod_Cur = F.Cod_Cur
+                                      AND G.Num_Niv = F.Num_Niv AND G.Num_Tur = F.Num_Tur))
+ ORDER BY Ordem DESC)");
             bind(d);
             QStringList linhasDesconto;
             while (d.next())
@@ -348,7 +358,7 @@ report::PageModel TFrmImpEmiNF::Recibo(const QList<LinhaEmiNF>& linhas, int copi
         s.text({0, 18, 120, 5}, QStringLiteral("Valor total de serviços ") + dinheiro(cab.valor("Vlr_Ser")));
         s.text({120, 3, 75, 5}, QStringLiteral("1ª Via Aluno / 2ª Via Caixa")).alignRight();
         for (int i = 0; i < notas.size(); ++i)
-            s.text({0, 25.0 + 5 * i, 195, 5}, notas[i]);
+            s.text({0, 25.0 + 5 * i, 195, 5}, notas[i]).size(8);
     }
 
     const report::PageModel umaVia = rpt.render(fonte);

@@ -320,3 +320,39 @@ TEST_F(EmissaoTest, AnInvoiceProposesTheStudentsPreviousAddressee)
     EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || End_Dst, ', ' ORDER BY Cod_NF) FROM TbNFEmitida"),
               "1 AV. NOVA, 100, 2 AV. NOVA, 100");
 }
+
+// The remarks under a receipt's items: the class details on the first instalment, the scholarships, the package
+// remark once per instalment of a class without scholarship; a settlement's receipt marks each instalment as a
+// part and carries none of them.
+TEST_F(EmissaoTest, AReceiptsRemarksFollowTheClassTheScholarshipsAndThePackage)
+{
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Hor_Ini, Hor_Fim, Dat_PriAul) VALUES "
+        "('2026/3', 1, 1, 1, '246', '08:00', '09:30', '2026-08-03')");
+    sql("INSERT INTO TbPacMat (Cod_Pac, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Grp, Dat_VigIni, Pla_Pgto) VALUES "
+        "(7, '2026/3', 1, 1, 1, 10, 1, current_date, 4)");
+    const QStringList docs = recebe({{1, "0"}, {2, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    const QString pacote = "OBS.: ESTA MATRÍCULA FAZ PARTE DE UM PACOTE DE MATRÍCULAS.";
+
+    QStringList resumo = emite(docs[0].toInt(), "RC").pages.value(0).texts(report::BandKind::Summary);
+    EXPECT_TRUE(resumo.contains("Dias de Aula: SEG/QUA/SEX Horário: 08:00 / 09:30 Início : 03/08/2026"))
+        << resumo.join('\n').toStdString();
+    EXPECT_TRUE(resumo.contains("  Após o vencimento, há incidência de multa de 2,00%."));
+    EXPECT_EQ(resumo.mid(resumo.indexOf(pacote)), QStringList({pacote, " ", pacote}));
+
+    sql("INSERT INTO TbTipBolsa (Num_Per, Cod_TipBol, Nom_Cam) VALUES ('2026/3', 1, 'BOLSA MÉRITO')");
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB) VALUES "
+        "('2026/3', 1, 1, 1, 10, 1, 20)");
+    sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'N', Num_NF = NULL WHERE Cod_NF = %1").arg(docs[0]));
+    resumo = emite(docs[0].toInt(), "RC").pages.value(0).texts(report::BandKind::Summary);
+    EXPECT_TRUE(resumo.contains("DESCONTO PROMOCIONAL NA TURMA ADU1.1: ")) << resumo.join('\n').toStdString();
+    EXPECT_TRUE(resumo.contains("  20,00% - BOLSA MÉRITO"));
+    EXPECT_FALSE(resumo.contains(pacote));
+
+    sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'N', Num_NF = NULL WHERE Cod_NF = %1").arg(docs[0]));
+    const report::Page liq = emite(docs[0].toInt(), "RC", Impressao{}, "LiqSaldo").pages.value(0);
+    EXPECT_EQ(liq.texts().filter("Parcela").join('|'),
+              "Mensalidade Turma ADU1.1 Parcela 1/4  (PARTE)|Mensalidade Turma ADU1.1 Parcela 2/4  (PARTE)");
+    EXPECT_TRUE(liq.texts().filter(QRegularExpression("Dias de Aula|DESCONTO|PACOTE")).isEmpty());
+    EXPECT_EQ(um(QStringLiteral("SELECT Flg_Rec FROM TbNFEmitida WHERE Cod_NF = %1").arg(docs[0])), "S");
+}
