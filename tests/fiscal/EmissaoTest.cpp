@@ -356,3 +356,35 @@ TEST_F(EmissaoTest, AReceiptsRemarksFollowTheClassTheScholarshipsAndThePackage)
     EXPECT_TRUE(liq.texts().filter(QRegularExpression("Dias de Aula|DESCONTO|PACOTE")).isEmpty());
     EXPECT_EQ(um(QStringLiteral("SELECT Flg_Rec FROM TbNFEmitida WHERE Cod_NF = %1").arg(docs[0])), "S");
 }
+
+// A branch that issues no invoices prints nothing for "NF": without a fiscal printer, and with one while the
+// coupon route is not there.
+TEST_F(EmissaoTest, AnInvoiceOfABranchWithoutInvoicesPrintsNothing)
+{
+    const QStringList docs = recebe({{1, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    for (const char* ecf : {"N", "S"}) {
+        App::instance().session().Flg_ECF = ecf;
+        EXPECT_TRUE(emite(docs[0].toInt(), "NF").isEmpty());
+        EXPECT_EQ(dialogos, QStringList({"FrmEmiNF"})) << ecf;
+    }
+    EXPECT_EQ(um("SELECT coalesce(Num_NF::text, '-') || ' ' || Flg_Sit || ' ' || Flg_Rec FROM TbNFEmitida"), "- N S");
+}
+
+TEST_F(EmissaoTest, AMissingDocumentIsNamedByItsOrigin)
+{
+    const struct {
+        QString origem, mensagem;
+    } casos[] = {
+        {"OpeRcb", "ATENÇÃO !! Recebimento 999 não encontrado."},
+        {"ESEtq", "ATENÇÃO !! Devolução ou Transferência999 não encontrada."},
+        {"DevVlrDiv", "ATENÇÃO !! Devolução 999 não encontrada."},
+        {"NFAvulsa", "ATENÇÃO !! NF avulsa 999 não encontrado."},
+    };
+    for (const auto& c : casos) {
+        prompts.clear();
+        EXPECT_TRUE(emite(999, "RC", Impressao{}, c.origem).isEmpty());
+        EXPECT_TRUE(dialogos.isEmpty());
+        EXPECT_EQ(prompts.texts(), QStringList(c.mensagem + "\n\rEntre em contato com o administrador do sistema"));
+    }
+}
