@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Datas.h"
+#include "core/Marca.h"
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -297,14 +298,17 @@ report::PageModel TFrmImpEmiNF::Recibo(const QList<LinhaEmiNF>& linhas, int copi
     report::Report rpt;
     rpt.documentName = (reembolso ? QStringLiteral("Recibo de reembolso ") : QStringLiteral("Recibo ")) + cab.texto("Num_NF");
     report::Band& h = rpt.pageHeader(72);
-    h.text({0, 0, 120, 5}, QStringLiteral("Unidade: ") + cab.texto("Raz_Soc")).bold();
-    h.text({0, 5, 120, 5}, QStringLiteral("Endereço: ") + cab.texto("End_Uni") + ' ' + cab.texto("Bai"));
-    h.text({0, 10, 70, 5}, QStringLiteral("Município: ") + cab.texto("Cid"));
-    h.text({70, 10, 50, 5}, QStringLiteral("Estado: ") + cab.texto("UF"));
-    h.text({0, 15, 70, 5}, QStringLiteral("Telefone: ") + cab.texto("Tel"));
-    h.text({70, 15, 50, 5}, QStringLiteral("CEP: ") + cab.texto("CEP"));
-    h.text({0, 20, 190, 5}, QStringLiteral(" CNPJ ") + cab.texto("CGC") + QStringLiteral("   Inscr. Estadual ")
-                                 + cab.texto("Ins_Est") + QStringLiteral("   Inscr. Municipal ") + cab.texto("Ins_Mun"));
+    // The brand's picture at the head, the branch's data beside it.
+    h.image({0, 0, 30, 21.5}, ImagemMarca());
+    const double e = 33;
+    h.text({e, 0, 110, 5}, QStringLiteral("Unidade: ") + cab.texto("Raz_Soc")).bold();
+    h.text({e, 5, 110, 5}, QStringLiteral("Endereço: ") + cab.texto("End_Uni") + ' ' + cab.texto("Bai"));
+    h.text({e, 10, 60, 5}, QStringLiteral("Município: ") + cab.texto("Cid"));
+    h.text({e + 60, 10, 50, 5}, QStringLiteral("Estado: ") + cab.texto("UF"));
+    h.text({e, 15, 60, 5}, QStringLiteral("Telefone: ") + cab.texto("Tel"));
+    h.text({e + 60, 15, 50, 5}, QStringLiteral("CEP: ") + cab.texto("CEP"));
+    h.text({e, 20, 195 - e, 5}, QStringLiteral(" CNPJ ") + cab.texto("CGC") + QStringLiteral("   Inscr. Estadual ")
+                                     + cab.texto("Ins_Est") + QStringLiteral("   Inscr. Municipal ") + cab.texto("Ins_Mun"));
     h.text({140, 0, 55, 5}, QStringLiteral("Nº do Recibo")).alignRight();
     h.text({140, 5, 55, 6}, cab.texto("Num_NF")).alignRight().bold().size(12);
     h.text({0, 28, 195, 6}, reembolso ? QStringLiteral("RECIBO DE REEMBOLSO") : titulo).centre().bold().size(11);
