@@ -8,6 +8,10 @@
 #include "platform/settings/Settings.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -387,4 +391,22 @@ TEST_F(EmissaoTest, AMissingDocumentIsNamedByItsOrigin)
         EXPECT_TRUE(dialogos.isEmpty());
         EXPECT_EQ(prompts.texts(), QStringList(c.mensagem + "\n\rEntre em contato com o administrador do sistema"));
     }
+}
+
+// A document printed to a PDF file lands in the user's documents folder under its own name.
+TEST_F(EmissaoTest, AReceiptPrintedToPdfIsAFileNamedAfterIt)
+{
+    QTemporaryDir documentos;
+    QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dirs).path()) && dirs.open(QIODevice::WriteOnly));
+    dirs.write(("XDG_DOCUMENTS_DIR=\"" + documentos.path() + "\"\n").toUtf8());
+    dirs.close();
+    const QStringList docs = recebe({{1, "0"}});
+    Impressao pdf;
+    pdf.destino = TFrmPIEmiNF::ArquivoPDF;
+    emite(docs.value(0).toInt(), "RC", pdf);
+    QFile arquivo(documentos.path() + "/Recibo 1.pdf");
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << prompts.texts().join('\n').toStdString();
+    EXPECT_TRUE(arquivo.read(4) == "%PDF");
+    EXPECT_TRUE(prompts.texts().contains("Documento gravado em " + arquivo.fileName()));
 }
