@@ -7,6 +7,7 @@
 #include "core/SessionState.h"
 #include "core/TCheckDoc.h"
 #include "core/TDmCaixa2.h"
+#include "core/Utilit.h"
 #include "fiscal/QryEmiNF.h"
 #include "fiscal/TFrmDlgRecNF.h"
 #include "fiscal/TFrmImpEmiNF.h"
@@ -364,8 +365,11 @@ bool TFrmEmiNF::Numera()
                                    ":CidDst, :CEPDst, :UFDst, :Flg_EntSai, :Flg_NFRec, :RB)");
             q.bind("CodNF", CodNF).bind("NomDst", EdtNom_Dst->text()).bind("NumCPFDst", EdtNum_CPFCGCDst->text());
             q.bind("InsEstDst", EdtIns_EstDst->text()).bind("EndDst", EdtEnd_Dst->text()).bind("BaiDst", EdtBai_Dst->text());
-            q.bind("CidDst", EdtCid_Dst->text()).bind("CEPDst", MskCEP_Dst->text());
-            q.bind("UFDst", uf.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(uf));
+            // An untouched postcode or state is stored as none, never as the mask's bare dash or an empty text.
+            const QVariant nulo(QMetaType::fromType<QString>());
+            const QString cep = MskCEP_Dst->text();
+            q.bind("CidDst", EdtCid_Dst->text()).bind("CEPDst", SoDigitos(cep).isEmpty() ? nulo : QVariant(cep));
+            q.bind("UFDst", uf.isEmpty() ? nulo : QVariant(uf));
             q.bind("Flg_EntSai", TDmCaixa2::instance().TipoCFO2(CodNF) == QLatin1String("S") ? "S" : "E");
             q.bind("Flg_NFRec", recibo ? "R" : "N").bind("RB", "N").exec();
             if (!q.first())

@@ -100,11 +100,12 @@ TEST_F(EmissaoTest, AReceiptIsNumberedFromTheReceiptSeries)
 {
     const QStringList docs = recebe({{1, "0"}, {2, "5.00"}}, {{3, 2}});
     ASSERT_EQ(docs.size(), 2);
+    sql(QStringLiteral("UPDATE TbNFEmitida SET CEP_Dst = NULL WHERE Cod_NF = %1").arg(docs[1]));
     const report::PageModel paginas = emite(docs[0].toInt(), "RC");
     emite(docs[1].toInt(), "RC");
-    EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || Flg_Sit || ' ' || Flg_Rec || ' ' || Nom_Dst || ' ' || UF_Dst, ', ' "
-                 "ORDER BY Cod_NF) FROM TbNFEmitida"),
-              "1 GR S ANA DA SILVA RJ, 2 GR S ANA DA SILVA RJ");
+    EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || Flg_Sit || ' ' || Flg_Rec || ' ' || Nom_Dst || ' ' || UF_Dst || ' ' || "
+                 "coalesce(CEP_Dst, '-'), ', ' ORDER BY Cod_NF) FROM TbNFEmitida"),
+              "1 GR S ANA DA SILVA RJ 24000-000, 2 GR S ANA DA SILVA RJ -");
     EXPECT_EQ(um("SELECT string_agg(Dsc_His || ' ' || coalesce(Num_NF::text, '-'), ', ' ORDER BY Num_Aut) FROM TbMovBcx"),
               "RECEBIDO <NF>  1  -, RECEBIDO <NF>  1  -, RECEBIDO <NF>  2  -");
 
