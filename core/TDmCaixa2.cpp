@@ -52,3 +52,59 @@ bool TDmCaixa2::DelCheque(const QString& sglUni, int numBcx, const QString& banc
     q.bind("CNT", conta).bind("CHQ", cheque).exec();
     return q.rowsAffected() > 0;
 }
+
+// Document emission.
+
+const char* const TDmCaixa2::QryAchaUltDadosNF = R"(
+SELECT N.Nom_Dst, N.Num_CPFCGCDst, N.Ins_EstDst, N.End_Dst, N.Bai_Dst, N.Cid_Dst, N.CEP_Dst, N.UF_Dst
+  FROM TbNFEmitida N
+ WHERE N.Cod_Alu = :COD_ALU
+   AND N.Dat_Cri < (SELECT A.Dat_Cri FROM TbNFEmitida A WHERE A.Cod_NF = :COD_NF)
+ ORDER BY N.Dat_Cri DESC, N.Cod_NF DESC
+ LIMIT 1)";
+
+TDmCaixa2::StatusNF TDmCaixa2::VerNFEmi(const QString& sglUni, int codNF) const
+{
+    db::Query q(conexao(), R"(
+SELECT N.Flg_Sit, N.Num_NF, N.Num_BCX, B.Num_CCF, N.Cod_CpmFis
+  FROM TbNFEmitida N
+  LEFT JOIN TbBCX B ON B.Sgl_Uni = N.Sgl_Uni AND B.Num_BCX = N.Num_BCX
+ WHERE N.Sgl_Uni = :SGL_UNI AND N.Cod_NF = :COD_NF)");
+    q.bind("SGL_UNI", sglUni).bind("COD_NF", codNF).exec();
+    StatusNF s;
+    if (q.first()) {
+        s.FlgSit = q.value(0).asString().trimmed();
+        s.NumNF = q.value(1).asInt();
+        s.NumBCX = q.value(2).asInt();
+        s.NumCCF = q.value(3).asInt();
+        s.CodCpmFis = q.value(4).asString();
+    }
+    return s;
+}
+
+QString TDmCaixa2::TipoCFO2(int codNF) const
+{
+    db::Query q(conexao(), "SELECT C.Flg_EntSai FROM TbNFEmitida N JOIN TbCFO C ON C.Cod_CFO = N.Cod_CFO "
+                           "WHERE N.Cod_NF = :COD_NF");
+    q.bind("COD_NF", codNF).exec();
+    return q.first() ? q.value(0).asString().trimmed() : QString();
+}
+
+QString TDmCaixa2::VerStatusCCF(int codNF) const
+{
+    db::Query q(conexao(), R"(
+SELECT C.Flg_Sta
+  FROM TbNFEmitida N
+  JOIN TbBCX B ON B.Sgl_Uni = N.Sgl_Uni AND B.Num_BCX = N.Num_BCX
+  JOIN TbCCF C ON C.Sgl_Uni = B.Sgl_Uni AND C.Num_CCF = B.Num_CCF
+ WHERE N.Cod_NF = :COD_NF)");
+    q.bind("COD_NF", codNF).exec();
+    return q.first() ? q.value(0).asString().trimmed() : QString();
+}
+
+int TDmCaixa2::UpdNFEmi(int codNF, const QString& tipoDoc) const
+{
+    db::Query q(conexao(), "SELECT SpEmiteNF(:COD_NF, :TIPO_DOC)");
+    q.bind("COD_NF", codNF).bind("TIPO_DOC", tipoDoc).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}

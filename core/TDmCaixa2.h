@@ -28,6 +28,27 @@ public:
     bool DelCheque(const QString& sglUni, int numBcx, const QString& banco, const QString& agencia,
                    const QString& conta, const QString& cheque) const;
 
+    // Document emission. Status of a document: FLG_SIT, NUM_NF, NUM_BCX, NUM_CCF, COD_CPMFIS (empty FLG_SIT
+    // when the document does not exist).
+    struct StatusNF {
+        QString FlgSit;
+        int NumNF = 0;
+        int NumBCX = 0;
+        int NumCCF = 0;
+        QString CodCpmFis;
+    };
+    StatusNF VerNFEmi(const QString& sglUni, int codNF) const;
+    // FLG_ENTSAI of a document's fiscal operation code; empty when unknown.
+    QString TipoCFO2(int codNF) const;
+    // Flg_Sta of the CCF of a document's bulletin; empty without one.
+    QString VerStatusCCF(int codNF) const;
+    // The addressee columns of the student's document created last before this one (parameters :COD_ALU,
+    // :COD_NF).
+    static const char* const QryAchaUltDadosNF;
+    // Marks a numbered document emitted and puts its number into its movements' histories (SpEmiteNF), inside
+    // the caller's transaction; the document's number.
+    int UpdNFEmi(int codNF, const QString& tipoDoc) const;
+
 private:
     TDmCaixa2() = default;
     static db::Connection& conexao();

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace report {
+struct PageModel;
+}
+
+// The printer and copies before a document is numbered. The printer chosen serves this document only; the
+// preview and a PDF file are offered beside the printers. Cancelling leaves the document to be emitted later.
+class TFrmPIEmiNF : public QDialog {
+    Q_OBJECT
+public:
+    TFrmPIEmiNF(QWidget* parent, const QString& tipoDoc);
+
+    static const QString Visualizar;
+    static const QString ArquivoPDF;
+
+    QString Impressora() const;
+    int Copias() const;
+    // Sends the pages to the choice; false (after saying so) when the printer could not print them.
+    bool Imprime(const report::PageModel& paginas);
+
+    QLabel* LblMensagem = nullptr;
+    QListWidget* LbxImpressoras = nullptr;
+    QSpinBox* SpnCopias = nullptr;
+    QPushButton* BtnOk = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+};
