@@ -295,13 +295,11 @@ void TfrmOpeRcb::CelulaSelecionada(int linha, int coluna, int linhaAnterior, int
     LinEdicao = linha;
     ColEdicao = coluna;
     PosicionaEditores();
-    if (coluna == ColForma) {
+    // Any other cell is edited by the grid itself, which opens its editor as the cell becomes current.
+    if (coluna == ColForma)
         cb1->setFocus();
-    } else if (coluna == ColData) {
+    else if (coluna == ColData)
         wwDlcDatDep->setFocus();
-    } else if (QTableWidgetItem* item = sg1->item(linha, coluna)) {
-        sg1->editItem(item);
-    }
 }
 
 void TfrmOpeRcb::PosicionaEditores()
@@ -318,7 +316,7 @@ void TfrmOpeRcb::PosicionaEditores()
     }
     if (data) {
         wwDlcDatDep->setText(Texto(LinEdicao, ColData));
-        wwDlcDatDep->setGeometry(celula.adjusted(0, 0, 24, 0));
+        wwDlcDatDep->setGeometry(celula);
     }
     cb1->setVisible(forma);
     wwDlcDatDep->setVisible(data);
