@@ -209,15 +209,13 @@ DECLARE
     vQtdMov integer;
     vMens jsonb := FnJsonLinhas(pMensalidades);
     vTax jsonb := FnJsonLinhas(pTaxas);
-    vTemRM boolean;
-    vTemRF boolean;
     vOpes jsonb;
     vAjuste numeric := 0;
     vNivel record;
     vOrdAjuste bigint := 0;
     vLin record;
-    vDoc record;
-    vCodNF integer;
+    vTotais numeric[];
+    vSemAluno integer;
     vDocs integer[] := '{}';
     vPessoas varchar[] := '{}';
     vCfos varchar[] := '{}';
@@ -319,9 +317,20 @@ BEGIN
             vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
     END CASE;
 
-    DELETE FROM TbSaldoDebCre S USING FnLinhasMens(vMens) T
-     WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv
-       AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0;
+    -- Settled together: the carried balances consumed, what each student paid in the period, the fees paid, and
+    -- the instalments.
+    WITH Saldos AS (
+        DELETE FROM TbSaldoDebCre S USING FnLinhasMens(vMens) T
+         WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv
+           AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+    Acumulado AS (
+        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
+        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
+    Taxas AS (
+        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
+         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord)
     UPDATE TbFF F
        SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
            Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
@@ -339,20 +348,14 @@ BEGIN
         PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
     END LOOP;
 
-    INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-    SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
-    ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu;
-
-    INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-    SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-     WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord;
-
     -- The cash operations the receipt books, each with its account; a missing one refuses the receipt.
-    SELECT bool_or(T.Num_Per <> vPerLV), bool_or(T.Num_Per = vPerLV) INTO vTemRM, vTemRF FROM FnLinhasMens(vMens) T;
-    vOpes := FnContasOperacoes(pSglUni, array_remove(ARRAY[
-                 CASE WHEN vTemRM THEN 'RM' END, CASE WHEN vTemRF THEN 'RF' END,
-                 CASE WHEN jsonb_array_length(vTax) > 0 THEN 'RT' END,
-                 CASE WHEN vTemRM OR vTemRF THEN 'RU' END, CASE WHEN vTemRM OR vTemRF THEN 'TB' END]::varchar[], NULL));
+    vOpes := FnContasOperacoes(pSglUni, (
+                 SELECT array_remove(ARRAY[
+                            CASE WHEN bool_or(T.Num_Per <> vPerLV) THEN 'RM' END,
+                            CASE WHEN bool_or(T.Num_Per = vPerLV) THEN 'RF' END,
+                            CASE WHEN jsonb_array_length(vTax) > 0 THEN 'RT' END,
+                            CASE WHEN count(*) > 0 THEN 'RU' END, CASE WHEN count(*) > 0 THEN 'TB' END]::varchar[], NULL)
+                   FROM FnLinhasMens(vMens) T));
 
     IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
         SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
@@ -364,37 +367,41 @@ BEGIN
         vAjuste := round(abs(pVlrDebCre), 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
     END IF;
 
-    -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket.
-    FOR vDoc IN SELECT D.*, A.Nom_Alu AS NomeAluno, A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res,
-                       CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
-                                      ELSE A.Nom_Alu END AS Destinatario
-                  FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
-                               min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro,
-                               sum(coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit)) AS Total
-                          FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
-                                                  vOpes->'RT'->>'cod_cfo') I
-                          LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-                          LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-                         GROUP BY I.Pessoa, I.Cod_CFO) D
-                  LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
-                 ORDER BY D.Primeiro, D.Cod_CFO LOOP
-        IF vDoc.Tip_Alu <> 'O' AND vDoc.NomeAluno IS NULL THEN
-            RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vDoc.Cod_Alu;
-        END IF;
-        INSERT INTO TbNFEmitida (Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst, Cid_Dst,
-                                 CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
-        VALUES (pSglUni, pNumBCX, vDoc.Cod_CFO, NULLIF(vDoc.Cod_Alu, -1),
-                left(CASE WHEN vDoc.Tip_Alu = 'O' THEN vDoc.Nom_Alu ELSE coalesce(vDoc.Destinatario, vDoc.NomeAluno) END, 50),
-                vDoc.Num_CPFRes, vDoc.End_Res, vDoc.Bai_Res, vDoc.Cid_Res, vDoc.CEP_Res, vDoc.UF_Res, vAgora::date, vAgora,
-                'N', 'S', 0, vDoc.Total, vDoc.Total)
-        RETURNING TbNFEmitida.Cod_NF INTO vCodNF;
-        vDocs := vDocs || vCodNF;
-        vPessoas := vPessoas || vDoc.Pessoa;
-        vCfos := vCfos || vDoc.Cod_CFO;
-        vNomes := vNomes || CASE WHEN vDoc.Tip_Alu = 'O' THEN vDoc.Nom_Alu ELSE vDoc.NomeAluno END;
-        vTipos := vTipos || vDoc.Tip_Alu;
-        vAlunos := vAlunos || NULLIF(vDoc.Cod_Alu, -1);
-    END LOOP;
+    -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket, their
+    -- codes drawn in that order.
+    SELECT array_agg(D.Cod_NF ORDER BY D.N), array_agg(D.Pessoa ORDER BY D.N), array_agg(D.Cod_CFO ORDER BY D.N),
+           array_agg(D.Nome ORDER BY D.N), array_agg(D.Tip_Alu ORDER BY D.N), array_agg(NULLIF(D.Cod_Alu, -1) ORDER BY D.N),
+           array_agg(D.Total ORDER BY D.N), min(D.Cod_Alu) FILTER (WHERE D.Tip_Alu <> 'O' AND D.Nome IS NULL)
+      INTO vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais, vSemAluno
+      FROM (SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
+                   row_number() OVER () AS N, X.*
+              FROM (SELECT G.*, CASE WHEN G.Tip_Alu = 'O' THEN G.Nom_Alu ELSE A.Nom_Alu END AS Nome
+                      FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
+                                   min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro,
+                                   sum(coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit)) AS Total
+                              FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo',
+                                                      vOpes->'RF'->>'cod_cfo', vOpes->'RT'->>'cod_cfo') I
+                              LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                              LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+                             GROUP BY I.Pessoa, I.Cod_CFO) G
+                      LEFT JOIN TbAlunos A ON A.Cod_Alu = G.Cod_Alu
+                     ORDER BY G.Primeiro, G.Cod_CFO
+                    OFFSET 0) X) D;
+    IF vSemAluno IS NOT NULL THEN
+        RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vSemAluno;
+    END IF;
+    vDocs := coalesce(vDocs, '{}');
+    INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
+                             Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
+    SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, D.Cod_Alu,
+           left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nome
+                     ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
+                                                  ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
+           A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
+           D.Total, D.Total
+      FROM unnest(vDocs, vCfos, vNomes, vTipos, vAlunos, vTotais) AS D(Cod_NF, Cod_CFO, Nome, Tip_Alu, Cod_Alu, Total)
+      LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
+     ORDER BY D.Cod_NF;
 
     -- Items of every document, numbered from 1 in the basket's order.
     INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
