@@ -94,17 +94,21 @@ AS $$
 $$;
 
 -- The rows of a JSON array with their keys in lower case, so callers may spell the column names as the tables
--- do and jsonb_to_recordset still finds them.
+-- do and jsonb_to_recordset still finds them. PL/pgSQL keeps its plan for the session; a SQL function called in
+-- an expression would be parsed and planned again on every call.
 CREATE OR REPLACE FUNCTION dbo.FnJsonLinhas(pLinhas jsonb)
 RETURNS jsonb
-LANGUAGE sql IMMUTABLE
+LANGUAGE plpgsql IMMUTABLE
 AS $$
-    SELECT coalesce(jsonb_agg((SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v))
-                              ORDER BY E.n), '[]')
-      FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n)
+BEGIN
+    RETURN (SELECT coalesce(jsonb_agg((SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v))
+                                      ORDER BY E.n), '[]')
+              FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n));
+END
 $$;
 
--- The basket's instalment and fee rows of a receipt, numbered in the basket's order.
+-- The basket's instalment and fee rows of a receipt, numbered in the basket's order (by ordinality: a window
+-- function would cost a window node in every statement these are inlined in).
 CREATE OR REPLACE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer,
                Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric,
@@ -112,8 +116,9 @@ RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, No
                Num_Alt integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT row_number() OVER (), J.*
-      FROM jsonb_to_recordset(pLinhas) AS J(
+    SELECT E.n, J.*
+      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
+     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
            Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric, Vlr_Dsc numeric,
            Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric, Num_Alt integer)
@@ -123,8 +128,9 @@ RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qt
                Cod_Tax integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT row_number() OVER (), J.*
-      FROM jsonb_to_recordset(pLinhas) AS J(
+    SELECT E.n, J.*
+      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
+     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric, Cod_Tax integer)
 $$;
 
