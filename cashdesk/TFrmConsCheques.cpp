@@ -29,17 +29,17 @@
 namespace {
 
 const char* const kSelect = R"(
-SELECT B.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Num_Lot, C.Vlr_Chq,
+SELECT C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Num_Lot, C.Vlr_Chq,
        CASE C.Flg_Sta WHEN 'A' THEN 'A DEPOSITAR' WHEN 'D' THEN 'DEPOSITADO' WHEN 'E' THEN 'AGUARDANDO SOLUÇÃO' END AS Status,
        C.Dat_Dep,
        CASE C.Flg_Tip WHEN 'N' THEN 'NORMAL' WHEN 'P' THEN 'PRÉ-DATADO' WHEN 'D' THEN 'DEVOLVIDO' END AS Tipo,
        NULLIF(C.Cod_Alu, 0) AS Cod_Alu,
        CASE WHEN coalesce(C.Cod_Alu, 0) <> 0 THEN A.Nom_Alu ELSE C.Nom_Alu END AS Nom_Alu
   FROM TbCheques C
-  LEFT JOIN TbBCX B ON B.Sgl_Uni = C.Sgl_Uni AND B.Num_BCX = C.Num_BCX
   LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
  WHERE C.Sgl_Uni = :SGLUNI)";
-const char* const kOrdem = "\n ORDER BY B.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Chq, C.Num_Cnt";
+// The order of IxTbCheques_CCF.
+const char* const kOrdem = "\n ORDER BY C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Chq, C.Num_Cnt";
 
 QLineEdit* filtro(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo, int tamanho = 0)
 {
@@ -201,7 +201,7 @@ bool TFrmConsCheques::Procura()
     if (ChbChqDev->isChecked())
         sql += "\n   AND C.Flg_Tip = 'D'";
     if (ccf) {
-        sql += "\n   AND B.Num_CCF = :NUMCCF";
+        sql += "\n   AND C.Num_CCF = :NUMCCF";
         valores.append({"NUMCCF", *ccf});
     }
     if (dia.isValid()) {

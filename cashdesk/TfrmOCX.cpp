@@ -1,6 +1,7 @@
 #include "cashdesk/TfrmOCX.h"
 
 #include "cashdesk/TfrmACX.h"
+#include "cashdesk/TfrmOpeRcb.h"
 #include "cashdesk/UtilitCx.h"
 #include "core/App.h"
 #include "core/ScreenRegistry.h"
@@ -267,13 +268,14 @@ void TfrmOCX::Receber()
     if (!Confere(true))
         return;
     const std::optional<db::Money> valor = LeValor(lblTotalReceber->text());
-    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(QStringLiteral("TfrmOpeRcb"));
     if (!valor || *valor == db::Money()) {
         ui::Prompts::error(QStringLiteral("Não há valores a receber."));
         return;
     }
-    if (tela && tela->run)
-        tela->run(this);
+    {
+        TfrmOpeRcb opeRcb(this, *cesta_, NumBcxOCX, *valor);
+        ui::runModal(opeRcb);
+    }
     AtualizaAlunos();
     if (LbxAlunos->count() == 0)
         CodAluAtendido = -1;

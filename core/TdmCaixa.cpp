@@ -135,3 +135,20 @@ void TdmCaixa::InsMovBcx(const TMovBcx& m) const
                       {"FlgRec", textoOuNulo(m.Flg_Rec)},
                       {"DatDep", m.Dat_Dep.isValid() ? QVariant(m.Dat_Dep.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime))}});
 }
+
+QList<int> TdmCaixa::RecebeMovCaixa(const TRecebimento& r) const
+{
+    // Values travel apart from the text and the codes come back as one row: the booking costs one round trip.
+    const QSqlRecord linha = conexao().execParams(
+        "SELECT string_agg(D.Cod_NF::text, ' ' ORDER BY D.Ordem) FROM SpRecebeMovCaixa($1, $2, $3::integer, "
+        "$4::jsonb, $5::jsonb, $6::jsonb, $7::jsonb, $8, $9::integer, $10::numeric, $11::integer, 'N') "
+        "WITH ORDINALITY AS D(Cod_NF, Ordem)",
+        {r.NumPer, r.SglUni, r.NumBcx, QString::fromUtf8(r.Cheques), QString::fromUtf8(r.Produtos),
+         QString::fromUtf8(r.Taxas), QString::fromUtf8(r.Mensalidades), r.FlgDebCre, r.CodAluDebCre,
+         r.VlrDebCre.toString(), r.CodUsu});
+    QList<int> codigos;
+    if (!linha.isEmpty())
+        for (const QString& c : linha.value(0).toString().split(' ', Qt::SkipEmptyParts))
+            codigos << c.toInt();
+    return codigos;
+}

@@ -2,7 +2,9 @@
 
 #include "platform/db/Money.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -71,6 +73,21 @@ public:
                const QDate& datBcx) const;
     int CalculaAutenticacao(const QString& sglUni, int numBcx) const;
     void InsMovBcx(const TMovBcx& mov) const;
+
+    // A receipt as SpRecebeMovCaixa takes it: the cheques and the basket's rows as JSON arrays.
+    struct TRecebimento {
+        QString NumPer;
+        QString SglUni;
+        int NumBcx = -1;
+        QByteArray Cheques, Produtos, Taxas, Mensalidades;
+        QString FlgDebCre;
+        int CodAluDebCre = -1;
+        db::Money VlrDebCre;
+        int CodUsu = 0;
+    };
+    // Books a receipt inside the caller's transaction in one statement; the codes of the documents it
+    // created, in creation order.
+    QList<int> RecebeMovCaixa(const TRecebimento& r) const;
 
 private:
     TdmCaixa() = default;

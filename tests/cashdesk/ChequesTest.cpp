@@ -183,3 +183,21 @@ TEST_F(ChequesTest, LongListsArePagedAndARowFarDownIsDeleted)
     EXPECT_EQ(prompts.texts().last(), "O cheque foi excluído.");
     EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_Chq = '000250'"), "0");
 }
+
+// The CCF the query orders and filters by is always the one of the cheque's bulletin.
+TEST_F(ChequesTest, ChequeCarriesTheCCFOfItsBulletin)
+{
+    const auto ccfs = [this] {
+        return um("SELECT string_agg(Num_Chq || ':' || coalesce(Num_CCF::text, '-'), ' ' ORDER BY Num_Chq) FROM TbCheques "
+                  "WHERE Sgl_Uni = 'CTR' AND Num_Agc = '0001'");
+    };
+    EXPECT_EQ(ccfs(), QString("12'3%:900 1234:900"));
+    sql("UPDATE TbCheques SET Num_BCX = 901 WHERE Num_Chq = '1234'");   // a returned cheque moved to another bulletin
+    sql("UPDATE TbCheques SET Num_CCF = 5 WHERE Num_Chq = '12''3%'");   // never written by hand
+    EXPECT_EQ(ccfs(), QString("12'3%:900 1234:901"));
+    ccf(902, "current_date + 1", "A");
+    sql("UPDATE TbBCX SET Num_CCF = 902 WHERE Num_BCX = 900");
+    EXPECT_EQ(ccfs(), QString("12'3%:902 1234:901"));
+    sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq) VALUES ('CTR', 77, '1', '0001', '1', '0')");
+    EXPECT_EQ(ccfs(), QString("0:- 12'3%:902 1234:901"));
+}

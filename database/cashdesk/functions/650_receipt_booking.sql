@@ -47,51 +47,68 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpStatusAposPagamento(varchar, integer, integer, integer, integer) FROM PUBLIC, "Usuarios";
 
--- The credit account of a cash operation of the branch, resolved through Flg_Mtz; refuses a missing
--- operation or account, naming it.
-CREATE OR REPLACE FUNCTION dbo.FnContaCreOperacao(pSglUni varchar, pTipOpe varchar, OUT Num_Cnt varchar,
-                                                  OUT Dsc_His varchar, OUT Cod_CFO varchar)
+-- The credit accounts of cash operations of the branch, resolved through Flg_Mtz, as an object keyed by
+-- operation ({"RM": {"num_cnt": ..., "dsc_his": ..., "cod_cfo": ...}}), in one query; refuses a missing
+-- operation or account, naming the first one in the order asked.
+CREATE OR REPLACE FUNCTION dbo.FnContasOperacoes(pSglUni varchar, pTipos varchar[])
+RETURNS jsonb
 LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-#variable_conflict use_column
 DECLARE
-    vOpe record;
+    vContas jsonb;
+    vTipo varchar;
 BEGIN
-    SELECT O.Num_CntCre, O.Flg_Mtz, O.Dsc_His, O.Cod_CFO INTO vOpe FROM TbOpeCaixa O
-     WHERE O.Tip_Ope = pTipOpe ORDER BY O.Cod_Ope LIMIT 1;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada; recebimento não efetuado.', pTipOpe;
-    END IF;
-    IF NULLIF(btrim(vOpe.Num_CntCre), '') IS NULL THEN
-        RAISE EXCEPTION 'A operação de caixa "%" não tem conta de crédito; recebimento não efetuado.', pTipOpe;
-    END IF;
-    IF coalesce(vOpe.Flg_Mtz, 'S') = 'S' THEN
-        Num_Cnt := vOpe.Num_CntCre;
-    ELSE
-        SELECT btrim(U.Cod_Cnt) || '.' || vOpe.Num_CntCre INTO Num_Cnt FROM TbUnidades U WHERE U.Sgl_Uni = pSglUni;
-        IF Num_Cnt IS NULL THEN
-            RAISE EXCEPTION 'A conta da operação de caixa "%" não pôde ser formada: a filial não tem código contábil.',
-                pTipOpe;
+    SELECT coalesce(jsonb_object_agg(O.Tip_Ope, jsonb_build_object(
+               'cre', NULLIF(btrim(O.Num_CntCre), ''),
+               'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
+                               ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
+               'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)), '{}')
+      INTO vContas
+      FROM (SELECT DISTINCT ON (O.Tip_Ope) O.Tip_Ope, O.Num_CntCre, O.Flg_Mtz, O.Dsc_His, O.Cod_CFO FROM TbOpeCaixa O
+             WHERE O.Tip_Ope = ANY (pTipos) ORDER BY O.Tip_Ope, O.Cod_Ope) O
+      LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni;
+    FOREACH vTipo IN ARRAY pTipos LOOP
+        IF NOT vContas ? vTipo THEN
+            RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada; recebimento não efetuado.', vTipo;
         END IF;
-    END IF;
-    Dsc_His := vOpe.Dsc_His;
-    Cod_CFO := vOpe.Cod_CFO;
+        IF vContas->vTipo->>'cre' IS NULL THEN
+            RAISE EXCEPTION 'A operação de caixa "%" não tem conta de crédito; recebimento não efetuado.', vTipo;
+        END IF;
+        IF vContas->vTipo->>'num_cnt' IS NULL THEN
+            RAISE EXCEPTION 'A conta da operação de caixa "%" não pôde ser formada: a filial não tem código contábil.',
+                vTipo;
+        END IF;
+    END LOOP;
+    RETURN vContas;
 END
 $$;
 
--- The rows of a JSON array with their keys in lower case, so callers may spell the column names as the tables
--- do and jsonb_to_recordset still finds them.
-CREATE OR REPLACE FUNCTION dbo.FnJsonLinhas(pLinhas jsonb)
-RETURNS jsonb
-LANGUAGE sql IMMUTABLE
+-- The credit account of one cash operation of the branch (FnContasOperacoes).
+CREATE OR REPLACE FUNCTION dbo.FnContaCreOperacao(pSglUni varchar, pTipOpe varchar, OUT Num_Cnt varchar,
+                                                  OUT Dsc_His varchar, OUT Cod_CFO varchar)
+LANGUAGE sql STABLE
 AS $$
-    SELECT coalesce(jsonb_agg((SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v))
-                              ORDER BY E.n), '[]')
-      FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n)
+    SELECT C->>'num_cnt', C->>'dsc_his', C->>'cod_cfo'
+      FROM (SELECT dbo.FnContasOperacoes(pSglUni, ARRAY[pTipOpe]) -> pTipOpe AS C) X
 $$;
 
--- The basket's instalment and fee rows of a receipt, numbered in the basket's order.
+-- The rows of a JSON array with their keys in lower case, so callers may spell the column names as the tables
+-- do and jsonb_to_recordset still finds them. PL/pgSQL keeps its plan for the session; a SQL function called in
+-- an expression would be parsed and planned again on every call.
+CREATE OR REPLACE FUNCTION dbo.FnJsonLinhas(pLinhas jsonb)
+RETURNS jsonb
+LANGUAGE plpgsql IMMUTABLE
+AS $$
+BEGIN
+    RETURN (SELECT coalesce(jsonb_agg((SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v))
+                                      ORDER BY E.n), '[]')
+              FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n));
+END
+$$;
+
+-- The basket's instalment and fee rows of a receipt, numbered in the basket's order (by ordinality: a window
+-- function would cost a window node in every statement these are inlined in).
 CREATE OR REPLACE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer,
                Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric,
@@ -99,8 +116,9 @@ RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, No
                Num_Alt integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT row_number() OVER (), J.*
-      FROM jsonb_to_recordset(pLinhas) AS J(
+    SELECT E.n, J.*
+      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
+     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
            Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric, Vlr_Dsc numeric,
            Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric, Num_Alt integer)
@@ -110,8 +128,9 @@ RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qt
                Cod_Tax integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT row_number() OVER (), J.*
-      FROM jsonb_to_recordset(pLinhas) AS J(
+    SELECT E.n, J.*
+      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
+     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric, Cod_Tax integer)
 $$;
 
@@ -172,7 +191,8 @@ REVOKE EXECUTE ON FUNCTION dbo.FnMovRecebimento(varchar, integer, varchar, numer
 -- bulletin and person are the receipt's); pProdutos, pTaxas and pMensalidades the basket's rows with the
 -- work-table columns of the cash desk, staged in no table. Returns the documents created, in creation order.
 -- pFlgDebCre "C"/"D" records the difference pVlrDebCre as a credit/debit of pCodAluDebCre; "N" ignores it.
--- pRB is kept for the callers and not used.
+-- pRB is kept for the callers and not used. The rows are checked and written set by set, not line by line:
+-- a receipt costs a fixed number of statements whatever it holds.
 DROP FUNCTION IF EXISTS dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
                                             numeric, integer, varchar);
 CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX integer, pCheques jsonb,
@@ -181,6 +201,9 @@ CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX i
 RETURNS TABLE (Cod_NF integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
+-- Custom plans would be made again on every call for the statements over the JSON rows, whose estimates never
+-- favour the generic plan: planning then costs more than the booking. The functions it calls inherit this.
+SET plan_cache_mode = force_generic_plan
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -188,32 +211,36 @@ DECLARE
     vPerLV varchar := coalesce((SELECT NULLIF(btrim(P.sNumPerLV), '') FROM TbParametros P
                                  WHERE P.Sgl_Uni = pSglUni LIMIT 1), '9999/9');
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    vDocs integer[] := '{}';
-    vCodNF integer;
-    vNome varchar;
+    vAut integer;
+    vQtdMov integer;
     vMens jsonb := FnJsonLinhas(pMensalidades);
     vTax jsonb := FnJsonLinhas(pTaxas);
-    vCfoRM varchar;
-    vCfoRF varchar;
-    vCfoRT varchar;
+    vOpes jsonb;
     vAjuste numeric := 0;
     vNivel record;
     vOrdAjuste bigint := 0;
     vLin record;
-    vDoc record;
-    vPes record;
-    vMov record;
+    vTotais numeric[];
+    vSemAluno integer;
+    vDocs integer[] := '{}';
+    vPessoas varchar[] := '{}';
+    vCfos varchar[] := '{}';
+    vNomes varchar[] := '{}';
+    vTipos varchar[] := '{}';
+    vAlunos integer[] := '{}';
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
+    vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
     END IF;
 
-    PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
+    IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
+        PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
+    END IF;
 
     INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Dat_Dep,
                            Cod_Alu, Nom_Alu)
@@ -224,95 +251,117 @@ BEGIN
            Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar);
 
     -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
-    -- crosswise; then each is checked on what it holds now.
+    -- crosswise; then checked on what they hold now. The first failing line in key order is reported, with the
+    -- first rule it breaks.
     PERFORM 1 FROM TbFF F
        JOIN FnLinhasMens(vMens) T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
                         AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
                         AND F.Num_Par = T.Parcela
       ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
         FOR UPDATE OF F;
-    FOR vLin IN SELECT T.*, F.Cod_Bxa, F.Num_Alt AS AltAtual, F.Pla_Pgto IS NOT NULL AS Existe,
-                    A.Nom_Alu AS NomeAluno, Mt.Flg_FF
-               FROM FnLinhasMens(vMens) T
-               LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-                               AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
-                               AND F.Num_Par = T.Parcela
-               LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
-               LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                       AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
-              ORDER BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela LOOP
-        IF NOT vLin.Existe OR vLin.Cod_Bxa IS NOT NULL THEN
-            RAISE EXCEPTION 'A parcela % do aluno % (%) não está mais em aberto: foi baixada ou excluída por outro usuário.',
-                vLin.Parcela, coalesce(vLin.NomeAluno, vLin.Nom_Alu), vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-        END IF;
-        IF coalesce(vLin.AltAtual, 0) <> coalesce(vLin.Num_Alt, 0) THEN
-            RAISE EXCEPTION 'A parcela % do aluno % (%) foi alterada por outro usuário. Refaça a seleção das parcelas.',
-                vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-        END IF;
-        IF vLin.Flg_FF = 'F' THEN
-            RAISE EXCEPTION 'A ficha financeira do aluno % (%) está fechada; a parcela % não pode ser recebida.',
-                vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-        END IF;
-        IF EXISTS (SELECT 1 FROM TbFF F
-                    WHERE F.Num_Per = vLin.Num_Per AND F.Cod_Alu = vLin.Cod_Alu AND F.Cod_Cur = vLin.Cod_Cur
-                      AND F.Num_Niv = vLin.Num_Niv AND F.Num_Tur = vLin.Num_Tur AND F.Pla_Pgto = vLin.Plano
-                      AND F.Num_Par < vLin.Parcela AND F.Cod_Bxa IS NULL
-                      AND NOT EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T
-                                       WHERE T.Num_Per = F.Num_Per AND T.Cod_Alu = F.Cod_Alu AND T.Cod_Cur = F.Cod_Cur
-                                         AND T.Num_Niv = F.Num_Niv AND T.Num_Tur = F.Num_Tur
-                                         AND T.Plano = F.Pla_Pgto AND T.Parcela = F.Num_Par)) THEN
-            RAISE EXCEPTION 'O aluno % (%) tem parcela anterior à % em aberto; receba as parcelas em ordem.',
-                vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-        END IF;
-        IF vLin.Vlr_Pgr IS NULL OR coalesce(vLin.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
-           OR round(vLin.Vlr_Pgr, 2) <> round(coalesce(vLin.Vlr_Parc, 0) - coalesce(vLin.Vlr_Dsc, 0) + coalesce(vLin.Vlr_Mul, 0)
-                                           + coalesce(vLin.Vlr_TarCob, 0)
-                                           + CASE vLin.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
-                                             * coalesce(vLin.Vlr_DebCre, 0), 2) THEN
-            RAISE EXCEPTION 'O valor a receber da parcela % do aluno % (%) não confere com os seus componentes.',
-                vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu;
-        END IF;
-        IF coalesce(vLin.Flg_DebCre, 'N') IN ('C', 'D') AND coalesce(vLin.Vlr_DebCre, 0) <> 0 THEN
-            DELETE FROM TbSaldoDebCre S
-             WHERE S.Num_Per = vLin.Num_Per AND S.Cod_Alu = vLin.Cod_Alu AND S.Cod_Cur = vLin.Cod_Cur
-               AND S.Num_Niv = vLin.Num_Niv AND S.Flg_DebCre = vLin.Flg_DebCre;
-            IF NOT FOUND THEN
-                RAISE EXCEPTION 'O saldo de débito/crédito do aluno % (%) mudou desde a seleção. Refaça a seleção das parcelas.',
-                    vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-            END IF;
-        END IF;
-        UPDATE TbFF F
-           SET Cod_Bxa = 1, Vlr_Par = vLin.Vlr_Parc, Vlr_Mul = vLin.Vlr_Mul, VlrTarCob = vLin.Vlr_TarCob,
-               Vlr_DebCre = vLin.Vlr_DebCre, Flg_DebCre = vLin.Flg_DebCre, Vlr_Pgt = vLin.Vlr_Pgr,
-               Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
-               Num_Alt = coalesce(F.Num_Alt, 0) + 1
-         WHERE F.Num_Per = vLin.Num_Per AND F.Cod_Alu = vLin.Cod_Alu AND F.Cod_Cur = vLin.Cod_Cur AND F.Num_Niv = vLin.Num_Niv
-           AND F.Num_Tur = vLin.Num_Tur AND F.Pla_Pgto = vLin.Plano AND F.Num_Par = vLin.Parcela;
-    END LOOP;
+    SELECT L.* INTO vLin FROM (
+        SELECT T.*, A.Nom_Alu AS NomeAluno,
+               CASE WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
+                    WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
+                    WHEN Mt.Flg_FF = 'F' THEN 3
+                    WHEN EXISTS (SELECT 1 FROM TbFF E
+                                  WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
+                                    AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
+                                    AND E.Num_Par < T.Parcela AND E.Cod_Bxa IS NULL
+                                    AND NOT EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
+                                                     WHERE R.Num_Per = E.Num_Per AND R.Cod_Alu = E.Cod_Alu
+                                                       AND R.Cod_Cur = E.Cod_Cur AND R.Num_Niv = E.Num_Niv
+                                                       AND R.Num_Tur = E.Num_Tur AND R.Plano = E.Pla_Pgto
+                                                       AND R.Parcela = E.Num_Par)) THEN 4
+                    WHEN T.Vlr_Pgr IS NULL OR coalesce(T.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
+                         OR round(T.Vlr_Pgr, 2) <> round(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
+                                                         + coalesce(T.Vlr_Mul, 0) + coalesce(T.Vlr_TarCob, 0)
+                                                         + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
+                                                           * coalesce(T.Vlr_DebCre, 0), 2) THEN 5
+                    -- A carried balance is consumed once: it must still be there, in that direction, and not be
+                    -- carried by an earlier line of the same level.
+                    WHEN coalesce(T.Flg_DebCre, 'N') IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0
+                         AND (NOT EXISTS (SELECT 1 FROM TbSaldoDebCre S
+                                           WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
+                                             AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre)
+                              OR EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
+                                          WHERE R.Num_Per = T.Num_Per AND R.Cod_Alu = T.Cod_Alu AND R.Cod_Cur = T.Cod_Cur
+                                            AND R.Num_Niv = T.Num_Niv AND coalesce(R.Flg_DebCre, 'N') IN ('C', 'D')
+                                            AND coalesce(R.Vlr_DebCre, 0) <> 0
+                                            AND (R.Num_Tur, R.Plano, R.Parcela) < (T.Num_Tur, T.Plano, T.Parcela))) THEN 6
+                    ELSE 0 END AS Falha
+          FROM FnLinhasMens(vMens) T
+          LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+                          AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
+                          AND F.Num_Par = T.Parcela
+          LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
+          LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
+                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur) L
+     WHERE L.Falha <> 0
+     ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
+     LIMIT 1;
+    CASE coalesce(vLin.Falha, 0)
+    WHEN 0 THEN
+        NULL;
+    WHEN 1 THEN
+        RAISE EXCEPTION 'A parcela % do aluno % (%) não está mais em aberto: foi baixada ou excluída por outro usuário.',
+            vLin.Parcela, coalesce(vLin.NomeAluno, vLin.Nom_Alu), vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
+    WHEN 2 THEN
+        RAISE EXCEPTION 'A parcela % do aluno % (%) foi alterada por outro usuário. Refaça a seleção das parcelas.',
+            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
+    WHEN 3 THEN
+        RAISE EXCEPTION 'A ficha financeira do aluno % (%) está fechada; a parcela % não pode ser recebida.',
+            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
+    WHEN 4 THEN
+        RAISE EXCEPTION 'O aluno % (%) tem parcela anterior à % em aberto; receba as parcelas em ordem.',
+            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
+    WHEN 5 THEN
+        RAISE EXCEPTION 'O valor a receber da parcela % do aluno % (%) não confere com os seus componentes.',
+            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu;
+    ELSE
+        RAISE EXCEPTION 'O saldo de débito/crédito do aluno % (%) mudou desde a seleção. Refaça a seleção das parcelas.',
+            vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
+    END CASE;
 
+    -- Settled together: the carried balances consumed, what each student paid in the period, the fees paid, and
+    -- the instalments.
+    WITH Saldos AS (
+        DELETE FROM TbSaldoDebCre S USING FnLinhasMens(vMens) T
+         WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv
+           AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+    Acumulado AS (
+        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
+        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
+    Taxas AS (
+        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
+         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord)
+    UPDATE TbFF F
+       SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
+           Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
+           Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
+           Num_Alt = coalesce(F.Num_Alt, 0) + 1
+      FROM FnLinhasMens(vMens) T
+     WHERE F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur AND F.Num_Niv = T.Num_Niv
+       AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela;
+
+    -- Only a pre-enrolment changes status on payment.
     FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
+                  JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
+                                    AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
               ORDER BY 1, 2, 3, 4, 5 LOOP
         PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
     END LOOP;
 
-    INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-    SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
-    ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu;
-
-    INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-    SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-     WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord;
-
-    -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket.
-    IF EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T WHERE T.Num_Per <> vPerLV) THEN
-        vCfoRM := (FnContaCreOperacao(pSglUni, 'RM')).Cod_CFO;
-    END IF;
-    IF EXISTS (SELECT 1 FROM FnLinhasMens(vMens) T WHERE T.Num_Per = vPerLV) THEN
-        vCfoRF := (FnContaCreOperacao(pSglUni, 'RF')).Cod_CFO;
-    END IF;
-    IF jsonb_array_length(vTax) > 0 THEN
-        vCfoRT := (FnContaCreOperacao(pSglUni, 'RT')).Cod_CFO;
-    END IF;
+    -- The cash operations the receipt books, each with its account; a missing one refuses the receipt.
+    vOpes := FnContasOperacoes(pSglUni, (
+                 SELECT array_remove(ARRAY[
+                            CASE WHEN bool_or(T.Num_Per <> vPerLV) THEN 'RM' END,
+                            CASE WHEN bool_or(T.Num_Per = vPerLV) THEN 'RF' END,
+                            CASE WHEN jsonb_array_length(vTax) > 0 THEN 'RT' END,
+                            CASE WHEN count(*) > 0 THEN 'RU' END, CASE WHEN count(*) > 0 THEN 'TB' END]::varchar[], NULL)
+                   FROM FnLinhasMens(vMens) T));
 
     IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
         SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
@@ -324,59 +373,93 @@ BEGIN
         vAjuste := round(abs(pVlrDebCre), 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
     END IF;
 
-    FOR vDoc IN SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
-                    min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro
-               FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I GROUP BY I.Pessoa, I.Cod_CFO ORDER BY 6, 2 LOOP
-        SELECT A.Nom_Alu, A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res,
-               CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
-                              ELSE A.Nom_Alu END AS Destinatario
-          INTO vPes FROM TbAlunos A WHERE A.Cod_Alu = vDoc.Cod_Alu;
-        IF vDoc.Tip_Alu <> 'O' AND vPes.Nom_Alu IS NULL THEN
-            RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vDoc.Cod_Alu;
-        END IF;
-        INSERT INTO TbNFEmitida (Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst, Cid_Dst,
-                                 CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
-        VALUES (pSglUni, pNumBCX, vDoc.Cod_CFO, NULLIF(vDoc.Cod_Alu, -1),
-                left(CASE WHEN vDoc.Tip_Alu = 'O' THEN vDoc.Nom_Alu ELSE coalesce(vPes.Destinatario, vPes.Nom_Alu) END, 50),
-                vPes.Num_CPFRes, vPes.End_Res, vPes.Bai_Res, vPes.Cid_Res, vPes.CEP_Res, vPes.UF_Res, vAgora::date, vAgora, 'N', 'S',
-                0, 0, 0)
-        RETURNING TbNFEmitida.Cod_NF INTO vCodNF;
-        vDocs := vDocs || vCodNF;
-        vNome := CASE WHEN vDoc.Tip_Alu = 'O' THEN vDoc.Nom_Alu ELSE vPes.Nom_Alu END;
+    -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket, their
+    -- codes drawn in that order.
+    SELECT array_agg(D.Cod_NF ORDER BY D.N), array_agg(D.Pessoa ORDER BY D.N), array_agg(D.Cod_CFO ORDER BY D.N),
+           array_agg(D.Nome ORDER BY D.N), array_agg(D.Tip_Alu ORDER BY D.N), array_agg(NULLIF(D.Cod_Alu, -1) ORDER BY D.N),
+           array_agg(D.Total ORDER BY D.N), min(D.Cod_Alu) FILTER (WHERE D.Tip_Alu <> 'O' AND D.Nome IS NULL)
+      INTO vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais, vSemAluno
+      FROM (SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
+                   row_number() OVER () AS N, X.*
+              FROM (SELECT G.*, CASE WHEN G.Tip_Alu = 'O' THEN G.Nom_Alu ELSE A.Nom_Alu END AS Nome
+                      FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
+                                   min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro,
+                                   sum(coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit)) AS Total
+                              FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo',
+                                                      vOpes->'RF'->>'cod_cfo', vOpes->'RT'->>'cod_cfo') I
+                              LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                              LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+                             GROUP BY I.Pessoa, I.Cod_CFO) G
+                      LEFT JOIN TbAlunos A ON A.Cod_Alu = G.Cod_Alu
+                     ORDER BY G.Primeiro, G.Cod_CFO
+                    OFFSET 0) X) D;
+    IF vSemAluno IS NOT NULL THEN
+        RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vSemAluno;
+    END IF;
+    vDocs := coalesce(vDocs, '{}');
+    INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
+                             Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
+    SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, D.Cod_Alu,
+           left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nome
+                     ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
+                                                  ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
+           A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
+           D.Total, D.Total
+      FROM unnest(vDocs, vCfos, vNomes, vTipos, vAlunos, vTotais) AS D(Cod_NF, Cod_CFO, Nome, Tip_Alu, Cod_Alu, Total)
+      LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
+     ORDER BY D.Cod_NF;
 
-        INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
-                                     Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
-        SELECT vCodNF, row_number() OVER (ORDER BY I.Tipo, I.Ord), T.Num_Per, NULLIF(I.Cod_Alu, -1), T.Cod_Cur,
-               T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Dsc, X.Cod_Tax, X.Qtd,
-               coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit), T.Vlr_Mul, vAgora
-          FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I
-          LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-          LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-         WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO;
-        UPDATE TbNFEmitida N
-           SET Vlr_Ser = S.Total, Vlr_Tot = S.Total
-          FROM (SELECT sum(S.Vlr_Tot) AS Total FROM TbServicosNFEmi S WHERE S.Cod_NF = vCodNF) S
-         WHERE N.Cod_NF = vCodNF;
+    -- Items of every document, numbered from 1 in the basket's order.
+    INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
+                                 Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
+    SELECT D.Cod_NF, row_number() OVER (PARTITION BY D.Cod_NF ORDER BY I.Tipo, I.Ord), T.Num_Per, NULLIF(I.Cod_Alu, -1),
+           T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Dsc, X.Cod_Tax, X.Qtd,
+           coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit), T.Vlr_Mul, vAgora
+      FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
+                              vOpes->'RT'->>'cod_cfo') I
+      JOIN unnest(vDocs, vPessoas, vCfos) AS D(Cod_NF, Pessoa, Cod_CFO)
+        ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO
+      LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+      LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+     ORDER BY D.Cod_NF, 2;
 
-        -- Movements of the document, one per operation: the settled difference goes with the instalments
-        -- of the level it was recorded on, so the bulletin holds the money received.
-        FOR vMov IN SELECT I.Tip_Ope,
-                        sum(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
-                            + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
-                              * coalesce(T.Vlr_DebCre, 0))
-                        + CASE WHEN bool_or(T.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
-                        sum(coalesce(T.Vlr_Mul, 0)) AS Multas, sum(coalesce(T.Vlr_TarCob, 0)) AS Tarifas
-                   FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-                  WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO GROUP BY I.Tip_Ope ORDER BY I.Tip_Ope DESC LOOP
-            PERFORM FnMovRecebimento(pSglUni, pNumBCX, vMov.Tip_Ope, vMov.Liquido, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
-            PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'RU', vMov.Multas, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
-            PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'TB', vMov.Tarifas, vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome);
-        END LOOP;
-        PERFORM FnMovRecebimento(pSglUni, pNumBCX, 'RT', sum(X.Qtd * X.Pco_Unit), vCodNF, vDoc.Tip_Alu, NULLIF(vDoc.Cod_Alu, -1), vNome)
-           FROM FnItensRecebimento(vMens, vTax, vPerLV, vCfoRM, vCfoRF, vCfoRT) I JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-          WHERE I.Pessoa = vDoc.Pessoa AND I.Cod_CFO IS NOT DISTINCT FROM vDoc.Cod_CFO
-         HAVING count(*) > 0;
-    END LOOP;
+    -- Movements, document by document: per operation the instalments net of discount (with the settled
+    -- difference on the level it was recorded on, so the bulletin holds the money received), their fines and
+    -- bank fees; then the fees. Zero amounts are not written; numbers follow the bulletin's counter, which the
+    -- lock taken above keeps to this receipt.
+    WITH D AS (SELECT * FROM unnest(vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos) WITH ORDINALITY
+                        AS D(Cod_NF, Pessoa, Cod_CFO, Nome, Tip_Alu, Cod_Alu, DocOrd)),
+         I AS (SELECT I.Tipo, I.Ord, I.Tip_Ope, D.Cod_NF, D.Nome, D.Tip_Alu, D.Cod_Alu, D.DocOrd
+                 FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
+                                         vOpes->'RT'->>'cod_cfo') I
+                 JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
+         G AS (SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope,
+                      dense_rank() OVER (PARTITION BY I.DocOrd ORDER BY I.Tip_Ope DESC) AS Grupo,
+                      sum(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
+                          + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(T.Vlr_DebCre, 0))
+                      + CASE WHEN bool_or(T.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
+                      sum(coalesce(T.Vlr_Mul, 0)) AS Multas, sum(coalesce(T.Vlr_TarCob, 0)) AS Tarifas
+                 FROM I JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope),
+         M AS (SELECT G.DocOrd, G.Cod_NF, G.Nome, G.Tip_Alu, G.Cod_Alu, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
+                 FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
+                      AS V(K, Tip_Ope, Valor)
+               UNION ALL
+               SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, 1000000, 'RT', sum(X.Qtd * X.Pco_Unit)
+                 FROM I JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
+                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu)
+    INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
+                          Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
+    SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
+           vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.Cod_Alu, M.Nome, M.Tip_Alu, M.Cod_NF, NULL,
+           'S', NULL, NULL
+      FROM M
+     WHERE M.Valor <> 0
+     ORDER BY M.DocOrd, M.Posicao;
+    GET DIAGNOSTICS vQtdMov = ROW_COUNT;
+    IF vQtdMov > 0 THEN
+        UPDATE TbBCX SET Num_AutUlt = vAut + vQtdMov WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX;
+    END IF;
 
     IF vAjuste <> 0 THEN
         INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu)
