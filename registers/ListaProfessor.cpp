@@ -404,6 +404,7 @@ void ListaProfessor::releia(const QVariantMap& chave)
             dados_->bind(it.key(), it.value());
         dados_->open();
         modelo_->reload();
+        grade_->resizeColumnsToContents();
         if (!chave.isEmpty()) {
             for (dados_->first(); !dados_->eof(); dados_->next()) {
                 bool igual = true;

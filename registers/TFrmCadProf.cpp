@@ -305,7 +305,11 @@ void TFrmCadProf::criaListas()
     CbxDispDiaSemLV = new QComboBox(ui->TbsDisponibilidade);
     CbxDispDiaSemLV->setObjectName(QStringLiteral("CbxDispDiaSemLV"));
     CbxDispDiaSemLV->addItems({"2ª-Feira", "3ª-Feira", "4ª-Feira", "5ª-Feira", "6ª-Feira", "Sábado", "Domingo"});
-    horarios->addWidget(CbxDispDiaSemLV);
+    auto* dia = new QHBoxLayout;
+    dia->addWidget(new QLabel(QStringLiteral("Dia da Semana"), ui->TbsDisponibilidade));
+    dia->addWidget(CbxDispDiaSemLV);
+    dia->addStretch();
+    horarios->addLayout(dia);
     ListaProfessor* lv = adicionaLista(ui->TbsDisponibilidade, horarios,
                                        new ListaProfessor(ListasProfessor::wwTbDspProfLV(CbxDispDiaSemLV), ui->TbsDisponibilidade));
     connect(CbxDispDiaSemLV, &QComboBox::activated, lv, [this, lv] {
