@@ -150,6 +150,8 @@ void ListaProfessor::abre(int codPro, bool podeGravar)
 {
     codPro_ = codPro;
     podeGravar_ = podeGravar;
+    // A list that failed to open is tried again.
+    setEnabled(true);
     releia({});
 }
 

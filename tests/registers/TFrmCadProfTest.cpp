@@ -413,8 +413,25 @@ TEST_F(TFrmCadProfTest, TheRecordPrintsAPagePerTeacherWithEachListTitleOnce)
     for (const char* titulo : {"Idiomas", "Diplomas", "NÍVEIS ENSINADOS", "DISPONIBILIDADE - CURSOS REGULARES"})
         EXPECT_FALSE(beto.contains(titulo)) << titulo;
     EXPECT_TRUE(beto.contains("DADOS PRINCIPAIS") && beto.contains("ENDEREÇO") && beto.contains("ENSINO"));
-
     EXPECT_EQ(TFrmImCadPro::Gera(1, "2004/1").pages.size(), 1);
+
+    // The other lists, each title once; branches without availability come under the availability title.
+    sql("INSERT INTO TbCurExtProf (Dsc_Pais, Dur, Ano, Dsc_Cet, Cod_CurExt, Cod_Pro) VALUES "
+        "('CANADA', '1 MES', 2001, 'C1', 1, 1), ('CHILE', '2 MESES', 2002, 'C2', 2, 1)");
+    sql("INSERT INTO TbExpeProf (Nom_Emp, Dsc_Fun, Dat_Ini, Cod_ExpPro, Cod_Pro) VALUES ('ESCOLA', 'PROFESSOR', '2000-01-01', 1, 1)");
+    sql("INSERT INTO TbCurMetProf (Nom_Cur, Dsc_Niv, Dat_Cur, Cod_CurMet, Cod_Pro) VALUES ('METODO', 'BASICO', '2000-01-01', 1, 1)");
+    sql("INSERT INTO TbProfUni (Cod_Pro, Sgl_Uni) VALUES (1, 'CTR'), (2, 'CTR')");
+    sql("INSERT INTO TbDspProfLV (Cod_Pro, iDiaSem, dHorIni, dHorFim) VALUES (1, 1, '10:00', '11:00'), (1, 1, '11:00', '12:00')");
+    QStringList listas;
+    for (const auto& pagina : TFrmImCadPro::Gera(1, "2004/1").pages)
+        listas += pagina.texts();
+    for (const char* titulo : {"PERMANÊNCIA / CURSOS NO EXTERIOR POR MAIS DE 40 DIAS", "EXPERIÊNCIA PROFISSIONAL",
+                               "CURSOS DE METODOLOGIA", "Filiais de Interesse", "DISPONIBILIDADE - CURSOS REGULARES",
+                               "DISPONIBILIDADE - CURSOS LIRVANE"})
+        EXPECT_EQ(listas.count(titulo), 1) << titulo;
+    EXPECT_TRUE(listas.contains("CHILE") && listas.contains("ESCOLA") && listas.contains("METODO") && listas.contains("11:00"));
+    // ANA's branch comes under the availability title her maternity leave printed.
+    EXPECT_EQ(TFrmImCadPro::Gera(2, "2004/1").pages.at(0).texts().count("DISPONIBILIDADE - CURSOS REGULARES"), 1);
 }
 
 TEST_F(TFrmCadProfTest, EachListAddsChangesAndDeletesTheTeachersRows)
