@@ -70,7 +70,6 @@ public:
 
     QLineEdit* edit(const QString& objeto) const;
     int codPro() const { return codPro_; }
-    const Definicao& definicao() const { return def_; }
 
 signals:
     // A row was written or deleted.
