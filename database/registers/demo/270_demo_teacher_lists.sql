@@ -22,3 +22,8 @@ INSERT INTO dbo.TbProfNiv (Num_Per, Cod_Cur, Num_Niv, Cod_Pro) VALUES ('9999/9',
 INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES
     ('COD_CUREXT', 2), ('COD_EXPPRO', 2), ('COD_CURMET', 2), ('COD_AVL', 2)
 ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = GREATEST(dbo.TbCtrSequencia.Num_Seq, EXCLUDED.Num_Seq);
+
+-- The teachers of the current period's classes, within the levels and the availability they have.
+UPDATE dbo.TbTurmas SET Cod_Pro = 1
+ WHERE Num_Per = '2026/3' AND (Cod_Cur, Num_Niv, Num_Tur) IN ((1, 1, 1), (1, 1, 2), (1, 2, 1));
+UPDATE dbo.TbTurmas SET Cod_Pro = 2 WHERE Num_Per = '2026/3' AND Cod_Cur = 2 AND Num_Niv = 1 AND Num_Tur = 1;
