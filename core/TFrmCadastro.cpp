@@ -127,6 +127,17 @@ QPushButton* TFrmCadastro::botao(QFrame* barra, const QString& painel, const QSt
     return b;
 }
 
+QPushButton* TFrmCadastro::botaoNaBarra(const QString& painel, const QString& nome, const QString& texto)
+{
+    QPushButton* b = botao(PanBarra, painel, nome, texto);
+    auto* layout = static_cast<QHBoxLayout*>(PanBarra->layout());
+    // Before the bar's closing stretch.
+    layout->removeWidget(b->parentWidget());
+    layout->insertWidget(layout->count() - 1, b->parentWidget());
+    b->setEnabled(true);
+    return b;
+}
+
 void TFrmCadastro::configura(const Configuracao& c)
 {
     config_ = c;

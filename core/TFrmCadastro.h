@@ -154,6 +154,9 @@ protected:
     virtual void DbnNavegaClick();
     virtual void FormClose();
 
+    // A button of the screen's own, enabled, in a raised panel of the bar after CANCELAR.
+    QPushButton* botaoNaBarra(const QString& painel, const QString& nome, const QString& texto);
+
     // Shows a failure through the error path; call it after the rollback.
     void MostraErro(const std::exception& e, erros::Operacao op = erros::Operacao::Gravacao) const;
 

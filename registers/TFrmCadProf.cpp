@@ -17,6 +17,8 @@
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "core/TFrmConPro.h"
+#include "registers/ListasProfessor.h"
 #include "registers/TDmIniFilial.h"
 #include "registers/TFrmImCadPro.h"
 #include "ui_TFrmCadProf.h"
@@ -25,8 +27,11 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -96,8 +101,11 @@ TFrmCadProf::TFrmCadProf(QWidget* parent) : TFrmCadastro(parent), ui(std::make_u
     // Letters, digits, blank and underscore: the name is also a login of the server.
     ui->EdtNomHor->setValidator(new ui::Maiusculas(ui->EdtNomHor, QStringLiteral("[\\p{L}\\p{N}_ ]*")));
     ui->EdtNomHor->installEventFilter(this);
+    criaListas();
+    // Every tab shows the teacher's name.
     connect(ui->EdtNomHor, &QLineEdit::textChanged, this, [this](const QString& nome) {
-        for (QLineEdit* e : {ui->EdtNomHorEns, ui->EdtNomHorDsp, ui->EdtNomHorTur})
+        static const QRegularExpression kEspelhos(QStringLiteral("^EdtNomHor.+"));
+        for (QLineEdit* e : findChildren<QLineEdit*>(kEspelhos))
             e->setText(nome);
     });
 
@@ -231,9 +239,123 @@ TFrmCadProf::TFrmCadProf(QWidget* parent) : TFrmCadastro(parent), ui(std::make_u
         ui->GrbQUIB->hide();
     }
     ui->GrbLicMtn->hide();
+
+    // PESQUISAR sits in the bar after CANCELAR.
+    BtnPesquisar = botaoNaBarra(QStringLiteral("PanBtnPesquisarProf"), QStringLiteral("BtnPesquisar"), QStringLiteral("&PESQUISAR"));
+    BtnPesquisar->setToolTip(QStringLiteral("Tela de pesquisa de Professores"));
+    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
 }
 
 TFrmCadProf::~TFrmCadProf() = default;
+
+QVBoxLayout* TFrmCadProf::novaAba(int indice, const char* nome, const QString& titulo, const char* edtNomHor)
+{
+    auto* aba = new QWidget(ui->PgcProfessor);
+    aba->setObjectName(QString::fromLatin1(nome));
+    auto* layout = new QVBoxLayout(aba);
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(QStringLiteral("Nome no Horário"), aba));
+    auto* nomHor = new QLineEdit(aba);
+    nomHor->setObjectName(QString::fromLatin1(edtNomHor));
+    nomHor->setReadOnly(true);
+    topo->addWidget(nomHor);
+    topo->addStretch();
+    layout->addLayout(topo);
+    ui->PgcProfessor->insertTab(indice, aba, titulo);
+    return layout;
+}
+
+ListaProfessor* TFrmCadProf::adicionaLista(QWidget* aba, QLayout* layout, ListaProfessor* lista)
+{
+    layout->addWidget(lista);
+    listas_[aba] << lista;
+    return lista;
+}
+
+void TFrmCadProf::criaListas()
+{
+    auto* ensino = new QHBoxLayout;
+    ui->LayEnsino->addLayout(ensino, 4, 0, 1, -1);
+    adicionaLista(ui->TbsEnsino, ensino, new ListaProfessor(ListasProfessor::wwTbProfIdiomas(), ui->TbsEnsino));
+    adicionaLista(ui->TbsEnsino, ensino, new ListaProfessor(ListasProfessor::wwTbDiplomas(), ui->TbsEnsino));
+
+    QVBoxLayout* exterior = novaAba(2, "TbsCurExt", QStringLiteral("PERMANÊNCIA/CURSOS NO EXTERIOR"), "EdtNomHorExt");
+    adicionaLista(exterior->parentWidget(), exterior, new ListaProfessor(ListasProfessor::wwTbCurExtProf(), exterior->parentWidget()));
+
+    QVBoxLayout* niveis = novaAba(3, "TbsNiveis", QStringLiteral("NÍVEIS ENSINADOS"), "EdtNomHorNiv");
+    auto* ladoALado = new QHBoxLayout;
+    niveis->addLayout(ladoALado, 1);
+    adicionaLista(niveis->parentWidget(), ladoALado, new ListaProfessor(ListasProfessor::wwTbProfNiv(), niveis->parentWidget()));
+    adicionaLista(niveis->parentWidget(), ladoALado, new ListaProfessor(ListasProfessor::wwTbProfNivLV(), niveis->parentWidget()));
+
+    QVBoxLayout* experiencia = novaAba(4, "TbsExperiencia", QStringLiteral("EXPERIÊNCIA PROFISSIONAL"), "EdtNomHorExp");
+    adicionaLista(experiencia->parentWidget(), experiencia,
+                  new ListaProfessor(ListasProfessor::wwTbExpeProf(), experiencia->parentWidget()));
+
+    QVBoxLayout* metodologia = novaAba(5, "TbsMetodologia", QStringLiteral("CURSOS DE METODOLOGIA"), "EdtNomHorMet");
+    adicionaLista(metodologia->parentWidget(), metodologia,
+                  new ListaProfessor(ListasProfessor::wwTbCurMetProf(), metodologia->parentWidget()));
+
+    // Availability: the branches of interest and the course line's slots of the weekday chosen.
+    auto* disponibilidade = new QHBoxLayout;
+    ui->LayDisponibilidade->addLayout(disponibilidade, 4, 0, 1, -1);
+    adicionaLista(ui->TbsDisponibilidade, disponibilidade, new ListaProfessor(ListasProfessor::wwTbProfUni(), ui->TbsDisponibilidade));
+    auto* horarios = new QVBoxLayout;
+    disponibilidade->addLayout(horarios, 2);
+    CbxDispDiaSemLV = new QComboBox(ui->TbsDisponibilidade);
+    CbxDispDiaSemLV->setObjectName(QStringLiteral("CbxDispDiaSemLV"));
+    CbxDispDiaSemLV->addItems({"2ª-Feira", "3ª-Feira", "4ª-Feira", "5ª-Feira", "6ª-Feira", "Sábado", "Domingo"});
+    auto* dia = new QHBoxLayout;
+    dia->addWidget(new QLabel(QStringLiteral("Dia da Semana"), ui->TbsDisponibilidade));
+    dia->addWidget(CbxDispDiaSemLV);
+    dia->addStretch();
+    horarios->addLayout(dia);
+    ListaProfessor* lv = adicionaLista(ui->TbsDisponibilidade, horarios,
+                                       new ListaProfessor(ListasProfessor::wwTbDspProfLV(CbxDispDiaSemLV), ui->TbsDisponibilidade));
+    connect(CbxDispDiaSemLV, &QComboBox::activated, lv, [this, lv] {
+        lv->abre(lv->codPro(), PodeGravar(App::instance().session().Cod_Grp));
+    });
+    // A start typed gives the end one hour later.
+    connect(lv->edit(QStringLiteral("EdtHorIniLV")), &QLineEdit::textEdited, lv, [lv](const QString& texto) {
+        const QTime inicio = QTime::fromString(texto, QStringLiteral("HH:mm"));
+        if (inicio.isValid())
+            lv->edit(QStringLiteral("EdtHorFimLV"))->setText(inicio.addSecs(3600).toString(QStringLiteral("HH:mm")));
+    });
+
+    QVBoxLayout* promocoes = novaAba(8, "TbsPromocoes", QStringLiteral("PROMOÇÕES"), "EdtNomHorPrm");
+    ListaProfessor* promo = adicionaLista(promocoes->parentWidget(), promocoes,
+                                          new ListaProfessor(ListasProfessor::wwTbPromoProf(), promocoes->parentWidget()));
+    connect(promo, &ListaProfessor::alterada, this, [this] { MostraLetra(); });
+
+    QVBoxLayout* avaliacoes = novaAba(9, "TbsAvaliacoes", QStringLiteral("AVALIAÇÕES"), "EdtNomHorAvl");
+    adicionaLista(avaliacoes->parentWidget(), avaliacoes,
+                  new ListaProfessor(ListasProfessor::wwTbAvalProf(), avaliacoes->parentWidget()));
+}
+
+// The lists of the tab shown are read for the teacher on the screen; the others are closed.
+void TFrmCadProf::AbreListas(QWidget* aba)
+{
+    const int cod = BtnExcluir->isEnabled() ? codigo() : 0;
+    const bool pode = PodeGravar(App::instance().session().Cod_Grp);
+    for (auto it = listas_.cbegin(); it != listas_.cend(); ++it)
+        for (ListaProfessor* lista : it.value())
+            it.key() == aba ? lista->abre(cod, pode) : lista->fecha();
+}
+
+void TFrmCadProf::BtnPesquisarClick()
+{
+    TFrmConPro pesquisa(this);
+    pesquisa.TipoPesquisa = 3;
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    const QString cod = pesquisa.ObjTelaPro.Valores.value(1).toString();
+    emOrdemDeCodigo([this, &cod] {
+        Navegando = true;
+        ui->EdtCodPro->setText(cod);
+        BuscaChave();
+        Navegando = false;
+    });
+}
 
 QCheckBox* TFrmCadProf::slot(int dia, int turno) const
 {
@@ -467,6 +589,8 @@ bool TFrmCadProf::GravaEnsino()
 
 bool TFrmCadProf::PgcProfessorChanging()
 {
+    if (ui->PgcProfessor->widget(abaAtual_) == findChild<QWidget*>(QStringLiteral("TbsPromocoes")))
+        MostraLetra();
     if (abaAtual_ == ui->PgcProfessor->indexOf(ui->TbsEnsino) && EnsinoAlterado && !GravaEnsino())
         return false;
     if (abaAtual_ == ui->PgcProfessor->indexOf(ui->TbsDisponibilidade) && DisponibilidadeAlterada && !GravaDisponibilidade())
@@ -485,6 +609,8 @@ void TFrmCadProf::PgcProfessorChange(int aba)
     EnsinoAlterado = false;
     DisponibilidadeAlterada = false;
     const SessionState& s = App::instance().session();
+    CbxDispDiaSemLV->setCurrentIndex(0);
+    AbreListas(pagina);
     try {
         if (pagina == ui->TbsDisponibilidade) {
             PreenchePeriodos(s.Num_PerAtu, ui->CbxPeriodo, 1, 9, 9);

@@ -2,6 +2,7 @@
 
 #include "core/TFrmCadastro.h"
 
+#include <QHash>
 #include <memory>
 
 namespace Ui {
@@ -13,6 +14,9 @@ class DataSetModel;
 }
 class QCheckBox;
 class QComboBox;
+class QPushButton;
+class QVBoxLayout;
+class ListaProfessor;
 
 // The teachers of the branch: the teacher record, his teaching data, his availability for regular classes
 // per period and his classes. The record is browsed in timetable-name order and located by code. The
@@ -50,6 +54,7 @@ protected:
     void BtnGravarClick() override;
     void BtnExcluirClick() override;
     void BtnCancelarClick() override;
+    void BtnPesquisarClick();
     void FormClose() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,10 +75,18 @@ private:
     void MostraLetra();
     QCheckBox* slot(int dia, int turno) const;
     QList<QCheckBox*> dispensas() const;
+    // The teacher's lists: a new tab at the index, and a list on a tab.
+    QVBoxLayout* novaAba(int indice, const char* nome, const QString& titulo, const char* edtNomHor);
+    ListaProfessor* adicionaLista(QWidget* aba, QLayout* layout, ListaProfessor* lista);
+    void criaListas();
+    void AbreListas(QWidget* aba);
 
     std::unique_ptr<Ui::TFrmCadProf> ui;
     db::QueryDataSet* QryProfTur;
     db::DataSetModel* modeloTurmas_;
+    QComboBox* CbxDispDiaSemLV;
+    QPushButton* BtnPesquisar;
+    QHash<QWidget*, QList<ListaProfessor*>> listas_;
     int abaAtual_ = 0;
     bool mudandoAba_ = false;
 };

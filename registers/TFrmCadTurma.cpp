@@ -6,6 +6,8 @@
 #include "core/Periodos.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
+#include "core/TFrmConPro.h"
+#include "core/TFrmConTurma.h"
 #include "platform/db/DataSet.h"
 #include "registers/Controles.h"
 #include "platform/db/DbError.h"
@@ -28,6 +30,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -94,6 +97,7 @@ TFrmCadTurma::TFrmCadTurma(QWidget* parent) : TFrmCadastro(parent)
     c.dicaAnterior = QStringLiteral("Turma Anterior");
     c.dicaProximo = QStringLiteral("Próxima Turma");
     configura(c);
+    ligaPesquisas();
 }
 
 void TFrmCadTurma::montaTela()
@@ -245,8 +249,6 @@ void TFrmCadTurma::montaTela()
     BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR"), p);
     BtnPesquisar->setObjectName("BtnPesquisar");
     BtnPesquisar->setToolTip(QStringLiteral("Tela de pesquisa de Turmas"));
-    // The class search belongs to the search dialogs, not built yet.
-    BtnPesquisar->setEnabled(false);
     PanQuaHor = new QPushButton(QStringLiteral("CONSULTAR QUADRO DE HORÁRIOS"), p);
     PanQuaHor->setObjectName("PanQuaHor");
     g->addWidget(BtnPesquisar, 8, 0);
@@ -765,3 +767,64 @@ void TFrmCadTurma::Imprime()
 }
 
 REGISTER_SCREEN("MitCadTur", OpenMode::Create, TFrmCadTurma)
+
+// --- Searches ---
+
+void TFrmCadTurma::ligaPesquisas()
+{
+    BtnPesqProfessor = new QToolButton(TbsCadTurmas);
+    BtnPesqProfessor->setObjectName("BtnPesqProfessor");
+    BtnPesqProfessor->setText(QStringLiteral("..."));
+    BtnPesqProfessor->setToolTip(QStringLiteral("Pesquisa de Professores"));
+    static_cast<QGridLayout*>(TbsCadTurmas->layout())->addWidget(BtnPesqProfessor, 3, 4);
+    connect(BtnPesqProfessor, &QToolButton::clicked, this, [this] { PesquisaProfessor(); });
+    connect(BtnPesquisar, &QPushButton::clicked, this, [this] { PesquisaTurma(); });
+}
+
+// The class chosen is shown as a key typed: its period, course, level and number go into the key edits.
+void TFrmCadTurma::PesquisaTurma()
+{
+    TFrmConTurma pesquisa(this);
+    pesquisa.TiposCurso = quint8(1 << std::max<qsizetype>(0, QStringLiteral("RVE").indexOf(TipoCurso)));
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    ui::WaitCursor espera;
+    const QString mostrado = ConvertePeriodo(pesquisa.Periodo, 1);
+    if (CbxPeriodo->findText(mostrado.trimmed()) < 0 && CbxPeriodo->findText(" " + mostrado.trimmed()) < 0)
+        CbxPeriodo->addItem(mostrado);
+    Navegando = true;
+    EdtPeriodo->setText(pesquisa.Periodo);
+    EdtCodCurso->setText(QString::number(pesquisa.CodCur));
+    EdtNumNivel->setText(QString::number(pesquisa.NumNiv));
+    EdtNumTurma->setText(QString::number(pesquisa.NumTur));
+    BuscaChave();
+    try {
+        // Found, the binding's display has shown the class.
+        if (binding().Seek())
+            std::tie(DatIniPer, DatFimPer) = ObtemDatasPeriodo(pesquisa.Periodo);
+        else
+            LimpaTela(true);
+        MostraAulasExtras();
+    } catch (const db::DbError& e) {
+        ui::Prompts::error(e.message());
+    }
+    Navegando = false;
+}
+
+void TFrmCadTurma::PesquisaProfessor()
+{
+    // Activity classes have no teacher.
+    if (!wwDlcProfessor->isEnabled())
+        return;
+    TFrmConPro pesquisa(this);
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    try {
+        CarregaProfessores();
+    } catch (const db::DbError& e) {
+        ui::Prompts::error(e.message());
+        return;
+    }
+    wwDlcProfessor->setCurrentIndex(wwDlcProfessor->findData(pesquisa.ObjTelaPro.Valores.value(1).toInt()));
+    MarcaAlteracao();
+}

@@ -13,6 +13,7 @@ class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTimeEdit;
+class QToolButton;
 class CampoData;
 
 // The classes of a period: level, number, teacher, room, days, hours, lesson dates and places. A save refuses
@@ -105,6 +106,11 @@ private:
     QRadioButton* RbtSim;
     QRadioButton* RbtNao;
     QPushButton* BtnPesquisar;
+    // The searches: the class search behind PESQUISAR, the teacher search beside the teacher combo.
+    void ligaPesquisas();
+    void PesquisaTurma();
+    void PesquisaProfessor();
+    QToolButton* BtnPesqProfessor;
     QPushButton* PanQuaHor;
     // Hidden edits the binding writes by position.
     QLineEdit *EdtPeriodo, *EdtCodCurso, *EdtNumNivel, *EdtCodPro, *EdtSala, *EdtNumVagas, *EdtHorIni, *EdtHorFim,

@@ -130,18 +130,7 @@ TFrmCurNiv::TFrmCurNiv(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
 
     // PESQUISAR sits in the bar after CANCELAR.
     barra_ = findChild<QFrame*>(QStringLiteral("PanBarra"));
-    auto* painel = new QFrame(barra_);
-    painel->setObjectName(QStringLiteral("PanBtnPesquisarCurso"));
-    painel->setFrameShape(QFrame::Panel);
-    painel->setFrameShadow(QFrame::Raised);
-    auto* layPainel = new QHBoxLayout(painel);
-    layPainel->setContentsMargins(2, 2, 2, 2);
-    BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR"), painel);
-    BtnPesquisar->setObjectName(QStringLiteral("BtnPesquisar"));
-    BtnPesquisar->setAutoDefault(false);
-    layPainel->addWidget(BtnPesquisar);
-    auto* layBarra = static_cast<QHBoxLayout*>(barra_->layout());
-    layBarra->insertWidget(layBarra->count() - 1, painel);
+    BtnPesquisar = botaoNaBarra(QStringLiteral("PanBtnPesquisarCurso"), QStringLiteral("BtnPesquisar"), QStringLiteral("&PESQUISAR"));
     connect(BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
 
     // The navigator moves the table of the page in use.

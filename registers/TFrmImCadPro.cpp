@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 TFrmPICadPro::TFrmPICadPro(const QString& nomHor, QWidget* parent) : QDialog(parent)
 {
@@ -64,12 +65,13 @@ void linha(report::Band& b, double y, const QList<Par>& pares)
 void titulo(report::Band& b, const QString& texto) { b.text({0, 1, kLargura, 5}, texto).bold().size(10); }
 
 // A list's title and column captions; printed once per teacher, above the list's first entry.
-void cabecalhoLista(report::Band& cabecalho, int lista, const QString& texto, const QList<QPair<double, QString>>& colunas)
+report::Band& cabecalhoLista(report::Band& cabecalho, int lista, const QString& texto, const QList<QPair<double, QString>>& colunas)
 {
     report::Band& b = cabecalho.child(colunas.isEmpty() ? 7 : 12).printIf(daLista(lista));
     titulo(b, texto);
     for (const auto& [x, legenda] : colunas)
         b.text({x, 7, 60, 5}, legenda).bold();
+    return b;
 }
 
 // A list's entry: its values D1.. at the columns given.
@@ -95,7 +97,7 @@ QString marcasTurno(const report::Context& c, int dia, const QList<int>& horario
     return out;
 }
 
-void dadosPrincipais(report::Group& professor)
+report::Band& dadosPrincipais(report::Group& professor)
 {
     report::Band& dados = professor.header(62).newPage();
     dados.text({0, 0, 34, 5}, "Nome no Horário : ").bold();
@@ -135,6 +137,7 @@ void dadosPrincipais(report::Group& professor)
     }
     linha(ensino, 36, {{"Conclusão : ", "Ano_MesClu", 0, 22, 20}, {"Média : ", "Med_QV2", 60, 16, 20}});
     ensino.line({0, 42.5, kLargura, 0});
+    return dados;
 }
 
 }  // namespace
@@ -146,7 +149,13 @@ report::PageModel TFrmImCadPro::Gera(int codPro, const QString& numPer)
     rpt.skipWhenEmpty = true;
     TImCabecalhoCadastro{QStringLiteral("PROFESSORES DO GRUPO"), QStringLiteral(" PELX "), true}.adiciona(rpt);
 
-    dadosPrincipais(rpt.group("Cod_Pro"));
+    // The teacher whose availability title printed: his branches of interest go under it, another's under
+    // a title of their own.
+    auto disponibilidadeDe = std::make_shared<QVariant>();
+    dadosPrincipais(rpt.group("Cod_Pro")).printIf([disponibilidadeDe](const report::Context&) {
+        *disponibilidadeDe = QVariant();
+        return true;
+    });
 
     // One group per list of the teacher: its header is the list's title, printed once.
     report::Band& cabecalho = rpt.group("Lista").header(0);
@@ -157,7 +166,17 @@ report::PageModel TFrmImCadPro::Gera(int codPro, const QString& numPer)
     cabecalhoLista(cabecalho, Niveis, "NÍVEIS ENSINADOS", {{0, "Período"}, {30, "Nível"}});
     cabecalhoLista(cabecalho, Experiencia, "EXPERIÊNCIA PROFISSIONAL", {{0, "Empresa"}, {80, "Função"}, {140, "Início"}, {168, "Fim"}});
     cabecalhoLista(cabecalho, Metodologia, "CURSOS DE METODOLOGIA", {{0, "Curso"}, {80, "Nível"}, {160, "Data"}});
-    cabecalhoLista(cabecalho, Disponibilidade, "DISPONIBILIDADE - CURSOS REGULARES", {});
+    cabecalhoLista(cabecalho, Disponibilidade, "DISPONIBILIDADE - CURSOS REGULARES", {})
+        .printIf([disponibilidadeDe](const report::Context& c) {
+            if (c.field("Lista").toInt() != Disponibilidade)
+                return false;
+            *disponibilidadeDe = c.field("Cod_Pro");
+            return true;
+        });
+    report::Band& semDisponibilidade = cabecalho.child(7).printIf([disponibilidadeDe](const report::Context& c) {
+        return c.field("Lista").toInt() == Filiais && *disponibilidadeDe != c.field("Cod_Pro");
+    });
+    titulo(semDisponibilidade, "DISPONIBILIDADE - CURSOS REGULARES");
     cabecalhoLista(cabecalho, Filiais, "Filiais de Interesse", {});
     cabecalhoLista(cabecalho, DispLV, "DISPONIBILIDADE - CURSOS LIRVANE", {{0, "Dia da Semana"}, {40, "Hora Inicial"}, {70, "Hora Final"}});
     cabecalhoLista(cabecalho, Turmas, "TURMAS POR PROFESSOR", {{0, "Turma"}, {40, "Início"}, {60, "Fim"}, {80, "Nº Sala"}});

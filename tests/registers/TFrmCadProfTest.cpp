@@ -1,5 +1,6 @@
 #include "core/Senha.h"
 #include "core/TDmRelCadastros.h"
+#include "registers/ListaProfessor.h"
 #include "registers/TFrmCadProf.h"
 #include "registers/TFrmImCadPro.h"
 #include "tests/registers/RegistersFixture.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 namespace {
@@ -103,6 +105,50 @@ protected:
         edit("EdtNomHor")->setText(novo);
         prompts.clear();
         clica(*form, "BtnGravar");
+    }
+
+    // Courses with two regular levels and a course-line level, the period 2004/1 and a second branch.
+    void cadastrosDasListas()
+    {
+        sql("INSERT INTO TbCursos (Cod_Cur, Sgl_Cur, Dsc_Cur, Tip_Cur, Cod_Idi, Flg_Sit) VALUES "
+            "(1, 'ING', 'INGLES', 'R', 'I', 'A'), (3, 'LV', 'LIRVANE', 'F', 'I', 'A')");
+        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Niv, Sgl_Liv, Flg_Sit) VALUES "
+            "(1, 1, 1, 'BAS1', 'L', 'A'), (1, 2, 2, 'BAS2', 'L', 'A'), (3, 1, 3, 'LV1', 'L', 'A')");
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2004/1', '2004-02-01', '2004-06-30')");
+        sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope) VALUES ('NOR', 'UNIDADE NORTE')");
+    }
+
+    // The list on its tab, the tab shown.
+    ListaProfessor* lista(const char* aba, const char* nome)
+    {
+        form->findChild<QTabWidget*>("PgcProfessor")->setCurrentWidget(form->findChild<QWidget*>(aba));
+        return form->findChild<ListaProfessor*>(nome);
+    }
+
+    // Types into the list's editors by object name; a combo takes the item with the text.
+    static void digita(ListaProfessor* l, const QList<QPair<const char*, QString>>& valores)
+    {
+        for (const auto& [objeto, valor] : valores) {
+            if (auto* combo = l->findChild<QComboBox*>(objeto)) {
+                combo->setCurrentIndex(combo->findText(valor));
+                ASSERT_GE(combo->currentIndex(), 0) << objeto << " " << valor.toStdString();
+            } else {
+                auto* e = l->findChild<QLineEdit*>(objeto);
+                ASSERT_TRUE(e) << objeto;
+                e->setText(valor);
+            }
+        }
+    }
+
+    void acao(ListaProfessor* l, const char* botao) { clica(*l, QByteArray(botao + l->objectName().toLatin1()).constData()); }
+
+    // Every row of the teacher's lists, counted.
+    QString linhasDasListas()
+    {
+        return um("SELECT (SELECT count(*) FROM TbProfIdioma) + (SELECT count(*) FROM TbDiplomas) + "
+                  "(SELECT count(*) FROM TbCurExtProf) + (SELECT count(*) FROM TbProfNiv) + (SELECT count(*) FROM TbExpeProf) + "
+                  "(SELECT count(*) FROM TbCurMetProf) + (SELECT count(*) FROM TbProfUni) + (SELECT count(*) FROM TbPromoProf) + "
+                  "(SELECT count(*) FROM TbAvalProf) + (SELECT count(*) FROM TbDspProfLV)");
     }
 
     std::unique_ptr<TFrmLogin> login;
@@ -302,6 +348,16 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     sql("INSERT INTO TbDiplomas (Dsc_Dpl, Cod_Pro, Cod_Dpl) VALUES ('LETRAS', 1, 1), ('LETRAS', 2, 2)");
     sql("INSERT INTO TbPromoProf (Dat_Prm, Let, Cod_Pro) VALUES ('2004-01-01', 'A', 2)");
     sql("INSERT INTO TbDspTurProf (Num_Per, Cod_Pro, Flg_Seg) VALUES ('2004/1', 2, '1')");
+    // A row in every other list of the unused teacher.
+    sql("INSERT INTO TbProfIdioma (Cod_Idi, Cod_Pro) VALUES ('I', 2)");
+    sql("INSERT INTO TbCurExtProf (Dsc_Pais, Dur, Ano, Dsc_Cet, Cod_CurExt, Cod_Pro) VALUES ('PAIS', '1', 2000, 'C', 1, 2)");
+    sql("INSERT INTO TbProfNiv (Num_Per, Cod_Cur, Num_Niv, Cod_Pro) VALUES ('2004/1', 1, 1, 2)");
+    sql("INSERT INTO TbExpeProf (Nom_Emp, Dsc_Fun, Dat_Ini, Cod_ExpPro, Cod_Pro) VALUES ('E', 'F', '2000-01-01', 1, 2)");
+    sql("INSERT INTO TbCurMetProf (Nom_Cur, Dsc_Niv, Dat_Cur, Cod_CurMet, Cod_Pro) VALUES ('C', 'N', '2000-01-01', 1, 2)");
+    sql("INSERT INTO TbProfUni (Cod_Pro, Sgl_Uni) VALUES (2, 'CTR')");
+    sql("INSERT INTO TbAvalProf (Nom_Avl, Dat_Avl, Dsc_Met, Dsc_CtrCla, Cod_CurAss, Num_NivAss, Cod_CurMax, Num_NivMax, "
+        "Cod_Avl, Cod_Pro) VALUES ('A', '2000-01-01', 'M', 'C', 1, 1, 1, 1, 1, 2)");
+    sql("INSERT INTO TbDspProfLV (Cod_Pro, iDiaSem, dHorIni, dHorFim) VALUES (2, 1, '10:00', '11:00')");
     abre();
     ASSERT_EQ(edit("EdtNomHor")->text(), "ALVO");
     prompts.answer(ui::Answer::Yes);
@@ -318,9 +374,8 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     clica(*form, "BtnExcluir");
     EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(um("SELECT count(*) FROM TbProfessor WHERE Cod_Pro = 2"), "0");
-    EXPECT_EQ(um("SELECT (SELECT count(*) FROM TbDiplomas WHERE Cod_Pro = 2) + (SELECT count(*) FROM TbPromoProf) "
-                 "+ (SELECT count(*) FROM TbDspTurProf)"),
-              "0");
+    EXPECT_EQ(linhasDasListas(), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbDspTurProf"), "0");
 
     // A linked program user keeps the teacher; the server says so whoever deletes.
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
@@ -358,6 +413,224 @@ TEST_F(TFrmCadProfTest, TheRecordPrintsAPagePerTeacherWithEachListTitleOnce)
     for (const char* titulo : {"Idiomas", "Diplomas", "NÍVEIS ENSINADOS", "DISPONIBILIDADE - CURSOS REGULARES"})
         EXPECT_FALSE(beto.contains(titulo)) << titulo;
     EXPECT_TRUE(beto.contains("DADOS PRINCIPAIS") && beto.contains("ENDEREÇO") && beto.contains("ENSINO"));
-
     EXPECT_EQ(TFrmImCadPro::Gera(1, "2004/1").pages.size(), 1);
+
+    // The other lists, each title once; branches without availability come under the availability title.
+    sql("INSERT INTO TbCurExtProf (Dsc_Pais, Dur, Ano, Dsc_Cet, Cod_CurExt, Cod_Pro) VALUES "
+        "('CANADA', '1 MES', 2001, 'C1', 1, 1), ('CHILE', '2 MESES', 2002, 'C2', 2, 1)");
+    sql("INSERT INTO TbExpeProf (Nom_Emp, Dsc_Fun, Dat_Ini, Cod_ExpPro, Cod_Pro) VALUES ('ESCOLA', 'PROFESSOR', '2000-01-01', 1, 1)");
+    sql("INSERT INTO TbCurMetProf (Nom_Cur, Dsc_Niv, Dat_Cur, Cod_CurMet, Cod_Pro) VALUES ('METODO', 'BASICO', '2000-01-01', 1, 1)");
+    sql("INSERT INTO TbProfUni (Cod_Pro, Sgl_Uni) VALUES (1, 'CTR'), (2, 'CTR')");
+    sql("INSERT INTO TbDspProfLV (Cod_Pro, iDiaSem, dHorIni, dHorFim) VALUES (1, 1, '10:00', '11:00'), (1, 1, '11:00', '12:00')");
+    QStringList listas;
+    for (const auto& pagina : TFrmImCadPro::Gera(1, "2004/1").pages)
+        listas += pagina.texts();
+    for (const char* titulo : {"PERMANÊNCIA / CURSOS NO EXTERIOR POR MAIS DE 40 DIAS", "EXPERIÊNCIA PROFISSIONAL",
+                               "CURSOS DE METODOLOGIA", "Filiais de Interesse", "DISPONIBILIDADE - CURSOS REGULARES",
+                               "DISPONIBILIDADE - CURSOS LIRVANE"})
+        EXPECT_EQ(listas.count(titulo), 1) << titulo;
+    EXPECT_TRUE(listas.contains("CHILE") && listas.contains("ESCOLA") && listas.contains("METODO") && listas.contains("11:00"));
+    // ANA's branch comes under the availability title her maternity leave printed.
+    EXPECT_EQ(TFrmImCadPro::Gera(2, "2004/1").pages.at(0).texts().count("DISPONIBILIDADE - CURSOS REGULARES"), 1);
+}
+
+TEST_F(TFrmCadProfTest, EachListAddsChangesAndDeletesTheTeachersRows)
+{
+    cadastrosDasListas();
+    professor(1, "ANA");
+    sql("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_DPL', 40), ('COD_AVL', 7)");
+    abre();
+    const struct {
+        const char* aba;
+        const char* lista;
+        QList<QPair<const char*, QString>> novo;
+        QPair<const char*, QString> alteracao;
+        const char* consulta;
+        const char* incluido;
+        const char* alterado;
+    } casos[] = {
+        {"TbsEnsino", "wwTbProfIdiomas", {{"wwDlcIdiomas", "INGLÊS"}}, {"wwDlcIdiomas", "ESPANHOL"},
+         "SELECT string_agg(Cod_Idi, ',') FROM TbProfIdioma WHERE Cod_Pro = 1", "I", "E"},
+        {"TbsEnsino", "wwTbDiplomas", {{"wwDlcDiplomas", "letras"}}, {"wwDlcDiplomas", "PEDAGOGIA"},
+         "SELECT string_agg(Cod_Dpl || ':' || Dsc_Dpl, ',') FROM TbDiplomas WHERE Cod_Pro = 1", "41:LETRAS", "41:PEDAGOGIA"},
+        {"TbsCurExt", "wwTbCurExtProf",
+         {{"EdtDscPais", "CANADA"}, {"EdtDur", "3 MESES"}, {"EdtAno", "2010"}, {"EdtDscCet", "CAE"}}, {"EdtAno", "2011"},
+         "SELECT string_agg(Dsc_Pais || '|' || Dur || '|' || Ano || '|' || Dsc_Cet, ',') FROM TbCurExtProf WHERE Cod_Pro = 1",
+         "CANADA|3 MESES|2010|CAE", "CANADA|3 MESES|2011|CAE"},
+        {"TbsNiveis", "wwTbProfNiv", {{"wwDlcPeriodo", "1/2004"}, {"wwDlcNivel", "BAS1"}}, {"wwDlcNivel", "BAS2"},
+         "SELECT string_agg(Num_Per || '|' || Cod_Cur || '|' || Num_Niv, ',') FROM TbProfNiv WHERE Cod_Pro = 1", "2004/1|1|1",
+         "2004/1|1|2"},
+        {"TbsNiveis", "wwTbProfNivLV", {{"wwDlcNivelLV", "LV1"}}, {"wwDlcNivelLV", "LV1"},
+         "SELECT string_agg(Num_Per || '|' || Cod_Cur || '|' || Num_Niv, ',') FROM TbProfNiv WHERE Cod_Pro = 1", "9999/9|3|1",
+         "9999/9|3|1"},
+        {"TbsExperiencia", "wwTbExpeProf",
+         {{"wwDlcEmpresa", "ESCOLA X"}, {"wwDlcFuncao", "COORDENADOR"}, {"wwDlcDatIni", "01/02/2010"}}, {"wwDlcDatFim", "31/12/2012"},
+         "SELECT string_agg(Nom_Emp || '|' || Dsc_Fun || '|' || Dat_Ini || '|' || COALESCE(Dat_Fim::text, '-'), ',') "
+         "FROM TbExpeProf WHERE Cod_Pro = 1",
+         "ESCOLA X|COORDENADOR|2010-02-01|-", "ESCOLA X|COORDENADOR|2010-02-01|2012-12-31"},
+        {"TbsMetodologia", "wwTbCurMetProf", {{"EdtNomCur", "METODO"}, {"EdtDscNiv", "AVANCADO"}, {"wwDlcDatCur", "10/10/2010"}},
+         {"EdtDscNiv", "BASICO"},
+         "SELECT string_agg(Nom_Cur || '|' || Dsc_Niv || '|' || Dat_Cur, ',') FROM TbCurMetProf WHERE Cod_Pro = 1",
+         "METODO|AVANCADO|2010-10-10", "METODO|BASICO|2010-10-10"},
+        {"TbsDisponibilidade", "wwTbProfUni", {{"wwDkcUnidades", "CTR"}}, {"wwDkcUnidades", "NOR"},
+         "SELECT string_agg(Sgl_Uni, ',') FROM TbProfUni WHERE Cod_Pro = 1", "CTR", "NOR"},
+        {"TbsDisponibilidade", "wwTbDspProfLV", {{"EdtHorIniLV", "10:00"}, {"EdtHorFimLV", "11:00"}}, {"EdtHorIniLV", "08:00"},
+         "SELECT string_agg(iDiaSem || '|' || dHorIni || '|' || dHorFim, ',') FROM TbDspProfLV WHERE Cod_Pro = 1",
+         "1|10:00:00|11:00:00", "1|08:00:00|11:00:00"},
+        {"TbsPromocoes", "wwTbPromoProf", {{"wwDlcDatPrm", "01/03/2020"}, {"EdtLet", "b"}}, {"wwDlcDatPrm", "01/04/2020"},
+         "SELECT string_agg(Dat_Prm || '|' || Let, ',') FROM TbPromoProf WHERE Cod_Pro = 1", "2020-03-01|B", "2020-04-01|B"},
+        {"TbsAvaliacoes", "wwTbAvalProf",
+         {{"EdtNomAvl", "DIRETORA"}, {"wwDlcNivAss", "BAS1"}, {"wwDlcDatAvl", "05/05/2020"}, {"EdtDscMet", "BOA"},
+          {"EdtDscCtrCla", "OTIMO"}, {"wwDlcNivMax", "LV1"}},
+         {"wwDlcNivMax", "BAS2"},
+         "SELECT string_agg(Cod_Avl || '|' || Nom_Avl || '|' || Cod_CurAss || '.' || Num_NivAss || '|' || Dat_Avl || '|' || "
+         "Cod_CurMax || '.' || Num_NivMax, ',') FROM TbAvalProf WHERE Cod_Pro = 1",
+         "8|DIRETORA|1.1|2020-05-05|3.1", "8|DIRETORA|1.1|2020-05-05|1.2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lista);
+        ListaProfessor* l = lista(c.aba, c.lista);
+        ASSERT_TRUE(l);
+        prompts.clear();
+        acao(l, "BtnNovo");
+        digita(l, c.novo);
+        acao(l, "BtnGravar");
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(um(c.consulta), c.incluido);
+        // The row just written stays chosen: a change names the stored row, it adds none.
+        digita(l, {c.alteracao});
+        acao(l, "BtnGravar");
+        EXPECT_EQ(um(c.consulta), c.alterado);
+        prompts.answer(ui::Answer::Yes);
+        acao(l, "BtnExcluir");
+        EXPECT_EQ(um(c.consulta), "");
+    }
+    // The latest promotion's letter is the teacher's.
+    ListaProfessor* promocoes = lista("TbsPromocoes", "wwTbPromoProf");
+    acao(promocoes, "BtnNovo");
+    digita(promocoes, {{"wwDlcDatPrm", "01/03/2021"}, {"EdtLet", "D"}});
+    acao(promocoes, "BtnGravar");
+    EXPECT_EQ(edit("EdtLetIni")->text(), "D");
+}
+
+TEST_F(TFrmCadProfTest, ARowThatFailsItsCheckWritesNothing)
+{
+    cadastrosDasListas();
+    professor(1, "ANA");
+    abre();
+    const struct {
+        const char* aba;
+        const char* lista;
+        QList<QPair<const char*, QString>> valores;
+        const char* mensagem;
+    } casos[] = {
+        {"TbsEnsino", "wwTbProfIdiomas", {}, "Falta selecionar Idioma!"},
+        {"TbsEnsino", "wwTbDiplomas", {{"wwDlcDiplomas", "  "}}, "Falta digitar Diploma!"},
+        {"TbsCurExt", "wwTbCurExtProf", {{"EdtDscPais", "CANADA"}, {"EdtDur", "1"}, {"EdtAno", "20A0"}, {"EdtDscCet", "C"}}, "Ano inválido!"},
+        {"TbsNiveis", "wwTbProfNiv", {{"wwDlcNivel", "BAS1"}}, "Falta digitar o período."},
+        {"TbsNiveis", "wwTbProfNiv", {{"wwDlcPeriodo", "1/2004"}}, "Falta selecionar o nível."},
+        {"TbsNiveis", "wwTbProfNivLV", {}, "Falta selecionar Nível"},
+        {"TbsExperiencia", "wwTbExpeProf", {{"wwDlcFuncao", "PROFESSOR"}, {"wwDlcDatIni", "01/01/2010"}}, "Falta digitar Empresa!"},
+        {"TbsMetodologia", "wwTbCurMetProf", {{"EdtNomCur", "A"}, {"EdtDscNiv", "B"}, {"wwDlcDatCur", "31/02/2010"}},
+         "Data do Curso de Metodologia inválida."},
+        {"TbsDisponibilidade", "wwTbProfUni", {}, "Falta Selecionar Filial!"},
+        {"TbsDisponibilidade", "wwTbDspProfLV", {}, "Informe a Hora Inicial."},
+        {"TbsDisponibilidade", "wwTbDspProfLV", {{"EdtHorIniLV", "25:00"}}, "Hora Inicial incorreta."},
+        {"TbsPromocoes", "wwTbPromoProf", {{"EdtLet", "A"}}, "Data da Promoção inválida."},
+        {"TbsAvaliacoes", "wwTbAvalProf",
+         {{"EdtNomAvl", "X"}, {"wwDlcNivAss", "BAS1"}, {"wwDlcDatAvl", "01/01/2010"}, {"EdtDscMet", "M"}, {"EdtDscCtrCla", "C"}},
+         "Falta digitar Nível Máximo a ensinar!"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mensagem);
+        ListaProfessor* l = lista(c.aba, c.lista);
+        acao(l, "BtnNovo");
+        digita(l, c.valores);
+        prompts.clear();
+        acao(l, "BtnGravar");
+        EXPECT_EQ(prompts.texts(), QStringList{c.mensagem});
+        EXPECT_EQ(linhasDasListas(), "0");
+    }
+}
+
+TEST_F(TFrmCadProfTest, CourseLineSlotsMayNotOverlapOnADay)
+{
+    professor(1, "ANA");
+    sql("INSERT INTO TbDspProfLV (Cod_Pro, iDiaSem, dHorIni, dHorFim) VALUES (1, 1, '10:00', '11:00')");
+    abre();
+    ListaProfessor* l = lista("TbsDisponibilidade", "wwTbDspProfLV");
+    auto* dia = controle<QComboBox>("CbxDispDiaSemLV");
+    auto* inicio = l->findChild<QLineEdit*>("EdtHorIniLV");
+    const struct {
+        int dia;
+        const char* inicio;
+        const char* mensagem;
+    } casos[] = {
+        {0, "10:30", "Horário inicial já cadastrado."},
+        {0, "09:00", "Horário final já cadastrado. Informe outro horário inicial."},
+        {0, "11:00", nullptr},
+        {1, "10:00", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inicio);
+        dia->setCurrentIndex(c.dia);
+        emit dia->activated(c.dia);
+        acao(l, "BtnNovo");
+        inicio->setFocus();
+        inicio->setCursorPosition(0);
+        QTest::keyClicks(inicio, QString(c.inicio).remove(':'));
+        prompts.clear();
+        acao(l, "BtnGravar");
+        EXPECT_EQ(prompts.texts(), c.mensagem ? QStringList{c.mensagem} : QStringList());
+    }
+    // The end follows the start typed; a slot changed is not compared with its own stored row.
+    EXPECT_EQ(l->findChild<QLineEdit*>("EdtHorFimLV")->text(), "11:00");
+    digita(l, {{"EdtHorIniLV", "10:30"}});
+    prompts.clear();
+    acao(l, "BtnGravar");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(um("SELECT string_agg(iDiaSem || '|' || dHorIni, ',' ORDER BY iDiaSem, dHorIni) FROM TbDspProfLV"),
+              "1|10:00:00,1|11:00:00,2|10:30:00");
+}
+
+TEST_F(TFrmCadProfTest, ALevelTakenLeavesTheTeachersChoicesUntilDeleted)
+{
+    cadastrosDasListas();
+    professor(1, "ANA");
+    abre();
+    ListaProfessor* l = lista("TbsNiveis", "wwTbProfNiv");
+    auto* niveis = l->findChild<QComboBox*>("wwDlcNivel");
+    EXPECT_GE(niveis->findText("BAS1"), 0);
+    EXPECT_LT(niveis->findText("LV1"), 0);
+    acao(l, "BtnNovo");
+    digita(l, {{"wwDlcPeriodo", "1/2004"}, {"wwDlcNivel", "BAS1"}});
+    acao(l, "BtnGravar");
+    acao(l, "BtnNovo");
+    EXPECT_LT(niveis->findText("BAS1"), 0);
+    acao(l, "BtnCancelar");
+    l->findChild<QTableView*>("wwDbgProfNiv")->selectRow(0);
+    prompts.answer(ui::Answer::Yes);
+    acao(l, "BtnExcluir");
+    acao(l, "BtnNovo");
+    EXPECT_GE(niveis->findText("BAS1"), 0);
+}
+
+TEST_F(TFrmCadProfTest, SearchShowsTheChosenTeacher)
+{
+    professor(1, "ANA");
+    professor(2, "BETO");
+    sql("INSERT INTO TbPromoProf (Dat_Prm, Let, Cod_Pro) VALUES ('2004-01-01', 'C', 2)");
+    abre();
+    ASSERT_EQ(edit("EdtNomHor")->text(), "ANA");
+    prompts.onDialog([](QDialog& d) {
+        d.findChild<QLineEdit*>("EdtNomHor")->setText("BE");
+        d.findChild<QPushButton*>("BtnExeQry")->click();
+        d.findChild<QPushButton*>("BtnOK")->click();
+        return d.result();
+    });
+    clica(*form, "BtnPesquisar");
+    EXPECT_EQ(edit("EdtNomHor")->text(), "BETO");
+    EXPECT_EQ(edit("EdtCodPro")->text(), "2");
+    EXPECT_EQ(edit("EdtLetIni")->text(), "C");
+    EXPECT_EQ(barra(*form), "001111");
 }

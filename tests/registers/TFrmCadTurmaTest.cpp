@@ -240,3 +240,33 @@ TEST_F(TFrmCadTurmaTest, ClassesReportCompleteAndSummary)
 }
 
 }  // namespace
+
+TEST_F(TFrmCadTurmaTest, SearchesShowTheChosenClassAndSetItsTeacher)
+{
+    abre();
+    prompts.onDialog([](QDialog& d) {
+        d.show();
+        d.findChild<QPushButton*>("BtnExeQry")->click();
+        d.findChild<QPushButton*>("BtnOK")->click();
+        return d.result();
+    });
+    clica(*form, "BtnPesquisar");
+    EXPECT_EQ(edit("EdtNumTurma")->text(), "1");
+    EXPECT_EQ(form->findChild<QComboBox*>("DkcNiveis")->currentText(), "ADU1");
+    EXPECT_EQ(form->findChild<QComboBox*>("DkcSalas")->currentText(), "5");
+    auto* professor = form->findChild<QComboBox*>("wwDlcProfessor");
+    EXPECT_EQ(professor->currentText(), "ANA");
+    EXPECT_TRUE(controle<QPushButton>("BtnExcluir")->isEnabled());
+
+    prompts.onDialog([](QDialog& d) {
+        d.show();
+        d.findChild<QLineEdit*>("EdtNomHor")->setText("BIA");
+        d.findChild<QPushButton*>("BtnExeQry")->click();
+        d.findChild<QPushButton*>("BtnOK")->click();
+        return d.result();
+    });
+    clica(*form, "BtnPesqProfessor");
+    EXPECT_EQ(professor->currentText(), "BIA");
+    clica(*form, "BtnGravar");
+    EXPECT_EQ(um("SELECT Cod_Pro FROM TbTurmas WHERE Num_Tur = 1"), "2");
+}
