@@ -1,23 +1,15 @@
 #include "platform/db/Query.h"
-#include "platform/server/DatabaseBuilder.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QFile>
 
 // The demo branch as ./run.sh opens it: a cashier with his account and students in every enrolment status.
 class DemoMatriculaTest : public testsupport::DatabaseTest {};
 
 TEST_F(DemoMatriculaTest, CashierAndEnrolmentsOfEveryStatus)
 {
-    const server::DatabaseBuilder builder;
-    const QStringList esquema = builder.scripts(false);
-    for (const QString& script : builder.scripts(true)) {
-        if (esquema.contains(script))
-            continue;
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
-        adminConnection->execute(QString::fromUtf8(f.readAll()));
-    }
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
     db::Query q(*adminConnection,
                 "SELECT (SELECT count(*) FROM TbUsuarios u JOIN TbPlaConta p ON p.Num_Cnt = u.Num_Cnt AND p.Sgl_Uni = 'CEN'), "
                 "string_agg(DISTINCT M.Flg_Mat || CASE WHEN M.Num_Per = '9999/9' THEN '-LV' ELSE '' END, ',') "
