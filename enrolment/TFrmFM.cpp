@@ -162,6 +162,7 @@ void TFrmFM::montaTela()
     EdtFlgDatVen = leitura(PanTPM, "EdtFlgDatVen");
     plano->addWidget(EdtTPM);
     plano->addWidget(EdtFlgDatVen);
+    plano->addStretch();
     PanTPM->setEnabled(false);
     BtnFF = botao(GrbBI, "BtnFF", QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
     PanAltValPM = new PainelClicavel(QStringLiteral("PanAltValPM"),
@@ -171,6 +172,7 @@ void TFrmFM::montaTela()
     PanRecTROU = new PainelClicavel(QStringLiteral("PanRecTROU"),
                                     {{QStringLiteral("LblRecTROU"), QStringLiteral("RECEBER TRANSF. DE OUTRA UNIDADE")}}, GrbBI);
 
+    GrbCurso->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     grade->addWidget(GrbCurso, 0, 0, 1, 4);
     grade->addWidget(BtnFI, 1, 0);
     grade->addWidget(BtnTurma, 1, 1);
@@ -187,6 +189,8 @@ void TFrmFM::montaTela()
     grade->addWidget(BtnMat, 5, 0);
     grade->addWidget(BtnLimpar, 5, 1);
     grade->addWidget(PanRecTROU, 5, 2, 1, 2);
+    grade->setRowStretch(3, 1);
+    grade->setRowStretch(4, 1);
     layout->addWidget(GrbBI, 1);
 
     for (QLineEdit* e : {EdtCodAlu, EdtNomAlu})

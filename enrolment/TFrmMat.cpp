@@ -83,6 +83,7 @@ TFrmMat::TFrmMat(TFrmFM* barra, int linha, const QString& statusAlvo)
     pre->setContentsMargins(0, 0, 0, 0);
     BtnPreMat = new QPushButton(QStringLiteral("PRÉ-MATRICULAR"), PanPreMat);
     BtnPreMat->setObjectName(QStringLiteral("BtnPreMat"));
+    BtnPreMat->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     pre->addWidget(BtnPreMat);
     botoes->addWidget(PanFCB1);
     botoes->addWidget(PanCPB1);

@@ -304,3 +304,18 @@ TEST_F(MatriculaTest, AStepClosedAfterAPaymentNeverDeletes)
     EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 1"), "5");
     EXPECT_TRUE(b.MatriculaMantida);
 }
+
+TEST_F(MatriculaTest, TheLastPlaceTakenElsewhereRefusesTheInsert)
+{
+    TFrmFM& b = barra(1);
+    escolheTurma(b, "ABC1", 1, 0);
+    escolhePlano(b, 5);
+    // Another workstation took the last place after the bar looked.
+    sql("UPDATE TbTurmas SET Num_VagDsp = 0 WHERE Num_Tur = 1 AND Cod_Cur = 1");
+    TFrmMat passo(&b, 0, "PM");
+    EXPECT_FALSE(passo.GravaPreMatricula());
+    EXPECT_EQ(prompts.texts().last(), "Turma não possui mais vaga disponível.");
+    EXPECT_EQ(matriculas(), "");
+    EXPECT_EQ(parcelas(1), "");
+    EXPECT_EQ(b.Escolhas.at(0).Status, "A");
+}
