@@ -250,3 +250,66 @@ TEST_F(BarraTest, ReceiptBlocksDueDatesAndLateFeeText)
     TFrmImCmpPre vazio(TFrmImCmpPre::Modo::FM);
     EXPECT_FALSE(vazio.CarregaFM("2026/1", 2));
 }
+
+TEST_F(BarraTest, ANewStudentFromFIIsEnrolledAndThenKept)
+{
+    TFrmFM& b = barra(0);
+    fiCriaAluno("MARIA NOVA SILVA");
+    botao(b, "BtnFI")->click();
+    ASSERT_EQ(b.CodAluno(), 41);
+    escolheTurma(b, "ABC1", 1, 1);
+    escolhePlano(b, 3);
+    ao<TFrmPreMat>([this](TFrmPreMat& d) {
+        d.wwDclDatVal->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+        prompts.answer(ui::Answer::No);
+        d.BtnGravar->click();
+        return d.result();
+    });
+    ao<TFrmMat>([](TFrmMat& m) {
+        m.BtnPreMat->click();
+        return m.result();
+    });
+    botao(b, "BtnPreMat")->click();
+    EXPECT_EQ(matriculas(), "41:2026/1:1.2:PM:-:0");
+    // Enrolled, the student created in this visit stays when the bar closes.
+    EXPECT_TRUE(b.close());
+    EXPECT_EQ(um("SELECT Nom_Alu FROM TbAlunos WHERE Cod_Alu = 41"), "MARIA NOVA SILVA");
+}
+
+TEST_F(BarraTest, ASameNameStudentKeepsTheHandedOverLineUnlessAlreadyInItsLevel)
+{
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Pla_Pgto) VALUES "
+        "('2026/1', 2, 1, 1, 4, 'CTR', 'MP', 0), ('2026/1', 1, 1, 2, 5, 'CTR', 'MP', 0)");
+    for (int aluno : {4, 5}) {
+        prompts.clear();
+        TFrmFM& b = barra(0);
+        TEscolhaFM e;
+        e.Rotulo = "ABC1.1";
+        e.CodCur = 1;
+        e.NumNiv = 1;
+        e.NumTur = 1;
+        e.PlaPgto = 5;
+        e.DscTPM = "5 x 230,00";
+        e.Status = "A";
+        e.TipCur = "R";
+        b.Escolhas.push_back(e);
+        b.LbxOutCur->addItem(e.Rotulo);
+        b.SelecionaLinha(0);
+        b.EdtCodAlu->setText(QString::number(aluno));
+        b.HomonimoEscolhido = true;
+        b.CarregaMatriculas();
+        if (aluno == 4) {
+            // Kept first and selected; the load's state leaves it without a plan.
+            ASSERT_EQ(b.LbxOutCur->count(), 2);
+            EXPECT_EQ(b.LbxOutCur->item(0)->text(), "ABC1.1");
+            EXPECT_EQ(b.Escolhas.at(0).Status, "A");
+            EXPECT_EQ(b.Escolhas.at(0).PlaPgto, 0);
+            EXPECT_EQ(b.LinhaSelecionada(), 0);
+        } else {
+            EXPECT_EQ(prompts.texts().value(0), "O aluno já está matriculado no nível selecionado no atendimento. Os dados do "
+                                                "atendimento na barra de matrícula serão apagados.");
+            ASSERT_EQ(b.LbxOutCur->count(), 1);
+            EXPECT_EQ(b.Escolhas.at(0).Status, "F");
+        }
+    }
+}
