@@ -253,10 +253,34 @@ TEST_F(BarraTest, ReceiptBlocksDueDatesAndLateFeeText)
 
 TEST_F(BarraTest, ANewStudentFromFIIsEnrolledAndThenKept)
 {
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES "
+        "(10, 'JOAO SILVA', 'M', 'CTR', 'A'), (11, 'SILVANA X', 'F', 'CTR', 'A')");
     TFrmFM& b = barra(0);
-    fiCriaAluno("MARIA NOVA SILVA");
+    // Leaving the name "SILVA" of a new record offers the students whose name ends with it; none is taken.
+    QStringList oferecidos;
+    ao<TFrmHomFI>([&](TFrmHomFI& d) {
+        d.show();
+        for (int r = 0; r < d.DbgAlunos->model()->rowCount(); ++r)
+            oferecidos << d.DbgAlunos->model()->index(r, 1).data().toString().trimmed();
+        d.BtnCancelar->click();
+        return d.result();
+    });
+    ao<TFrmFI>([](TFrmFI& fi) {
+        fi.show();
+        auto* nome = fi.findChild<QLineEdit*>("EdtNomAlu");
+        nome->setText("SILVA");
+        emit nome->editingFinished();
+        nome->setText("MARIA NOVA SILVA");
+        fi.findChild<QComboBox*>("CmbSxo")->setCurrentIndex(1);
+        fi.findChild<CampoData*>("EdtDatNas")->setText("01/02/2012");
+        fi.findChild<QRadioButton*>("RbtProprio")->click();
+        fi.findChild<QPushButton*>("BtnGravar")->click();
+        return fi.result();
+    });
     botao(b, "BtnFI")->click();
+    EXPECT_EQ(oferecidos, QStringList{"JOAO SILVA"});
     ASSERT_EQ(b.CodAluno(), 41);
+    EXPECT_EQ(b.EdtNomAlu->text().trimmed(), "MARIA NOVA SILVA");
     escolheTurma(b, "ABC1", 1, 1);
     escolhePlano(b, 3);
     ao<TFrmPreMat>([this](TFrmPreMat& d) {
