@@ -825,11 +825,6 @@ void TFrmFM::TipoCursoClicado(bool lirvane)
     }
     if (!lirvane && CbxPeriodo->currentIndex() < 0)
         return;
-    PeriodoMudou();
-}
-
-void TFrmFM::PeriodoMudou()
-{
     if (CodAluno() <= 0) {
         HabilitaBotoes(EstadosFM::Estado(EstadosFM::S15));
         return;
@@ -838,13 +833,8 @@ void TFrmFM::PeriodoMudou()
         HabilitaBotoes(EstadosFM::Estado(EstadosFM::S13));
         return;
     }
-    // A new period or course type reloads what the student has in it.
-    EdtTPM->clear();
-    EdtFlgDatVen->clear();
-    const bool lirvane = LirvaneSelecionado();
-    CarregaMatriculas();
-    MarcaTipoCurso(lirvane);
-    HabilitaBotoes(EstadosFM::Estado(LbxOutCur->count() == 0 ? EstadosFM::S13 : EstadosFM::S14));
+    HabilitaBotoes(EstadosFM::Estado(EstadosFM::S14));
+    // The first line of the course type chosen, written or not.
     const QString tipo = lirvane ? QStringLiteral("F") : QStringLiteral("R");
     for (int i = 0; i < static_cast<int>(Escolhas.size()); ++i) {
         if (Escolhas[i].TipCur == tipo) {
@@ -856,6 +846,18 @@ void TFrmFM::PeriodoMudou()
     LbxOutCur->clearSelection();
     EdtTPM->clear();
     EdtFlgDatVen->clear();
+}
+
+void TFrmFM::PeriodoMudou()
+{
+    if (CodAluno() <= 0) {
+        HabilitaBotoes(EstadosFM::Estado(EstadosFM::S15));
+        return;
+    }
+    // Another period: the student's enrolments of that period.
+    EdtTPM->clear();
+    EdtFlgDatVen->clear();
+    CarregaMatriculas();
 }
 
 // --- Registration

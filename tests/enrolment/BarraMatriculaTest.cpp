@@ -9,6 +9,7 @@
 #include "tests/enrolment/MatriculaFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 
 class BarraTest : public MatriculaTest {
@@ -336,4 +337,32 @@ TEST_F(BarraTest, ASameNameStudentKeepsTheHandedOverLineUnlessAlreadyInItsLevel)
             EXPECT_EQ(b.Escolhas.at(0).Status, "F");
         }
     }
+}
+
+TEST_F(BarraTest, TheCourseTypeSelectsItsFirstLineAndKeepsTheChoices)
+{
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Pla_Pgto, Dsc_TPM) VALUES "
+        "('2026/1', 1, 1, 2, 1, 'CTR', 'MP', 0, 'REGULAR'), ('9999/9', 7, 1, 1, 1, 'CTR', 'MP', 0, 'LIRVANE')");
+    TFrmFM& b = barra(1);
+    ASSERT_EQ(b.LbxOutCur->count(), 2);
+    EXPECT_TRUE(b.RdbCurReg->isChecked());
+    EXPECT_TRUE(b.CbxPeriodo->isEnabled());
+    b.RdbCurLV->click();
+    EXPECT_EQ(b.LinhaSelecionada(), 1);
+    EXPECT_EQ(botao(b, "BtnTurma")->text(), "NÍVEL");
+    EXPECT_FALSE(b.CbxPeriodo->isEnabled());
+    EXPECT_EQ(b.FrmFM1->LblTurNiv->text(), "NÍVEL");
+    EXPECT_EQ(b.EdtTPM->text(), "LIRVANE");
+    // A regular level chosen stays when the course type changes back and forth.
+    b.RdbCurReg->click();
+    EXPECT_EQ(b.LinhaSelecionada(), 0);
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 2, 2, 'L2', 'A', 'ABC2')");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF, Dat_UltAul) "
+        "VALUES ('2026/1', 1, 2, 1, '24', 5, 'CTR', 'RJ', CURRENT_DATE + 30)");
+    escolheTurma(b, "ABC2", 1, 0, 2);
+    ASSERT_EQ(b.LbxOutCur->count(), 3);
+    b.RdbCurLV->click();
+    b.RdbCurReg->click();
+    EXPECT_EQ(b.LbxOutCur->count(), 3);
+    EXPECT_EQ(b.Escolhas.at(2).Status, "A");
 }

@@ -98,12 +98,12 @@ protected:
     static QPushButton* botao(QWidget& w, const char* nome) { return w.findChild<QPushButton*>(nome); }
 
     // TURMA with no line selected, else OUTRO CURSO: the level and the class's row in the class dialog.
-    void escolheTurma(TFrmFM& b, const QString& sigla, int codCur, int linha)
+    void escolheTurma(TFrmFM& b, const QString& sigla, int codCur, int linha, int numNiv = 1)
     {
         ao<TFrmHorTur>([=](TFrmHorTur& d) {
             d.SiglaNivel = sigla;
             d.CodCurso = codCur;
-            d.NumNivel = 1;
+            d.NumNivel = numNiv;
             d.show();
             d.findChild<QTableView*>("DbgHorTur")->selectRow(linha);
             d.findChild<QPushButton*>("BtnOK")->click();
