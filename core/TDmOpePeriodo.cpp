@@ -4,6 +4,8 @@
 #include "core/Listas.h"
 #include "core/SessionState.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 #include <QStringList>
 #include <climits>
@@ -295,4 +297,184 @@ QStringList TDmOpePeriodo::MensagensErro(db::QueryDataSet& grade)
     }
     grade.gotoBookmark(marca);
     return mensagens;
+}
+
+// --- Enrolment: the bar, the step and the viewer.
+
+namespace {
+
+const QString kChave = QStringLiteral("Num_Per = :NUM_PER AND Cod_Cur = :COD_CUR AND Num_Niv = :NUM_NIV "
+                                      "AND Num_Tur = :NUM_TUR AND Cod_Alu = :COD_ALU");
+
+db::Query& ligaChave(db::Query& q, const TDmOpePeriodo::ChaveMatricula& k)
+{
+    return q.bind(QStringLiteral("NUM_PER"), k.NumPer)
+        .bind(QStringLiteral("COD_CUR"), k.CodCur)
+        .bind(QStringLiteral("NUM_NIV"), k.NumNiv)
+        .bind(QStringLiteral("NUM_TUR"), k.NumTur)
+        .bind(QStringLiteral("COD_ALU"), k.CodAlu);
+}
+
+QVariant nuloSeVazio(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
+
+QString percentual(double v) { return QString::number(v, 'f', 4); }
+
+int contaPorChave(const QString& sql, const TDmOpePeriodo::ChaveMatricula& k)
+{
+    db::Query q(conexao(), sql);
+    ligaChave(q, k).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+}  // namespace
+
+void TDmOpePeriodo::QryInsMatric(const NovaMatricula& m)
+{
+    db::Query q(conexao(), QStringLiteral(R"(
+INSERT INTO TbMatricula (NUM_PER, COD_CUR, NUM_NIV, NUM_TUR, COD_ALU, FLG_UNI, SGL_UNI, FLG_MAT, DAT_VALPREMAT, PLA_PGTO,
+                         DSC_TPM, PER_DES, PER_DESADC1, PER_DESADC2, PER_DESADC3, FLG_CAA, SGL_UNIANT, FLG_ORICAA, FLG_DATVEN)
+VALUES (:NUM_PER, :COD_CUR, :NUM_NIV, :NUM_TUR, :COD_ALU, 'F', :SGL_UNI, 'PM', CURRENT_DATE, :PLA_PGTO, :DSC_TPM,
+        CAST(:PER_DES AS numeric), CAST(:PER_DESADC1 AS numeric), CAST(:PER_DESADC2 AS numeric),
+        CAST(:PER_DESADC3 AS numeric), :FLG_CAA, :SGL_UNIANT, :FLG_ORICAA, :FLG_DATVEN))"));
+    ligaChave(q, m.chave);
+    q.bind(QStringLiteral("SGL_UNI"), App::instance().session().Sgl_Uni.trimmed());
+    q.bind(QStringLiteral("PLA_PGTO"), m.PlaPgto > 0 ? QVariant(m.PlaPgto) : QVariant());
+    q.bind(QStringLiteral("DSC_TPM"), nuloSeVazio(m.DscTPM));
+    q.bind(QStringLiteral("PER_DES"), percentual(m.PerDes));
+    q.bind(QStringLiteral("PER_DESADC1"), percentual(m.PerDesAdc1));
+    q.bind(QStringLiteral("PER_DESADC2"), percentual(m.PerDesAdc2));
+    q.bind(QStringLiteral("PER_DESADC3"), percentual(m.PerDesAdc3));
+    q.bind(QStringLiteral("FLG_CAA"), m.FlgCAA.isEmpty() ? QStringLiteral("N") : m.FlgCAA);
+    q.bind(QStringLiteral("SGL_UNIANT"), nuloSeVazio(m.SglUniAnt));
+    q.bind(QStringLiteral("FLG_ORICAA"), nuloSeVazio(m.FlgOriCAA));
+    q.bind(QStringLiteral("FLG_DATVEN"), nuloSeVazio(m.FlgDatVen));
+    q.exec();
+}
+
+std::optional<QString> TDmOpePeriodo::QryAchaMatric(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT FLG_MAT FROM TBMATRICULA WHERE ") + kChave);
+    ligaChave(q, k).exec();
+    if (!q.first())
+        return std::nullopt;
+    return q.value(0).asString().trimmed();
+}
+
+bool TDmOpePeriodo::QryAchaTurma(const QString& numPer, int codCur, int numNiv, int codAlu)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT COD_ALU FROM TBMATRICULA WHERE NUM_PER = :NUM_PER AND COD_CUR = :COD_CUR "
+                                          "AND NUM_NIV = :NUM_NIV AND COD_ALU = :COD_ALU LIMIT 1"));
+    q.bind(QStringLiteral("NUM_PER"), numPer).bind(QStringLiteral("COD_CUR"), codCur);
+    q.bind(QStringLiteral("NUM_NIV"), numNiv).bind(QStringLiteral("COD_ALU"), codAlu).exec();
+    return q.first();
+}
+
+bool TDmOpePeriodo::QryTemHE(const ChaveMatricula& k)
+{
+    return contaPorChave(QStringLiteral("SELECT count(*) FROM TBMATRICULA WHERE ") + kChave, k) > 0;
+}
+
+int TDmOpePeriodo::QryTotalMatriculas(int codAlu)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT COUNT(NUM_PER) AS TOT_MAT FROM TBMATRICULA WHERE COD_ALU = :COD_ALU"));
+    q.bind(QStringLiteral("COD_ALU"), codAlu).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+void TDmOpePeriodo::QryUpdDatPreMat(const ChaveMatricula& k, const QString& flgMat, const QDate& validade)
+{
+    db::Query q(conexao(), QStringLiteral("UPDATE TBMATRICULA SET DAT_VALPREMAT = :DAT_VALPREMAT, FLG_MAT = :FLG_MAT WHERE ") +
+                               kChave);
+    ligaChave(q, k);
+    q.bind(QStringLiteral("DAT_VALPREMAT"), validade.isValid() ? QVariant(validade) : QVariant(QMetaType(QMetaType::QDate)));
+    q.bind(QStringLiteral("FLG_MAT"), flgMat).exec();
+    if (q.rowsAffected() != 1)
+        throw db::DbError(QStringLiteral("Matrícula não encontrada."));
+}
+
+void TDmOpePeriodo::QryUpdFF(const ChaveMatricula& k, int plaPgto, int numPar, const QDate& vencimento)
+{
+    db::Query q(conexao(), QStringLiteral("UPDATE TBFF SET DAT_VEN = :DAT_VEN WHERE PLA_PGTO = :PLA_PGTO AND NUM_PAR = :NUM_PAR AND ") +
+                               kChave);
+    ligaChave(q, k);
+    q.bind(QStringLiteral("DAT_VEN"), vencimento).bind(QStringLiteral("PLA_PGTO"), plaPgto);
+    q.bind(QStringLiteral("NUM_PAR"), numPar).exec();
+}
+
+int TDmOpePeriodo::QryContaFCB(const ChaveMatricula& k)
+{
+    return contaPorChave(QStringLiteral("SELECT COUNT(NUM_PER) AS TOT_FCB FROM TBFCB WHERE ") + kChave, k);
+}
+
+int TDmOpePeriodo::QryTotDesCPB(const ChaveMatricula& k)
+{
+    return contaPorChave(QStringLiteral("SELECT COUNT(Num_Per) AS Tot_DesCPB FROM TbFF WHERE Flg_DesCPB = 'S' "
+                                        "AND Cod_Bxa IS NULL AND ") + kChave, k);
+}
+
+bool TDmOpePeriodo::QryAchaCPB(const QString& numPer, int codAlu)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT NUM_CPB FROM TBCPB WHERE NUM_PER = :NUM_PER AND COD_ALU = :COD_ALU LIMIT 1"));
+    q.bind(QStringLiteral("NUM_PER"), numPer).bind(QStringLiteral("COD_ALU"), codAlu).exec();
+    return q.first();
+}
+
+std::optional<double> TDmOpePeriodo::QryObtemPerDesFF(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT PER_DES FROM TBFF WHERE COD_BXA IS NULL AND ") + kChave +
+                               QStringLiteral(" ORDER BY PLA_PGTO, NUM_PAR LIMIT 1"));
+    ligaChave(q, k).exec();
+    if (!q.first())
+        return std::nullopt;
+    return q.value(0).asFloat();
+}
+
+QList<double> TDmOpePeriodo::QryObtemDesFCBCPB(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral(R"(
+SELECT Per_Des FROM (
+  SELECT PER_FCB AS Per_Des, Dat_Cri FROM TbFCB WHERE )") + kChave + QStringLiteral(R"(
+  UNION ALL
+  SELECT C.PER_DES, C.Dat_Cri FROM TbCPB C
+   WHERE C.Num_Per = :NUM_PER AND C.Cod_Alu = :COD_ALU AND C.Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros LIMIT 1)
+) d WHERE Per_Des > 0 ORDER BY Dat_Cri)"));
+    ligaChave(q, k).exec();
+    QList<double> r;
+    while (q.next())
+        r << q.value(0).asFloat();
+    return r;
+}
+
+void TDmOpePeriodo::StpDelPreMatricula(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT dbo.SpDelPreMatricula(:NUM_PER, :COD_CUR, :NUM_NIV, :NUM_TUR, :COD_ALU, true)"));
+    ligaChave(q, k).exec();
+}
+
+QStringList TDmOpePeriodo::VencimentosMatricula(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT to_char(DAT_VEN, 'DD/MM/YYYY') FROM TBFF WHERE NUM_PAR <> 1 AND ") + kChave +
+                               QStringLiteral(" ORDER BY PLA_PGTO, NUM_PAR"));
+    ligaChave(q, k).exec();
+    QStringList r;
+    while (q.next())
+        r << q.value(0).asString();
+    return r;
+}
+
+QStringList TDmOpePeriodo::TabelasDoAluno(int codAlu)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT Tabela FROM dbo.FnTabelasDoAluno(:COD_ALU) AS Tabela"));
+    q.bind(QStringLiteral("COD_ALU"), codAlu).exec();
+    QStringList r;
+    while (q.next())
+        r << q.value(0).asString();
+    return r;
+}
+
+void TDmOpePeriodo::QryDelFI(int codAlu)
+{
+    db::Query(conexao(), QStringLiteral("DELETE FROM TBALUNOS WHERE COD_ALU = :COD_ALU"))
+        .bind(QStringLiteral("COD_ALU"), codAlu)
+        .exec();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 
 namespace db {
 class QueryDataSet;
@@ -50,4 +53,59 @@ public:
     static db::QueryDataSet* QryBuscaMatric(QObject* owner);
     // The price failures of an open grid, each message once.
     static QStringList MensagensErro(db::QueryDataSet& grade);
+
+    // --- Enrolment: the bar, the step and the viewer. Each runs on the program's connection, inside the
+    // caller's transaction when one is open; errors reach the caller as db::DbError.
+
+    // The key of one enrolment.
+    struct ChaveMatricula {
+        QString NumPer;  // stored form
+        int CodCur = 0;
+        int NumNiv = 0;
+        int NumTur = 0;
+        int CodAlu = 0;
+    };
+    // What the enrolment step writes into a new TbMatricula row ("PM", valid until the server's date).
+    struct NovaMatricula {
+        ChaveMatricula chave;
+        int PlaPgto = 0;  // 0 written as null
+        QString DscTPM;   // blank written as null
+        double PerDes = 0, PerDesAdc1 = 0, PerDesAdc2 = 0, PerDesAdc3 = 0;
+        QString FlgCAA = QStringLiteral("N");
+        QString SglUniAnt;  // empty written as null
+        QString FlgOriCAA;  // empty written as null
+        QString FlgDatVen;
+    };
+    static void QryInsMatric(const NovaMatricula& m);
+    // Flg_Mat of the enrolment; nothing when there is none (also QryVerificaMP).
+    static std::optional<QString> QryAchaMatric(const ChaveMatricula& k);
+    // Whether the student has an enrolment of the course and level in the period, in any class.
+    static bool QryAchaTurma(const QString& numPer, int codCur, int numNiv, int codAlu);
+    // Whether the student has the enrolment (any origin, the history included).
+    static bool QryTemHE(const ChaveMatricula& k);
+    // Every TbMatricula row of the student, any period.
+    static int QryTotalMatriculas(int codAlu);
+    // Status and validity of one enrolment (a null date for "MP").
+    static void QryUpdDatPreMat(const ChaveMatricula& k, const QString& flgMat, const QDate& validade);
+    // The due date of one instalment of the enrolment's plan.
+    static void QryUpdFF(const ChaveMatricula& k, int plaPgto, int numPar, const QDate& vencimento);
+    // Scholarship proofs of the enrolment's class.
+    static int QryContaFCB(const ChaveMatricula& k);
+    // Open instalments of the enrolment discounted by the relatives' chain.
+    static int QryTotDesCPB(const ChaveMatricula& k);
+    // Whether the student belongs to a relatives' chain in the period.
+    static bool QryAchaCPB(const QString& numPer, int codAlu);
+    // The discount of the first open instalment; nothing without one.
+    static std::optional<double> QryObtemPerDesFF(const ChaveMatricula& k);
+    // The scholarship percentages that justify the enrolment's discounts, oldest first: the class's proofs and
+    // the student's relatives' chain discounts of the own branch.
+    static QList<double> QryObtemDesFCBCPB(const ChaveMatricula& k);
+    // Deletes the pre-enrolment with its instalments and gives its place back.
+    static void StpDelPreMatricula(const ChaveMatricula& k);
+    // Due dates (dd/MM/yyyy) of instalments 2.. of an enrolment, in plan order.
+    static QStringList VencimentosMatricula(const ChaveMatricula& k);
+    // Tables other than TbAlunos and the history that hold rows of the student.
+    static QStringList TabelasDoAluno(int codAlu);
+    // Deletes the student's own row.
+    static void QryDelFI(int codAlu);
 };

@@ -38,6 +38,8 @@ protected:
     void TearDown() override;
     // Runs SQL on the clone as the administrator.
     void sql(const QString& text);
+    // Adds the demo branch to the clone: every demo script, in the builder's order.
+    void aplicaDemo();
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<db::Connection> adminConnection;

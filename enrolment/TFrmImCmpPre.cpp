@@ -1,0 +1,284 @@
+#include "enrolment/TFrmImCmpPre.h"
+
+#include "core/App.h"
+#include "core/Datas.h"
+#include "core/SessionState.h"
+#include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+
+#include <QHash>
+
+namespace {
+
+// One row per instalment of the plan of each enrolment (none for an enrolment without instalments).
+const QString kRecibo = QStringLiteral(R"(
+WITH m AS (
+  SELECT M.Num_Per, M.Cod_Cur, M.Num_Niv, M.Num_Tur, M.Cod_Alu, A.Nom_Alu, N.Sgl_Niv, M.Flg_Mat,
+         CASE WHEN M.Num_Per = :NumPerLV THEN N.Sgl_Niv ELSE N.Sgl_Niv || '.' || M.Num_Tur END AS Turma,
+         %1 AS Status, M.Dat_ValPreMat, M.Dsc_TPM, M.Pla_Pgto,
+         coalesce(M.Per_Des, 0) AS Per_Des, coalesce(M.Per_DesAdc1, 0) AS Per_DesAdc1,
+         coalesce(M.Per_DesAdc2, 0) AS Per_DesAdc2, coalesce(M.Per_DesAdc3, 0) AS Per_DesAdc3,
+         to_char(T.Hor_Ini, 'HH24:MI') AS Hor_Ini, to_char(T.Hor_Fim, 'HH24:MI') AS Hor_Fim, T.Flg_DiaAul,
+         to_char(T.Dat_PriAul, 'DD/MM/YYYY') AS Dat_PriAul, P.Nom_Hor,
+         CASE WHEN M.Num_Per = :NumPerLV THEN '' ELSE split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) END
+             AS Periodo,
+         coalesce(PE.Per_Mul, 0) AS Per_Mul, coalesce(PE.Per_JurMor, 0) AS Per_JurMor, coalesce(PE.Num_DiaAtr, 0) AS Num_DiaAtr
+    FROM TbMatricula M
+    JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+    JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv
+    LEFT JOIN TbTurmas T ON T.Num_Per = M.Num_Per AND T.Cod_Cur = M.Cod_Cur AND T.Num_Niv = M.Num_Niv AND T.Num_Tur = M.Num_Tur
+    LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro
+    LEFT JOIN TbPeriodos PE ON PE.Num_Per = M.Num_Per
+   WHERE %2
+)
+SELECT m.*, F.Num_Par,
+       CASE WHEN F.Num_Par = 1 THEN '1º-Na Matrícula'
+            WHEN F.Num_Par IS NOT NULL THEN F.Num_Par || 'º-' || coalesce(to_char(F.Dat_Ven, 'DD/MM/YYYY'), '') END AS Vencimento
+  FROM m
+  LEFT JOIN TbFF F ON F.Num_Per = m.Num_Per AND F.Cod_Alu = m.Cod_Alu AND F.Cod_Cur = m.Cod_Cur AND F.Num_Niv = m.Num_Niv
+                  AND F.Num_Tur = m.Num_Tur AND F.Pla_Pgto = m.Pla_Pgto
+ ORDER BY m.Num_Per, m.Status, m.Turma, F.Num_Par)");
+
+// The promotional discounts of an enrolment: its scholarship proofs and the relatives' chain discount.
+const QString kDescontos = QStringLiteral(R"(
+SELECT F.Per_FCB, 0::numeric AS Per_Des, B.Nom_Cam
+  FROM TbFCB F JOIN TbTipBolsa B ON B.Num_Per = F.Num_Per AND B.Cod_TipBol = F.Cod_TipBol
+ WHERE F.Num_Per = :p AND F.Cod_Cur = :c AND F.Num_Niv = :n AND F.Num_Tur = :t AND F.Cod_Alu = :a AND F.Per_FCB > 0
+UNION ALL
+SELECT 0, C.Per_Des, 'DESCONTO PARENTES'
+  FROM TbCPB C
+ WHERE C.Num_Per = :p AND C.Cod_Alu = :a AND coalesce(C.Per_Des, 0) > 0
+   AND EXISTS (SELECT 1 FROM TbFF F WHERE F.Num_Per = :p AND F.Cod_Cur = :c AND F.Num_Niv = :n AND F.Num_Tur = :t
+                  AND F.Cod_Alu = :a AND F.Flg_DesCPB = 'S')
+ ORDER BY 1 DESC)");
+
+constexpr int kVencimentos = 18;
+
+QString percentual(double v) { return QString::number(v, 'f', 2); }
+
+QString chaveTurma(const QVariantList& linha, int per, int status, int turma)
+{
+    return linha.at(per).toString() + '|' + linha.at(status).toString() + '|' + linha.at(turma).toString();
+}
+
+}  // namespace
+
+QString TFrmImCmpPre::TextoMulta(double perMul, double perJurMor, int numDiaAtr)
+{
+    if (perMul == 0 && perJurMor == 0)
+        return {};
+    QString t = QStringLiteral("Após o vencimento, há incidência de ");
+    if (perMul != 0)
+        t += QStringLiteral("multa de ") + percentual(perMul) + '%';
+    if (perMul != 0 && perJurMor != 0)
+        t += QStringLiteral(" e ");
+    if (perJurMor != 0)
+        t += QStringLiteral("mora de ") + percentual(perJurMor) + QStringLiteral("% a cada ") + QString::number(numDiaAtr) +
+             QStringLiteral(" dia(s) de atraso");
+    return t + '.';
+}
+
+bool TFrmImCmpPre::CarregaFM(const QString& numPer, int codAlu)
+{
+    return Carrega(kRecibo.arg(QStringLiteral("CASE WHEN M.Flg_Mat = 'PM' THEN 'A-Pre-Matriculado' ELSE 'B-Matriculado' END"),
+                               QStringLiteral("M.Cod_Alu = :COD_ALU AND M.Num_Per IN (:NUM_PER, :NumPerLV) "
+                                              "AND M.Flg_Mat IN ('PM', 'MP', 'MD')")),
+                   {{QStringLiteral("COD_ALU"), codAlu}, {QStringLiteral("NUM_PER"), numPer}});
+}
+
+bool TFrmImCmpPre::CarregaPreMat(const TDmOpePeriodo::ChaveMatricula& k)
+{
+    return Carrega(kRecibo.arg(QStringLiteral("'Quebra'"),
+                               QStringLiteral("M.Num_Per = :NUM_PER AND M.Cod_Cur = :COD_CUR AND M.Num_Niv = :NUM_NIV "
+                                              "AND M.Num_Tur = :NUM_TUR AND M.Cod_Alu = :COD_ALU")),
+                   {{QStringLiteral("NUM_PER"), k.NumPer}, {QStringLiteral("COD_CUR"), k.CodCur},
+                    {QStringLiteral("NUM_NIV"), k.NumNiv}, {QStringLiteral("NUM_TUR"), k.NumTur},
+                    {QStringLiteral("COD_ALU"), k.CodAlu}});
+}
+
+bool TFrmImCmpPre::Carrega(const QString& sql, const QList<QPair<QString, QVariant>>& parametros)
+{
+    db::Connection& c = App::instance().DtbRADEZE();
+    db::Query q(c, sql);
+    q.bind(QStringLiteral("NumPerLV"), App::instance().session().sNumPerLV);
+    for (const auto& [nome, valor] : parametros)
+        q.bind(nome, valor);
+    q.exec();
+    colunas_.clear();
+    linhas_.clear();
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        colunas_ << r.fieldName(i);
+    const auto col = [this](const char* nome) { return colunas_.indexOf(QString::fromLatin1(nome).toLower()); };
+    const int cPer = col("num_per"), cStatus = col("status"), cTurma = col("turma"), cVenc = col("vencimento");
+    QHash<QString, QStringList> vencimentos;
+    while (q.next()) {
+        QVariantList linha;
+        for (int i = 0; i < r.count(); ++i)
+            linha << q.value(i).variant();
+        QStringList& lista = vencimentos[chaveTurma(linha, cPer, cStatus, cTurma)];
+        if (!linha.at(cVenc).isNull() && lista.size() < kVencimentos)
+            lista << linha.at(cVenc).toString();
+        linhas_ << linha;
+    }
+    if (linhas_.isEmpty())
+        return false;
+
+    db::Query unidade(c, QStringLiteral("SELECT Tel FROM TbUnidades WHERE Sgl_Uni = :u"));
+    unidade.bind(QStringLiteral("u"), App::instance().session().Sgl_Uni).exec();
+    const QString telefone = unidade.first() ? unidade.value(0).asString().trimmed() : QString();
+
+    for (int i = 1; i <= kVencimentos; ++i)
+        colunas_ << QStringLiteral("venc%1").arg(i);
+    colunas_ << QStringLiteral("txtdescontos") << QStringLiteral("txtmulta") << QStringLiteral("tel");
+    const int cCur = col("cod_cur"), cNiv = col("num_niv"), cTur = col("num_tur"), cAlu = col("cod_alu"), cSgl = col("sgl_niv");
+    const int cMul = col("per_mul"), cJur = col("per_jurmor"), cDias = col("num_diaatr");
+    const QString perLV = App::instance().session().sNumPerLV;
+    QHash<QString, QString> descontos;
+    for (QVariantList& linha : linhas_) {
+        const QString chave = chaveTurma(linha, cPer, cStatus, cTurma);
+        const QStringList& lista = vencimentos.value(chave);
+        for (int i = 0; i < kVencimentos; ++i)
+            linha << lista.value(i);
+        if (!descontos.contains(chave)) {
+            db::Query d(c, kDescontos);
+            d.bind(QStringLiteral("p"), linha.at(cPer)).bind(QStringLiteral("c"), linha.at(cCur));
+            d.bind(QStringLiteral("n"), linha.at(cNiv)).bind(QStringLiteral("t"), linha.at(cTur));
+            d.bind(QStringLiteral("a"), linha.at(cAlu)).exec();
+            QStringList texto;
+            while (d.next()) {
+                const double fcb = d.value(0).asFloat();
+                texto << QStringLiteral("  ") + percentual(fcb > 0 ? fcb : d.value(1).asFloat()) + QStringLiteral("% - ") +
+                             d.value(2).asString().trimmed();
+            }
+            if (!texto.isEmpty()) {
+                const bool lirvane = linha.at(cPer).toString().trimmed() == perLV;
+                texto.prepend(lirvane ? QStringLiteral("DESCONTO PROMOCIONAL NO NÍVEL ") + linha.at(cSgl).toString().trimmed() + ": "
+                                      : QStringLiteral("DESCONTO PROMOCIONAL NA TURMA ") + linha.at(cTurma).toString() + ": ");
+            }
+            descontos.insert(chave, texto.join('\n'));
+        }
+        linha << descontos.value(chave);
+        linha << TextoMulta(linha.at(cMul).toDouble(), linha.at(cJur).toDouble(), linha.at(cDias).toInt());
+        linha << telefone;
+    }
+    return true;
+}
+
+report::PageModel TFrmImCmpPre::Renderiza() const
+{
+    const bool modoFM = modo_ == Modo::FM;
+    const QString perLV = App::instance().session().sNumPerLV;
+    const QString nomOpe = App::instance().session().Nom_Ope;
+    const auto lirvane = [perLV](const report::Context& c) { return c.field(QStringLiteral("Num_Per")).toString().trimmed() == perLV; };
+    const auto matriculado = [modoFM](const report::Context& c) {
+        return modoFM && c.field(QStringLiteral("Status")).toString() == QLatin1String("B-Matriculado");
+    };
+    const auto txt = [](const char* campo) {
+        return [nome = QString::fromLatin1(campo)](const report::Context& c) { return c.field(nome).toString().trimmed(); };
+    };
+
+    report::Report rpt;
+    rpt.documentName = QStringLiteral("Comprovante de Pré-Matrícula");
+    rpt.skipWhenEmpty = true;
+    report::Group& status = rpt.group([](const report::Context& c) {
+        return c.field(QStringLiteral("Num_Per")).toString() + '|' + c.field(QStringLiteral("Status")).toString();
+    });
+    report::Band& cab = status.header(34);
+    cab.expr({0, 0, 190, 7}, [matriculado](const report::Context& c) {
+           return matriculado(c) ? QStringLiteral(" PELX - FICHA DE MATRÍCULA") : QStringLiteral(" PELX - FICHA DE PRÉ-MATRÍCULA");
+       }).bold().size(13);
+    cab.text({0, 8, 120, 5}, nomOpe).bold();
+    cab.expr({120, 8, 70, 5}, [](const report::Context& c) { return QStringLiteral("Tel.: ") + c.field(QStringLiteral("Tel")).toString(); });
+    cab.expr({0, 14, 120, 5}, [lirvane](const report::Context& c) {
+        return lirvane(c) ? QStringLiteral("Curso Lirvane") : QStringLiteral("Período : ") + c.field(QStringLiteral("Periodo")).toString();
+    });
+    cab.text({0, 20, 190, 5}, QStringLiteral("Procure a secretaria em caso de mudança de turma."))
+        .showIf([lirvane](const report::Context& c) { return !lirvane(c); });
+    cab.expr({0, 27, 190, 5}, [](const report::Context& c) {
+        return QStringLiteral("Aluno : ") + c.field(QStringLiteral("Cod_Alu")).toString() + QStringLiteral(" - ") +
+               c.field(QStringLiteral("Nom_Alu")).toString().trimmed();
+    });
+
+    report::Group& turma = rpt.group([](const report::Context& c) {
+        return c.field(QStringLiteral("Num_Per")).toString() + '|' + c.field(QStringLiteral("Status")).toString() + '|' +
+               c.field(QStringLiteral("Turma")).toString();
+    });
+    report::Band& bloco = turma.header(36);
+    bloco.text({0, 0, 30, 5}, QStringLiteral("Nível/Turma :"));
+    bloco.expr({30, 0, 40, 5}, txt("Turma")).bold();
+    bloco.expr({110, 0, 80, 5}, [matriculado](const report::Context& c) {
+        return matriculado(c) ? QStringLiteral("Matriculado") : QStringLiteral("Pré-Matriculado");
+    });
+    const auto regular = [lirvane](const report::Context& c) { return !lirvane(c); };
+    bloco.expr({0, 6, 90, 5}, [](const report::Context& c) {
+        return QStringLiteral("Dias : ") + DiasAulaParaTexto(c.field(QStringLiteral("Flg_DiaAul")).toString());
+    }).showIf(regular);
+    bloco.expr({90, 6, 100, 5}, [](const report::Context& c) {
+        return QStringLiteral("Horário : ") + c.field(QStringLiteral("Hor_Ini")).toString() + QStringLiteral(" às ") +
+               c.field(QStringLiteral("Hor_Fim")).toString();
+    }).showIf(regular);
+    bloco.expr({0, 12, 190, 5}, [](const report::Context& c) {
+        return QStringLiteral("Data de início das aulas : ") + c.field(QStringLiteral("Dat_PriAul")).toString();
+    }).showIf(regular);
+    bloco.expr({0, 18, 95, 5}, [](const report::Context& c) {
+        return QStringLiteral("Dia reservado para matrícula : ") +
+               c.field(QStringLiteral("Dat_ValPreMat")).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    }).showIf([matriculado](const report::Context& c) { return !matriculado(c); });
+    bloco.expr({95, 18, 95, 5}, [matriculado](const report::Context& c) {
+        if (!matriculado(c))
+            return QStringLiteral("Matrículas pelo telefone : ") + c.field(QStringLiteral("Tel")).toString();
+        const QString professor = c.field(QStringLiteral("Nom_Hor")).toString().trimmed();
+        return professor.isEmpty() ? QString() : QStringLiteral("Professor : ") + professor;
+    });
+    bloco.expr({0, 24, 95, 5}, [matriculado](const report::Context& c) {
+        return matriculado(c) ? QStringLiteral("PLANO DE PAGAMENTO") : QStringLiteral("MODALIDADE DE PAGAMENTO");
+    }).bold();
+    bloco.expr({95, 24, 95, 5}, txt("Dsc_TPM"));
+    bloco.expr({0, 30, 190, 5}, [](const report::Context& c) {
+        QString texto = QStringLiteral("Desconto : ") + percentual(c.field(QStringLiteral("Per_Des")).toDouble()) + '%';
+        for (const char* adc : {"Per_DesAdc1", "Per_DesAdc2", "Per_DesAdc3"}) {
+            const double v = c.field(QString::fromLatin1(adc)).toDouble();
+            if (v != 0)
+                texto += QStringLiteral(" + ") + percentual(v) + '%';
+        }
+        return texto;
+    }).showIf([](const report::Context& c) { return c.field(QStringLiteral("Per_Des")).toDouble() != 0; });
+    bloco.child(5)
+        .stretch()
+        .printIf([](const report::Context& c) { return !c.field(QStringLiteral("TxtDescontos")).toString().isEmpty(); })
+        .expr({0, 0, 190, 5}, txt("TxtDescontos"))
+        .wrap();
+
+    rpt.detail(0);
+
+    const auto vencimentos = [](report::Band& b, int primeiro) {
+        for (int i = 0; i < 6; ++i) {
+            const QString campo = QStringLiteral("Venc%1").arg(primeiro + i);
+            b.expr({22.0 + i * 28.0, 0, 28, 5}, [campo](const report::Context& c) { return c.field(campo).toString(); });
+        }
+    };
+    report::Band& venc = turma.footer(6);
+    venc.text({0, 0, 22, 5}, QStringLiteral("Venctos. : "));
+    vencimentos(venc, 1);
+    report::Band& venc7 = venc.child(6).printIf([](const report::Context& c) {
+        return !c.field(QStringLiteral("Venc7")).toString().isEmpty();
+    });
+    vencimentos(venc7, 7);
+    report::Band& venc13 = venc7.child(6).printIf([](const report::Context& c) {
+        return !c.field(QStringLiteral("Venc13")).toString().isEmpty();
+    });
+    vencimentos(venc13, 13);
+    venc.child(8)
+        .printIf([matriculado](const report::Context& c) {
+            return !matriculado(c) && !c.field(QStringLiteral("TxtMulta")).toString().isEmpty();
+        })
+        .expr({0, 1, 190, 5}, txt("TxtMulta"))
+        .wrap();
+
+    report::RowsSource fonte(colunas_, linhas_);
+    return rpt.render(fonte);
+}
+
+void TFrmImCmpPre::Imprime(QWidget* pai) const { report::printWithDialog(Renderiza(), pai); }

@@ -1,0 +1,27 @@
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+
+// The demo branch as ./run.sh opens it: a cashier with his account and students in every enrolment status.
+class DemoMatriculaTest : public testsupport::DatabaseTest {};
+
+TEST_F(DemoMatriculaTest, CashierAndEnrolmentsOfEveryStatus)
+{
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
+    db::Query q(*adminConnection,
+                "SELECT (SELECT count(*) FROM TbUsuarios u JOIN TbPlaConta p ON p.Num_Cnt = u.Num_Cnt AND p.Sgl_Uni = 'CEN'), "
+                "string_agg(DISTINCT M.Flg_Mat || CASE WHEN M.Num_Per = '9999/9' THEN '-LV' ELSE '' END, ',') "
+                "FROM TbMatricula M WHERE M.Num_Per IN ('2026/3', '9999/9')");
+    q.exec();
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.value(0).asInt(), 1);
+    EXPECT_EQ(q.value(1).asString(), "MD,MP,MP-LV,PM");
+    db::Query md(*adminConnection, "SELECT Flg_MatDep, (SELECT count(*) FROM TbFF F WHERE F.Cod_Alu = 9 AND F.Num_Per = '2026/2' "
+                                   "AND F.Cod_Bxa IS NULL) FROM TbMatricula WHERE Flg_Mat = 'MD'");
+    md.exec();
+    ASSERT_TRUE(md.first());
+    EXPECT_EQ(md.value(0).asString(), "O");
+    EXPECT_EQ(md.value(1).asInt(), 1);
+}
