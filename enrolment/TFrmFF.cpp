@@ -45,6 +45,9 @@ namespace {
 const QString kMens = QStringLiteral("TOpeRcbMens");
 const QString kOCX = QStringLiteral("OCX");
 const QString kIsento = QStringLiteral("ISENTO");
+// The record report, registered by the area that prints it; it reads the dynamic properties Modo ("FF"),
+// CodAluno and Periodo.
+const QString kRelatorioFF = QStringLiteral("TFrmImFF");
 
 // Grid columns; the key and the write-off code follow the shown ones, hidden.
 enum Coluna { cMarca = 0, cPrimeiraChave = 19 };
@@ -191,6 +194,7 @@ void TFrmFF::MontaTela()
     btnConfirma->setToolTip(QStringLiteral("Confirma seleção das mensalidades para recebimento"));
     connect(btnConfirma, &PainelOperacao::clicked, this, &TFrmFF::TransfereParaCaixa);
     BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR FF"));
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmFF::BtnImprimirClick);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar desta FF"), this));
     totais->addWidget(EdtTotPagar);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar de todas as FF's"), this));
@@ -531,19 +535,18 @@ void TFrmFF::HabilitaBotoes(int fcb, int cpb, int debCre, int multa, int isePar,
 {
     const ServicoDebCre& debCreSrv = ServicoDebCre::instance();
     const ScreenRegistry& telas = ScreenRegistry::instance();
-    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), telas.find(QStringLiteral("TFrmFCB")) != nullptr);
-    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), telas.find(QStringLiteral("TFrmCPB")) != nullptr);
+    // The scholarship proof and the relatives' chain have no screen yet; closing a record runs elsewhere.
+    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), false);
+    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), false);
     HabilitaPainel(PanDebCre1, debCre, QStringLiteral("MitDebCrePer"), static_cast<bool>(debCreSrv.AbreDebCre));
     HabilitaPainel(PanMulta1, multa, QStringLiteral("PanMulta1"), true);
     HabilitaPainel(PanIsePar1, isePar, QStringLiteral("MitIseParPer"), static_cast<bool>(debCreSrv.AbreIsePar));
     HabilitaPainel(PanPlaPgto1, plaPgto, QStringLiteral("MitAltPlaPgto"), true);
-    // Closing and reopening a record run elsewhere.
     HabilitaPainel(PanExcluir1, fechar, QStringLiteral("MitExcFF"), false);
     if (outraFF != 2)
         PanFFAbe1->setEnabled(outraFF == 1);
-    // Printing the record belongs to the record report, reached through the registry.
     if (imprimir != 2)
-        BtnImprimir->setEnabled(imprimir == 1 && telas.find(QStringLiteral("TFrmImFF")) != nullptr);
+        BtnImprimir->setEnabled(imprimir == 1 && telas.find(kRelatorioFF) != nullptr);
     if (confirmar != 2)
         btnConfirma->setEnabled(confirmar == 1 && Modo == kOCX);
     // The bank fee is not an operation of the bar's enabling.
@@ -604,18 +607,20 @@ void TFrmFF::MostraOutraFF()
     PanFFAbe1->setEnabled(DkcPeriodo->count() > 0);
 }
 
-void TFrmFF::HabilitaAlunoMT()
-{
-    const int codigo = CodAluno();
-    BtnAlunoMT->setEnabled(codigo != -1
-                           && TDmAlunos::instancia().ContaMatriculas(PeriodoMostrado(), codigo, QStringLiteral("MT")) > 0);
-}
+void TFrmFF::HabilitaAlunoMT() { BtnAlunoMT->setEnabled(TemMatriculas(QStringLiteral("MT"))); }
 
-void TFrmFF::HabilitaAlunoTROU()
+void TFrmFF::HabilitaAlunoTROU() { BtnAlunoTROU->setEnabled(TemMatriculas(QStringLiteral("TR"))); }
+
+bool TFrmFF::TemMatriculas(const QString& flgMat)
 {
-    const int codigo = CodAluno();
-    BtnAlunoTROU->setEnabled(codigo != -1
-                             && TDmAlunos::instancia().ContaMatriculas(PeriodoMostrado(), codigo, QStringLiteral("TR")) > 0);
+    if (CodAluno() == -1)
+        return false;
+    try {
+        return TDmAlunos::instancia().ContaMatriculas(PeriodoMostrado(), CodAluno(), flgMat) > 0;
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return false;
+    }
 }
 
 // --- Course, period and other records ---
@@ -943,6 +948,21 @@ void TFrmFF::BtnOpePacClick()
     CarregaFF();
     HabilitaAlunoMT();
     HabilitaAlunoTROU();
+}
+
+void TFrmFF::BtnImprimirClick()
+{
+    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(kRelatorioFF);
+    if (!tela || !tela->create)
+        return;
+    wwDbgFF->selectRow(0);
+    std::unique_ptr<QWidget> relatorio(tela->create(this));
+    relatorio->setProperty("Modo", QStringLiteral("FF"));
+    relatorio->setProperty("CodAluno", CodAluno());
+    relatorio->setProperty("Periodo", PeriodoMostrado());
+    if (auto* dialogo = qobject_cast<QDialog*>(relatorio.get()))
+        ui::runModal(*dialogo);
+    wwDbgFF->selectRow(0);
 }
 
 void TFrmFF::BtnAlunoMTClick()

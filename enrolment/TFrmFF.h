@@ -109,6 +109,8 @@ private:
     void DkcPeriodoClick();
     void HabilitaAlunoMT();
     void HabilitaAlunoTROU();
+    // Whether the student has enrolments of the shown period with this Flg_Mat.
+    bool TemMatriculas(const QString& flgMat);
     void HabilitaSaldoDebCre();
     void HabilitaPacote();
     void MostraOutraFF();
@@ -126,6 +128,7 @@ private:
     void AvisaPlanoPgto();
     void BtnDebCreClick();
     void BtnOpePacClick();
+    void BtnImprimirClick();
     void BtnAlunoMTClick();
     void BtnAlunoTROUClick();
 

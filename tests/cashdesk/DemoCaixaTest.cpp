@@ -1,8 +1,5 @@
 #include "platform/db/Query.h"
-#include "platform/server/DatabaseBuilder.h"
 #include "tests/support/TestDatabase.h"
-
-#include <QFile>
 
 // The demo branch's cash desk, on a clone of the template with the demo scripts applied.
 class DemoCaixaTest : public testsupport::DatabaseTest {
@@ -17,15 +14,7 @@ protected:
 
 TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
 {
-    const server::DatabaseBuilder builder;
-    const QStringList esquema = builder.scripts(false);
-    for (const QString& script : builder.scripts(true)) {
-        if (esquema.contains(script))
-            continue;
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
-        adminConnection->execute(QString::fromUtf8(f.readAll()));
-    }
+    aplicaDemo();
     EXPECT_EQ(um("SELECT count(*) FROM TbOpeCaixa o WHERE o.Cod_Ope < 100 AND NOT (EXISTS (SELECT 1 FROM TbPlaConta p "
                  "WHERE p.Sgl_Uni = 'CEN' AND p.Num_Cnt = o.Num_CntDeb) AND EXISTS (SELECT 1 FROM TbPlaConta p "
                  "WHERE p.Sgl_Uni = 'CEN' AND p.Num_Cnt = o.Num_CntCre))"),

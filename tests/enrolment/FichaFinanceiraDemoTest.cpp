@@ -1,9 +1,7 @@
 #include "enrolment/TFrmFF.h"
 #include "platform/db/Query.h"
-#include "platform/server/DatabaseBuilder.h"
 #include "tests/core/CoreFixture.h"
 
-#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -13,15 +11,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        const server::DatabaseBuilder builder;
-        const QStringList esquema = builder.scripts(false);
-        for (const QString& script : builder.scripts(true)) {
-            if (esquema.contains(script))
-                continue;
-            QFile f(script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
-            adminConnection->execute(QString::fromUtf8(f.readAll()));
-        }
+        aplicaDemo();
         abreSessaoFilial();
         SessionState& s = App::instance().session();
         s.Sgl_Uni = "CEN";

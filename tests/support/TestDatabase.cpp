@@ -3,6 +3,7 @@
 #include "platform/server/DatabaseBuilder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <atomic>
 
 namespace testsupport {
@@ -60,5 +61,18 @@ void DatabaseTest::TearDown()
 }
 
 void DatabaseTest::sql(const QString& text) { adminConnection->execute(text); }
+
+void DatabaseTest::aplicaDemo()
+{
+    const server::DatabaseBuilder builder;
+    const QStringList esquema = builder.scripts(false);
+    for (const QString& script : builder.scripts(true)) {
+        if (esquema.contains(script))
+            continue;
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
+        adminConnection->execute(QString::fromUtf8(f.readAll()));
+    }
+}
 
 }  // namespace testsupport

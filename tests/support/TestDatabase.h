@@ -38,6 +38,8 @@ protected:
     void TearDown() override;
     // Runs SQL on the clone as the administrator.
     void sql(const QString& text);
+    // Applies the demo branch's scripts to the clone.
+    void aplicaDemo();
 
     std::unique_ptr<TestDatabase> database;
     std::unique_ptr<db::Connection> adminConnection;
