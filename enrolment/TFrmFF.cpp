@@ -509,8 +509,13 @@ void TFrmFF::AtualizaValoresDaLista()
 {
     for (wwQryFF->first(); !wwQryFF->eof(); wwQryFF->next()) {
         const auto atual = Localiza(ChaveAtual());
-        if (!atual || !wwQryFF->value(QStringLiteral("Cod_Bxa")).isNull())
+        if (!atual)
             continue;
+        // Written off or exempted since it was ticked: no longer to receive.
+        if (!wwQryFF->value(QStringLiteral("Cod_Bxa")).isNull()) {
+            lista_.MarcaRemovido();
+            continue;
+        }
         auto* operacao = dynamic_cast<TOpeRcbMens*>(lista_.Item(lista_.Atual()));
         if (!operacao || *atual == valor(wwQryFF->text(QStringLiteral("ValorPagar"))))
             continue;

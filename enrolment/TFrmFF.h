@@ -116,7 +116,8 @@ private:
     void MostraOutraFF();
     void MostraDataMatricula();
     void AbreGrade();
-    // Keeps the amounts of the listed operations equal to the amounts the grid computes now.
+    // Keeps the listed operations in step with the grid just opened: an open row's amounts are those computed
+    // now; a row written off or exempted meanwhile is marked removed.
     void AtualizaValoresDaLista();
     void AposMarcar();
     bool Guarda();

@@ -6,9 +6,11 @@
 #include "platform/db/DataSetModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <memory>
@@ -231,6 +233,22 @@ TEST_F(FichaFinanceiraTest, TheCashDeskBasketIsRestoredUnlessConfirmed)
     }
 }
 
+TEST_F(FichaFinanceiraTest, AnInstalmentReceivedElsewhereLeavesTheBasketOnConfirming)
+{
+    TListOpeBcx cesta;
+    ServicoCaixa::instance().Cesta = &cesta;
+    cesta.Adiciona(mensal(1, "ALUNO 1", 1, 3, "61.20"));
+    sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 1 AND Num_Niv = 1 AND Num_Par = 3");
+    {
+        TListFF lista(&cesta);
+        auto ff = abre(lista, 1, "OCX");
+        EXPECT_EQ(marcas(*ff), "NNNNNNNNNN");
+        EXPECT_EQ(ff->EdtTotPagar->text().replace(',', '.'), "0.00");
+        ff->btnConfirma->click();
+    }
+    EXPECT_EQ(itens(cesta), "");
+}
+
 TEST_F(FichaFinanceiraTest, FineAndBankFeeTogglesAlternateAndWaitForUntickedRows)
 {
     sql("UPDATE TbFF SET Flg_Mul = 'S' WHERE Cod_Alu = 1");
@@ -295,4 +313,33 @@ TEST_F(FichaFinanceiraTest, EnablingFollowsRowsTargetsAndLockedOrTransferredEnro
     EXPECT_FALSE(ff->PanExcluir1->isEnabled());
     EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "FECHAR ESTA FF");
     EXPECT_FALSE(ff->btnConfirma->isEnabled());
+}
+
+TEST_F(FichaFinanceiraTest, AnotherOpenRecordLeadsToTheLirvaneLevelAndBack)
+{
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('9999/9', 1, 7, 1, '2000-01-01', 600)");
+    matricula(1, 7, 1, "MP", 3, "9999/9");
+    sql("INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic) VALUES ('9999/9', 7, 1, 1, 1, 1)");
+    TListFF lista;
+    auto ff = abre(lista, 1);
+    ASSERT_TRUE(ff->PanFFAbe1->isEnabled());
+    EXPECT_FALSE(ff->DkcPeriodo->isVisible());
+    ff->PanFFAbe1->click();
+    ASSERT_TRUE(ff->DkcPeriodo->isVisible());
+    ASSERT_EQ(ff->DkcPeriodo->count(), 1);
+    EXPECT_EQ(ff->DkcPeriodo->itemText(0), "LV");
+    ff->DkcPeriodo->setCurrentIndex(0);
+    emit ff->DkcPeriodo->activated(0);
+    EXPECT_FALSE(ff->DkcPeriodo->isVisible());
+    EXPECT_TRUE(ff->RdbCurLV->isChecked());
+    EXPECT_EQ(ff->DkcNiveis->currentText(), "LV1");
+    EXPECT_EQ(ff->wwDbgFF->model()->rowCount(), 3);
+    EXPECT_EQ(celula(*ff, 0, 2), "LV1");
+    // From the Lirvane level the regular period is the other open record.
+    EXPECT_EQ(ff->DkcPeriodo->itemText(0), "1/2026");
+
+    ff->RdbCurReg->click();
+    EXPECT_EQ(ff->wwDbgFF->model()->rowCount(), 10);
+    EXPECT_FALSE(ff->DkcNiveis->isEnabled());
 }
