@@ -501,6 +501,8 @@ void TFrmFF::AbreGrade()
     if (!falhas.isEmpty())
         ui::Prompts::error(falhas.join(QLatin1Char('\n')));
     AtualizaValoresDaLista();
+    wwDbgFF->resizeColumnsToContents();
+    wwDbgFF->setColumnWidth(cMarca, 28);
     if (!wwQryFF->isEmpty())
         wwDbgFF->selectRow(0);
 }
