@@ -161,6 +161,18 @@ TChaveFF TOpeRcbMens::Chave() const
     return {D.Num_Per, Cod_Alu, D.Cod_Cur, D.Num_Niv, D.Num_Tur, D.Plano, D.Parcela};
 }
 
+void TOpeRcbMens::AtualizaValores(const TValoresFF& valores)
+{
+    Pco_Unit = valores.Vlr_Pgr;
+    D.Vlr_Parc = valores.Vlr_Parc;
+    D.Vlr_Dsc = valores.Vlr_Dsc;
+    D.Vlr_Mul = valores.Vlr_Mul;
+    D.Vlr_Pgr = valores.Vlr_Pgr;
+    D.Vlr_DebCre = valores.Vlr_DebCre;
+    D.Flg_DebCre = valores.Flg_DebCre;
+    D.Vlr_TarCob = valores.Vlr_TarCob;
+}
+
 TListOpeBcx::~TListOpeBcx() { Limpa(); }
 
 void TListOpeBcx::RecebeOperacao(TOpeFF* operacao)

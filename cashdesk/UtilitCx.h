@@ -117,6 +117,7 @@ public:
     bool Selecionado() const override { return Movido; }
     TChaveFF Chave() const override;
     db::Money Valor() const override { return Pco_Unit; }
+    void AtualizaValores(const TValoresFF& valores) override;
 
     Dados D;
 };

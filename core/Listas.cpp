@@ -162,9 +162,31 @@ void TListFF::Esvazia(const QString& dono)
         } else if (paraCaixa) {
             o->Removido = false;
             cesta_->RecebeOperacao(o);
+        } else {
+            // No basket to go back to: nobody else owns it.
+            delete o;
         }
     }
+    qDeleteAll(retirados_);
+    retirados_.clear();
     atual_ = -1;
+}
+
+void TListFF::AtualizaParcela(const TChaveFF& chave, const TValoresFF& valores)
+{
+    for (TOpeFF* o : std::as_const(itens_))
+        if (!o->Removido && o->Chave() == chave && o->Valor() != valores.Vlr_Pgr)
+            o->AtualizaValores(valores);
+}
+
+void TListFF::RetiraParcela(const TChaveFF& chave)
+{
+    for (int i = itens_.size() - 1; i >= 0; --i)
+        if (itens_.at(i)->Chave() == chave) {
+            retirados_ << itens_.takeAt(i);
+            if (atual_ >= i)
+                atual_ = atual_ == i ? -1 : atual_ - 1;
+        }
 }
 
 void TObjTela::DefineTamanho(int n)

@@ -151,6 +151,17 @@ struct TChaveFF {
     bool operator==(const TChaveFF&) const = default;
 };
 
+// The amounts of one instalment as the instalment grid computes them.
+struct TValoresFF {
+    db::Money Vlr_Parc;
+    db::Money Vlr_Dsc;
+    db::Money Vlr_Mul;      // 0 when the fine is released
+    db::Money Vlr_Pgr;      // the amount to receive
+    db::Money Vlr_DebCre;   // 0 and Flg_DebCre empty when the row carries no balance
+    QString Flg_DebCre;
+    db::Money Vlr_TarCob;
+};
+
 // What the list of selected instalments needs of a monthly-fee receipt operation of the cash desk.
 class TOpeFF {
 public:
@@ -158,7 +169,10 @@ public:
     // Selected operations came from the cash-desk basket and go back to it.
     virtual bool Selecionado() const = 0;
     virtual TChaveFF Chave() const = 0;
+    // The amount to receive.
     virtual db::Money Valor() const = 0;
+    // Takes the amounts the grid computed anew for its instalment.
+    virtual void AtualizaValores(const TValoresFF& valores) = 0;
     bool Removido = false;
 };
 
@@ -192,11 +206,20 @@ public:
     void MarcaRemovido();
     void Esvazia(const QString& dono);
 
+    // The grid computed an open instalment: its operations not marked removed whose amount to receive differs
+    // take the new amounts.
+    void AtualizaParcela(const TChaveFF& chave, const TValoresFF& valores);
+    // The instalment is exempt or written off: its operations, removed or not, leave the list. They are never
+    // handed to the basket; the list keeps them aside until it is emptied, so no caller is left pointing at a
+    // freed operation.
+    void RetiraParcela(const TChaveFF& chave);
+
     // Whether removed operations that came from the basket are freed instead of going back.
     bool LiberaRemovidos = true;
 
 private:
     QList<TOpeFF*> itens_;
+    QList<TOpeFF*> retirados_;
     int atual_ = -1;
     TCestaFF* cesta_;
 };

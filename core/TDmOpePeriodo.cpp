@@ -1,27 +1,40 @@
 #include "core/TDmOpePeriodo.h"
 
 #include "core/App.h"
+#include "core/Listas.h"
 #include "core/SessionState.h"
 #include "platform/db/DataSet.h"
 
 #include <QStringList>
+#include <climits>
 
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
+// The financial record's selection list while that screen is active.
+TListFF* listaFF = nullptr;
+
 // The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
-// rounded half away from zero). The priced and the final amounts are materialised so that each price and fine
-// is computed once per row, not once per column that shows it. Kinds: 'A' open and unpaid, 'P' open with a
-// payment date, 'I' exempt, 'B' written off; 'E' a row whose price failed.
+// rounded half away from zero). The price depends on the enrolment and its plan only, so it is computed once per
+// enrolment (OFFSET 0 keeps each of its columns from being recomputed where it is read) and joined to every
+// instalment; the priced and the final amounts are materialised so that each fine is computed once per row.
+// Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt, 'B' written off; 'E' a row whose price
+// failed.
 const QString kCalculo = QStringLiteral(R"(
-, precos AS MATERIALIZED (
+, matriculas AS MATERIALIZED (
+  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.VlrInt, x.Erro, x.Msg
+    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base WHERE %1) k
+   CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0),
+                                                        k.Cod_Alu, k.Pla_Pgto) OFFSET 0) x
+), precos AS MATERIALIZED (
   SELECT b.*, pr.VlrPar, pr.VlrInt, pr.Erro AS ErroPreco, pr.Msg AS MsgPreco,
          CASE WHEN b.Cod_Bxa IS NULL THEN row_number() OVER (
               PARTITION BY b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Cod_Bxa IS NULL ORDER BY b.Pla_Pgto, b.Num_Par) END AS OrdAberta
     FROM base b
-    LEFT JOIN LATERAL dbo.FnPrecoParcela(b.Num_Per, b.Cod_Cur, b.Num_Niv, nullif(b.Num_Tur, 0), b.Cod_Alu, b.Pla_Pgto) pr
-      ON %1
+    LEFT JOIN matriculas pr
+      ON pr.Num_Per = b.Num_Per AND pr.Cod_Cur = b.Cod_Cur AND pr.Num_Niv = b.Num_Niv AND pr.Num_Tur = b.Num_Tur
+     AND pr.Cod_Alu = b.Cod_Alu AND pr.Pla_Pgto = b.Pla_Pgto AND %1
 ), tipos AS (
   SELECT p.*,
          CASE WHEN p.ErroPreco = 2 THEN 'E'
@@ -114,8 +127,41 @@ WITH base AS (
      AND (CAST(:Num_Tur AS integer) IS NULL OR F.Num_Tur = :Num_Tur)
      AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
 ))");
-    return grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
-                 QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+    auto* q = grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
+                    QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+    QObject::connect(q, &db::DataSet::rowsChanged, q, [q] {
+        if (listaFF && q->isOpen())
+            TDmOpePeriodo::AtualizaListaFF(*q, *listaFF);
+    });
+    return q;
+}
+
+void TDmOpePeriodo::DefineListaFF(TListFF* lista) { listaFF = lista; }
+
+TListFF* TDmOpePeriodo::ListaFF() { return listaFF; }
+
+void TDmOpePeriodo::AtualizaListaFF(db::QueryDataSet& grade, TListFF& lista)
+{
+    const QStringList nomes = {"Tipo", "Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par",
+                               "P", "D", "F", "T", "S", "FlgS", "ValorPagar"};
+    QList<int> c;
+    for (const QString& nome : nomes)
+        c << grade.fieldIndex(nome);
+    for (const db::DataRow& linha : grade.readRows(QVariant(), INT_MAX)) {
+        const QVariantList& v = linha.values;
+        const TChaveFF chave{v.at(c[1]).toString(), v.at(c[2]).toInt(), v.at(c[3]).toInt(), v.at(c[4]).toInt(),
+                             v.at(c[5]).toInt(), v.at(c[6]).toInt(), v.at(c[7]).toInt()};
+        const QString tipo = v.at(c[0]).toString();
+        if (tipo == QLatin1String("I") || tipo == QLatin1String("B")) {
+            lista.RetiraParcela(chave);
+        } else if (tipo == QLatin1String("A")) {
+            const bool temSaldo = db::Money::fromVariant(v.at(c[12])) != db::Money();
+            lista.AtualizaParcela(chave, {db::Money::fromVariant(v.at(c[8])), db::Money::fromVariant(v.at(c[9])),
+                                          db::Money::fromVariant(v.at(c[10])), db::Money::parse(v.at(c[14]).toString()),
+                                          temSaldo ? db::Money::fromVariant(v.at(c[12])) : db::Money(),
+                                          temSaldo ? v.at(c[13]).toString() : QString(), db::Money::fromVariant(v.at(c[11]))});
+        }
+    }
 }
 
 db::QueryDataSet* TDmOpePeriodo::wwQryFF2(QObject* owner)
@@ -136,6 +182,50 @@ WITH base AS (
     // The stored fine is not added beside the computed one.
     return grade(owner, base, QStringLiteral("true"), QStringLiteral("v.P - v.D + v.F + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
                  QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
+}
+
+db::QueryDataSet* TDmOpePeriodo::wwQryPrcProd(QObject* owner)
+{
+    auto* q = new db::QueryDataSet(conexao(), QStringLiteral(R"(
+WITH livros AS (
+  SELECT P.COD_PRD, P.COD_LIV7D, N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ, P.SGL_TIP, P.PRC_VIS, P.FLG_TIPPRD,
+         P.FLG_CJT, trim(P.FLG_CJT) = 'M' AS Cjt, trim(P.FLG_CJT) = 'N' AS Avulso, CAST(:NumPar AS integer) AS n, c.*
+    FROM TBPRODUTOS P
+    JOIN TBNIVEIS N ON N.COD_CUR = P.COD_CUR AND N.NUM_NIV = P.NUM_NIV
+    CROSS JOIN LATERAL dbo.SpCalculaLivro(trim(P.FLG_CJT), P.PRC_VIS) c
+   WHERE P.FLG_TIPPRD IN ('L', 'C') AND P.FLG_SIT = 'A'
+     AND (CAST(:Cod_Cur AS integer) IS NULL OR P.COD_CUR = :Cod_Cur)
+     AND (CAST(:Num_Niv AS integer) IS NULL OR P.NUM_NIV = :Num_Niv)
+), textos AS (
+  SELECT l.*, replace(to_char(l.VlrPrcVisCjt, 'FM999999990.00'), '.', :Dec) AS tVis,
+         replace(to_char(l.VlrPrcPrz, 'FM999999990.00'), '.', :Dec) AS tPrz,
+         replace(to_char(l.nVlrCjtPla2, 'FM999999990.00'), '.', :Dec) AS tPla2,
+         replace(to_char(l.nVlrCjtPla3Par1, 'FM999999990.00'), '.', :Dec) AS tPar1,
+         replace(to_char(l.nVlrCjtPla3Par2, 'FM999999990.00'), '.', :Dec) AS tPar2
+    FROM livros l
+)
+SELECT t.COD_PRD, t.COD_LIV7D, t.COD_CUR, t.NUM_NIV, t.SGL_NIV, t.ORD_SEQ, t.SGL_TIP, t.PRC_VIS, t.FLG_TIPPRD, t.FLG_CJT,
+       CASE WHEN NOT t.Cjt THEN t.COD_PRD END AS CodPrd,
+       CASE WHEN NOT t.Cjt THEN t.tVis END AS PrcVis,
+       CASE WHEN t.Avulso AND t.n <> 1 THEN t.tPrz END AS PrcPrz,
+       CASE WHEN t.Cjt THEN t.tVis END AS PrcVisCjt,
+       CASE WHEN t.Cjt THEN replace(to_char(t.VlrDesPrcCjtVis, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtVis,
+       CASE WHEN t.Cjt THEN replace(to_char(t.nVlrCjtPla1, 'FM999999990.00'), '.', :Dec) END AS PrcVisCjtDes,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjt, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjt,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrDesPrcCjtPrz, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtPrz,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjtDes, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjtDes,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n <> 1 THEN '2 x ' || t.tPla2 END AS VlrParc1Cjt,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n = 3 THEN
+            CASE WHEN t.tPar1 <> t.tPar2 THEN '1 x ' || t.tPar1 || ' + 2 x ' || t.tPar2 ELSE '3 x ' || t.tPar2 END END AS VlrParc3Cjt,
+       '' AS Nada,
+       CASE WHEN t.FLG_TIPPRD = 'C' THEN t.nVlrCjtPla1 ELSE t.VlrPrcVisCjt END AS PrecoVenda
+  FROM textos t
+ ORDER BY t.ORD_SEQ, t.FLG_CJT, t.COD_PRD)"), owner);
+    q->bind(QStringLiteral("NumPar"), App::instance().session().Num_ParVndPrz);
+    q->bind(QStringLiteral("Dec"), QString(App::instance().numberFormat.decimal));
+    q->bind(QStringLiteral("Cod_Cur"), QVariant());
+    q->bind(QStringLiteral("Num_Niv"), QVariant());
+    return q;
 }
 
 db::QueryDataSet* TDmOpePeriodo::QryHorTur(QObject* owner)

@@ -3,12 +3,14 @@
 #include "core/App.h"
 #include "core/Periodos.h"
 #include "core/SessionState.h"
+#include "core/TFrmConAlu.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "core/MensagensErro.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 void PreenchePeriodosAtual(QComboBox* combo)
@@ -54,6 +56,24 @@ void PeriodoAluno::Prepara(const QString& periodoChamador, int alunoFixo, const 
         codAlu_->setText(QString::number(alunoFixo));
         codAlu_->setEnabled(false);
     }
+    if (pesquisar_)
+        pesquisar_->setEnabled(alunoFixo == 0);
+}
+
+void PeriodoAluno::LigaPesquisa(QPushButton* botao)
+{
+    pesquisar_ = botao;
+    botao->setToolTip(QStringLiteral("Tela de pesquisa de Alunos"));
+    connect(botao, &QPushButton::clicked, this, [this] {
+        TFrmConAlu pesquisa(codAlu_->window());
+        if (lirvane_->isChecked())
+            pesquisa.TipoPesquisa = 0;
+        if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou || pesquisa.ObjTelaAlu.Valores.size() < 2)
+            return;
+        codAlu_->setText(pesquisa.ObjTelaAlu.Valores.at(0));
+        nomAlu_->setText(pesquisa.ObjTelaAlu.Valores.at(1));
+        emit alunoEscolhido();
+    });
 }
 
 void PeriodoAluno::SelecionaPeriodo(const QString& periodo)

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // Fills a period combo with the registered periods around the session's current one and selects it; a
@@ -40,9 +41,15 @@ public:
     // stays); then its name is shown. False when there is no code or it is not a number.
     bool SaiCodigoAluno(const QString& naoCadastrado);
 
+    // "&PESQUISAR ALUNO": the student search (for the course line only its students); the chosen code and
+    // name fill the edits. Disabled with the code when a student is fixed.
+    void LigaPesquisa(QPushButton* botao);
+
 signals:
     // The course type or the period changed.
     void periodoAlterado();
+    // A student was chosen in the search.
+    void alunoEscolhido();
 
 private:
     QRadioButton* regulares_;
@@ -50,5 +57,6 @@ private:
     QRadioButton* lirvane_;
     QLineEdit* codAlu_;
     QLineEdit* nomAlu_;
+    QPushButton* pesquisar_ = nullptr;
     int alunoFixo_ = 0;
 };

@@ -44,6 +44,8 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
         Refiltra();
     });
     connect(ui->CbxPeriodo, &QComboBox::activated, this, [this] { CbxPeriodoChange(); });
+    selecao_->LigaPesquisa(ui->BtnPesquisar);
+    connect(selecao_, &PeriodoAluno::alunoEscolhido, this, [this] { AlunoMudou(); });
 
     lista_ = new ListaAluno(
         ui->DbgDebCre,
@@ -238,8 +240,16 @@ void TFrmCadDebCre::EdtOutroPerExit()
 void TFrmCadDebCre::EdtCodAluExit()
 {
     try {
-        if (!selecao_->SaiCodigoAluno(QStringLiteral("Aluno não cadastrado !")))
-            return;
+        if (selecao_->SaiCodigoAluno(QStringLiteral("Aluno não cadastrado !")))
+            AlunoMudou();
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+}
+
+void TFrmCadDebCre::AlunoMudou()
+{
+    try {
         CarregaNiveis();
         if (!novo_) {
             alunoFiltro_ = selecao_->CodAlu();

@@ -38,6 +38,8 @@ private:
     void MostraCorrente();
     void LimpaCampos();
     void EdtCodAluExit();
+    // A student typed or chosen in the search: his levels and, unless a new entry is typed, his entries.
+    void AlunoMudou();
     void EdtOutroPerExit();
     void EdtVlrDebCreExit();
     void CbxPeriodoChange();

@@ -43,6 +43,14 @@ TFrmCadIsePar::TFrmCadIsePar(QWidget* parent) : QWidget(parent), ui(std::make_un
         CarregaTurmas();
         Refiltra();
     });
+    selecao_->LigaPesquisa(ui->BtnPesquisar);
+    connect(selecao_, &PeriodoAluno::alunoEscolhido, this, [this] {
+        try {
+            CarregaTurmas();
+        } catch (const std::exception& e) {
+            erros::Mostra(e);
+        }
+    });
     connect(ui->DkcTurma, &QComboBox::activated, this, [this] {
         CarregaParcelas();
         Pesquisa();

@@ -4,17 +4,19 @@
 #include "core/App.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
+#include "core/TFrmConProd.h"
 #include "core/TDBInterFace.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "core/MensagensErro.h"
 #include "registers/Impressao.h"
 #include "registers/ListaAluno.h"
-#include "registers/TFrmImPrcLiv.h"
+#include "registers/TFrmPIPrcLiv.h"
 #include "registers/TFrmReajLivro.h"
 #include "registers/Valores.h"
 #include "ui_TFrmProdLiv.h"
@@ -76,7 +78,8 @@ void TFrmProdLiv::monta()
         setWindowTitle(QStringLiteral("CADASTRO DE PREÇOS DE OUTROS PRODUTOS"));
         for (QWidget* w : std::initializer_list<QWidget*>{ui->LblNivel, ui->DkcNivel, ui->LblCodLiv7d, ui->EdtCodLiv7d,
                                                           ui->LblSglTip, ui->EdtSglTip, ui->ChbFlgCjt, ui->RdgTipo,
-                                                          ui->LblDica, ui->BtnReajuste, ui->BtnRecalcula, ui->BtnVarCalculo})
+                                                          ui->LblDica, ui->BtnConsTab, ui->BtnReajuste, ui->BtnRecalcula,
+                                                          ui->BtnVarCalculo})
             w->hide();
     }
     TbProdutos = new db::QueryDataSet(
@@ -111,9 +114,14 @@ void TFrmProdLiv::monta()
     connect(ui->BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(ui->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
     connect(ui->BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(ui->BtnPesquisar, &QPushButton::clicked, this, [this] { BtnPesquisarClick(); });
+    connect(ui->BtnConsTab, &QPushButton::clicked, this, [this] { BtnConsTabClick(); });
     connect(ui->BtnReajuste, &QPushButton::clicked, this, [this] { BtnReajusteClick(); });
     connect(ui->BtnRecalcula, &QPushButton::clicked, this, [this] { BtnRecalculaClick(); });
     connect(ui->BtnVarCalculo, &QPushButton::clicked, this, [this] { BtnVarCalculoClick(); });
+    // The sale table lives with the enrolment screens, which this program may not hold.
+    const ScreenRegistry::Entry* tabela = ScreenRegistry::instance().find(QStringLiteral("TFrmConTPL"));
+    ui->BtnConsTab->setEnabled(tabela && tabela->create);
     ui->BtnRecalcula->setToolTip(QStringLiteral("Clique aqui se os preços dos conjuntos estiverem inconsistentes"));
 }
 
@@ -163,6 +171,7 @@ void TFrmProdLiv::HabilitaBotoes(int gravar, int cancelar, int navega, int impri
     ui->BtnImprimir->setEnabled(imprimir == 1);
     ui->BtnLimpar->setEnabled(novo == 1 && pode);
     ui->BtnExcluir->setEnabled(excluir == 1 && pode);
+    ui->BtnPesquisar->setEnabled(navega == 1);
 }
 
 void TFrmProdLiv::Reabre()
@@ -346,16 +355,51 @@ void TFrmProdLiv::BtnCancelarClick()
 
 void TFrmProdLiv::BtnImprimirClick()
 {
+    std::unique_ptr<TFrmPIPrcLiv> selecao;
+    if (livros_)
+        selecao = std::make_unique<TFrmPIPrcLiv>(ui->DkcNivel->currentText(), this);
+    else
+        selecao = std::make_unique<TFrmPIPrcOut>(this);
+    if (ui::runModal(*selecao) != QDialog::Accepted)
+        return;
+    report::PageModel paginas;
     try {
-        if (livros_)
-            ImprimeOuAvisa(TFrmImPrcLiv::Livros({}, QStringLiteral("T"), false), QStringLiteral("Não há Livros para Imprimir !"),
-                           this);
-        else
-            ImprimeOuAvisa(TFrmImPrcLiv::OutrosProdutos(QStringLiteral("T")),
-                           QStringLiteral("Não há Produtos para Imprimir !"), this);
+        ui::WaitCursor espera;
+        paginas = selecao->Relatorio();
     } catch (const std::exception& e) {
         erros::Mostra(e);
+        return;
     }
+    if (!livros_) {
+        ImprimeOuAvisa(paginas, selecao->SemDados(), this);
+        return;
+    }
+    if (paginas.isEmpty())
+        ui::Prompts::error(selecao->SemDados());
+    else
+        report::preview(paginas, this);
+}
+
+void TFrmProdLiv::BtnPesquisarClick()
+{
+    TFrmConProd pesquisa(this);
+    pesquisa.FormChamador = livros_ ? QStringLiteral("FrmProdLiv") : QStringLiteral("FrmPrdOut");
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    Navegando = true;
+    ui->EdtCodPrd->setText(pesquisa.CodPrd);
+    Navegando = false;
+    EdtCodPrdExit();
+}
+
+void TFrmProdLiv::BtnConsTabClick()
+{
+    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(QStringLiteral("TFrmConTPL"));
+    if (!tela || !tela->create)
+        return;
+    std::unique_ptr<QWidget> tabela(tela->create(this));
+    if (auto* d = qobject_cast<QDialog*>(tabela.get()))
+        ui::runModal(*d);
 }
 
 void TFrmProdLiv::BtnReajusteClick()

@@ -46,6 +46,9 @@ private:
     void BtnLimparClick();
     void BtnCancelarClick();
     void BtnImprimirClick();
+    void BtnPesquisarClick();
+    // The book sale table, as a viewer.
+    void BtnConsTabClick();
     void BtnReajusteClick();
     void BtnRecalculaClick();
     void BtnVarCalculoClick();

@@ -121,6 +121,7 @@ struct Mensalidade : TOpeFF {
     bool Selecionado() const override { return selecionado_; }
     TChaveFF Chave() const override { return chave_; }
     db::Money Valor() const override { return valor_; }
+    void AtualizaValores(const TValoresFF& v) override { valor_ = v.Vlr_Pgr; }
     int& vivos_;
     TChaveFF chave_;
     db::Money valor_;
@@ -180,6 +181,36 @@ TEST(ListasTest, ListFFEsvaziaHandsBasketOperationsBack)
     }
     EXPECT_EQ(cesta.itens.size(), 3);
     EXPECT_EQ(vivos, 3);
+}
+
+TEST(ListasTest, ListFFRetiredOperationsNeverReachTheBasket)
+{
+    int vivos = 0;
+    Cesta cesta;
+    const TChaveFF pago{"2004/1", 5, 1, 2, 3, 4, 1};
+    const TChaveFF aberto{"2004/1", 5, 1, 2, 3, 4, 2};
+    {
+        TListFF l(&cesta);
+        l.LiberaRemovidos = false;
+        auto* removido = new Mensalidade(vivos, pago, "1.00", true);
+        removido->Removido = true;
+        l.Adiciona(removido);
+        l.Adiciona(new Mensalidade(vivos, pago, "1.00", true));
+        l.Adiciona(new Mensalidade(vivos, aberto, "2.00", true));
+        EXPECT_TRUE(l.Localiza("2004/1", 5, 1, 2, 3, 4, 2));
+        l.RetiraParcela(pago);
+        EXPECT_EQ(l.Count(), 1);
+        EXPECT_EQ(l.Atual(), 0);
+        EXPECT_EQ(vivos, 3);   // kept aside while the list lives
+
+        TValoresFF novos;
+        novos.Vlr_Pgr = db::Money::parse("2.50");
+        l.AtualizaParcela(aberto, novos);
+        EXPECT_EQ(l.Localiza("2004/1", 5, 1, 2, 3, 4, 2), db::Money::parse("2.50"));
+    }
+    ASSERT_EQ(cesta.itens.size(), 1);
+    EXPECT_EQ(cesta.itens.at(0)->Valor(), db::Money::parse("2.50"));
+    EXPECT_EQ(vivos, 1);
 }
 
 TEST(ListasTest, ObjTelaFindsNamesWithoutCaseWithinItsCount)

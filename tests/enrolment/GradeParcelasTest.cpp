@@ -1,3 +1,4 @@
+#include "core/Listas.h"
 #include "core/TDmOpePeriodo.h"
 #include "platform/db/DataSet.h"
 #include "tests/enrolment/EnrolmentFixture.h"
@@ -12,6 +13,24 @@ QString coluna(db::QueryDataSet& q, const char* campo)
         out << q.text(QLatin1String(campo));
     return out.join('|');
 }
+
+// An operation of the selection list that remembers the amounts it was given.
+struct Operacao : TOpeFF {
+    Operacao(int codAlu, int numPar, const char* valor) : chave{"2026/1", codAlu, 1, 1, 2, 3, numPar}, valor(db::Money::parse(valor)) {}
+    bool Selecionado() const override { return false; }
+    TChaveFF Chave() const override { return chave; }
+    db::Money Valor() const override { return valor; }
+    void AtualizaValores(const TValoresFF& v) override
+    {
+        valor = v.Vlr_Pgr;
+        ++atualizacoes;
+        valores = v;
+    }
+    TChaveFF chave;
+    db::Money valor;
+    int atualizacoes = 0;
+    TValoresFF valores;
+};
 
 }  // namespace
 
@@ -104,4 +123,47 @@ TEST_F(GradeParcelasTest, OtherPeriodsAndTheEnrolmentsOfTheBar)
     matriculas->open();
     EXPECT_EQ(coluna(*matriculas, "SGL_NIV"), "ABC1|LV1");
     EXPECT_EQ(coluna(*matriculas, "NUMSEQ"), "1|2");
+}
+
+TEST_F(GradeParcelasTest, WhileTheRecordIsActiveTheGridKeepsItsSelectionCurrent)
+{
+    sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = now(), Vlr_Par = 100, Vlr_Pgt = 85 WHERE Cod_Alu = 2 AND Num_Par = 1");
+    TListFF lista;
+    auto* atrasada = new Operacao(1, 1, "90.00");     // ticked before the fine and the balance applied
+    auto* igual = new Operacao(1, 2, "68.00");
+    auto* desmarcada = new Operacao(2, 2, "1.00");
+    desmarcada->Removido = true;
+    for (TOpeFF* o : std::initializer_list<TOpeFF*>{atrasada, igual, new Operacao(1, 3, "66.67"), new Operacao(2, 1, "85.00"),
+                                                   desmarcada})
+        lista.Adiciona(o);
+
+    QObject dono;
+    auto* ff = TDmOpePeriodo::wwQryFF(&dono);
+    ff->bind("NUM_PER", "2026/1").bind("COD_ALU", QVariant(QMetaType::fromType<int>())).bind("Cod_Cur", QVariant(QMetaType::fromType<int>()));
+    ff->bind("Num_Niv", QVariant(QMetaType::fromType<int>())).bind("Num_Tur", QVariant(QMetaType::fromType<int>())).bind("ABERTA", 0);
+    TDmOpePeriodo::DefineListaFF(&lista);
+    ff->open();
+    TDmOpePeriodo::DefineListaFF(nullptr);
+
+    // The open row's operation takes every amount just computed; an unchanged or unticked one is left alone.
+    EXPECT_EQ(atrasada->atualizacoes, 1);
+    EXPECT_EQ(atrasada->valores.Vlr_Pgr.toString(), "96.67");
+    EXPECT_EQ(atrasada->valores.Vlr_Parc.toString(), "100.00");
+    EXPECT_EQ(atrasada->valores.Vlr_Dsc.toString(), "33.33");
+    EXPECT_EQ(atrasada->valores.Vlr_DebCre.toString(), "30.00");
+    EXPECT_EQ(atrasada->valores.Flg_DebCre, "D");
+    EXPECT_EQ(igual->atualizacoes, 0);
+    EXPECT_EQ(desmarcada->atualizacoes, 0);
+    // The exempt and the written-off instalments left the list.
+    ASSERT_EQ(lista.Count(), 3);
+    EXPECT_EQ(lista.Item(2), desmarcada);
+    EXPECT_EQ(lista.Localiza("2026/1", 1, 1, 1, 2, 3, 3), std::nullopt);
+    EXPECT_EQ(lista.Localiza("2026/1", 2, 1, 1, 2, 3, 1), std::nullopt);
+
+    // Outside the active screen the grid changes nothing.
+    sql("UPDATE TbFF SET Per_Des = 0 WHERE Cod_Alu = 1");
+    ff->close();
+    ff->open();
+    EXPECT_EQ(atrasada->atualizacoes, 1);
+    EXPECT_EQ(lista.Localiza("2026/1", 1, 1, 1, 2, 3, 1), db::Money::parse("96.67"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/App.h"
+#include "core/TFrmConAlu.h"
 #include "tests/registers/RegistersFixture.h"
 
 // Student 10 enrolled in level 1.1 of 2026/3 (class 1, plan 4 of 250.00 each: integral value 1000.00) with
@@ -55,5 +56,30 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     QLineEdit* edit(const char* nome) { return form->template findChild<QLineEdit*>(nome); }
+    // Presses "&PESQUISAR ALUNO" and, in the search, looks the name up and chooses its first row (none: the
+    // search is cancelled). Gives the kind of search the screen asked for, -1 when none opened.
+    int pesquisaAluno(const QString& nome)
+    {
+        int tipo = -1;
+        prompts.onDialog([&](QDialog& d) {
+            auto* pesquisa = qobject_cast<TFrmConAlu*>(&d);
+            if (!pesquisa)
+                return int(QDialog::Rejected);
+            tipo = pesquisa->TipoPesquisa;
+            pesquisa->show();
+            pesquisa->findChild<QLineEdit*>("EdtNomAlu")->setText(nome);
+            pesquisa->Procura();
+            auto* ok = pesquisa->findChild<QPushButton*>("BtnOK");
+            if (!ok->isEnabled()) {
+                pesquisa->reject();
+                return pesquisa->result();
+            }
+            ok->click();
+            return pesquisa->result();
+        });
+        clica(*form, "BtnPesquisar");
+        prompts.onDialog({});
+        return tipo;
+    }
     std::unique_ptr<Tela> form;
 };

@@ -65,6 +65,27 @@ TEST_F(TFrmCadDebCreTest, ACreditTypedForAStudentIsStoredAndPaysAnInstalment)
     EXPECT_EQ(um("SELECT count(*) FROM TbDebCrePer"), "1");
 }
 
+TEST_F(TFrmCadDebCreTest, TheStudentSearchFillsTheStudentAndHisEntries)
+{
+    sql("INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu) "
+        "VALUES ('2026/3', 10, 1, 1, now(), 100, 'D', 'TAXA', 1)");
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (11, 'MARIO SEM MATRICULA', 'M', 'CTR', 'A')");
+    abre();
+    EXPECT_TRUE(form->findChild<QWidget*>("BtnPesquisar")->isEnabled());
+    EXPECT_EQ(pesquisaAluno("MARIA"), 1);
+    EXPECT_EQ(edit("EdtCodAlu")->text(), "10");
+    EXPECT_EQ(edit("EdtNomAlu")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(form->findChild<QComboBox*>("DkcNivel")->count(), 2);
+    EXPECT_EQ(edit("EdtVlrDebCre")->text(), "100,00");
+    EXPECT_EQ(botoes(), "00111");
+
+    // The course line lists only its own students: none here, and a cancelled search changes nothing.
+    form->findChild<QRadioButton*>("RdbCurLV")->click();
+    EXPECT_EQ(pesquisaAluno("MARIO"), 0);
+    EXPECT_EQ(edit("EdtCodAlu")->text(), "10");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+}
+
 TEST_F(TFrmCadDebCreTest, ChecksComeBeforeAnythingIsWritten)
 {
     abre();
@@ -106,6 +127,7 @@ TEST_F(TFrmCadDebCreTest, TheModalUseKeepsItsStudentAndPeriodAndTheMenuAndServic
         "VALUES ('2026/3', 10, 1, 1, now(), 100, 'D', 'TAXA', 1)");
     abre(10, "2026/3");
     EXPECT_FALSE(edit("EdtCodAlu")->isEnabled());
+    EXPECT_FALSE(form->findChild<QWidget*>("BtnPesquisar")->isEnabled());
     EXPECT_EQ(edit("EdtVlrDebCre")->text(), "100,00");
     EXPECT_TRUE(form->findChild<QRadioButton*>("RdbDebito")->isChecked());
     clica(*form, "BtnLimpar");

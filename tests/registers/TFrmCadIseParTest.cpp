@@ -29,6 +29,7 @@ TEST_F(TFrmCadIseParTest, OnlyTheLowestOpenInstalmentIsOfferedAndTheNextFollows)
     App::instance().session().Cod_Usu = 1;
     abre(10, "2026/3");
     EXPECT_FALSE(form->findChild<QLineEdit*>("EdtCodAlu")->isEnabled());
+    EXPECT_FALSE(form->findChild<QWidget*>("BtnPesquisar")->isEnabled());
     EXPECT_EQ(form->findChild<QLineEdit*>("EdtNomAlu")->text(), "MARIA DA SILVA");
     escolheTurma("ADU1.1");
     ASSERT_EQ(combo("DkcParcela")->count(), 1);
@@ -85,7 +86,11 @@ TEST_F(TFrmCadIseParTest, TheCourseLineReadsLevelAndTheReportPrintsByClass)
     sql("INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
         "VALUES ('2026/3', 10, 1, 1, 1, 4, 1, 'BOLSA')");
     abre();
+    EXPECT_EQ(pesquisaAluno("MARIA"), 1);
+    EXPECT_EQ(edit("EdtNomAlu")->text(), "MARIA DA SILVA");
+    EXPECT_EQ(combo("DkcTurma")->count(), 2);
     form->findChild<QRadioButton*>("RdbCurLV")->click();
+    EXPECT_EQ(pesquisaAluno("MARIA"), 0);
     EXPECT_EQ(form->findChild<QLabel*>("LblTurma")->text(), "Nível");
     EXPECT_FALSE(combo("CbxPeriodo")->isEnabled());
 

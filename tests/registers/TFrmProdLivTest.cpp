@@ -1,6 +1,8 @@
 #include "core/App.h"
 #include "core/ScreenRegistry.h"
+#include "core/TFrmConProd.h"
 #include "registers/TFrmImPrcLiv.h"
+#include "registers/TFrmPIPrcLiv.h"
 #include "registers/TFrmProdLiv.h"
 #include "registers/TFrmReajLivro.h"
 #include "tests/registers/RegistersFixture.h"
@@ -8,6 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintDialog>
+#include <QTableView>
 
 class TFrmProdLivTest : public RegisterScreenTest<TFrmProdLiv> {
 protected:
@@ -110,4 +115,109 @@ TEST_F(TFrmProdLivTest, OtherProductsHaveTheirOwnScreenAndReport)
     EXPECT_TRUE(TFrmImPrcLiv::OutrosProdutos("I").isEmpty());
     EXPECT_TRUE(ScreenRegistry::instance().find("MitPrcLiv"));
     EXPECT_TRUE(ScreenRegistry::instance().find("MitPrcOutPrd"));
+}
+
+TEST_F(TFrmProdLivTest, ThePrintChoiceNeedsASituationAndPrintsTheLevelAndSituationChosen)
+{
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Flg_Uni) VALUES "
+        "(1, 2, 2, 'L', 'A', 'ADU2', 'S')");
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('A1', 1, 1, 'ATIVO UM', 10, 'L', 'N', 'A'), ('I1', 1, 1, 'INATIVO UM', 20, 'L', 'N', 'I'), "
+        "('A2', 1, 2, 'ATIVO DOIS', 30, 'L', 'N', 'A'), ('E1', 1, 1, 'PACOTE', 0, 'E', 'N', 'A')");
+    auto descricoes = [](const report::PageModel& m) {
+        QStringList out;
+        for (const auto& pagina : m.pages)
+            for (const QString& t : pagina.texts(report::BandKind::Detail))
+                if (t.contains(' '))
+                    out << t;
+        return out.join(',');
+    };
+    TFrmPIPrcLiv selecao("ADU1");
+    EXPECT_TRUE(selecao.findChild<QRadioButton*>("RbtNivel")->isChecked());
+    EXPECT_TRUE(selecao.findChild<QRadioButton*>("RbtNao")->isChecked());
+    EXPECT_EQ(descricoes(selecao.Relatorio()), "ATIVO UM,INATIVO UM");
+
+    // Neither situation: refused and the dialog stays.
+    selecao.findChild<QCheckBox*>("ChbAtivos")->setChecked(false);
+    selecao.findChild<QCheckBox*>("ChbInativos")->setChecked(false);
+    selecao.show();
+    clica(selecao, "BtnOk");
+    EXPECT_EQ(prompts.texts(), QStringList{"Pelo menos uma das opções \"Livros Ativos / Inativos\" deve ser escolhida !"});
+    EXPECT_TRUE(selecao.isVisible());
+    EXPECT_NE(selecao.result(), QDialog::Accepted);
+
+    selecao.findChild<QCheckBox*>("ChbAtivos")->setChecked(true);
+    selecao.findChild<QRadioButton*>("RbtTodos")->setChecked(true);
+    selecao.findChild<QRadioButton*>("RbtSim")->setChecked(true);
+    const report::PageModel m = selecao.Relatorio();
+    EXPECT_EQ(descricoes(m), "ATIVO UM,ATIVO DOIS");
+    ASSERT_FALSE(m.pages.isEmpty());
+    EXPECT_TRUE(m.pages[0].texts(report::BandKind::Title).contains("Variáveis de Cálculo"));
+
+    // Without a level on the screen only every level can be chosen.
+    TFrmPIPrcLiv semNivel({});
+    EXPECT_FALSE(semNivel.findChild<QRadioButton*>("RbtNivel")->isEnabled());
+    EXPECT_EQ(semNivel.SglNiv(), QString());
+
+    // The screen hands its level to the choice and previews the book report.
+    abre();
+    QStringList dialogos;
+    prompts.onDialog([&](QDialog& d) {
+        if (auto* pi = qobject_cast<TFrmPIPrcLiv*>(&d)) {
+            dialogos << pi->findChild<QLineEdit*>("EdtNivel")->text();
+            return int(QDialog::Accepted);
+        }
+        dialogos << (qobject_cast<QPrintPreviewDialog*>(&d) ? "preview" : "other");
+        return int(QDialog::Rejected);
+    });
+    clica(*form, "BtnImprimir");
+    EXPECT_EQ(dialogos, (QStringList{"ADU1", "preview"}));
+
+    // Other products: their own choice and message.
+    TFrmPrdOut outros;
+    outros.setAttribute(Qt::WA_DeleteOnClose, false);
+    outros.show();
+    prompts.clear();
+    dialogos.clear();
+    prompts.onDialog([&](QDialog& d) {
+        dialogos << d.metaObject()->className();
+        return int(qobject_cast<TFrmPIPrcOut*>(&d) ? QDialog::Accepted : QDialog::Rejected);
+    });
+    clica(outros, "BtnImprimir");
+    EXPECT_EQ(dialogos, QStringList{"TFrmPIPrcOut"});
+    EXPECT_EQ(prompts.texts(), QStringList{"Não há Outros Produtos para Imprimir !"});
+}
+
+TEST_F(TFrmProdLivTest, TheProductSearchShowsTheChosenProduct)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('A1', 1, 1, 'PRIMEIRO', 10, 'L', 'N', 'A'), ('B2', 1, 1, 'SEGUNDO', 20, 'L', 'N', 'A'), "
+        "('MOCHILA', NULL, NULL, 'MOCHILA', 45, 'O', NULL, 'A')");
+    abre();
+    EXPECT_EQ(edit("EdtCodPrd")->text(), "A1");
+    QString chamador;
+    QStringList listados;
+    prompts.onDialog([&](QDialog& d) {
+        auto* pesquisa = qobject_cast<TFrmConProd*>(&d);
+        if (!pesquisa)
+            return int(QDialog::Rejected);
+        chamador = pesquisa->FormChamador;
+        pesquisa->show();
+        auto* grade = pesquisa->findChild<QTableView*>("wwDbgConProd");
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            listados << grade->model()->index(r, 1).data().toString();
+        grade->selectRow(1);
+        clica(*pesquisa, "BtnOK");
+        return pesquisa->result();
+    });
+    clica(*form, "BtnPesquisar");
+    EXPECT_EQ(chamador, "FrmProdLiv");
+    EXPECT_EQ(listados, (QStringList{"A1", "B2"}));
+    EXPECT_EQ(edit("EdtCodPrd")->text(), "B2");
+    EXPECT_EQ(edit("EdtDscNF")->text(), "SEGUNDO");
+    EXPECT_TRUE(form->findChild<QWidget*>("BtnExcluir")->isEnabled());
+    // Typing a change leaves no search until it is saved or cancelled.
+    edit("EdtDscNF")->setText("X");
+    emit edit("EdtDscNF")->textEdited("X");
+    EXPECT_FALSE(form->findChild<QWidget*>("BtnPesquisar")->isEnabled());
 }
