@@ -161,7 +161,11 @@ TFrmFF::TFrmFF(QWidget* dono, TListFF& lista) : QDialog(dono), lista_(lista)
     MontaTela();
 }
 
-TFrmFF::~TFrmFF() = default;
+TFrmFF::~TFrmFF()
+{
+    if (TDmOpePeriodo::ListaFF() == &lista_)
+        TDmOpePeriodo::DefineListaFF(nullptr);
+}
 
 void TFrmFF::MontaTela()
 {
@@ -451,6 +455,8 @@ void TFrmFF::CarregaFF()
             return;
         }
     }
+    // While the screen is active the grid keeps the list's amounts current and drops what was written off.
+    TDmOpePeriodo::DefineListaFF(&lista_);
     BtnCarnet->setEnabled(false);
     AbreGrade();
     const bool temLinhas = wwQryFF->isOpen() && !wwQryFF->isEmpty();
@@ -500,34 +506,10 @@ void TFrmFF::AbreGrade()
     const QStringList falhas = TDmOpePeriodo::MensagensErro(*wwQryFF);
     if (!falhas.isEmpty())
         ui::Prompts::error(falhas.join(QLatin1Char('\n')));
-    AtualizaValoresDaLista();
     wwDbgFF->resizeColumnsToContents();
     wwDbgFF->setColumnWidth(cMarca, 28);
     if (!wwQryFF->isEmpty())
         wwDbgFF->selectRow(0);
-}
-
-void TFrmFF::AtualizaValoresDaLista()
-{
-    for (wwQryFF->first(); !wwQryFF->eof(); wwQryFF->next()) {
-        const auto atual = Localiza(ChaveAtual());
-        if (!atual)
-            continue;
-        // Written off or exempted since it was ticked: no longer to receive.
-        if (!wwQryFF->value(QStringLiteral("Cod_Bxa")).isNull()) {
-            lista_.MarcaRemovido();
-            continue;
-        }
-        auto* operacao = dynamic_cast<TOpeRcbMens*>(lista_.Item(lista_.Atual()));
-        if (!operacao || *atual == valor(wwQryFF->text(QStringLiteral("ValorPagar"))))
-            continue;
-        std::unique_ptr<TOpeRcbMens> nova(CriaOperacao());
-        nova->D.AtualizaItem = operacao->D.AtualizaItem;
-        nova->D.TarifaAlterada = operacao->D.TarifaAlterada;
-        operacao->Pco_Unit = nova->Pco_Unit;
-        operacao->D = nova->D;
-    }
-    wwQryFF->first();
 }
 
 void TFrmFF::HabilitaPainel(PainelOperacao* painel, int estado, const QString& direito, bool existe)
@@ -857,6 +839,7 @@ void TFrmFF::done(int resultado)
 void TFrmFF::FormClose()
 {
     wwQryFF->close();
+    TDmOpePeriodo::DefineListaFF(nullptr);
     if (Modo == QLatin1String("FM") && ServicoBarraMatricula::instance().CarregaMatriculas)
         ServicoBarraMatricula::instance().CarregaMatriculas();
     if (Modo == kOCX)

@@ -116,9 +116,6 @@ private:
     void MostraOutraFF();
     void MostraDataMatricula();
     void AbreGrade();
-    // Keeps the listed operations in step with the grid just opened: an open row's amounts are those computed
-    // now; a row written off or exempted meanwhile is marked removed.
-    void AtualizaValoresDaLista();
     void AposMarcar();
     bool Guarda();
     void AlternaMulta();
