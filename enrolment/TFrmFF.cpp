@@ -267,7 +267,7 @@ QWidget* TFrmFF::MontaCabecalho()
         if (ligado)
             RdbCurLVClick();
     });
-    connect(CbxPeriodo, &QComboBox::editTextChanged, DkcPeriodo, &QWidget::hide);
+    connect(CbxPeriodo, &QComboBox::currentTextChanged, DkcPeriodo, &QWidget::hide);
     connect(CbxPeriodo, &QComboBox::activated, this, &TFrmFF::CbxPeriodoClick);
     connect(DkcNiveis, &QComboBox::activated, this, &TFrmFF::DkcNiveisClick);
 
