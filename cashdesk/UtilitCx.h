@@ -113,7 +113,8 @@ public:
     bool Igual(const TOperacaoBcx& outra) const override;
     TLinhaCesta GravaItem() const override;
 
-    bool Selecionado() const override { return true; }
+    // Only an instalment that came from the basket goes back to it.
+    bool Selecionado() const override { return Movido; }
     TChaveFF Chave() const override;
     db::Money Valor() const override { return Pco_Unit; }
     void AtualizaValores(const TValoresFF& valores) override;

@@ -79,6 +79,7 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
     QryVerifIdAlu = consulta(QStringLiteral("QryVerifIdAlu"),
                              QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
     QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    criaConsultasFF();
 }
 
 TDmAlunos& TDmAlunos::instancia()
@@ -126,6 +127,130 @@ void TDmAlunos::QryUpdAluId(const QString& idnAso, const QString& snhAsoCodifica
         .bind(QStringLiteral("IdnAso"), idnAso)
         .bind(QStringLiteral("SnhAso"), hash)
         .bind(QStringLiteral("COD_ALU"), codAlu)
+        .exec();
+}
+
+// --- The financial record ---
+
+void TDmAlunos::criaConsultasFF()
+{
+    QryFlgFF = consulta(QStringLiteral("QryFlgFF"),
+                        QStringLiteral("SELECT CASE WHEN bool_or(Flg_FF = 'F') THEN 'F' ELSE 'A' END AS Flg_FF "
+                                       "FROM TbMatricula WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu"));
+    QryNivAluLV = consulta(QStringLiteral("QryNivAluLV"),
+                           QStringLiteral("SELECT DISTINCT L.Cod_Cur, L.Num_Niv, N.Sgl_Niv, N.Ord_Seq FROM TbLicMatLV L "
+                                          "JOIN TbNiveis N ON N.Cod_Cur = L.Cod_Cur AND N.Num_Niv = L.Num_Niv "
+                                          "WHERE L.Cod_Alu = :COD_ALU ORDER BY N.Ord_Seq"));
+    const QString turma = QStringLiteral("N.Sgl_Niv || CASE WHEN M.Num_Per = :NumPerLV THEN '' ELSE '.' || M.Num_Tur END");
+    QryMatricMT = consulta(
+        QStringLiteral("QryMatricMT"),
+        QStringLiteral("SELECT %1 AS Turma, F.Dat_Tra FROM TbMatricula M "
+                       "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                       "JOIN TbFTM F ON F.Num_Per = M.Num_Per AND F.Cod_Cur = M.Cod_Cur AND F.Num_Niv = M.Num_Niv "
+                       " AND F.Num_Tur = M.Num_Tur AND F.Cod_Alu = M.Cod_Alu "
+                       "WHERE M.Num_Per = :NUM_PER AND M.Cod_Alu = :COD_ALU AND M.Flg_Mat = 'MT' ORDER BY N.Ord_Seq")
+            .arg(turma));
+    QryMatricTROU = consulta(
+        QStringLiteral("QryMatricTROU"),
+        QStringLiteral("SELECT %1 AS Turma, T.Dat_Trf, T.Sgl_UniDst, U.Nom_Usu FROM TbMatricula M "
+                       "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                       "JOIN TbTROU T ON T.Num_Per = M.Num_Per AND T.Cod_Cur = M.Cod_Cur AND T.Num_Niv = M.Num_Niv "
+                       " AND T.Num_Tur = M.Num_Tur AND T.Cod_Alu = M.Cod_Alu "
+                       "LEFT JOIN TbUsuarios U ON U.Cod_Usu = T.Cod_Usu "
+                       "WHERE M.Num_Per = :NUM_PER AND M.Cod_Alu = :COD_ALU AND M.Flg_Mat = 'TR' ORDER BY N.Ord_Seq")
+            .arg(turma));
+}
+
+void TDmAlunos::ReparaFF(const QString& numPer, int codAlu)
+{
+    db::Connection& c = App::instance().DtbRADEZE();
+    db::Query invalidos(c, QStringLiteral(
+        "SELECT F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Num_Par FROM TbFF F "
+        "WHERE F.Num_Per = :Num_Per AND F.Cod_Alu = :Cod_Alu AND F.Cod_Bxa IS NULL AND F.Per_Des <> 0 "
+        "AND NOT EXISTS (SELECT 1 FROM TbFCB B WHERE B.Num_Per = F.Num_Per AND B.Cod_Cur = F.Cod_Cur "
+        "  AND B.Num_Niv = F.Num_Niv AND B.Num_Tur = F.Num_Tur AND B.Cod_Alu = F.Cod_Alu) "
+        "AND NOT EXISTS (SELECT 1 FROM TbCPB P WHERE P.Num_Per = F.Num_Per AND P.Cod_Alu = F.Cod_Alu) "
+        "GROUP BY F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Num_Par"));
+    invalidos.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu).exec();
+    while (invalidos.next())
+        db::Query(c, QStringLiteral("UPDATE TbFF SET Per_Des = 0 WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
+                                    "AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
+                                    "AND Num_Par = :Num_Par AND Cod_Bxa IS NULL"))
+            .bind(QStringLiteral("Num_Per"), numPer)
+            .bind(QStringLiteral("Cod_Alu"), codAlu)
+            .bind(QStringLiteral("Cod_Cur"), invalidos.value(0).variant())
+            .bind(QStringLiteral("Num_Niv"), invalidos.value(1).variant())
+            .bind(QStringLiteral("Num_Tur"), invalidos.value(2).variant())
+            .bind(QStringLiteral("Num_Par"), invalidos.value(3).variant())
+            .exec();
+    db::Query(c, QStringLiteral("UPDATE TbMatricula M SET Flg_Mat = 'MP' WHERE M.Num_Per = :Num_Per "
+                                "AND M.Cod_Alu = :Cod_Alu AND M.Flg_Mat = 'PM' AND EXISTS (SELECT 1 FROM TbFF F "
+                                "WHERE F.Num_Per = M.Num_Per AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Cur = M.Cod_Cur "
+                                "AND F.Num_Niv = M.Num_Niv AND F.Num_Tur = M.Num_Tur AND F.Cod_Bxa IS NOT NULL)"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .exec();
+    db::Query(c, QStringLiteral("UPDATE TbFF SET Per_Des = 100 WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
+                                "AND Cod_Bxa IS NULL AND Per_Des > 100"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .exec();
+}
+
+int TDmAlunos::ProxParcPagar(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur)
+{
+    db::Query q(App::instance().DtbRADEZE(),
+                QStringLiteral("SELECT MIN(Num_Par) AS NUM_MAIORPAR FROM TbFF WHERE Num_Per = :NUM_PER AND Cod_Alu = :COD_ALU "
+                               "AND Cod_Cur = :COD_CUR AND Num_Niv = :NUM_NIV AND Num_Tur = :NUM_TUR AND Cod_Bxa IS NULL"));
+    q.bind(QStringLiteral("NUM_PER"), numPer).bind(QStringLiteral("COD_ALU"), codAlu).bind(QStringLiteral("COD_CUR"), codCur);
+    q.bind(QStringLiteral("NUM_NIV"), numNiv).bind(QStringLiteral("NUM_TUR"), numTur).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+bool TDmAlunos::VerifPacote(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu)
+{
+    db::Query q(App::instance().DtbRADEZE(),
+                QStringLiteral("SELECT Cod_Pac FROM TbPacMat WHERE Num_Per = :NumPer AND Cod_Cur = :CodCur "
+                               "AND Num_Niv = :NumNiv AND Num_Tur = :NumTur AND Cod_Alu = :CodAlu"));
+    q.bind(QStringLiteral("NumPer"), numPer).bind(QStringLiteral("CodCur"), codCur).bind(QStringLiteral("NumNiv"), numNiv);
+    q.bind(QStringLiteral("NumTur"), numTur).bind(QStringLiteral("CodAlu"), codAlu).exec();
+    return q.first();
+}
+
+int TDmAlunos::ContaMatriculas(const QString& numPer, int codAlu, const QString& flgMat)
+{
+    db::Query q(App::instance().DtbRADEZE(),
+                QStringLiteral("SELECT count(*) FROM TbMatricula WHERE Num_Per = :NUM_PER AND Cod_Alu = :COD_ALU "
+                               "AND Flg_Mat = :FLG_MAT"));
+    q.bind(QStringLiteral("NUM_PER"), numPer).bind(QStringLiteral("COD_ALU"), codAlu).bind(QStringLiteral("FLG_MAT"), flgMat);
+    q.exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+bool TDmAlunos::TemSaldoDebCre(int codAlu)
+{
+    db::Query q(App::instance().DtbRADEZE(), QStringLiteral("SELECT 1 FROM TbSaldoDebCre WHERE Cod_Alu = :COD_ALU LIMIT 1"));
+    q.bind(QStringLiteral("COD_ALU"), codAlu).exec();
+    return q.first();
+}
+
+void TDmAlunos::AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
+                            int plaPgto, int numPar)
+{
+    // The column name is one of two fixed texts, never typed input.
+    const QString coluna = flag == FlagFF::Multa ? QStringLiteral("Flg_Mul") : QStringLiteral("Flg_TarCob");
+    db::Query(App::instance().DtbRADEZE(),
+              QStringLiteral("UPDATE TbFF SET %1 = CASE WHEN %1 = 'S' THEN 'N' ELSE 'S' END WHERE Num_Per = :Num_Per "
+                             "AND Cod_Alu = :Cod_Alu AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
+                             "AND Pla_Pgto = :Pla_Pgto AND Num_Par = :Num_Par")
+                  .arg(coluna))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .bind(QStringLiteral("Cod_Cur"), codCur)
+        .bind(QStringLiteral("Num_Niv"), numNiv)
+        .bind(QStringLiteral("Num_Tur"), numTur)
+        .bind(QStringLiteral("Pla_Pgto"), plaPgto)
+        .bind(QStringLiteral("Num_Par"), numPar)
         .exec();
 }
 

@@ -54,6 +54,33 @@ public:
     // Opens a query for one student code.
     static void abrePorAluno(db::QueryDataSet* q, int codAlu);
 
+    // --- The financial record ---
+    // Flg_FF of the student's record in :Num_Per: 'F' when any enrolment of the period is closed, else 'A'.
+    db::QueryDataSet* QryFlgFF;
+    // The student's (:COD_ALU) Lirvane levels: Cod_Cur, Num_Niv, Sgl_Niv, Ord_Seq, by sequence.
+    db::QueryDataSet* QryNivAluLV;
+    // The student's locked (Turma, Dat_Tra) and transferred (Turma, Dat_Trf, Sgl_UniDst, Nom_Usu) enrolments of
+    // :NUM_PER; the class reads the level alone in the Lirvane period.
+    db::QueryDataSet* QryMatricMT;
+    db::QueryDataSet* QryMatricTROU;
+
+    // The three repairs the record runs before it shows a student's period, each its own statement: discounts
+    // of open instalments no scholarship proof or relatives' chain justifies go to 0; a pre-enrolment with a
+    // written-off instalment becomes "MP"; discounts above 100 % become 100.
+    void ReparaFF(const QString& numPer, int codAlu);
+    // The smallest open instalment of an enrolment; 0 when every one is written off.
+    int ProxParcPagar(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur);
+    // Whether the enrolment belongs to a package.
+    bool VerifPacote(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu);
+    // How many of the student's enrolments of the period have this Flg_Mat ("MT" locked, "TR" transferred).
+    int ContaMatriculas(const QString& numPer, int codAlu, const QString& flgMat);
+    bool TemSaldoDebCre(int codAlu);
+    // Alternates the fine or the bank-fee flag of one instalment: "S" becomes "N", anything else "S".
+    enum class FlagFF { Multa, TarifaCobranca };
+    void AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur, int plaPgto,
+                     int numPar);
+
 private:
+    void criaConsultasFF();
     db::QueryDataSet* consulta(const QString& nome, const QString& sql);
 };
