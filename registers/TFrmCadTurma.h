@@ -14,6 +14,8 @@ class QSpinBox;
 class QTabWidget;
 class QTimeEdit;
 class CampoData;
+class TFrmAulasExtras;
+struct TurmaAulasExtras;
 
 // The classes of a period: level, number, teacher, room, days, hours, lesson dates and places. A save refuses
 // a room or a teacher that another running class of the period holds on a common day at an overlapping hour.
@@ -33,6 +35,8 @@ public:
     void MostraAulasExtras();
     void HabilitaAulasExtras(bool habilita);
     QWidget* paginaAulasExtras() const { return TbsAulasExtras; }
+    // The page's screen, created with the page.
+    TFrmAulasExtras* aulasExtras();
 
     // Whether another running class of the period holds the room (column "Num_Sal") or the teacher
     // ("Cod_Pro") on a common class day at an overlapping hour; touching ends overlap. The class on screen
@@ -75,6 +79,8 @@ private:
     QTabWidget* PgcTurmas;
     QWidget* TbsCadTurmas;
     QWidget* TbsAulasExtras;
+    TFrmAulasExtras* aulasExtras_ = nullptr;
+    TurmaAulasExtras turmaAulasExtras() const;
     QGroupBox* GrbTipCurso;
     QRadioButton* RbtRegular;
     QRadioButton* RbtRevisao;
