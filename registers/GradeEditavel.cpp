@@ -75,6 +75,7 @@ void GradeEditavel::recarrega()
     if (acoes_.recarrega)
         acoes_.recarrega();
     carregando_ = false;
+    resizeColumnsToContents();
 }
 
 void GradeEditavel::fechaEditor()
@@ -92,13 +93,13 @@ bool GradeEditavel::tecla(QKeyEvent* event)
 {
     if (!ehDaGrade(event) || !isEnabled())
         return false;
+    // A cell still open in its editor counts as typed: its row is the one being edited.
+    fechaEditor();
     switch (event->key()) {
     case Qt::Key_Escape:
-        fechaEditor();
         abandona();
         return true;
     case Qt::Key_Delete:
-        fechaEditor();
         if (nova_) {
             abandona();
         } else if (currentRow() >= 0 && acoes_.exclui) {

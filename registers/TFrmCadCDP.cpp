@@ -138,6 +138,7 @@ TFrmCadCDPReg::TFrmCadCDPReg(QWidget* parent) : TFrmCadastro(parent)
     DbgCDPReg->setSelectionBehavior(QAbstractItemView::SelectRows);
     DbgCDPReg->setSelectionMode(QAbstractItemView::SingleSelection);
     DbgCDPReg->verticalHeader()->hide();
+    DbgCDPReg->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView { color: blue; }"));
     layout->addWidget(DbgCDPReg, 1);
     layout->addWidget(EdtCodCur);
     layout->addWidget(EdtNumNiv);

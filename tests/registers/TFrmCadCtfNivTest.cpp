@@ -5,6 +5,7 @@
 #include "tests/registers/RegistersFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTableView>
 
 // Levels ADU1 and ADU2; ADU1 has its templates. The parameter row holds no template generation.
@@ -102,10 +103,15 @@ TEST_F(TFrmCadCtfNivTest, ARowNeedsItsLevelAndATemplateAndABlankOneIsDropped)
     EXPECT_EQ(prompts.texts(), QStringList{"Falta selecionar Nível"});
     QTest::keyClick(grade, Qt::Key_Escape);
 
-    // A stored row is changed in place, and deleted with Ctrl+Del.
+    // A stored row is changed in place (Down posts the cell still open in its editor), and deleted with Ctrl+Del.
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     grade->selectRow(0);
-    grade->item(0, 8)->setText("c1m_xp.docx");
-    QTest::keyClick(grade, Qt::Key_Down);
+    grade->editItem(grade->item(0, 8));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    editor->setText("c1m_xp.docx");
+    QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(certificados(), "1 p1.odt p1m.odt c1.docx c1m.docx c1m_xp.docx");
     QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(certificados(), "");
