@@ -31,12 +31,10 @@ public:
     QDate DatFimPer;
 
     // The extra-lesson page: shows the lessons of the class on screen, and is enabled only for a stored
-    // activity class. Its contents belong to the extra-lessons screen; without it the page stays empty.
+    // activity class. Its contents are the extra-lessons screen TFrmAulasExtras.
     void MostraAulasExtras();
     void HabilitaAulasExtras(bool habilita);
     QWidget* paginaAulasExtras() const { return TbsAulasExtras; }
-    // The page's screen, created with the page.
-    TFrmAulasExtras* aulasExtras();
 
     // Whether another running class of the period holds the room (column "Num_Sal") or the teacher
     // ("Cod_Pro") on a common class day at an overlapping hour; touching ends overlap. The class on screen
@@ -79,8 +77,10 @@ private:
     QTabWidget* PgcTurmas;
     QWidget* TbsCadTurmas;
     QWidget* TbsAulasExtras;
-    TFrmAulasExtras* aulasExtras_ = nullptr;
+    // The extra-lessons screen, made on first use, and the class it works on.
+    TFrmAulasExtras* aulasExtras();
     TurmaAulasExtras turmaAulasExtras() const;
+    TFrmAulasExtras* aulasExtras_ = nullptr;
     QGroupBox* GrbTipCurso;
     QRadioButton* RbtRegular;
     QRadioButton* RbtRevisao;
