@@ -17,6 +17,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "platform/report/Output.h"
 #include "registers/TDmIniPeriodo.h"
+#include "registers/TFrmAulasExtras.h"
 #include "registers/TFrmImCadTur.h"
 #include "registers/TFrmPICadTur.h"
 
@@ -302,9 +303,55 @@ void TFrmCadTurma::montaTela()
     connect(EdtNumTurma, &QLineEdit::editingFinished, this, [this] { LocalizaTurma(); });
 }
 
-void TFrmCadTurma::MostraAulasExtras() {}
+TFrmAulasExtras* TFrmCadTurma::aulasExtras()
+{
+    if (!aulasExtras_) {
+        aulasExtras_ = new TFrmAulasExtras([this] { return turmaAulasExtras(); }, TbsAulasExtras);
+        (new QVBoxLayout(TbsAulasExtras))->addWidget(aulasExtras_);
+    }
+    return aulasExtras_;
+}
 
-void TFrmCadTurma::HabilitaAulasExtras(bool habilita) { PgcTurmas->setTabEnabled(1, habilita); }
+TurmaAulasExtras TFrmCadTurma::turmaAulasExtras() const
+{
+    TurmaAulasExtras t;
+    t.numPer = periodo();
+    t.periodoExibido = CbxPeriodo->currentText().trimmed();
+    const QVariantList nivel = DkcNiveis->currentIndex() < 0 ? QVariantList{} : DkcNiveis->currentData().toList();
+    if (!nivel.isEmpty()) {
+        t.codCur = nivel.at(0).toInt();
+        t.numNiv = nivel.at(1).toInt();
+        t.sglNiv = DkcNiveis->currentText();
+    }
+    t.numTur = EdtNumTurma->text().trimmed().toInt();
+    t.priAula = wwDclPriAula;
+    t.ultAula = wwDclUltAula;
+    t.dias = MontaDiasAula();
+    t.horIni = horaVazia(MskHorIni) ? QString() : MskHorIni->text();
+    t.horFim = horaVazia(MskHorFim) ? QString() : MskHorFim->text();
+    return t;
+}
+
+// The lessons of the class on screen; the page is enabled only for a stored activity class with a numeric
+// number.
+void TFrmCadTurma::MostraAulasExtras()
+{
+    bool numero = false;
+    EdtNumTurma->text().trimmed().toInt(&numero);
+    MontaCampos();
+    const bool habilita = numero && TipoCurso == QLatin1String("E") && binding().Seek();
+    if (!habilita)
+        aulasExtras()->Mostra();
+    HabilitaAulasExtras(habilita);
+}
+
+void TFrmCadTurma::HabilitaAulasExtras(bool habilita)
+{
+    PgcTurmas->setTabEnabled(1, habilita);
+    if (habilita)
+        aulasExtras()->Mostra();
+    aulasExtras()->Habilita(habilita);
+}
 
 QString TFrmCadTurma::periodo() const
 {

@@ -15,6 +15,8 @@ class QTabWidget;
 class QTimeEdit;
 class QToolButton;
 class CampoData;
+class TFrmAulasExtras;
+struct TurmaAulasExtras;
 
 // The classes of a period: level, number, teacher, room, days, hours, lesson dates and places. A save refuses
 // a room or a teacher that another running class of the period holds on a common day at an overlapping hour.
@@ -30,7 +32,7 @@ public:
     QDate DatFimPer;
 
     // The extra-lesson page: shows the lessons of the class on screen, and is enabled only for a stored
-    // activity class. Its contents belong to the extra-lessons screen; without it the page stays empty.
+    // activity class. Its contents are the extra-lessons screen TFrmAulasExtras.
     void MostraAulasExtras();
     void HabilitaAulasExtras(bool habilita);
     QWidget* paginaAulasExtras() const { return TbsAulasExtras; }
@@ -76,6 +78,10 @@ private:
     QTabWidget* PgcTurmas;
     QWidget* TbsCadTurmas;
     QWidget* TbsAulasExtras;
+    // The extra-lessons screen, made on first use, and the class it works on.
+    TFrmAulasExtras* aulasExtras();
+    TurmaAulasExtras turmaAulasExtras() const;
+    TFrmAulasExtras* aulasExtras_ = nullptr;
     QGroupBox* GrbTipCurso;
     QRadioButton* RbtRegular;
     QRadioButton* RbtRevisao;

@@ -106,15 +106,7 @@ TEST_F(AulaExtraTest, ThePromptConfirmsWithTheRightPasswordAndClosesAfterThreeWr
 
     QStringList senhas;
     // Types the passwords one by one until the prompt closes.
-    prompts.onDialog([&senhas](QDialog& d) {
-        bool fechou = false;
-        QObject::connect(&d, &QDialog::finished, &d, [&fechou] { fechou = true; });
-        for (int i = 0; i < senhas.size() && !fechou; ++i) {
-            d.findChild<QLineEdit*>("EdtDscSnh")->setText(senhas.at(i));
-            d.findChild<QPushButton*>("BtnOk")->click();
-        }
-        return d.result();
-    });
+    prompts.onDialog([&senhas](QDialog& d) { return digitaSenhas(d, senhas); });
     senhas = {"ERRADA1", "SENHA12"};
     prompts.clear();
     TFrmSnhPro certa;

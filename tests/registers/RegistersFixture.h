@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,6 +40,18 @@ protected:
         ASSERT_TRUE(b) << botao;
         ASSERT_TRUE(b->isEnabled()) << botao;
         b->click();
+    }
+
+    // Types the passwords one by one into the teacher's password prompt until it closes; its result.
+    static int digitaSenhas(QDialog& prompt, const QStringList& senhas)
+    {
+        bool fechou = false;
+        QObject::connect(&prompt, &QDialog::finished, &prompt, [&fechou] { fechou = true; });
+        for (int i = 0; i < senhas.size() && !fechou; ++i) {
+            prompt.findChild<QLineEdit*>("EdtDscSnh")->setText(senhas.at(i));
+            prompt.findChild<QPushButton*>("BtnOk")->click();
+        }
+        return prompt.result();
     }
 
     QString um(const QString& sql)
