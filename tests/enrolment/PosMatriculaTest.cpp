@@ -134,7 +134,7 @@ TEST_F(PosMatriculaTest, ClassMoveRefusalsLeaveEverythingWhereItWas)
     EXPECT_EQ(vagas(1, 1), "0");
 }
 
-TEST_F(PosMatriculaTest, ProgramUserMovesOnlyUnderHisOwnCode)
+TEST_F(PosMatriculaTest, ProgramUserRunsTheChangesUnderHisOwnCode)
 {
     const QString login = createUser("SECPM", "SENHA12");
     const QString codUsu = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(login));
@@ -150,6 +150,23 @@ TEST_F(PosMatriculaTest, ProgramUserMovesOnlyUnderHisOwnCode)
     secretaria.execute(QStringLiteral("SELECT SpTransfTurma('2026/1', 1, %1, 1, 1, 2, 1, 2, 1)").arg(codUsu));
     EXPECT_EQ(ondeEsta(1), "2026/1 1.2.1 PM");
     EXPECT_EQ(um("SELECT Cod_Usu FROM TbFTT"), codUsu);
+
+    // Every change runs under a program user's own rights.
+    matricula(2, 1, 2, "PM", 2);
+    matricula(3, 1, 2, "MP", 1);
+    matricula(4, 1, 2, "MT", 1);
+    for (const char* comando : {"SELECT SpInsPacMat(1, '2026/1', 1, 1, 2, 2, 0, NULL, NULL)",
+                                "SELECT SpDelPacMat(1, '2026/1', 1, 1, 2, 2, NULL)",
+                                "SELECT SpAltValPreMat('2026/1', 1, 1, 2, 2, current_date + 3)",
+                                "SELECT SpDelMatricula('2026/1', 1, 1, 2, 2, true)",
+                                "SELECT SpRematricula('2026/1', 1, 1, 2, 4)",
+                                "SELECT SpUpdPMC('2026/1', 1, 1, 2, ARRAY[3, 4], 'CTR', current_date, '2026/2', 1, 2, 1)",
+                                "SELECT SpTransfOutraUnidade('2026/1', 1, 1, 2, 3, 'NOR', '2026/2')"})
+        EXPECT_NO_THROW(secretaria.execute(QString::fromUtf8(comando))) << comando;
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || btrim(Flg_Mat), ',' ORDER BY Cod_Alu, Num_Per) FROM TbMatricula "
+                 "WHERE Cod_Alu > 1"),
+              "3TR,3PM,4MP,4PM");
+    EXPECT_EQ(um("SELECT Cod_Usu FROM TbTROU"), codUsu);
 }
 
 TEST_F(PosMatriculaTest, CancellingAPreEnrolmentTakesItsRowsAndPackage)
