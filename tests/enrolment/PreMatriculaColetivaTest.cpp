@@ -174,3 +174,20 @@ TEST_F(PreMatriculaColetivaTest, PromotionalMessage)
     d.findChild<QPushButton*>("BtnGravar")->click();
     EXPECT_EQ(um("SELECT coalesce(Msg_PrmPMC, '<null>') FROM TbParametros"), "");
 }
+
+TEST_F(PreMatriculaColetivaTest, ServerRefusalLeavesTheDestinationUntouchedAndMarked)
+{
+    TFrmPMC f;
+    f.show();
+    prepara(f);
+    // Meanwhile another workstation locks student 2's enrolment in the origin class.
+    sql("UPDATE TbMatricula SET Flg_Mat = 'MT' WHERE Cod_Alu = 2 AND Num_Per = '2026/1'");
+    prompts.clear();
+    confirma(f)->click();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().value(0).contains("Turma ABC2.1, Período 2/2026")) << prompts.texts().value(0).toStdString();
+    EXPECT_EQ(destinos(), "");
+    EXPECT_EQ(vagas(1, 1, "2026/2"), "3");
+    EXPECT_EQ(grade(f), "1:X:ABC2.1: 2:X:ABC2.1: 3:X:ABC2.1: 4:-:ABC2.1: 5:-:ABC2.1:");
+    EXPECT_TRUE(confirma(f)->isEnabled());
+}
