@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeView>
 #include <atomic>
 #include <memory>
@@ -96,6 +97,21 @@ protected:
     }
 
     bool existeBanco(const QString& nome) { return server::databaseExists(testsupport::TestServer::admin(), nome); }
+
+    static constexpr const char* kAppFilho = "radeze-restaura-filho";
+    void encerraSessoesDoFilho()
+    {
+        db::Connection master("master-filho");
+        master.open(testsupport::TestServer::admin());
+        for (int i = 0; i < 600; ++i) {
+            db::Query q(master, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = :app");
+            q.bind(":app", QString::fromLatin1(kAppFilho));
+            if (q.exec().first() && q.value(0).asInt() == 0)
+                return;
+            QThread::msleep(50);
+        }
+        ADD_FAILURE() << "the killed child's sessions did not end";
+    }
 
     QString alvo;
 };
@@ -412,6 +428,9 @@ TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
     ambiente.insert("RADEZE_RESTAURA_PASTA", pasta.path());
     ambiente.insert("RADEZE_RESTAURA_BANCO", database->name());
     ambiente.insert("TMPDIR", temporarios.path());
+    // The child's connections, and those of the tools it starts, carry this name: a killed child's statements
+    // and an orphaned pg_restore are ended before the next child starts, as a server ends a dead client's work.
+    ambiente.insert("PGAPPNAME", kAppFilho);
     int mortos = 0;
     bool terminou = false;
     for (int espera = 150; !terminou && espera < 30000; espera += 150) {
@@ -429,6 +448,7 @@ TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
         } else {
             filho.kill();
             filho.waitForFinished(-1);
+            encerraSessoesDoFilho();
             ++mortos;
         }
         ASSERT_TRUE(existeBanco(database->name())) << "killed after " << espera << " ms";
