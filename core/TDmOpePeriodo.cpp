@@ -206,3 +206,26 @@ QStringList TDmOpePeriodo::MensagensErro(db::QueryDataSet& grade)
     grade.gotoBookmark(marca);
     return mensagens;
 }
+
+// Front desk.
+
+db::QueryDataSet* TDmOpePeriodo::QryNiveisRegLV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ, C.TIP_CUR
+  FROM TBNIVEIS N JOIN TBCURSOS C ON C.COD_CUR = N.COD_CUR
+ WHERE N.FLG_SIT = 'A' AND C.COD_IDI = :COD_IDI
+   AND (C.TIP_CUR = 'R' OR (C.TIP_CUR = 'F' AND :CurLV = 'S'))
+ ORDER BY N.ORD_SEQ)"), owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryPacMatVrt(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT CASE WHEN p.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM TbParametros pa LIMIT 1) THEN 'LV'
+            ELSE split_part(p.Num_Per, '/', 2) || '/' || split_part(p.Num_Per, '/', 1) END AS Periodo,
+       n.Sgl_Niv AS SGL_TUR, p.Num_Per, p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Cod_Alu, n.Ord_Seq, p.Pla_Pgto, p.Cod_Grp,
+       p.Dat_VigIni, p.Vencimentos AS Dat_Venctos, p.Cod_Pac
+  FROM pg_temp.TbPacMatTmp p JOIN TbNiveis n ON n.Cod_Cur = p.Cod_Cur AND n.Num_Niv = p.Num_Niv
+ ORDER BY p.Num_Per, n.Ord_Seq)"), owner);
+}

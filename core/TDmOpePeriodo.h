@@ -33,4 +33,12 @@ public:
     static db::QueryDataSet* QryBuscaMatric(QObject* owner);
     // The price failures of an open grid, each message once.
     static QStringList MensagensErro(db::QueryDataSet& grade);
+
+    // Front desk.
+    // COD_CUR, NUM_NIV, SGL_NIV, ORD_SEQ, TIP_CUR of the active regular levels of the language :COD_IDI and, when
+    // :CurLV is 'S', its Lirvane levels; in level order.
+    static db::QueryDataSet* QryNiveisRegLV(QObject* owner);
+    // The levels of the session's package simulation (pg_temp.TbPacMatTmp): Periodo ("LV" for the Lirvane line),
+    // SGL_TUR, the key, Ord_Seq, Pla_Pgto, Cod_Grp, Dat_VigIni, Dat_Venctos, Cod_Pac; by period and level order.
+    static db::QueryDataSet* QryPacMatVrt(QObject* owner);
 };
