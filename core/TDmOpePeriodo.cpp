@@ -229,3 +229,32 @@ SELECT CASE WHEN p.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM TbPar
   FROM pg_temp.TbPacMatTmp p JOIN TbNiveis n ON n.Cod_Cur = p.Cod_Cur AND n.Num_Niv = p.Num_Niv
  ORDER BY p.Num_Per, n.Ord_Seq)"), owner);
 }
+
+namespace {
+
+const char* const kFiltroLIEV = R"(
+  FROM TBLIEV L
+  LEFT JOIN TBNIVEIS N ON N.COD_CUR = L.COD_CUR AND N.NUM_NIV = L.NUM_NIV
+  LEFT JOIN TBUSUARIOS U ON U.COD_USU = L.COD_USU
+ WHERE L.NUM_PER = :NUM_PER AND L.FLG_LIEV = :FLG_LIEV
+   AND (CAST(:COD_CUR AS integer) IS NULL OR (L.COD_CUR = CAST(:COD_CUR AS integer) AND L.NUM_NIV = CAST(:NUM_NIV AS integer)))
+   AND (CAST(:FLG_TNO AS text) IS NULL OR L.FLG_TNO = CAST(:FLG_TNO AS text)))";
+
+}  // namespace
+
+db::QueryDataSet* TDmOpePeriodo::wwQryLIEV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT L.NUM_PER, L.DAT, L.NOM_ALU, L.TEL_EMAIL, L.END_ALU, N.SGL_NIV, L.NUM_TUR, L.FLG_DIAAUL AS DiasAula,
+       L.PLA_PGTO, L.RST_CON, L.DAT_CON, U.NOM_USU, L.COD_CUR, L.NUM_NIV, L.FLG_TNO,
+       CASE L.FLG_TNO WHEN 'M' THEN 'MANHÃ' WHEN 'T' THEN 'TARDE' WHEN 'N' THEN 'NOITE' ELSE '' END AS TURNO,
+       CASE WHEN coalesce(trim(N.SGL_NIV), '') = '' OR L.NUM_TUR IS NULL THEN ''
+            WHEN L.NUM_PER = :NumPerLV THEN N.SGL_NIV ELSE N.SGL_NIV || '.' || L.NUM_TUR END AS Turma,
+       L.RST_CON AS Rst_ConTxt)") + QLatin1String(kFiltroLIEV) + QStringLiteral(" ORDER BY L.NOM_ALU, L.DAT"), owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryCountLIEV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral("SELECT count(*) AS TOT_REG")
+                                                                 + QLatin1String(kFiltroLIEV), owner);
+}

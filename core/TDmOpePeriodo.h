@@ -41,4 +41,10 @@ public:
     // The levels of the session's package simulation (pg_temp.TbPacMatTmp): Periodo ("LV" for the Lirvane line),
     // SGL_TUR, the key, Ord_Seq, Pla_Pgto, Cod_Grp, Dat_VigIni, Dat_Venctos, Cod_Pac; by period and level order.
     static db::QueryDataSet* QryPacMatVrt(QObject* owner);
+    // The list of interested people of :NUM_PER and kind :FLG_LIEV, by name; the level (:COD_CUR, :NUM_NIV) and the
+    // shift (:FLG_TNO) filter when not null. Levels and users are outer-joined, so an entry saved by a user since
+    // deleted is listed. With TURNO, Turma (:NumPerLV lists the bare acronym) and DiasAula (digits).
+    static db::QueryDataSet* wwQryLIEV(QObject* owner);
+    // TOT_REG: the rows wwQryLIEV gives for the same parameters.
+    static db::QueryDataSet* QryCountLIEV(QObject* owner);
 };

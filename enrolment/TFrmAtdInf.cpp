@@ -11,6 +11,7 @@
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmHorTur.h"
+#include "enrolment/TFrmLIEV.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -445,6 +446,24 @@ void TFrmAtdInf::AbreTPM()
 
 void TFrmAtdInf::AbreLIEV()
 {
+    std::pair<int, int> nivel{0, 0};
+    try {
+        if (!EdtNivel->text().trimmed().isEmpty())
+            nivel = ObtemCursoNivel(EdtNivel->text().trimmed());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    TFrmLIEV lista(this);
+    lista.Periodo = PeriodoConsulta();
+    lista.Modo = QStringLiteral("BI");
+    lista.CodCurso = nivel.first;
+    lista.NumNivel = nivel.second;
+    lista.DescTurma = EdtHorTur->text().trimmed();
+    lista.NomeInteressado = enquadra_->NomeEstudante();
+    lista.PlanoPgto = PlanoPgto;
+    lista.Turno = TurnoInteresse;
+    ui::runModal(lista);
 }
 
 bool TFrmAtdInf::temPacote() const

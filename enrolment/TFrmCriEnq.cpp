@@ -1,6 +1,7 @@
 #include "enrolment/TFrmCriEnq.h"
 
 #include "core/App.h"
+#include "core/BarraBotoes.h"
 #include "core/Datas.h"
 #include "core/MensagensErro.h"
 #include "core/SessionState.h"
@@ -41,22 +42,14 @@ TFrmCriEnq::TFrmCriEnq(QWidget* parent) : QDialog(parent)
     EdtOperador->setReadOnly(true);
     operador->addRow(QStringLiteral("Operador"), EdtOperador);
     layout->addLayout(operador);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    BtnRetBI = new QPushButton(QStringLiteral("CON&FIRMAR "), this);
-    BtnRetBI->setObjectName(QStringLiteral("BtnRetBI"));
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    barra->addWidget(BtnRetBI);
-    barra->addWidget(BtnCancelar);
-    layout->addLayout(barra);
+    layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("CON&FIRMAR "), BtnRetBI, BtnCancelar,
+                                           QStringLiteral("BtnRetBI")));
 
     for (QLineEdit* e : {EdtNivel, EdtOperador})
         IndentaAoMudar(e);
     for (QRadioButton* r : {RbtEnqPELX, RbtEnqSol})
         connect(r, &QRadioButton::toggled, this, [this] { BtnRetBI->setEnabled(RbtEnqPELX->isChecked() || RbtEnqSol->isChecked()); });
     connect(BtnRetBI, &QPushButton::clicked, this, &TFrmCriEnq::BtnRetBIClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFrmCriEnq::DefineNivel(const QString& sigla) { EdtNivel->setText(sigla); }

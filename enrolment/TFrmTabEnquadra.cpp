@@ -1,6 +1,7 @@
 #include "enrolment/TFrmTabEnquadra.h"
 
 #include "core/App.h"
+#include "core/BarraBotoes.h"
 #include "core/MensagensErro.h"
 #include "core/TDmOpePeriodo.h"
 #include "core/TFrmPesquisa.h"
@@ -126,15 +127,7 @@ TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criteri
     if (def_.forma == QLatin1String("TFrmIng16a"))
         Sugestao(QStringLiteral("E-LV 1"))->hide();
 
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    barra->addWidget(BtnOK);
-    barra->addWidget(BtnCancelar);
-    layout->addLayout(barra);
+    layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&OK"), BtnOK, BtnCancelar));
 
     niveis_ = TDmOpePeriodo::QryNiveisRegLV(this);
     connect(sugestoes_, &QButtonGroup::buttonClicked, this, &TFrmTabEnquadra::SugestaoClick);
@@ -143,7 +136,6 @@ TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criteri
             connect(g, &QButtonGroup::buttonClicked, this, &TFrmTabEnquadra::HabilitaOK);
     connect(DkcNiveis, &QComboBox::currentIndexChanged, this, &TFrmTabEnquadra::HabilitaOK);
     connect(BtnOK, &QPushButton::clicked, this, &TFrmTabEnquadra::BtnOKClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     HabilitaOK();
 }
 
