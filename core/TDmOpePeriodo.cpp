@@ -258,3 +258,14 @@ db::QueryDataSet* TDmOpePeriodo::QryCountLIEV(QObject* owner)
     return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral("SELECT count(*) AS TOT_REG")
                                                                  + QLatin1String(kFiltroLIEV), owner);
 }
+
+db::QueryDataSet* TDmOpePeriodo::QryCCT(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT C.NUM_PER, C.DAT, C.NOM_ALU, C.TEL_EMAIL, C.FLG_FEZ,
+       CASE WHEN C.FLG_FEZ = 'S' THEN 'Fez' ELSE 'VaiFazer' END AS FezVaiFazer,
+       C.DAT_TST, C.HOR_TST, C.NOM_PROSEC, C.DAT_ENT, N.SGL_NIV, C.TIP_TST, C.NOT_TST, C.COD_CUR, C.NUM_NIV
+  FROM TBCCT C LEFT JOIN TBNIVEIS N ON N.COD_CUR = C.COD_CUR AND N.NUM_NIV = C.NUM_NIV
+ WHERE C.NUM_PER = :NUM_PER
+ ORDER BY C.NOM_ALU, C.DAT)"), owner);
+}

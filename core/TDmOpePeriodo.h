@@ -47,4 +47,7 @@ public:
     static db::QueryDataSet* wwQryLIEV(QObject* owner);
     // TOT_REG: the rows wwQryLIEV gives for the same parameters.
     static db::QueryDataSet* QryCountLIEV(QObject* owner);
+    // The classification-test candidates of :NUM_PER by name, with the level they were classified for (SGL_NIV,
+    // outer-joined) and FezVaiFazer.
+    static db::QueryDataSet* QryCCT(QObject* owner);
 };

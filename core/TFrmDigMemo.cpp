@@ -1,6 +1,6 @@
 #include "core/TFrmDigMemo.h"
 
-#include "core/BarraBotoes.h"
+#include "core/PecasDialogo.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -24,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -169,6 +171,7 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
 
     enquadra_ = new TFrmEnquadra(this);
     criaTabelaPacote();
+    preparaBarra();
     FrmAtdInf = this;
 }
 
@@ -251,22 +254,18 @@ void TFrmAtdInf::habilitaConforme()
     HabilitaBotoes(QList<int>(10, estado));
 }
 
-void TFrmAtdInf::showEvent(QShowEvent* event)
+// The periods around the current one, the current one chosen; the bar follows.
+void TFrmAtdInf::preparaBarra()
 {
-    if (!mostrado_) {
-        mostrado_ = true;
-        const SessionState& s = App::instance().session();
-        try {
-            PreenchePeriodos(s.Num_PerAtu, CbxPeriodo, 1, 2, 2);
-        } catch (const db::DbError& e) {
-            erros::Mostra(e);
-        }
-        SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(s.Num_PerAtu, 1));
-        LblHorTur->setText(RdbCurLV->isChecked() ? QStringLiteral("                    NÍVEIS")
-                                                 : QStringLiteral("    HORÁRIO /TURMAS"));
-        habilitaConforme();
+    const SessionState& s = App::instance().session();
+    try {
+        PreenchePeriodos(s.Num_PerAtu, CbxPeriodo, 1, 2, 2);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
     }
-    QWidget::showEvent(event);
+    SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(s.Num_PerAtu, 1));
+    LblHorTur->setText(QStringLiteral("    HORÁRIO /TURMAS"));
+    habilitaConforme();
 }
 
 void TFrmAtdInf::closeEvent(QCloseEvent* event)
@@ -281,6 +280,8 @@ QString TFrmAtdInf::PeriodoConsulta() const
 {
     return CursoLirvane() ? ConvertePeriodo(App::instance().session().sNumPerLV, 1) : CbxPeriodo->currentText().trimmed();
 }
+
+QString TFrmAtdInf::PeriodoSelecionado() const { return ConvertePeriodo(CbxPeriodo->currentText().trimmed(), 0); }
 
 QString TFrmAtdInf::PeriodoGuardado() const
 {
@@ -350,6 +351,11 @@ void TFrmAtdInf::DefineNivel(const QString& sigla)
 void TFrmAtdInf::DefineTurma(const QString& texto) { EdtHorTur->setText(texto); }
 
 void TFrmAtdInf::DefineDataInicio(const QString& texto) { EdtDatIniAul->setText(texto); }
+
+void TFrmAtdInf::DefinePeriodo(const QString& periodo)
+{
+    SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(periodo, 1));
+}
 
 void TFrmAtdInf::MostraCandidatoTeste(const QString& nome, const QString& nivel)
 {
@@ -560,4 +566,24 @@ void TFrmAtdInf::LimpaInformacoes(bool apagaPacote)
     EdtNomAlu->clear();
 }
 
-REGISTER_SCREEN("MitAtdInf", OpenMode::Single, TFrmAtdInf)
+TFrmAtdInf* TFrmAtdInf::Abre(QWidget* principal)
+{
+    if (FrmAtdInf) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(FrmAtdInf->parentWidget())) {
+            if (sub->isMinimized())
+                sub->showMaximized();
+            sub->raise();
+            sub->setFocus();
+        }
+        FrmAtdInf->raise();
+        return FrmAtdInf;
+    }
+    auto* tela = new TFrmAtdInf;
+    if (QMdiArea* area = principal ? principal->findChild<QMdiArea*>() : nullptr)
+        area->addSubWindow(tela)->showMaximized();
+    else
+        tela->show();
+    return tela;
+}
+
+REGISTER_MENU_HANDLER("MitAtdInf", [](QWidget* principal) { TFrmAtdInf::Abre(principal); })

@@ -29,6 +29,9 @@ public:
 
     // The open screen, or null.
     static TFrmAtdInf* FrmAtdInf;
+    // The open screen brought to the front (restored when minimised), or a new one as a child window of the
+    // main window's area.
+    static TFrmAtdInf* Abre(QWidget* principal);
 
     // Enquiry state.
     int CodCurso = 0;
@@ -58,6 +61,8 @@ public:
     // The enquiry's period in shown form: the combo's for a regular course, the Lirvane line's otherwise.
     QString PeriodoConsulta() const;
     QString PeriodoGuardado() const;
+    // The period selected in the combo, stored form, whatever the course.
+    QString PeriodoSelecionado() const;
     bool CursoLirvane() const;
     // The placement bar, created with the screen and reused.
     TFrmEnquadra& Enquadra() const { return *enquadra_; }
@@ -68,10 +73,11 @@ public:
     void DefineNivel(const QString& sigla);
     void DefineTurma(const QString& texto);
     void DefineDataInicio(const QString& texto);
+    // Selects a period (stored form) in the period combo.
+    void DefinePeriodo(const QString& periodo);
     void MostraCandidatoTeste(const QString& nome, const QString& nivel);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -85,6 +91,7 @@ private:
     void RdbCurLVClick();
     void BtnLimparClick();
     void criaTabelaPacote();
+    void preparaBarra();
     void descartaPlano();
     bool temPacote() const;
 
@@ -115,5 +122,4 @@ private:
     QLabel* LblDatIniAul1;
     QLabel* LblDatIniAul2;
     TFrmEnquadra* enquadra_;
-    bool mostrado_ = false;
 };

@@ -1,7 +1,7 @@
 #include "enrolment/TFrmCadLIEV.h"
 
 #include "core/App.h"
-#include "core/BarraBotoes.h"
+#include "core/PecasDialogo.h"
 #include "core/Datas.h"
 #include "core/MensagensErro.h"
 #include "core/Periodos.h"
@@ -27,16 +27,6 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 const QString kCepVazio = QStringLiteral("00000-000");
 
-QLineEdit* campo(QWidget* dono, const char* nome, int maximo, bool maiusculas)
-{
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
-    e->setMaxLength(maximo);
-    if (maiusculas)
-        e->setValidator(new ui::Maiusculas(e));
-    return e;
-}
-
 QVariant textoOuNulo(const QString& t)
 {
     return t.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.trimmed());
@@ -50,15 +40,15 @@ TFrmCadLIEV::TFrmCadLIEV(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     auto rotulo = [this](const QString& t) { return new QLabel(t, this); };
-    EdtPeriodo = campo(this, "EdtPeriodo", 8, false);
+    EdtPeriodo = CampoTexto(this, "EdtPeriodo", 8, false);
     EdtPeriodo->setEnabled(false);
-    EdtNomAluno = campo(this, "EdtNomAluno", 50, true);
-    EdtTelEmail = campo(this, "EdtTelEmail", 35, false);
-    EdtDatUltCon = campo(this, "EdtDatUltCon", 10, false);
+    EdtNomAluno = CampoTexto(this, "EdtNomAluno", 50, true);
+    EdtTelEmail = CampoTexto(this, "EdtTelEmail", 35, false);
+    EdtDatUltCon = CampoTexto(this, "EdtDatUltCon", 10, false);
     EdtDatUltCon->setEnabled(false);
-    EdtEnd = campo(this, "EdtEnd", 40, true);
-    EdtBai = campo(this, "EdtBai", 20, true);
-    EdtCid = campo(this, "EdtCid", 20, true);
+    EdtEnd = CampoTexto(this, "EdtEnd", 40, true);
+    EdtBai = CampoTexto(this, "EdtBai", 20, true);
+    EdtCid = CampoTexto(this, "EdtCid", 20, true);
     DkcUF = new QComboBox(this);
     DkcUF->setObjectName(QStringLiteral("DkcUF"));
     MskCEP = new QLineEdit(this);
@@ -70,7 +60,7 @@ TFrmCadLIEV::TFrmCadLIEV(QWidget* parent) : QDialog(parent)
     DkcTurmas->setObjectName(QStringLiteral("DkcTurmas"));
     MemRstCon = new QPlainTextEdit(this);
     MemRstCon->setObjectName(QStringLiteral("MemRstCon"));
-    EdtNomUsu = campo(this, "EdtNomUsu", 30, false);
+    EdtNomUsu = CampoTexto(this, "EdtNomUsu", 30, false);
     EdtNomUsu->setEnabled(false);
     DkcPlanoPagto = new QComboBox(this);
     DkcPlanoPagto->setObjectName(QStringLiteral("DkcPlanoPagto"));

@@ -1,7 +1,7 @@
 #include "enrolment/TFrmCriEnq.h"
 
 #include "core/App.h"
-#include "core/BarraBotoes.h"
+#include "core/PecasDialogo.h"
 #include "core/Datas.h"
 #include "core/MensagensErro.h"
 #include "core/SessionState.h"

@@ -1,7 +1,10 @@
 #include "enrolment/TFrmEnquadra.h"
 
 #include "core/App.h"
+#include "core/Periodos.h"
 #include "core/SessionState.h"
+#include "enrolment/TFrmAtdInf.h"
+#include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCriEnq.h"
 #include "enrolment/TFrmTabEnquadra.h"
 #include "platform/ui/Maiusculas.h"
@@ -73,6 +76,15 @@ TFrmEnquadra::TFrmEnquadra(QWidget* parent) : QDialog(parent)
     idiomas->addWidget(GrbIngles);
     idiomas->addWidget(GrbEspanhol);
     layout->addLayout(idiomas);
+    auto* be = new QGroupBox(QStringLiteral("BE - BARRA DE ENQUADRAMENTO"), this);
+    auto* linha = new QHBoxLayout(be);
+    BtnCCT = new QPushButton(QStringLiteral("CCT"), be);
+    BtnCCT->setObjectName(QStringLiteral("BtnCCT"));
+    BtnCCT->setToolTip(QStringLiteral("CCT - Controle de Classificação por Teste"));
+    BtnCCT->setAutoDefault(false);
+    linha->addWidget(BtnCCT);
+    linha->addStretch();
+    layout->addWidget(be);
 
     criterio_ = new TFrmCriEnq(this);
     ing1213N_ = new TFrmTabEnquadra(TFrmTabEnquadra::Ing1213N(), *criterio_, this);
@@ -85,6 +97,7 @@ TFrmEnquadra::TFrmEnquadra(QWidget* parent) : QDialog(parent)
         connect(e, &QLineEdit::textChanged, this, &TFrmEnquadra::HabilitaFaixas);
     connect(BtnConfIngles, &QPushButton::clicked, this, &TFrmEnquadra::BtnConfInglesClick);
     connect(BtnConfEsp, &QPushButton::clicked, this, &TFrmEnquadra::BtnConfEspClick);
+    connect(BtnCCT, &QPushButton::clicked, this, &TFrmEnquadra::BtnCCTClick);
 }
 
 QButtonGroup* TFrmEnquadra::faixas(QGroupBox* caixa, const QStringList& textos, const QStringList& nomes)
@@ -185,6 +198,26 @@ void TFrmEnquadra::BtnConfEspClick()
     default:
         break;
     }
+}
+
+void TFrmEnquadra::DefineEstudante(const QString& nome)
+{
+    ChbProprio->setChecked(true);
+    ChbProprioClick();
+    EdtNomEst->setText(nome);
+}
+
+// The Lirvane line's candidates when its term is the enquiry's, else those of the selected period.
+void TFrmEnquadra::BtnCCTClick()
+{
+    const QString lirvane = App::instance().session().sNumPerLV;
+    TFrmCCT cct(this);
+    cct.Modo = QStringLiteral("E");
+    cct.Chamador = this;
+    cct.Periodo = ConvertePeriodo(lirvane, 1).left(1).toInt() == Termo || !TFrmAtdInf::FrmAtdInf
+                      ? lirvane
+                      : TFrmAtdInf::FrmAtdInf->PeriodoSelecionado();
+    ui::runModal(cct);
 }
 
 void TFrmEnquadra::LimpaEnquadramento()

@@ -30,6 +30,8 @@ public:
     void LimpaEnquadramento();
     void HabilitaFaixas();
     void HabilitaConfirma();
+    // A classified candidate speaking for himself.
+    void DefineEstudante(const QString& nome);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,6 +42,7 @@ private:
     void ChbProprioClick();
     void BtnConfInglesClick();
     void BtnConfEspClick();
+    void BtnCCTClick();
     void AbreTabela(TFrmTabEnquadra* tabela);
 
     QCheckBox* ChbProprio;
@@ -52,6 +55,7 @@ private:
     QButtonGroup* espanhol_;
     QPushButton* BtnConfIngles;
     QPushButton* BtnConfEsp;
+    QPushButton* BtnCCT;
     TFrmCriEnq* criterio_;
     TFrmTabEnquadra* ing1213N_;
     TFrmTabEnquadra* ing1213S_;

@@ -1,10 +1,12 @@
 #include "enrolment/TFrmTabEnquadra.h"
 
 #include "core/App.h"
-#include "core/BarraBotoes.h"
+#include "core/PecasDialogo.h"
 #include "core/MensagensErro.h"
 #include "core/TDmOpePeriodo.h"
 #include "core/TFrmPesquisa.h"
+#include "enrolment/TFrmAtdInf.h"
+#include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCriEnq.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -213,8 +215,15 @@ void TFrmTabEnquadra::HabilitaOK()
 
 void TFrmTabEnquadra::BtnOKClick()
 {
-    if (RbtFazerTeste->isChecked())
+    if (RbtFazerTeste->isChecked()) {
+        TFrmCCT cct(this);
+        cct.Modo = QStringLiteral("E");
+        cct.Chamador = this;
+        if (TFrmAtdInf::FrmAtdInf)
+            cct.Periodo = TFrmAtdInf::FrmAtdInf->PeriodoSelecionado();
+        ui::runModal(cct);
         return;
+    }
     if (RbtOutro->isChecked()) {
         if (!DkcNiveis->temNivel())
             return;

@@ -1,7 +1,10 @@
-#include "core/BarraBotoes.h"
+#include "core/PecasDialogo.h"
+
+#include "platform/ui/Maiusculas.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushButton*& confirma, QPushButton*& cancela,
@@ -17,4 +20,14 @@ QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushB
     barra->addWidget(cancela);
     QObject::connect(cancela, &QPushButton::clicked, &dialogo, &QDialog::reject);
     return barra;
+}
+
+QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiusculas)
+{
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(maximo);
+    if (maiusculas)
+        e->setValidator(new ui::Maiusculas(e));
+    return e;
 }
