@@ -13,10 +13,13 @@
 #include "core/TFrmPesquisa.h"
 #include "core/UtilitBD.h"
 #include "enrolment/TFrmCadLIEV.h"
+#include "enrolment/TFrmImpLIEV.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/PageModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/TDmIniPeriodo.h"
@@ -209,6 +212,9 @@ TFrmLIEV::TFrmLIEV(QWidget* parent) : QDialog(parent)
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmLIEV::BtnExcluirClick);
     connect(BtnPreMat, &QPushButton::clicked, this, &TFrmLIEV::BtnPreMatClick);
     connect(wwDbgLIEV, &QTableView::doubleClicked, this, &TFrmLIEV::wwDbgLIEVDblClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmLIEV::BtnImprimirClick);
+    connect(LblImprimir, &QPushButton::clicked, this, [this] { ImprimeCarta(true, true); });
+    connect(LblImprMud, &QPushButton::clicked, this, [this] { ImprimeCarta(false, false); });
     DkcNiveis->installEventFilter(this);
 }
 
@@ -529,6 +535,39 @@ void TFrmLIEV::wwDbgLIEVDblClick(const QModelIndex& indice)
     memo.MemGenerico->setPlainText(wwQryLIEV->text(QStringLiteral("RST_CON")));
     memo.MemGenerico->setReadOnly(true);
     ui::runModal(memo);
+}
+
+void TFrmLIEV::BtnImprimirClick()
+{
+    try {
+        const report::PageModel paginas =
+            TFrmImpLIEV::Lista(*wwQryLIEV, RbtLI->isChecked() ? QStringLiteral("INTERESSADOS") : QStringLiteral("ESPERA DE VAGA"));
+        if (!paginas.pages.isEmpty())
+            report::printWithDialog(paginas, this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+    CarregaLIEV();
+}
+
+// The letter to the selected person, read again from the list; the vacancy label first says when the entry is gone.
+void TFrmLIEV::ImprimeCarta(bool vaga, bool avisaSemLinha)
+{
+    if (!linhaAtual())
+        return;
+    try {
+        const report::PageModel paginas = TFrmImpLIEV::Carta(vaga, wwQryLIEV->text(QStringLiteral("NUM_PER")),
+                                                             wwQryLIEV->value(QStringLiteral("DAT")).toDateTime(),
+                                                             wwQryLIEV->text(QStringLiteral("NOM_ALU")));
+        if (paginas.pages.isEmpty()) {
+            if (avisaSemLinha)
+                ui::Prompts::information(QStringLiteral("Não há Aluno para imprimir !"));
+            return;
+        }
+        report::printWithDialog(paginas, this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
 }
 
 REGISTER_SCREEN("MitOpeLIEV", OpenMode::Child, TFrmLIEV)

@@ -58,6 +58,8 @@ private:
     void BtnExcluirClick();
     void BtnPreMatClick();
     void wwDbgLIEVDblClick(const QModelIndex& indice);
+    void BtnImprimirClick();
+    void ImprimeCarta(bool vaga, bool avisaSemLinha);
 
     QButtonGroup* tipos_;
     QButtonGroup* turnos_;

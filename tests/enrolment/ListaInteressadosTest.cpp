@@ -2,6 +2,8 @@
 #include "core/ServicoBarraMatricula.h"
 #include "enrolment/TFrmCadLIEV.h"
 #include "enrolment/TFrmHomLIEV.h"
+#include "enrolment/TFrmImpLIEV.h"
+#include "platform/report/PageModel.h"
 #include "enrolment/TFrmLIEV.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
@@ -291,4 +293,36 @@ TEST_F(ListaInteressadosTest, SameNameDialogMatchesTheEndLiterally)
     d.CarregaHomonimos();
     EXPECT_EQ(depois, QStringList{"MARIA SOUZA"});
     EXPECT_EQ(um("SELECT count(*) FROM TbLIEV WHERE Nom_Alu LIKE '%SOUZA%'"), "2");
+}
+
+TEST_F(ListaInteressadosTest, ListAndLettersPrintedAsStored)
+{
+    entrada("BRUNO");
+    sql("UPDATE TbLIEV SET End_Alu = 'RUA A, 1', Bai_Alu = 'CENTRO', Cid_Alu = 'RIO', UF_Alu = 'RJ', CEP_Alu = '20000-000'");
+    TFrmLIEV l;
+    l.show();
+    clica(l, "RbtLEV");
+    clica(l, "RbtLI");
+    QStringList impressos;
+    int dialogos = 0;
+    prompts.onDialog([&](QDialog&) {
+        ++dialogos;
+        return int(QDialog::Rejected);
+    });
+    // A cancelled printer dialog prints nothing.
+    clica(l, "BtnImprimir");
+    EXPECT_EQ(dialogos, 1);
+
+    const QDateTime dat = QDateTime::fromString(um("SELECT to_char(Dat, 'YYYY-MM-DD\"T\"HH24:MI:SS') FROM TbLIEV"), Qt::ISODate);
+    const QStringList carta = TFrmImpLIEV::Carta(true, "2026/1", dat, "BRUNO").pages.value(0).texts();
+    for (const char* t : {"Prezado(a) amigo(a),", "BRUNO", "RUA A, 1", "CENTRO - RIO - RJ", "CEP : 20000-000", "Diretor"})
+        EXPECT_TRUE(carta.contains(t)) << t;
+
+    // The entry deleted meanwhile: the vacancy label says so, the change letter prints nothing.
+    sql("DELETE FROM TbLIEV");
+    prompts.clear();
+    clica(l, "LblImprimir");
+    clica(l, "LblImprMud");
+    EXPECT_EQ(prompts.texts(), QStringList{"Não há Aluno para imprimir !"});
+    EXPECT_EQ(dialogos, 1);
 }
