@@ -12,6 +12,9 @@
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmLIEV.h"
+#include "enrolment/TFrmPIAtdInf.h"
+#include "platform/report/Output.h"
+#include "platform/report/PageModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -156,6 +159,7 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
     connect(LblEnqCur, &QPushButton::clicked, this, [this] { executa(LblEnqCur, &TFrmAtdInf::AbreEnquadramento); });
     connect(LblHorTur, &QPushButton::clicked, this, [this] { executa(LblHorTur, &TFrmAtdInf::EscolheTurma); });
     connect(LblTPM, &QPushButton::clicked, this, [this] { executa(LblTPM, &TFrmAtdInf::AbreTPM); });
+    connect(LblImpOpc, &QPushButton::clicked, this, [this] { executa(LblImpOpc, &TFrmAtdInf::ImprimeOpcoes); });
     connect(LblPreMat, &QPushButton::clicked, this, [this] { executa(LblPreMat, &TFrmAtdInf::FazPreMatricula); });
     connect(BtnLIEV, &QPushButton::clicked, this, &TFrmAtdInf::AbreLIEV);
     connect(BtnLimpar, &QPushButton::clicked, this, &TFrmAtdInf::BtnLimparClick);
@@ -470,6 +474,29 @@ void TFrmAtdInf::AbreLIEV()
     lista.PlanoPgto = PlanoPgto;
     lista.Turno = TurnoInteresse;
     ui::runModal(lista);
+}
+
+void TFrmAtdInf::ImprimeOpcoes()
+{
+    TFrmPIAtdInf selecao(this);
+    selecao.Periodo = PeriodoConsulta();
+    selecao.SiglaNivel = EdtNivel->text().trimmed();
+    if (ui::runModal(selecao) != QDialog::Accepted)
+        return;
+    EsquemaImpressao = FlgDatVen.isEmpty() ? QStringLiteral("PA") : FlgDatVen;
+    try {
+        ui::WaitCursor espera;
+        const report::PageModel ficha =
+            TFrmPIAtdInf::Ficha(selecao.Periodo, selecao.PeriodoEscolhido(), selecao.SiglaNivel, selecao.NivelCurso,
+                                selecao.ImprimeProfessores(), EsquemaImpressao, DescontoTotal);
+        if (ficha.pages.isEmpty()) {
+            ui::Prompts::error(QStringLiteral("Não há informações para imprimir."));
+            return;
+        }
+        report::printWithDialog(ficha, this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
 }
 
 bool TFrmAtdInf::temPacote() const

@@ -55,6 +55,7 @@ public:
     void EscolheTurma();
     void AbreTPM();
     void AbreLIEV();
+    void ImprimeOpcoes();
     void FazPreMatricula();
     void LimpaInformacoes(bool apagaPacote);
 

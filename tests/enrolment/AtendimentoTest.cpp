@@ -3,6 +3,8 @@
 #include "enrolment/TFrmCriEnq.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmHorTur.h"
+#include "enrolment/TFrmPIAtdInf.h"
+#include "platform/report/PageModel.h"
 #include "enrolment/TFrmTabEnquadra.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
@@ -211,4 +213,41 @@ TEST_F(AtendimentoTest, ClassWithoutPlaceAndPlanDroppedOnAnotherLevel)
     clica(atd, "LblHorTur");
     EXPECT_EQ(texto(atd, "EdtNivel"), "TN 1");
     EXPECT_EQ(atd.PlanoPgto, 0);
+}
+
+TEST_F(AtendimentoTest, InformationSheetOfALevel)
+{
+    sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR')");
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/1', 1, 1, 1, '2026-01-01', 1000)");
+    sql("UPDATE TbDatVen SET Dat_Ven = current_date + Num_Par WHERE Num_Per = '2026/1' AND Pla_Pgto <> 3");
+    sql("UPDATE TbDatVen SET Dat_Ven = current_date - 1 WHERE Num_Per = '2026/1' AND Pla_Pgto = 3");
+    TFrmAtdInf atd;
+    atd.show();
+    atd.DescontoTotal = 10;
+    const QStringList textos = TFrmPIAtdInf::Ficha("1/2026", true, "ABC1", "ABC1 - CURSO ABC", false, "PA", 10).pages.value(0).texts();
+    for (const char* t : {"INFORMAÇÕES SOBRE CURSOS", "TURMAS DISPONÍVEIS", "ABC1.01", "PLANOS DE PAGAMENTO",
+                          "Opção em 5 parcela(s)", "Valor da(s) parcela(s):  R$ 180,00  (com desconto promocional)",
+                          "Opção em 1 parcela(s)"})
+        EXPECT_TRUE(textos.contains(t)) << t;
+    // A plan whose second due date is past is left out.
+    EXPECT_FALSE(textos.contains("Opção em 3 parcela(s)"));
+
+    // Without a level the selection stays open; a cancelled printer dialog prints nothing.
+    int impressoras = 0;
+    prompts.onDialog([&](QDialog& d) {
+        if (auto* selecao = qobject_cast<TFrmPIAtdInf*>(&d)) {
+            d.show();
+            d.findChild<QPushButton*>("BtnOK")->click();
+            auto* niveis = d.findChild<QComboBox*>("DkcNiveis");
+            niveis->setCurrentIndex(niveis->findText("ABC1"));
+            d.findChild<QPushButton*>("BtnOK")->click();
+            return selecao->result();
+        }
+        ++impressoras;
+        return int(QDialog::Rejected);
+    });
+    clica(atd, "LblImpOpc");
+    EXPECT_EQ(prompts.texts(), QStringList{"Selecione um nível."});
+    EXPECT_EQ(impressoras, 1);
 }
