@@ -8,11 +8,13 @@
 #include "core/ServicoBarraMatricula.h"
 #include "core/SessionState.h"
 #include "core/UtilitBD.h"
+#include "enrolment/TFrmAtvExtra.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmLIEV.h"
 #include "enrolment/TFrmPIAtdInf.h"
+#include "enrolment/TFrmProvas.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
 #include "platform/db/Query.h"
@@ -159,6 +161,8 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
     connect(LblEnqCur, &QPushButton::clicked, this, [this] { executa(LblEnqCur, &TFrmAtdInf::AbreEnquadramento); });
     connect(LblHorTur, &QPushButton::clicked, this, [this] { executa(LblHorTur, &TFrmAtdInf::EscolheTurma); });
     connect(LblTPM, &QPushButton::clicked, this, [this] { executa(LblTPM, &TFrmAtdInf::AbreTPM); });
+    connect(LblAtvExtra, &QPushButton::clicked, this, [this] { executa(LblAtvExtra, &TFrmAtdInf::AbreAtividadesExtras); });
+    connect(BtnProvas, &QPushButton::clicked, this, &TFrmAtdInf::BtnProvasClick);
     connect(LblImpOpc, &QPushButton::clicked, this, [this] { executa(LblImpOpc, &TFrmAtdInf::ImprimeOpcoes); });
     connect(LblPreMat, &QPushButton::clicked, this, [this] { executa(LblPreMat, &TFrmAtdInf::FazPreMatricula); });
     connect(BtnLIEV, &QPushButton::clicked, this, &TFrmAtdInf::AbreLIEV);
@@ -474,6 +478,31 @@ void TFrmAtdInf::AbreLIEV()
     lista.PlanoPgto = PlanoPgto;
     lista.Turno = TurnoInteresse;
     ui::runModal(lista);
+}
+
+void TFrmAtdInf::BtnProvasClick()
+{
+    TFrmProvas provas(this);
+    try {
+        std::tie(provas.CodCurso, provas.NumNivel) = ObtemCursoNivel(EdtNivel->text().trimmed());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    ui::runModal(provas);
+}
+
+void TFrmAtdInf::AbreAtividadesExtras()
+{
+    TFrmAtvExtra atividades(this);
+    try {
+        atividades.CodCurso = ObtemCursoNivel(EdtNivel->text().trimmed()).first;
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    atividades.TipoCurso = CursoLirvane() ? QStringLiteral("F") : QStringLiteral("R");
+    ui::runModal(atividades);
 }
 
 void TFrmAtdInf::ImprimeOpcoes()

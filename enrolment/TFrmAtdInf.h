@@ -56,6 +56,8 @@ public:
     void AbreTPM();
     void AbreLIEV();
     void ImprimeOpcoes();
+    void BtnProvasClick();
+    void AbreAtividadesExtras();
     void FazPreMatricula();
     void LimpaInformacoes(bool apagaPacote);
 

@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTableWidget>
 
 // The front desk on the enrolment fixture, with a level "TN 1" of two classes and the enrolment bar's service
 // replaced by a recorder.
@@ -250,4 +252,29 @@ TEST_F(AtendimentoTest, InformationSheetOfALevel)
     clica(atd, "LblImpOpc");
     EXPECT_EQ(prompts.texts(), QStringList{"Selecione um nível."});
     EXPECT_EQ(impressoras, 1);
+}
+
+TEST_F(AtendimentoTest, ExamsAndExtraActivitiesOfTheLevelOnScreen)
+{
+    sql("INSERT INTO TbAtvExtra (Cod_Cur, Txt_AtvExt) VALUES (1, 'CLUBE DE CONVERSAÇÃO')");
+    TFrmAtdInf atd;
+    atd.show();
+    atd.DefineNivel("TN 1");
+    QStringList vistos;
+    prompts.onDialog([&](QDialog& d) {
+        d.show();
+        if (auto* g = d.findChild<QTableWidget*>("DbgProvas"))
+            for (int r = 0; r < g->rowCount(); ++r)
+                vistos << g->item(r, 1)->text();
+        if (auto* m = d.findChild<QPlainTextEdit*>("DmeAtvExtra"))
+            vistos << m->toPlainText();
+        return int(QDialog::Rejected);
+    });
+    clica(atd, "BtnProvas");
+    clica(atd, "LblAtvExtra");
+    EXPECT_EQ(vistos, (QStringList{"TN 1", "CLUBE DE CONVERSAÇÃO"}));
+    vistos.clear();
+    atd.DefineNivel("");
+    clica(atd, "BtnProvas");
+    EXPECT_EQ(vistos, (QStringList{"ABC1", "TN 1"}));
 }
