@@ -12,6 +12,10 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "core/TImCabecalhoCadastro.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -112,6 +116,7 @@ TFrmCCT::TFrmCCT(QWidget* parent) : QDialog(parent)
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmCCT::BtnAlterarClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmCCT::BtnExcluirClick);
     connect(BtnBI, &QPushButton::clicked, this, &TFrmCCT::BtnBIClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCCT::BtnImprimirClick);
     FrmCCT = this;
 }
 
@@ -282,6 +287,50 @@ void TFrmCCT::BtnBIClick()
         atd->MarcaCursoLirvane();
     else
         atd->DefinePeriodo(PeriodoGuardado());
+}
+
+report::PageModel TFrmCCT::Relatorio()
+{
+    const QStringList campos{"NOM_ALU", "TEL_EMAIL", "FezVaiFazer", "DAT_TST", "HOR_TST", "TIP_TST", "NOM_PROSEC", "NOT_TST",
+                             "DAT_ENT", "SGL_NIV"};
+    QList<QVariantList> linhas;
+    for (int r = 0; r < modelo_->rowCount(); ++r) {
+        QVariantList l;
+        for (int c = 0; c < campos.size(); ++c)
+            l << modelo_->index(r, c).data().toString();
+        linhas << l;
+    }
+    report::Report rpt;
+    rpt.documentName = QStringLiteral("CCT - CONTROLE DE CLASSIFICAÇÃO POR TESTE");
+    rpt.skipWhenEmpty = true;
+    rpt.page.orientation = QPageLayout::Landscape;
+    report::Band& cab = TImCabecalhoCadastro{QStringLiteral("CCT - CONTROLE DE CLASSIFICAÇÃO POR TESTE - ")
+                                             + (Lirvane() ? QStringLiteral("CURSOS LIRVANE") : QStringLiteral("CURSOS REGULARES"))}
+                            .adiciona(rpt);
+    if (!Lirvane())
+        cab.text({200, 26, 60, 5}, QStringLiteral("Período : ") + CbxPeriodo->currentText().trimmed());
+    const QStringList titulos{"Aluno", "Tel ou E-mail", "Fez/Vai Fazer", "Data do Teste", "Hora", "Tipo do Teste",
+                              "Correção Prof/Sec", "Nota", "Entregue em", Lirvane() ? "Nível LV" : "Classificado para"};
+    const double larguras[] = {50, 30, 18, 20, 12, 30, 35, 12, 20, 30};
+    report::Band& colunas = rpt.columnHeader(6);
+    report::Band& d = rpt.detail(5);
+    double x = 0;
+    for (int c = 0; c < campos.size(); ++c) {
+        colunas.text({x, 0, larguras[c], 5}, titulos.at(c)).bold();
+        d.field({x, 0, larguras[c], 5}, campos.at(c));
+        x += larguras[c];
+    }
+    report::RowsSource fonte(campos, linhas);
+    return rpt.render(fonte);
+}
+
+void TFrmCCT::BtnImprimirClick()
+{
+    try {
+        report::printWithDialog(Relatorio(), this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
 }
 
 void TFrmCCT::DevolveAoEnquadramento(const QString& nome, const QString& nivel)

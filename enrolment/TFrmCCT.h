@@ -13,6 +13,9 @@ namespace db {
 class DataSetModel;
 class QueryDataSet;
 }
+namespace report {
+struct PageModel;
+}
 
 // "CCT - CONTROLE DE CLASSIFICAÇÃO POR TESTE": the candidates of a classification test of a period. From the
 // menu (Modo "M") a working list; from the placement (Modo "E") its own modal window opened into a new
@@ -41,6 +44,8 @@ public:
     bool Lirvane() const;
     QString PeriodoGuardado() const;
     QString PeriodoMostrado() const;
+    // The list as shown.
+    report::PageModel Relatorio();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +58,7 @@ private:
     void BtnAlterarClick();
     void BtnExcluirClick();
     void BtnBIClick();
+    void BtnImprimirClick();
     // Hands a candidate and its level to the information service and closes the placement.
     void DevolveAoEnquadramento(const QString& nome, const QString& nivel);
 

@@ -3,6 +3,7 @@
 #include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCadCCT.h"
 #include "enrolment/TFrmEnquadra.h"
+#include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QApplication>
@@ -136,4 +137,16 @@ TEST_F(ClassificacaoTesteTest, BIWithoutLevelHandsBackNothing)
     EXPECT_EQ(prompts.texts(), QStringList{"Não há classificação de nível para o aluno selecionado."});
     EXPECT_FALSE(atd.findChild<QGroupBox*>("GrbCCTAluno")->isVisibleTo(&atd));
     EXPECT_FALSE(cct.isVisible());
+}
+
+TEST_F(ClassificacaoTesteTest, ListPrintedAsShown)
+{
+    sql("INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu, Cod_Cur, Num_Niv, Not_Tst, Flg_Fez) VALUES "
+        "('2026/1', LOCALTIMESTAMP, 'LUCAS', 1, 1, 7.5, 'S')");
+    TFrmCCT l;
+    l.show();
+    const QStringList textos = l.Relatorio().pages.value(0).texts();
+    for (const char* t : {"Período : 1/2026", "LUCAS", "Fez", "7,50", "ABC1", "Classificado para"})
+        EXPECT_TRUE(textos.contains(t)) << t;
+    EXPECT_FALSE(textos.filter("CCT - CONTROLE DE CLASSIFICAÇÃO").isEmpty());
 }
