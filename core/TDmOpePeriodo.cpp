@@ -478,3 +478,66 @@ void TDmOpePeriodo::QryDelFI(int codAlu)
         .bind(QStringLiteral("COD_ALU"), codAlu)
         .exec();
 }
+
+// Front desk.
+
+db::QueryDataSet* TDmOpePeriodo::QryNiveisRegLV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ, C.TIP_CUR
+  FROM TBNIVEIS N JOIN TBCURSOS C ON C.COD_CUR = N.COD_CUR
+ WHERE N.FLG_SIT = 'A' AND C.COD_IDI = :COD_IDI
+   AND (C.TIP_CUR = 'R' OR (C.TIP_CUR = 'F' AND :CurLV = 'S'))
+ ORDER BY N.ORD_SEQ)"), owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryPacMatVrt(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT CASE WHEN p.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM TbParametros pa LIMIT 1) THEN 'LV'
+            ELSE split_part(p.Num_Per, '/', 2) || '/' || split_part(p.Num_Per, '/', 1) END AS Periodo,
+       n.Sgl_Niv AS SGL_TUR, p.Num_Per, p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Cod_Alu, n.Ord_Seq, p.Pla_Pgto, p.Cod_Grp,
+       p.Dat_VigIni, p.Vencimentos AS Dat_Venctos, p.Cod_Pac
+  FROM pg_temp.TbPacMatTmp p JOIN TbNiveis n ON n.Cod_Cur = p.Cod_Cur AND n.Num_Niv = p.Num_Niv
+ ORDER BY p.Num_Per, n.Ord_Seq)"), owner);
+}
+
+namespace {
+
+const char* const kFiltroLIEV = R"(
+  FROM TBLIEV L
+  LEFT JOIN TBNIVEIS N ON N.COD_CUR = L.COD_CUR AND N.NUM_NIV = L.NUM_NIV
+  LEFT JOIN TBUSUARIOS U ON U.COD_USU = L.COD_USU
+ WHERE L.NUM_PER = :NUM_PER AND L.FLG_LIEV = :FLG_LIEV
+   AND (CAST(:COD_CUR AS integer) IS NULL OR (L.COD_CUR = CAST(:COD_CUR AS integer) AND L.NUM_NIV = CAST(:NUM_NIV AS integer)))
+   AND (CAST(:FLG_TNO AS text) IS NULL OR L.FLG_TNO = CAST(:FLG_TNO AS text)))";
+
+}  // namespace
+
+db::QueryDataSet* TDmOpePeriodo::wwQryLIEV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT L.NUM_PER, L.DAT, L.NOM_ALU, L.TEL_EMAIL, L.END_ALU, N.SGL_NIV, L.NUM_TUR, L.FLG_DIAAUL AS DiasAula,
+       L.PLA_PGTO, L.RST_CON, L.DAT_CON, U.NOM_USU, L.COD_CUR, L.NUM_NIV, L.FLG_TNO,
+       CASE L.FLG_TNO WHEN 'M' THEN 'MANHÃ' WHEN 'T' THEN 'TARDE' WHEN 'N' THEN 'NOITE' ELSE '' END AS TURNO,
+       CASE WHEN coalesce(trim(N.SGL_NIV), '') = '' OR L.NUM_TUR IS NULL THEN ''
+            WHEN L.NUM_PER = :NumPerLV THEN N.SGL_NIV ELSE N.SGL_NIV || '.' || L.NUM_TUR END AS Turma,
+       L.RST_CON AS Rst_ConTxt)") + QLatin1String(kFiltroLIEV) + QStringLiteral(" ORDER BY L.NOM_ALU, L.DAT"), owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryCountLIEV(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral("SELECT count(*) AS TOT_REG")
+                                                                 + QLatin1String(kFiltroLIEV), owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo::QryCCT(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT C.NUM_PER, C.DAT, C.NOM_ALU, C.TEL_EMAIL, C.FLG_FEZ,
+       CASE WHEN C.FLG_FEZ = 'S' THEN 'Fez' ELSE 'VaiFazer' END AS FezVaiFazer,
+       C.DAT_TST, C.HOR_TST, C.NOM_PROSEC, C.DAT_ENT, N.SGL_NIV, C.TIP_TST, C.NOT_TST, C.COD_CUR, C.NUM_NIV
+  FROM TBCCT C LEFT JOIN TBNIVEIS N ON N.COD_CUR = C.COD_CUR AND N.NUM_NIV = C.NUM_NIV
+ WHERE C.NUM_PER = :NUM_PER
+ ORDER BY C.NOM_ALU, C.DAT)"), owner);
+}

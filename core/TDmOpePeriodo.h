@@ -108,4 +108,20 @@ public:
     static QStringList TabelasDoAluno(int codAlu);
     // Deletes the student's own row.
     static void QryDelFI(int codAlu);
+    // Front desk.
+    // COD_CUR, NUM_NIV, SGL_NIV, ORD_SEQ, TIP_CUR of the active regular levels of the language :COD_IDI and, when
+    // :CurLV is 'S', its Lirvane levels; in level order.
+    static db::QueryDataSet* QryNiveisRegLV(QObject* owner);
+    // The levels of the session's package simulation (pg_temp.TbPacMatTmp): Periodo ("LV" for the Lirvane line),
+    // SGL_TUR, the key, Ord_Seq, Pla_Pgto, Cod_Grp, Dat_VigIni, Dat_Venctos, Cod_Pac; by period and level order.
+    static db::QueryDataSet* QryPacMatVrt(QObject* owner);
+    // The list of interested people of :NUM_PER and kind :FLG_LIEV, by name; the level (:COD_CUR, :NUM_NIV) and the
+    // shift (:FLG_TNO) filter when not null. Levels and users are outer-joined, so an entry saved by a user since
+    // deleted is listed. With TURNO, Turma (:NumPerLV lists the bare acronym) and DiasAula (digits).
+    static db::QueryDataSet* wwQryLIEV(QObject* owner);
+    // TOT_REG: the rows wwQryLIEV gives for the same parameters.
+    static db::QueryDataSet* QryCountLIEV(QObject* owner);
+    // The classification-test candidates of :NUM_PER by name, with the level they were classified for (SGL_NIV,
+    // outer-joined) and FezVaiFazer.
+    static db::QueryDataSet* QryCCT(QObject* owner);
 };

@@ -96,6 +96,7 @@ const std::vector<ItemMenu>& menuPrincipal()
                 {"MitConQuaHor", "CONSULTAR QUADRO DE HORÁRIO", 0},
                 {"MitAtdInf", "ATENDER PARA INFORMAÇÕES", 0},
                 {"MitOpeLIEV", "OPERAR LIEV", 0},
+                {"MitSECEXAM", "ZIZOV AM - AUTORIZAÇÕES DE MATRÍCULA", kInvisivel},
                 {"MitMatPreMat", "FAZER PRÉ-MATRÍCULA / MATRÍCULA", 0},
                 {"MitRemMTTROU", "REMATRICULAR ALUNO  MT / TROU", 0},
                 {"MitPreMatCol", "FAZER PRÉ-MATRÍCULA COLETIVA", 0},

@@ -80,6 +80,17 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
                              QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
     QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
     criaConsultasFF();
+
+    // Front desk.
+    wwQryHomLIEV = consulta(
+        QStringLiteral("wwQryHomLIEV"),
+        QStringLiteral("SELECT L.NUM_PER, L.DAT, L.NOM_ALU, N.SGL_NIV, L.FLG_LIEV, L.COD_CUR, L.NUM_NIV, "
+                       "CASE L.FLG_LIEV WHEN 'I' THEN 'INTERESSADO' ELSE 'ESPERA DE VAGA' END AS TIPO, "
+                       "CASE WHEN L.NUM_PER = :NumPerLV THEN 'LV' "
+                       "ELSE split_part(L.NUM_PER, '/', 2) || '/' || split_part(L.NUM_PER, '/', 1) END AS Periodo "
+                       "FROM TbLIEV L LEFT JOIN TbNiveis N ON N.COD_CUR = L.COD_CUR AND N.NUM_NIV = L.NUM_NIV "
+                       "WHERE upper(L.NOM_ALU) LIKE '%' || upper(:NOM_ALU) "
+                       "ORDER BY L.NUM_PER, L.FLG_LIEV, L.NOM_ALU, L.DAT"));
 }
 
 TDmAlunos& TDmAlunos::instancia()

@@ -46,6 +46,11 @@ public:
     db::QueryDataSet* QryVerifIdAlu;
     db::QueryDataSet* QryIdAluno;
 
+    // Front desk: the entries of the list of interested people, of any period and kind, whose name ends with
+    // :NOM_ALU (literally, without regard to case): NUM_PER, DAT, NOM_ALU, SGL_NIV, FLG_LIEV, COD_CUR, NUM_NIV,
+    // TIPO and Periodo (shown form, "LV" for :NumPerLV).
+    db::QueryDataSet* wwQryHomLIEV;
+
     // Deletes every TbMatricula row of a student; inside the caller's transaction.
     void QryApagaHE(int codAlu);
     // Writes the access identification and a salted hash of the scrambled password.

@@ -7,7 +7,9 @@
 #include "core/TFrmPesquisa.h"
 #include "core/Utilit.h"
 #include "core/UtilitBD.h"
+#include "core/MensagensErro.h"
 #include "enrolment/TFrmDigDatVen.h"
+#include "enrolment/TFrmOpePacMen.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Money.h"
 #include "platform/db/Query.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,6 +118,22 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     alterar->addWidget(BtnAlterarVencto);
     PanBtnAlterarVencto->hide();
     barra->addWidget(PanBtnAlterarVencto);
+    GrbPacMat = new QGroupBox(QStringLiteral("Simular Pacote de matrículas"), this);
+    GrbPacMat->setObjectName(QStringLiteral("GrbPacMat"));
+    auto* pacote = new QHBoxLayout(GrbPacMat);
+    auto botaoPacote = [this, pacote](const char* nome, const QString& texto, const QString& dica) {
+        auto* b = new QPushButton(texto, GrbPacMat);
+        b->setObjectName(QLatin1String(nome));
+        b->setToolTip(dica);
+        b->setAutoDefault(false);
+        pacote->addWidget(b);
+        return b;
+    };
+    BtnGravarPac = botaoPacote("BtnGravarPac", QStringLiteral("&INCLUIR"), QStringLiteral("Inclui no pacote o nível selecionado"));
+    BtnExcluirPac = botaoPacote("BtnExcluirPac", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui do pacote o nível selecionado"));
+    BtnPesqPac = botaoPacote("BtnPesqPac", QStringLiteral("C&ONSULTAR"), QStringLiteral("Tela de consulta do pacote de matrículas"));
+    GrbPacMat->hide();
+    barra->addWidget(GrbPacMat);
     barra->addStretch();
     BtnOK = new QPushButton(QStringLiteral("&SELECIONAR"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
@@ -149,6 +168,9 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     });
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAlterarVencto, &QPushButton::clicked, this, &TFrmConTPM::BtnAlterarVenctoClick);
+    connect(BtnGravarPac, &QPushButton::clicked, this, &TFrmConTPM::BtnGravarPacClick);
+    connect(BtnExcluirPac, &QPushButton::clicked, this, &TFrmConTPM::BtnExcluirPacClick);
+    connect(BtnPesqPac, &QPushButton::clicked, this, &TFrmConTPM::BtnPesqPacClick);
 }
 
 TFrmConTPM::~TFrmConTPM() = default;
@@ -177,6 +199,7 @@ qint64 TFrmConTPM::centavos(const QString& texto) const
 void TFrmConTPM::showEvent(QShowEvent* event)
 {
     Selecionou = false;
+    GrbPacMat->setVisible(Origem == QLatin1String("ATDINF"));
     if (!DataBase.isValid())
         DataBase = ObtemDataServidor();
     const bool lirvane = periodoLirvane();
@@ -452,6 +475,79 @@ void TFrmConTPM::BtnAlterarVenctoClick()
             StgTPM->setItem(linha, k + 2, new QTableWidgetItem(dialogo.Datas.value(k - 2)));
         ui::Prompts::information(QStringLiteral("Vencimentos do plano selecionado atualizados."));
     }
+}
+
+bool TFrmConTPM::nivelNoPacote() const
+{
+    db::Query q(conexao(), QStringLiteral("SELECT Cod_Pac FROM pg_temp.TbPacMatTmp WHERE Num_Per = :p AND Cod_Cur = :c "
+                                          "AND Num_Niv = :n"));
+    q.bind("p", periodoGuardado()).bind("c", DkcNiveis->codCur()).bind("n", DkcNiveis->numNiv()).exec();
+    return q.first();
+}
+
+// The level as package 1 of student 0, priced by the branch's group of the term and the price in force today.
+void TFrmConTPM::BtnGravarPacClick()
+{
+    if (!DkcNiveis->temNivel() || StgTPM->isHidden() || StgTPM->rowCount() <= kPrimeiraLinha)
+        return;
+    const int linha = linhaAtual();
+    const int plano = StgTPM->item(linha, 0)->text().trimmed().toInt();
+    QString vencimentos = QStringLiteral("Na matrícula");
+    for (int coluna = 4; coluna <= plano + 2; ++coluna)
+        vencimentos += QStringLiteral(" ; ") + (StgTPM->item(linha, coluna) ? StgTPM->item(linha, coluna)->text() : QString());
+    try {
+        if (nivelNoPacote()) {
+            ui::Prompts::error(QStringLiteral("Nível já está inserido no pacote. Consulte o pacote."));
+            return;
+        }
+        db::Query q(conexao(), QStringLiteral(R"(
+INSERT INTO pg_temp.TbPacMatTmp (Cod_Pac, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Grp, Dat_VigIni, Pla_Pgto, Vencimentos)
+SELECT 1, :p, :c, :n, :t, 0, g.Grp,
+       coalesce((SELECT max(pr.Dat_VigIni) FROM TbPrecos pr
+                  WHERE pr.Num_Per = :p AND pr.Cod_Cur = :c AND pr.Num_Niv = :n AND pr.Cod_Grp = g.Grp
+                    AND pr.Dat_VigIni <= current_date), DATE '1900-01-01'),
+       :pl, :v
+  FROM (SELECT coalesce((SELECT gu.Cod_Grp FROM TbGrpUni gu
+                          WHERE gu.Flg_Per = CAST(substr(CAST(:p AS text), 6) AS smallint)
+                            AND gu.Sgl_Uni = (SELECT pa.Sgl_Uni FROM TbParametros pa LIMIT 1)
+                          LIMIT 1), 0) AS Grp) g)"));
+        q.bind("p", periodoGuardado()).bind("c", DkcNiveis->codCur()).bind("n", DkcNiveis->numNiv()).bind("t", NumTurma);
+        q.bind("pl", plano).bind("v", vencimentos.left(170)).exec();
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    MontaTabela();
+    ui::Prompts::information(QStringLiteral("Nível inserido no pacote. Retorne à tela anterior e selecione outro período e "
+                                            "nível para continuar a simulação do pacote."));
+}
+
+void TFrmConTPM::BtnExcluirPacClick()
+{
+    if (!DkcNiveis->temNivel())
+        return;
+    try {
+        if (!nivelNoPacote()) {
+            ui::Prompts::warning(QStringLiteral("Nível não está inserido no pacote. Consulte o pacote."));
+            return;
+        }
+        db::Query q(conexao(), QStringLiteral("DELETE FROM pg_temp.TbPacMatTmp WHERE Num_Per = :p AND Cod_Cur = :c "
+                                              "AND Num_Niv = :n"));
+        q.bind("p", periodoGuardado()).bind("c", DkcNiveis->codCur()).bind("n", DkcNiveis->numNiv()).exec();
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    MontaTabela();
+    ui::Prompts::information(QStringLiteral("Nível excluído do pacote."));
+}
+
+void TFrmConTPM::BtnPesqPacClick()
+{
+    TFrmOpePacMen pacote(this);
+    pacote.Origem = QStringLiteral("CONTPM");
+    pacote.setWindowTitle(QStringLiteral("CONSULTAR PACOTE DE MATRÍCULAS"));
+    ui::runModal(pacote);
 }
 
 void TFrmConTPM::done(int resultado)

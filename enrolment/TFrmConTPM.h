@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,11 @@ private:
     void DescontoAlterado(QLineEdit* edit, bool esvaziaRecusado);
     void BtnAlterarVenctoClick();
     int linhaAtual() const;
+    // Package simulation of the information service, on the session's work table.
+    bool nivelNoPacote() const;
+    void BtnGravarPacClick();
+    void BtnExcluirPacClick();
+    void BtnPesqPacClick();
 
     TDkcNiveis* DkcNiveis;
     QFrame* PanNivel;
@@ -84,6 +90,10 @@ private:
     QPushButton* BtnCancelar;
     QFrame* PanBtnAlterarVencto;
     QPushButton* BtnAlterarVencto;
+    QGroupBox* GrbPacMat;
+    QPushButton* BtnGravarPac;
+    QPushButton* BtnExcluirPac;
+    QPushButton* BtnPesqPac;
     db::QueryDataSet* QryNiveis10;
     QString tipoCurso_;
     bool montando_ = false;

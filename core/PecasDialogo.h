@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QHBoxLayout;
+class QLineEdit;
+class QWidget;
+class QPushButton;
+
+// Small pieces the dialogs of the front desk are built from.
+
+// The bottom bar of a dialog whose confirming button runs its own checks: the confirming button (BtnOK unless
+// named otherwise) and "&CANCELAR" (BtnCancelar, rejects), right-aligned. The caller connects the first one.
+QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushButton*& confirma,
+                                  QPushButton*& cancela, const QString& nome = QStringLiteral("BtnOK"));
+
+// A text edit of at most `maximo` characters, in upper case when asked.
+QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiusculas);

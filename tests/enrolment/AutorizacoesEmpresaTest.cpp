@@ -1,0 +1,146 @@
+#include "core/App.h"
+#include "core/ScreenRegistry.h"
+#include "core/SessionState.h"
+#include "enrolment/TFrmConZizov.h"
+#include "enrolment/TFrmZizovAM.h"
+#include "platform/report/PageModel.h"
+#include "tests/enrolment/EnrolmentFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <future>
+
+// Company authorisations of the branch CTR; another branch "OUT" shares the database.
+class AutorizacoesEmpresaTest : public EnrolmentTest {
+protected:
+    void SetUp() override
+    {
+        EnrolmentTest::SetUp();
+        sql("INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Nom_Usu) VALUES (7, 1, 'SECRETARIA')");
+        App::instance().session().Cod_Usu = 7;
+        sql("INSERT INTO TbEmpZIZOV (Cod_EmpZIZOV, Nom_Fan) VALUES (1, 'ACME'), (2, 'D''AVILA LTDA'), (3, 'BETA 100% SA')");
+        sql("INSERT INTO TbZizovAM (Num_Per, Cod_AM, Cod_Cur, Cod_EmpZIZOV, Num_Niv, Sgl_Uni, Dat_AM, Nom_Alu, Flg_Pgt, Per_Dsc) "
+            "VALUES ('2026/1', 5, 1, 2, 1, 'CTR', '2026-01-10', 'ANA D''AVILA', 'A', 10), "
+            "('2026/1', 6, 1, 1, 1, 'OUT', '2026-01-11', 'OUTRA FILIAL', 'S', 0), "
+            "('2026/1', 7, 1, 3, 1, 'CTR', '2026-01-12', 'JOAO 100%', 'S', 0), "
+            "('2026/1', 8, 1, 3, 1, 'CTR', '2026-01-12', 'JOAO 1000', 'S', 0)");
+    }
+
+    // A new authorisation typed on screen, the payer by its radio (none when empty).
+    void digita(TFrmZizovAM& t, const QString& nome, const char* pagador)
+    {
+        t.findChild<QLineEdit*>("EdtNomAlu")->setText(nome);
+        auto* empresas = t.findChild<QComboBox*>("DkcEmpresas");
+        empresas->setCurrentIndex(empresas->findText("ACME"));
+        auto* niveis = t.findChild<QComboBox*>("DkcNivel");
+        niveis->setCurrentIndex(niveis->findText("ABC1"));
+        if (*pagador)
+            t.findChild<QRadioButton*>(pagador)->click();
+        t.MarcaAlteracao();
+    }
+
+    // The search's rows as "code:name", after PROCURAR with the criteria given.
+    QStringList pesquisa(const QString& codigo, const QString& nome, const QString& empresa = {})
+    {
+        TFrmConZizov d;
+        d.show();
+        d.findChild<QLineEdit*>("EdtCodAM")->setText(codigo);
+        d.findChild<QLineEdit*>("EdtNomAlu")->setText(nome);
+        d.findChild<QLineEdit*>("EdtNomFan")->setText(empresa);
+        d.BtnExeQryClick();
+        auto* g = d.findChild<QTableWidget*>("DbgZizov");
+        QStringList out;
+        for (int r = 0; r < g->rowCount(); ++r)
+            out << g->item(r, 0)->text() + ":" + g->item(r, 1)->text();
+        return out;
+    }
+};
+
+TEST_F(AutorizacoesEmpresaTest, TheRegisterFollowsTheRight)
+{
+    EXPECT_NE(ScreenRegistry::instance().find("MitSECEXAM"), nullptr);
+    EXPECT_TRUE(TFrmZizovAM::TemDireito());
+    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp) VALUES (2, 'RECEPCAO')");
+    App::instance().session().Cod_Grp = 2;
+    EXPECT_FALSE(TFrmZizovAM::TemDireito());
+    ScreenRegistry::instance().find("MitSECEXAM")->run(nullptr);
+    EXPECT_EQ(prompts.texts(), QStringList{"Usuário sem permissão para acessar esta opção."});
+}
+
+TEST_F(AutorizacoesEmpresaTest, SaveDrawsTheCodeOfThePeriod)
+{
+    TFrmZizovAM t;
+    t.show();
+    // No payer: refused before anything is drawn.
+    digita(t, "MARIA", "");
+    t.findChild<QPushButton*>("BtnGravar")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Campo Obrigatório não preenchido:\n\r:Mensalidade por conta do"});
+    EXPECT_EQ(t.findChild<QLineEdit*>("EdtCodAM")->text(), "");
+    EXPECT_EQ(um("SELECT count(*) FROM TbZizovAM"), "4");
+
+    digita(t, "MARIA", "RadioButton1");
+    t.findChild<QPushButton*>("BtnGravar")->click();
+    EXPECT_EQ(um("SELECT Cod_AM || Flg_Pgt || Per_Dsc::numeric(5,1) || Nom_Emi || Sgl_Uni FROM TbZizovAM WHERE Nom_Alu = 'MARIA'"),
+              "9S0.0SECRETARIACTR");
+    EXPECT_EQ(t.findChild<QLineEdit*>("EdtCodAM")->text(), "9");
+    EXPECT_TRUE(t.findChild<QPushButton*>("BtnImprimir")->isEnabled());
+
+    // Printing reads the stored authorisation, not what is being typed; meanwhile the button is off.
+    t.findChild<QLineEdit*>("EdtNomAlu")->setText("NAO GRAVADO");
+    t.MarcaAlteracao();
+    EXPECT_FALSE(t.findChild<QPushButton*>("BtnImprimir")->isEnabled());
+    const QStringList textos = TFrmZizovAM::Autorizacao("2026/1", 9).pages.value(0).texts();
+    EXPECT_TRUE(textos.contains("MARIA"));
+    EXPECT_TRUE(textos.contains("ACME"));
+    EXPECT_FALSE(textos.contains("NAO GRAVADO"));
+    EXPECT_TRUE(TFrmZizovAM::Autorizacao("2026/1", 6).pages.isEmpty());
+}
+
+TEST_F(AutorizacoesEmpresaTest, ConcurrentSavesGetDistinctCodesAndARollbackGivesItBack)
+{
+    adminConnection->begin();
+    EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/1')"), "9");
+    auto outra = std::async(std::launch::async, [this] {
+        db::Connection c("concorrente");
+        c.open(database->admin());
+        c.begin();
+        db::Query q(c, "SELECT dbo.SpCalculaSeqZIZOV('2026/1')");
+        q.exec();
+        q.first();
+        const int codigo = q.value(0).asInt();
+        c.rollback();
+        return codigo;
+    });
+    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    adminConnection->commit();
+    EXPECT_EQ(outra.get(), 10);
+    // The rolled-back 10 is drawn again.
+    EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/1')"), "10");
+    EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2025/2')"), "1");
+}
+
+TEST_F(AutorizacoesEmpresaTest, SearchBindsTheBranchAndMatchesLiterally)
+{
+    EXPECT_EQ(pesquisa("", ""), (QStringList{"5:ANA D'AVILA", "7:JOAO 100%", "8:JOAO 1000"}));
+    EXPECT_EQ(pesquisa("", "ana d'avila"), QStringList{"5:ANA D'AVILA"});
+    EXPECT_EQ(pesquisa("", "JOAO 100%"), QStringList{"7:JOAO 100%"});
+    EXPECT_EQ(pesquisa("", "", "d'avila"), QStringList{"5:ANA D'AVILA"});
+    EXPECT_EQ(pesquisa("6", ""), QStringList{});
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(pesquisa("12a", ""), QStringList{});
+    EXPECT_EQ(prompts.texts(), QStringList{"Código da Autorização Inválido!"});
+
+    // Another branch's row is never shown, changed nor deleted.
+    TFrmZizovAM t;
+    t.show();
+    EXPECT_FALSE(t.Mostra("2026/1", 6));
+    ASSERT_TRUE(t.Mostra("2026/1", 5));
+    EXPECT_TRUE(t.findChild<QRadioButton*>("RadioButton2")->isChecked());
+    EXPECT_EQ(t.findChild<QLineEdit*>("EdtPerDsc")->text(), "10");
+    prompts.answer(ui::Answer::Yes);
+    t.findChild<QPushButton*>("BtnExcluir")->click();
+    EXPECT_EQ(um("SELECT string_agg(Cod_AM::text, ',' ORDER BY Cod_AM) FROM TbZizovAM"), "6,7,8");
+}
