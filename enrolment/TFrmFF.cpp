@@ -53,6 +53,12 @@ const QString kRelatorioFF = QStringLiteral("TFrmImFF");
 enum Coluna { cMarca = 0, cPrimeiraChave = 19 };
 const char* const kChave[] = {"Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par", "Cod_Bxa"};
 
+// The grid's amounts come as "0.00" texts; they are shown with the program's decimal separator, as the totals.
+QString valorNaTela(const QVariant& v)
+{
+    return v.toString().replace(QLatin1Char('.'), App::instance().numberFormat.decimal);
+}
+
 QList<db::DataSetModel::Column> colunas()
 {
     const auto dir = Qt::AlignRight | Qt::AlignVCenter;
@@ -61,15 +67,15 @@ QList<db::DataSetModel::Column> colunas()
         {QStringLiteral("Dsc_Idi"), QStringLiteral("Idioma")},
         {QStringLiteral("FFTurma"), QStringLiteral("Nível/Turma")},
         {QStringLiteral("Parcela"), QStringLiteral("Nº da~Parcela"), Qt::AlignCenter},
-        {QStringLiteral("ValorParcela"), QStringLiteral("Valor da~Parcela"), dir},
-        {QStringLiteral("PerDesconto"), QStringLiteral("%~Desconto"), dir},
-        {QStringLiteral("ValorDesconto"), QStringLiteral("Valor do~Desconto"), dir},
-        {QStringLiteral("ValorMulta"), QStringLiteral("Multa"), dir},
-        {QStringLiteral("ValorDebCre"), QStringLiteral("Saldo Débito/~Crédito"), dir},
-        {QStringLiteral("ValorPagar"), QStringLiteral("Valor a~Receber"), dir},
+        {QStringLiteral("ValorParcela"), QStringLiteral("Valor da~Parcela"), dir, false, valorNaTela},
+        {QStringLiteral("PerDesconto"), QStringLiteral("%~Desconto"), dir, false, valorNaTela},
+        {QStringLiteral("ValorDesconto"), QStringLiteral("Valor do~Desconto"), dir, false, valorNaTela},
+        {QStringLiteral("ValorMulta"), QStringLiteral("Multa"), dir, false, valorNaTela},
+        {QStringLiteral("ValorDebCre"), QStringLiteral("Saldo Débito/~Crédito"), dir, false, valorNaTela},
+        {QStringLiteral("ValorPagar"), QStringLiteral("Valor a~Receber"), dir, false, valorNaTela},
         {QStringLiteral("Dat_Ven"), QStringLiteral("Vencimento"), Qt::AlignCenter},
-        {QStringLiteral("ValorTarifaBanco"), QStringLiteral("Tarifa de~Cobrança"), dir},
-        {QStringLiteral("ValorPgto"), QStringLiteral("Valor~Recebido"), dir},
+        {QStringLiteral("ValorTarifaBanco"), QStringLiteral("Tarifa de~Cobrança"), dir, false, valorNaTela},
+        {QStringLiteral("ValorPgto"), QStringLiteral("Valor~Recebido"), dir, false, valorNaTela},
         {QStringLiteral("Dat_HorPgt"), QStringLiteral("Data e hora do~Recebimento"), Qt::AlignCenter},
         {QStringLiteral("Num_BCX"), QStringLiteral("BCX~Recebimento"), dir},
         {QStringLiteral("Nom_Usu"), QStringLiteral("Nome do~Operador - Recebimento")},
@@ -159,6 +165,11 @@ TFrmFF::TFrmFF(QWidget* dono, TListFF& lista) : QDialog(dono), lista_(lista)
     wwQryFF->setObjectName(QStringLiteral("wwQryFF"));
     modelo_ = new ModeloFF(*wwQryFF, lista_, this);
     MontaTela();
+    // Enter in the code edit looks the student up, as Tab does: no button of the record acts on it. Tab goes on
+    // past the search button, which the student lookup on leaving the edit leaves alone.
+    for (auto* botao : findChildren<QPushButton*>())
+        botao->setAutoDefault(false);
+    BtnPesquisar->setFocusPolicy(Qt::ClickFocus);
 }
 
 TFrmFF::~TFrmFF()

@@ -46,10 +46,10 @@ TEST_F(FichaFinanceiraDemoTest, RecordsShowOverdueDiscountedExemptAndBalanceRows
     EXPECT_EQ(ff.EdtNomAluno->text(), "IARA MONTEIRO");
     EXPECT_EQ(coluna(ff, 3), "1/5|2/5|3/5|4/5|5/5|1/3|2/3|3/3");
     // The chain keeps the first level's discount; the paid instalment has no fine, the overdue open ones do.
-    EXPECT_EQ(coluna(ff, 5), "15.00|15.00|15.00|15.00|15.00|0.00|0.00|0.00");
+    EXPECT_EQ(coluna(ff, 5), "15,00|15,00|15,00|15,00|15,00|0,00|0,00|0,00");
     const QStringList multas = coluna(ff, 7).split('|');
-    EXPECT_EQ(multas.at(0), "0.00");
-    EXPECT_NE(multas.at(2), "0.00");
+    EXPECT_EQ(multas.at(0), "0,00");
+    EXPECT_NE(multas.at(2), "0,00");
     EXPECT_TRUE(coluna(ff, 8).split('|').at(5).endsWith(" CR"));
     EXPECT_EQ(coluna(ff, 9).split('|').at(7), "ISENTO");
     db::Query q(*adminConnection, "SELECT string_agg(DISTINCT Flg_Mat, ',') FROM TbMatricula WHERE Cod_Alu = 10");
@@ -61,5 +61,5 @@ TEST_F(FichaFinanceiraDemoTest, RecordsShowOverdueDiscountedExemptAndBalanceRows
     TFrmFF quatro(nullptr, lista);
     quatro.EdtCodAluno->setText("4");
     quatro.show();
-    EXPECT_TRUE(coluna(quatro, 5).endsWith("10.00")) << coluna(quatro, 5).toStdString();
+    EXPECT_TRUE(coluna(quatro, 5).endsWith("10,00")) << coluna(quatro, 5).toStdString();
 }

@@ -134,10 +134,10 @@ TEST_F(FichaFinanceiraTest, LoadingRepairsDiscountsPreEnrolmentsAndExcessDiscoun
         QString grade;
     } casos[] = {
         // The paid instalment keeps its discount; the open ones lose theirs; the paid instalment enrols.
-        {3, "20.00|0.00|0.00 MP", "20.00|0.00|0.00"},
+        {3, "20.00|0.00|0.00 MP", "20,00|0,00|0,00"},
         // A proof justifies the discounts; above 100 % becomes 100.
-        {4, "20.00|20.00|100.00 PM", "20.00|20.00|100.00"},
-        {5, "20.00|20.00|100.00 PM", "20.00|20.00|100.00"},
+        {4, "20.00|20.00|100.00 PM", "20,00|20,00|100,00"},
+        {5, "20.00|20.00|100.00 PM", "20,00|20,00|100,00"},
     };
     for (const Caso& c : casos) {
         TListFF lista;
@@ -260,12 +260,12 @@ TEST_F(FichaFinanceiraTest, FineAndBankFeeTogglesAlternateAndWaitForUntickedRows
     EXPECT_EQ(um("SELECT Flg_Mul FROM TbFF WHERE Cod_Alu = 1 AND Num_Niv = 1 AND Num_Par = 4"), "N");
     ff->wwDbgFF->selectRow(3);
     ff->PanMulta1->click();
-    EXPECT_EQ(celula(*ff, 3, 7), "1.20");
+    EXPECT_EQ(celula(*ff, 3, 7), "1,20");
 
     ff->wwDbgFF->selectRow(2);
     ff->PanTaxaCobranca1->click();
-    EXPECT_EQ(celula(*ff, 2, 11), "2.50");
-    EXPECT_EQ(celula(*ff, 2, 9), "63.70");
+    EXPECT_EQ(celula(*ff, 2, 11), "2,50");
+    EXPECT_EQ(celula(*ff, 2, 9), "63,70");
 
     // With an instalment ticked, neither acts.
     clica(*ff, 2);
