@@ -35,7 +35,8 @@ TOpeRcbMens* mensalidade(int codAlu, const QString& nome, int parcela, const cha
     d.Vlr_Parc = m(parc);
     d.Vlr_Mul = m(mul);
     d.Vlr_Pgr = d.Vlr_Parc + d.Vlr_Mul;
-    d.Flg_DebCre = "N";
+    // As the financial record hands over an instalment that carries no balance.
+    d.Flg_DebCre = "";
     return new TOpeRcbMens(codAlu, nome, 0, 1, d.Vlr_Pgr, {}, d);
 }
 

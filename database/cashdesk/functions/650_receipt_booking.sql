@@ -116,7 +116,10 @@ RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, No
                Num_Alt integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, J.*
+    -- An instalment that carries no balance comes with an empty flag: it reads as none.
+    SELECT E.n, J.Num_Per, J.Cod_Alu, J.Tip_Alu, J.Nom_Alu, J.Cod_Cur, J.Num_Niv, J.Num_Tur, J.Plano, J.Parcela,
+           J.Vlr_Parc, J.Vlr_Mul, J.Vlr_Dsc, J.Vlr_Pgr, J.Vlr_DebCre, nullif(trim(J.Flg_DebCre), ''), J.Vlr_TarCob,
+           J.Num_Alt
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
