@@ -42,6 +42,21 @@ QString textoData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
+// The server writes the balance with a point for decimals and a comma for thousands; the screen shows it with
+// the program's separators, as the composition below it.
+QString SaldoNaTela(const QVariant& v)
+{
+    QString t = v.toString();
+    const NumberFormat& f = App::instance().numberFormat;
+    for (qsizetype i = t.lastIndexOf(QLatin1Char(' ')) + 1; i < t.size(); ++i) {
+        if (t[i] == QLatin1Char('.'))
+            t[i] = f.decimal;
+        else if (t[i] == QLatin1Char(','))
+            t[i] = f.thousands;
+    }
+    return t;
+}
+
 }  // namespace
 
 TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxGrupo)
@@ -74,7 +89,7 @@ TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxG
         {{"Num_BCX", QStringLiteral("Nº BCX"), Qt::AlignRight | Qt::AlignVCenter},
          {"Status", QStringLiteral("Status")},
          {"NomeOperador", QStringLiteral("NomeOperador")},
-         {"Saldo", QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter},
+         {"Saldo", QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter, false, SaldoNaTela},
          {"Num_BCX", QStringLiteral("Incorpora"), Qt::AlignCenter, false,
           [this](const QVariant& v) { return ListaIncorp.contains(v.toInt()) ? QStringLiteral("S") : QStringLiteral("N"); }}},
         this);

@@ -22,7 +22,7 @@ SELECT B.Num_BCX, B.Num_CCF, B.Dat_BCX, B.Flg_Sta, B.Flg_Icp, B.Vlr_SldIni, B.Vl
        U.Nom_Usu AS NomeOperador,
        CASE WHEN B.Flg_Sta = 'A' THEN ''
             ELSE CASE WHEN coalesce(B.Vlr_SldChqDev, 0) <> 0 THEN '(Ch.Dev)  ' ELSE '' END
-                 || to_char(coalesce(B.Vlr_SldTot, 0), 'FM999G999G990D00') END AS Saldo
+                 || to_char(coalesce(B.Vlr_SldTot, 0), 'FM999,999,990.00') END AS Saldo
   FROM TbBCX B
   LEFT JOIN TbUsuarios U ON U.Cod_Usu = B.Cod_Usu
  WHERE B.Flg_Icp = 'N' AND B.Num_BCX <> :NUMBCX AND B.Sgl_Uni = :SGLUNI

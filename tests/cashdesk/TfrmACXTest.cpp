@@ -107,7 +107,7 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
     acx.MarcaLinha(linhaDe(acx, 900));
     acx.MarcaLinha(linhaDe(acx, 901));
     EXPECT_EQ(acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, 900), 4).data().toString(), "S");
-    EXPECT_EQ(acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, 900), 3).data().toString(), "(Ch.Dev)  120.50");
+    EXPECT_EQ(acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, 900), 3).data().toString(), "(Ch.Dev)  120,50");
     EXPECT_EQ(QStringList({acx.edtDinhVales->text(), acx.EdtChqDepos->text(), acx.EdtChqDevolv->text(), acx.EdtTotal->text()}),
               QStringList({"180,00", "0,00", "20,00", "200,00"}));
 
