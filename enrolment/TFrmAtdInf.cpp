@@ -14,6 +14,7 @@
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmLIEV.h"
 #include "enrolment/TFrmPIAtdInf.h"
+#include "enrolment/TFrmConTPL.h"
 #include "enrolment/TFrmProvas.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
@@ -161,6 +162,7 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
     connect(LblEnqCur, &QPushButton::clicked, this, [this] { executa(LblEnqCur, &TFrmAtdInf::AbreEnquadramento); });
     connect(LblHorTur, &QPushButton::clicked, this, [this] { executa(LblHorTur, &TFrmAtdInf::EscolheTurma); });
     connect(LblTPM, &QPushButton::clicked, this, [this] { executa(LblTPM, &TFrmAtdInf::AbreTPM); });
+    connect(LblTPL, &QPushButton::clicked, this, [this] { executa(LblTPL, &TFrmAtdInf::AbreTPL); });
     connect(LblAtvExtra, &QPushButton::clicked, this, [this] { executa(LblAtvExtra, &TFrmAtdInf::AbreAtividadesExtras); });
     connect(BtnProvas, &QPushButton::clicked, this, &TFrmAtdInf::BtnProvasClick);
     connect(LblImpOpc, &QPushButton::clicked, this, [this] { executa(LblImpOpc, &TFrmAtdInf::ImprimeOpcoes); });
@@ -478,6 +480,19 @@ void TFrmAtdInf::AbreLIEV()
     lista.PlanoPgto = PlanoPgto;
     lista.Turno = TurnoInteresse;
     ui::runModal(lista);
+}
+
+void TFrmAtdInf::AbreTPL()
+{
+    TFrmConTPL tabela(this);
+    try {
+        std::tie(tabela.CodCurso, tabela.NumNivel) = ObtemCursoNivel(EdtNivel->text().trimmed());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    if (ui::runModal(tabela) == QDialog::Accepted && tabela.Selecionou)
+        EdtTPL->setText(QStringLiteral("  ") + tabela.PrecoLivro.toString().replace(QLatin1Char('.'), App::instance().numberFormat.decimal));
 }
 
 void TFrmAtdInf::BtnProvasClick()

@@ -54,6 +54,7 @@ public:
     void AbreEnquadramento();
     void EscolheTurma();
     void AbreTPM();
+    void AbreTPL();
     void AbreLIEV();
     void ImprimeOpcoes();
     void BtnProvasClick();

@@ -278,3 +278,29 @@ TEST_F(AtendimentoTest, ExamsAndExtraActivitiesOfTheLevelOnScreen)
     clica(atd, "BtnProvas");
     EXPECT_EQ(vistos, (QStringList{"ABC1", "TN 1"}));
 }
+
+TEST_F(AtendimentoTest, BookPricesOfTheLevelOnScreenHandBackThePriceChosen)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Sgl_Tip, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('T1', 1, 2, 'CB', 'LIVRO TN', 87.5, 'L', 'N', 'A'), ('A1', 1, 1, 'CB', 'LIVRO ABC', 50, 'L', 'N', 'A')");
+    TFrmAtdInf atd;
+    atd.show();
+    atd.DefineNivel("TN 1");
+    int linhas = -1;
+    prompts.onDialog([&](QDialog& d) {
+        d.show();
+        auto* g = w<QTableView>(d, "wwDbgPrcProd");
+        linhas = g->model()->rowCount();
+        // Only the level's books.
+        EXPECT_EQ(g->model()->index(0, 0).data().toString(), "TN 1");
+        clica(d, "BtnOK");
+        return d.result();
+    });
+    clica(atd, "LblTPL");
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(w<QLineEdit>(atd, "EdtTPL")->text(), "  87,50");
+
+    prompts.onDialog([](QDialog&) { return int(QDialog::Rejected); });
+    clica(atd, "LblTPL");
+    EXPECT_EQ(w<QLineEdit>(atd, "EdtTPL")->text(), "  87,50");
+}
