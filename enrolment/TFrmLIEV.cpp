@@ -310,8 +310,8 @@ void TFrmLIEV::HabilitaBotoes(const QList<int>& estados)
     for (int i = 0; i < acoes.size() && i < estados.size(); ++i)
         if (estados.at(i) != 2)
             acoes.at(i)->setEnabled(estados.at(i) == 1);
-    if (estados.value(0) == 1 && !RdbCurReg->isChecked())
-        BtnLIFut->setEnabled(false);
+    // The list of a future period has no screen in this version: its button stays off.
+    BtnLIFut->setEnabled(false);
     if (!ServicoBarraMatricula::instance().Cria)
         BtnPreMat->setEnabled(false);
 }
@@ -369,7 +369,6 @@ void TFrmLIEV::RdbCurRegClick()
     LblPeriodo->setEnabled(true);
     CbxPeriodo->setEnabled(true);
     GrbTurno->setEnabled(true);
-    BtnLIFut->setEnabled(true);
     if (!MudandoCurso)
         CarregaLIEV();
 }
@@ -381,7 +380,6 @@ void TFrmLIEV::RdbCurLVClick()
     CbxPeriodo->setEnabled(false);
     desmarca(turnos_);
     GrbTurno->setEnabled(false);
-    BtnLIFut->setEnabled(false);
     if (!MudandoCurso)
         CarregaLIEV();
 }

@@ -119,13 +119,13 @@ TEST_F(ListaInteressadosTest, ListingFiltersAndButtons)
     clica(l, "RbtLI");
     EXPECT_EQ(nomes(l), (QStringList{"ANTONIO", "BRUNO", "CARLA"}));
     EXPECT_EQ(l.findChild<QLabel*>("LbQtdReg")->text(), "3");
-    EXPECT_EQ(botoes(l), "11011111");
+    EXPECT_EQ(botoes(l), "01011111");
 
     clica(l, "RbtNoite");
     nivel(l, "ABC1");
     EXPECT_EQ(nomes(l), (QStringList{"ANTONIO", "BRUNO"}));
     EXPECT_EQ(l.findChild<QLabel*>("LbQtdReg")->text(), "2");
-    EXPECT_EQ(botoes(l), "11111111");
+    EXPECT_EQ(botoes(l), "01111111");
 
     clica(l, "RbtLEV");
     clica(l, "RbtManha");
