@@ -46,7 +46,8 @@ TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
     for (const char* escrita :
          {"INSERT INTO TbCCF (Sgl_Uni, Num_CCF) VALUES ('CTR', 5)", "UPDATE TbBCX SET Vlr_SldIni = 1000",
           "DELETE FROM TbBCX", "INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES ('CTR', 900, 1, 5, 0)",
-          "UPDATE TbCCF SET Flg_Sta = 'F'"})
+          "UPDATE TbCCF SET Flg_Sta = 'F'", "UPDATE TbNFEmitida SET Flg_Sit = 'E'", "DELETE FROM TbServicosNFEmi",
+          "DELETE FROM TbProdutosNFEmi"})
         EXPECT_TRUE(falha(programa(), escrita).contains("permission denied")) << escrita;
 
     // The writers check who calls: another user's code, or a user without a salary-advance account.

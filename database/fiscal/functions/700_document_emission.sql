@@ -41,3 +41,6 @@ BEGIN
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpEmiteNF(integer, varchar) TO "Usuarios";
+
+-- Documents and their items are written by the booking, numbering and emission functions alone.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbNFEmitida, dbo.TbServicosNFEmi, dbo.TbProdutosNFEmi FROM "Usuarios";
