@@ -261,7 +261,7 @@ void TFrmAulasExtras::ConfirmaPagamento(int linha)
 void TFrmAulasExtras::BtnImpCmpClick()
 {
     const int linha = wwDbgAulaExtra->currentRow();
-    const QTableWidgetItem* item = linha < 0 || linha == wwDbgAulaExtra->linhaEditada() && wwDbgAulaExtra->linhaNova()
+    const QTableWidgetItem* item = linha < 0 || (linha == wwDbgAulaExtra->linhaEditada() && wwDbgAulaExtra->linhaNova())
         ? nullptr
         : wwDbgAulaExtra->item(linha, kData);
     if (!item) {

@@ -126,7 +126,7 @@ TEST_F(ClassificacaoTesteTest, BIWithoutLevelHandsBackNothing)
     sql("INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', LOCALTIMESTAMP, 'SEM NIVEL')");
     TFrmAtdInf atd;
     atd.show();
-    prompts.onDialog([](QDialog& d) { return int(QDialog::Rejected); });
+    prompts.onDialog([](QDialog&) { return int(QDialog::Rejected); });
     TFrmCCT cct(&atd.Enquadra());
     cct.Modo = "E";
     cct.Periodo = "2026/1";
