@@ -1,5 +1,6 @@
 #include "registers/TFrmCadTurma.h"
 
+#include "core/MensagensErro.h"
 #include "core/App.h"
 #include "core/CampoData.h"
 #include "core/Datas.h"
@@ -853,7 +854,7 @@ void TFrmCadTurma::PesquisaTurma()
             LimpaTela(true);
         MostraAulasExtras();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     Navegando = false;
 }
@@ -869,7 +870,7 @@ void TFrmCadTurma::PesquisaProfessor()
     try {
         CarregaProfessores();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         return;
     }
     wwDlcProfessor->setCurrentIndex(wwDlcProfessor->findData(pesquisa.ObjTelaPro.Valores.value(1).toInt()));

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 // Three courses, the second of them already special.
-class CursosEspeciaisTest : public RegistersTest {
+class TFrmCadCurEspTest : public RegistersTest {
 protected:
     void SetUp() override
     {
@@ -36,7 +36,7 @@ protected:
     GradeEditavel* grade = nullptr;
 };
 
-TEST_F(CursosEspeciaisTest, ANewRowTakesItsCourseFromThePickListOfCoursesNotYetSpecial)
+TEST_F(TFrmCadCurEspTest, ANewRowTakesItsCourseFromThePickListOfCoursesNotYetSpecial)
 {
     ASSERT_EQ(grade->rowCount(), 1);
     EXPECT_EQ(grade->item(0, 0)->text(), "KID");
@@ -61,7 +61,7 @@ TEST_F(CursosEspeciaisTest, ANewRowTakesItsCourseFromThePickListOfCoursesNotYetS
     EXPECT_EQ(grade->linhaEditada(), -1);
 }
 
-TEST_F(CursosEspeciaisTest, ATypedAcronymCountsOnlyForACandidateAndEscAbandons)
+TEST_F(TFrmCadCurEspTest, ATypedAcronymCountsOnlyForACandidateAndEscAbandons)
 {
     const struct {
         const char* digitado;
@@ -87,7 +87,7 @@ TEST_F(CursosEspeciaisTest, ATypedAcronymCountsOnlyForACandidateAndEscAbandons)
     sql("DELETE FROM TbCurEsp WHERE Cod_Cur = 3");
 }
 
-TEST_F(CursosEspeciaisTest, CtrlDelDeletesAfterTheQuestionAndTheScreenIsReachedByName)
+TEST_F(TFrmCadCurEspTest, CtrlDelDeletesAfterTheQuestionAndTheScreenIsReachedByName)
 {
     prompts.answer(ui::Answer::No);
     QTest::keyClick(grade, Qt::Key_Delete, Qt::ControlModifier);
