@@ -337,9 +337,11 @@ TEST_F(PosMatriculaTest, TransferOutMarksTheEnrolmentAndGivesThePlaceBack)
     matricula(1, 1, 1, "MP", 2);
     matricula(2, 1, 1, "PM", 2);
     EXPECT_EQ(vagas(1, 1), "0");
-    EXPECT_EQ(um("SELECT SpTransfOutraUnidade('2026/1', 1, 1, 1, 1, 'NOR', '2026/2') = LOCALTIMESTAMP(0)"), "true");
+    const QString quando = um("SELECT SpTransfOutraUnidade('2026/1', 1, 1, 1, 1, 'NOR', '2026/2')");
+    EXPECT_EQ(um("SELECT ('" + quando + "'::timestamp BETWEEN LOCALTIMESTAMP - interval '1 minute' AND LOCALTIMESTAMP + interval '1 second')"),
+              "true");
     EXPECT_EQ(um("SELECT Flg_Mat || '|' || Flg_Fec || '|' || Sgl_UniPro FROM TbMatricula WHERE Cod_Alu = 1"), "TR|TROU|NOR");
-    EXPECT_EQ(um("SELECT Sgl_UniDst || '|' || Num_PerDst || '|' || (Dat_Trf = LOCALTIMESTAMP(0)) FROM TbTROU"),
+    EXPECT_EQ(um("SELECT Sgl_UniDst || '|' || Num_PerDst || '|' || (Dat_Trf = '" + quando + "'::timestamp) FROM TbTROU"),
               "NOR|2026/2|true");
     EXPECT_EQ(vagas(1, 1), "1");
     EXPECT_EQ(parcelas(1), "1:-,2:12/03");
