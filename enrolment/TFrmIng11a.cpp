@@ -46,7 +46,7 @@ TFrmIng11a::TFrmIng11a(TFrmCriEnq& criterio, QWidget* parent)
     layout->addWidget(grupo, 1);
     layout->addLayout(Botoes(QStringLiteral("&SELECIONAR")));
     BtnOK->setEnabled(false);
-    resize(620, 420);
+    resize(720, 420);
 
     QryEscNivel = TDmOpePeriodo::QryEscNivel(this);
     modelo_ = new db::DataSetModel(*QryEscNivel,
@@ -56,6 +56,8 @@ TFrmIng11a::TFrmIng11a(TFrmCriEnq& criterio, QWidget* parent)
                                     {QStringLiteral("SGL_NIV"), QStringLiteral("Nível Apropriado")}},
                                    this);
     DbgClasAlu->setModel(modelo_);
+    DbgClasAlu->setWordWrap(false);
+    DbgClasAlu->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DbgClasAlu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     connect(DkcEscolaridade, &QComboBox::activated, this, &TFrmIng11a::DkcEscolaridadeClick);
