@@ -491,6 +491,16 @@ SELECT N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ, C.TIP_CUR
  ORDER BY N.ORD_SEQ)"), owner);
 }
 
+db::QueryDataSet* TDmOpePeriodo::QryEscNivel(QObject* owner)
+{
+    return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(
+SELECT EN.COD_ESC, E.DSC_ESC, EN.OBS, EN.CUR_API, N.SGL_NIV, EN.NUM_NIV, EN.PER
+  FROM TBESCNIV EN
+  JOIN TBESCOLARIDADE E ON E.COD_ESC = EN.COD_ESC
+  JOIN TBNIVEIS N ON N.COD_CUR = EN.COD_CUR AND N.NUM_NIV = EN.NUM_NIV
+ ORDER BY EN.COD_ESC, EN.PER, N.ORD_SEQ)"), owner);
+}
+
 db::QueryDataSet* TDmOpePeriodo::QryPacMatVrt(QObject* owner)
 {
     return new db::QueryDataSet(App::instance().DtbRADEZE(), QStringLiteral(R"(

@@ -112,6 +112,9 @@ public:
     // COD_CUR, NUM_NIV, SGL_NIV, ORD_SEQ, TIP_CUR of the active regular levels of the language :COD_IDI and, when
     // :CurLV is 'S', its Lirvane levels; in level order.
     static db::QueryDataSet* QryNiveisRegLV(QObject* owner);
+    // The classification table of new students: every TbEscNiv row with its schooling and level (COD_ESC, DSC_ESC,
+    // OBS, CUR_API, SGL_NIV, NUM_NIV, PER), by schooling, term and level order.
+    static db::QueryDataSet* QryEscNivel(QObject* owner);
     // The levels of the session's package simulation (pg_temp.TbPacMatTmp): Periodo ("LV" for the Lirvane line),
     // SGL_TUR, the key, Ord_Seq, Pla_Pgto, Cod_Grp, Dat_VigIni, Dat_Venctos, Cod_Pac; by period and level order.
     static db::QueryDataSet* QryPacMatVrt(QObject* owner);

@@ -4,8 +4,11 @@
 #include "core/Periodos.h"
 #include "core/SessionState.h"
 #include "enrolment/TFrmAtdInf.h"
+#include "enrolment/PainelClicavel.h"
 #include "enrolment/TFrmCCT.h"
+#include "enrolment/TFrmContCur.h"
 #include "enrolment/TFrmCriEnq.h"
+#include "enrolment/TFrmIng11a.h"
 #include "enrolment/TFrmTabEnquadra.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -76,17 +79,10 @@ TFrmEnquadra::TFrmEnquadra(QWidget* parent) : QDialog(parent)
     idiomas->addWidget(GrbIngles);
     idiomas->addWidget(GrbEspanhol);
     layout->addLayout(idiomas);
-    auto* be = new QGroupBox(QStringLiteral("BE - BARRA DE ENQUADRAMENTO"), this);
-    auto* linha = new QHBoxLayout(be);
-    BtnCCT = new QPushButton(QStringLiteral("CCT"), be);
-    BtnCCT->setObjectName(QStringLiteral("BtnCCT"));
-    BtnCCT->setToolTip(QStringLiteral("CCT - Controle de Classificação por Teste"));
-    BtnCCT->setAutoDefault(false);
-    linha->addWidget(BtnCCT);
-    linha->addStretch();
-    layout->addWidget(be);
+    layout->addWidget(BarraConteudos());
 
     criterio_ = new TFrmCriEnq(this);
+    ing11a_ = new TFrmIng11a(*criterio_, this);
     ing1213N_ = new TFrmTabEnquadra(TFrmTabEnquadra::Ing1213N(), *criterio_, this);
     ing1213S_ = new TFrmTabEnquadra(TFrmTabEnquadra::Ing1213S(), *criterio_, this);
     ing16a_ = new TFrmTabEnquadra(TFrmTabEnquadra::Ing16a(), *criterio_, this);
@@ -98,6 +94,70 @@ TFrmEnquadra::TFrmEnquadra(QWidget* parent) : QDialog(parent)
     connect(BtnConfIngles, &QPushButton::clicked, this, &TFrmEnquadra::BtnConfInglesClick);
     connect(BtnConfEsp, &QPushButton::clicked, this, &TFrmEnquadra::BtnConfEspClick);
     connect(BtnCCT, &QPushButton::clicked, this, &TFrmEnquadra::BtnCCTClick);
+}
+
+// "BE - BARRA DE ENQUADRAMENTO": the contents of the courses by age group, and the classification tests.
+QWidget* TFrmEnquadra::BarraConteudos()
+{
+    auto* be = new QGroupBox(QStringLiteral("BE - BARRA DE ENQUADRAMENTO"), this);
+    auto* linhas = new QVBoxLayout(be);
+    auto* titulo = new QLabel(QStringLiteral("CONTEÚDO DOS CURSOS"), be);
+    titulo->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    linhas->addWidget(titulo);
+    auto* linha = new QHBoxLayout;
+    linhas->addLayout(linha);
+    auto painel = [&](const char* nome, const QList<QPair<QString, QString>>& rotulos, int tag) {
+        auto* p = new PainelClicavel(QLatin1String(nome), rotulos, be);
+        p->setProperty("Tag", tag);
+        linha->addWidget(p);
+        return p;
+    };
+    auto* criancas = painel("PanCriancas",
+                            {{QStringLiteral("LblCriancas1"), QStringLiteral("INGLÊS CRIANÇAS ")},
+                             {QStringLiteral("LblCriancas2"), QStringLiteral("PRÉ-ADOLESCENTES")}},
+                            0);
+    connect(criancas, &PainelClicavel::clicked, this, [this] {
+        AbreConteudo(QStringLiteral("C"), 0, QStringLiteral("CONTEÚDO DO CURSO DE CRIANÇAS E PRÉ-ADOLESCENTES"));
+    });
+    const QList<PainelClicavel*> unicos{
+        painel("PanAdolescentes", {{QStringLiteral("LblAdolescentes"), QStringLiteral("INGLÊS ADOLESCENTES")}}, 8),
+        painel("PanAdultos", {{QStringLiteral("LblAdultos"), QStringLiteral("INGLÊS ADULTOS")}}, 9),
+        painel("PanAperfeicoamento",
+               {{QStringLiteral("LblAperfeicoamento1"), QStringLiteral("INGLÊS   CURSOS DE ")},
+                {QStringLiteral("LblAperfeicoamento2"), QStringLiteral("APERFEIÇOAMENTO")}},
+               10),
+        painel("PanLirvane", {{QStringLiteral("LblLirvane"), QStringLiteral("ENGLISH IN YOUR LIRVANE")}}, 12)};
+    for (PainelClicavel* p : unicos) {
+        const int codigo = p->property("Tag").toInt();
+        connect(p, &PainelClicavel::clicked, this,
+                [this, codigo] { AbreConteudo(QStringLiteral("G"), codigo, TFrmContCur::TituloDe(codigo)); });
+    }
+    auto* espanhol = new QPushButton(QStringLiteral("ESPANHOL"), be);
+    espanhol->setObjectName(QStringLiteral("BtnEspanhol"));
+    espanhol->setProperty("Tag", 11);
+    espanhol->setAutoDefault(false);
+    linha->addWidget(espanhol);
+    connect(espanhol, &QPushButton::clicked, this,
+            [this] { AbreConteudo(QStringLiteral("G"), 11, TFrmContCur::TituloDe(11)); });
+    BtnCCT = new QPushButton(QStringLiteral("CCT"), be);
+    BtnCCT->setObjectName(QStringLiteral("BtnCCT"));
+    BtnCCT->setToolTip(QStringLiteral("CCT - Controle de Classificação por Teste"));
+    BtnCCT->setAutoDefault(false);
+    linha->addWidget(BtnCCT);
+    linha->addStretch();
+    return be;
+}
+
+// The viewer lives for one showing; the table open beside the bar comes back to the front.
+void TFrmEnquadra::AbreConteudo(const QString& tipo, int codigo, const QString& titulo)
+{
+    TFrmContCur conteudo(this);
+    conteudo.Tipo = tipo;
+    conteudo.CodConteudo = codigo;
+    conteudo.Titulo = titulo;
+    ui::runModal(conteudo);
+    if (TabelaAberta)
+        TabelaAberta->raise();
 }
 
 QButtonGroup* TFrmEnquadra::faixas(QGroupBox* caixa, const QStringList& textos, const QStringList& nomes)
@@ -151,7 +211,7 @@ void TFrmEnquadra::ChbProprioClick()
     HabilitaFaixas();
 }
 
-void TFrmEnquadra::AbreTabela(TFrmTabEnquadra* tabela)
+void TFrmEnquadra::AbreTabela(TFrmTabelaEnquadramento* tabela)
 {
     ui::WaitCursor espera;
     TabelaAberta = tabela;
@@ -164,6 +224,10 @@ void TFrmEnquadra::AbreTabela(TFrmTabEnquadra* tabela)
 void TFrmEnquadra::BtnConfInglesClick()
 {
     switch (ingles_->checkedId()) {
+    case 0:
+        ing11a_->Termo = Termo;
+        AbreTabela(ing11a_);
+        break;
     case 1:
         if (App::instance().session().Flg_OpcCurAdu.trimmed() == QLatin1String("S")) {
             ing1213S_->Idade = QStringLiteral("12");

@@ -9,7 +9,9 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class TFrmCriEnq;
+class TFrmIng11a;
 class TFrmTabEnquadra;
+class TFrmTabelaEnquadramento;
 
 // "ENQUADRAMENTO": who speaks and for whom, the language and the age group; opens the franchise's placement
 // table of that group as a child window of this modal bar. Created with the information service and reused.
@@ -22,7 +24,7 @@ public:
     // Term number of the enquiry's period.
     int Termo = 0;
     // The table being shown, or none.
-    QPointer<TFrmTabEnquadra> TabelaAberta;
+    QPointer<TFrmTabelaEnquadramento> TabelaAberta;
 
     // The name of the person who intends to study.
     QString NomeEstudante() const;
@@ -43,7 +45,10 @@ private:
     void BtnConfInglesClick();
     void BtnConfEspClick();
     void BtnCCTClick();
-    void AbreTabela(TFrmTabEnquadra* tabela);
+    void AbreTabela(TFrmTabelaEnquadramento* tabela);
+    // The contents viewer: the children's bar ("C") or the one content of a code ("G").
+    void AbreConteudo(const QString& tipo, int codigo, const QString& titulo);
+    QWidget* BarraConteudos();
 
     QCheckBox* ChbProprio;
     QLineEdit* EdtParentesco;
@@ -57,6 +62,7 @@ private:
     QPushButton* BtnConfEsp;
     QPushButton* BtnCCT;
     TFrmCriEnq* criterio_;
+    TFrmIng11a* ing11a_;
     TFrmTabEnquadra* ing1213N_;
     TFrmTabEnquadra* ing1213S_;
     TFrmTabEnquadra* ing16a_;

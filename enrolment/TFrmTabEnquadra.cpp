@@ -71,11 +71,80 @@ TFrmTabEnquadra::Definicao TFrmTabEnquadra::Esp12a()
             {QStringLiteral("ESP 1")}, QStringLiteral("E"), false};
 }
 
-TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criterio, QWidget* parent)
-    : QDialog(parent), def_(definicao), criterio_(criterio)
+TFrmTabelaEnquadramento::TFrmTabelaEnquadramento(const QString& forma, const QString& titulo, const QString& idioma,
+                                                 bool listaLirvane, TFrmCriEnq& criterio, QWidget* parent)
+    : QDialog(parent), titulo_(titulo), idioma_(idioma), listaLirvane_(listaLirvane), criterio_(criterio)
 {
-    setObjectName(def_.forma);
-    setWindowTitle(def_.titulo);
+    setObjectName(forma);
+    setWindowTitle(titulo);
+    DkcNiveis = new TDkcNiveis(this);
+    niveis_ = TDmOpePeriodo::QryNiveisRegLV(this);
+    connect(DkcNiveis, &QComboBox::currentIndexChanged, this, &TFrmTabelaEnquadramento::HabilitaOK);
+}
+
+QString TFrmTabelaEnquadramento::Sufixo() const { return QStringLiteral(" - ") + titulo_; }
+
+QHBoxLayout* TFrmTabelaEnquadramento::Botoes(const QString& textoOK)
+{
+    return BarraConfirmaCancela(*this, textoOK, BtnOK, BtnCancelar);
+}
+
+void TFrmTabelaEnquadramento::AbreNiveis()
+{
+    try {
+        niveis_->close();
+        niveis_->bind(QStringLiteral("COD_IDI"), idioma_);
+        niveis_->bind(QStringLiteral("CurLV"), listaLirvane_ ? QStringLiteral("S") : QStringLiteral("N"));
+        niveis_->open();
+        DkcNiveis->carrega(*niveis_);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+}
+
+void TFrmTabelaEnquadramento::FechaNiveis()
+{
+    niveis_->close();
+    DkcNiveis->clear();
+}
+
+bool TFrmTabelaEnquadramento::NivelLirvane() const
+{
+    if (!listaLirvane_ || !DkcNiveis->temNivel())
+        return false;
+    const int linha = DkcNiveis->currentIndex();
+    niveis_->first();
+    for (int i = 0; i < linha; ++i)
+        niveis_->next();
+    return niveis_->text(QStringLiteral("TIP_CUR")).trimmed() == QLatin1String("F");
+}
+
+void TFrmTabelaEnquadramento::Enquadra(const QString& nivel, bool nivelLV)
+{
+    criterio_.DefineNivel(nivel);
+    criterio_.Chamador = this;
+    criterio_.NivelLV = nivelLV;
+    criterio_.Turno = Turno();
+    ui::runModal(criterio_);
+}
+
+void TFrmTabelaEnquadramento::showEvent(QShowEvent* event)
+{
+    setWindowTitle(QStringLiteral("FALO COM ") + Interlocutor + QStringLiteral(" - PARA ") + Estudante + Sufixo());
+    HabilitaOK();
+    QDialog::showEvent(event);
+}
+
+void TFrmTabelaEnquadramento::done(int resultado)
+{
+    FechaNiveis();
+    QDialog::done(resultado);
+}
+
+TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criterio, QWidget* parent)
+    : TFrmTabelaEnquadramento(definicao.forma, definicao.titulo, definicao.idioma, definicao.listaLirvane, criterio, parent),
+      def_(definicao)
+{
     auto* layout = new QVBoxLayout(this);
     if (!def_.respostas.isEmpty()) {
         auto* caixa = new QGroupBox(QStringLiteral("ENQUADRE"), this);
@@ -118,7 +187,6 @@ TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criteri
     RbtOutro->setObjectName(QStringLiteral("RbtOutro"));
     sugestoes_->addButton(RbtOutro);
     outro->addWidget(RbtOutro);
-    DkcNiveis = new TDkcNiveis(caixa);
     outro->addWidget(DkcNiveis, 1);
     linhas->addLayout(outro);
     RbtFazerTeste = new QRadioButton(QStringLiteral("Fazer Teste"), caixa);
@@ -129,14 +197,12 @@ TFrmTabEnquadra::TFrmTabEnquadra(const Definicao& definicao, TFrmCriEnq& criteri
     if (def_.forma == QLatin1String("TFrmIng16a"))
         Sugestao(QStringLiteral("E-LV 1"))->hide();
 
-    layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&OK"), BtnOK, BtnCancelar));
+    layout->addLayout(Botoes(QStringLiteral("&OK")));
 
-    niveis_ = TDmOpePeriodo::QryNiveisRegLV(this);
     connect(sugestoes_, &QButtonGroup::buttonClicked, this, &TFrmTabEnquadra::SugestaoClick);
     for (QButtonGroup* g : {respostas_, turnos_, escolaridade_})
         if (g)
             connect(g, &QButtonGroup::buttonClicked, this, &TFrmTabEnquadra::HabilitaOK);
-    connect(DkcNiveis, &QComboBox::currentIndexChanged, this, &TFrmTabEnquadra::HabilitaOK);
     connect(BtnOK, &QPushButton::clicked, this, &TFrmTabEnquadra::BtnOKClick);
     HabilitaOK();
 }
@@ -171,37 +237,29 @@ QString TFrmTabEnquadra::Turno() const
     return QStringList{"M", "T", "N"}.at(turnos_->checkedId());
 }
 
+QString TFrmTabEnquadra::Sufixo() const
+{
+    if (def_.forma == QLatin1String("TFrmIng1213N") || (def_.forma == QLatin1String("TFrmIng1213S") && Idade == QLatin1String("12")))
+        return QStringLiteral(" - INGLÊS ATÉ 12 OU 13 ANOS");
+    if (def_.forma == QLatin1String("TFrmIng1213S"))
+        return QStringLiteral(" - INGLÊS ATÉ 14 0U 15 ANOS");
+    return TFrmTabelaEnquadramento::Sufixo();
+}
+
 void TFrmTabEnquadra::showEvent(QShowEvent* event)
 {
-    QString sufixo = QStringLiteral(" - ") + def_.titulo;
-    if (def_.forma == QLatin1String("TFrmIng1213N") || (def_.forma == QLatin1String("TFrmIng1213S") && Idade == QLatin1String("12")))
-        sufixo = QStringLiteral(" - INGLÊS ATÉ 12 OU 13 ANOS");
-    else if (def_.forma == QLatin1String("TFrmIng1213S"))
-        sufixo = QStringLiteral(" - INGLÊS ATÉ 14 0U 15 ANOS");
-    setWindowTitle(QStringLiteral("FALO COM ") + Interlocutor + QStringLiteral(" - PARA ") + Estudante + sufixo);
-    HabilitaOK();
     if (RbtOutro->isChecked())
         SugestaoClick();
-    QDialog::showEvent(event);
+    TFrmTabelaEnquadramento::showEvent(event);
 }
 
 // "Outro" opens its level list; any other suggestion closes it.
 void TFrmTabEnquadra::SugestaoClick()
 {
-    if (RbtOutro->isChecked()) {
-        try {
-            niveis_->close();
-            niveis_->bind(QStringLiteral("COD_IDI"), def_.idioma);
-            niveis_->bind(QStringLiteral("CurLV"), def_.listaLirvane ? QStringLiteral("S") : QStringLiteral("N"));
-            niveis_->open();
-            DkcNiveis->carrega(*niveis_);
-        } catch (const db::DbError& e) {
-            erros::Mostra(e);
-        }
-    } else {
-        niveis_->close();
-        DkcNiveis->clear();
-    }
+    if (RbtOutro->isChecked())
+        AbreNiveis();
+    else
+        FechaNiveis();
     HabilitaOK();
 }
 
@@ -225,30 +283,12 @@ void TFrmTabEnquadra::BtnOKClick()
         return;
     }
     if (RbtOutro->isChecked()) {
-        if (!DkcNiveis->temNivel())
-            return;
-        bool lirvane = false;
-        if (def_.listaLirvane) {
-            const int linha = DkcNiveis->currentIndex();
-            niveis_->first();
-            for (int i = 0; i < linha; ++i)
-                niveis_->next();
-            lirvane = niveis_->text(QStringLiteral("TIP_CUR")).trimmed() == QLatin1String("F");
-        }
-        Enquadra(DkcNiveis->currentText(), lirvane);
+        if (DkcNiveis->temNivel())
+            Enquadra(DkcNiveis->currentText(), NivelLirvane());
         return;
     }
     if (QAbstractButton* r = sugestoes_->checkedButton())
         Enquadra(r->text(), r->text() == QLatin1String("E-LV 1"));
-}
-
-void TFrmTabEnquadra::Enquadra(const QString& nivel, bool nivelLV)
-{
-    criterio_.DefineNivel(nivel);
-    criterio_.Chamador = this;
-    criterio_.NivelLV = nivelLV;
-    criterio_.Turno = Turno();
-    ui::runModal(criterio_);
 }
 
 void TFrmTabEnquadra::LimpaRespostas()
@@ -266,11 +306,4 @@ void TFrmTabEnquadra::LimpaRespostas()
         tempo_->hide();
     }
     HabilitaOK();
-}
-
-void TFrmTabEnquadra::done(int resultado)
-{
-    niveis_->close();
-    DkcNiveis->clear();
-    QDialog::done(resultado);
 }

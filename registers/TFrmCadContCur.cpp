@@ -4,7 +4,7 @@
 #include "core/ScreenRegistry.h"
 #include "platform/ui/Prompts.h"
 #include "registers/TDmIniFilial.h"
-#include "registers/TFrmImTexto.h"
+#include "registers/TFrmImCtdCur.h"
 #include "ui_TFrmCadContCur.h"
 
 #include <QPushButton>
@@ -48,9 +48,7 @@ void TFrmCadContCur::FormShow()
 
 void TFrmCadContCur::Imprime()
 {
-    TFrmImTexto::Imprime(this, QStringLiteral("CONTEÚDO DOS CURSOS"),
-                         "SELECT Dsc_Ctd AS Titulo, Txt_Ctd AS Texto FROM TbCtdCursos WHERE Cod_Ctd = :Codigo",
-                         chave()->text().toInt());
+    TFrmImCtdCur::Imprime(this, chave()->text().toInt());
 }
 
 REGISTER_SCREEN("MitContCur", OpenMode::Child, TFrmCadContCur)

@@ -1,6 +1,7 @@
 #include "registers/TFrmImTexto.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/TImCabecalhoCadastro.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
@@ -34,7 +35,7 @@ void Imprime(QWidget* tela, const QString& titulo, const QString& sql, int codig
         }
         report::printWithDialog(paginas, tela);
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
 }
 

@@ -34,4 +34,9 @@ TEST_F(DemoBalcaoTest, EveryFrontDeskScreenHasData)
     EXPECT_EQ(um("SELECT count(*) FROM TbZizovAM WHERE Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros)"), "2");
     EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/3')"), "3");
     EXPECT_EQ(um("SELECT count(*) FROM TbLogAtd"), "3");
+    // Every course content has a text, and every schooling a row of the current term (3) in the up-to-11 table.
+    EXPECT_EQ(um("SELECT count(*) FROM TbCtdCursos WHERE coalesce(Txt_Ctd, '') <> ''"), "12");
+    EXPECT_EQ(um("SELECT count(*) FROM TbEscolaridade E WHERE NOT EXISTS (SELECT 1 FROM TbEscNiv EN "
+                 "WHERE EN.Cod_Esc = E.Cod_Esc AND EN.Per = 3)"),
+              "0");
 }
