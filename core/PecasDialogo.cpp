@@ -31,3 +31,19 @@ QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiuscul
         e->setValidator(new ui::Maiusculas(e));
     return e;
 }
+
+QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
+{
+    auto* b = new QPushButton(texto, dono);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(dica);
+    return b;
+}
+
+QLineEdit* CampoLeitura(QWidget* dono, const char* nome)
+{
+    auto* e = new QLineEdit(dono);
+    e->setObjectName(QLatin1String(nome));
+    e->setReadOnly(true);
+    return e;
+}

@@ -17,3 +17,9 @@ QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushB
 
 // A text edit of at most `maximo` characters, in upper case when asked.
 QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiusculas);
+
+// A push button with its name and hint.
+QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = {});
+
+// A read-only edit that shows a value.
+QLineEdit* CampoLeitura(QWidget* dono, const char* nome);

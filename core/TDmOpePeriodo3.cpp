@@ -61,3 +61,13 @@ void TDmOpePeriodo3::QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codU
     q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu);
     q.bind(QStringLiteral("Cod_Usu"), codUsu).bind(QStringLiteral("Vlr_Acu"), vlrAcu.toVariant()).exec();
 }
+
+QStringList TDmOpePeriodo3::QryUnidades(const QString& sglUni)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT Sgl_Uni FROM TbUnidades WHERE Sgl_Uni <> :Sgl_Uni ORDER BY Sgl_Uni"));
+    q.bind(QStringLiteral("Sgl_Uni"), sglUni.trimmed()).exec();
+    QStringList r;
+    while (q.next())
+        r << q.value(0).asString().trimmed();
+    return r;
+}

@@ -211,7 +211,7 @@ void TFrmFM::montaTela()
     connect(BtnFF, &QPushButton::clicked, this, &TFrmFM::AbreFF);
     connect(BtnHE, &QPushButton::clicked, this, [this] { AbreTelaAluno(kTelaHE); });
     connect(BtnOpePac, &QPushButton::clicked, this, [this] { AbreTelaAluno(kTelaPacote); });
-    connect(PanRecTROU, &PainelClicavel::clicked, this, [this] { AbreTelaAluno(kTelaRecTROU); });
+    connect(PanRecTROU, &PainelClicavel::clicked, this, &TFrmFM::RecebeTransferencia);
     connect(BtnLimpar, &QPushButton::clicked, this, &TFrmFM::Limpar);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmFM::Imprimir);
     connect(LbxOutCur, &QListWidget::itemClicked, this, &TFrmFM::LinhaClicada);
@@ -486,6 +486,8 @@ void TFrmFM::LimpaBarra()
 {
     ApagaAlunoSemMatricula();
     AlunoCriadoNaVisita = false;
+    TROURecebido = false;
+    PanRecTROU->setEnabled(TelaRegistrada(kTelaRecTROU));
     EdtTPM->clear();
     EdtFlgDatVen->clear();
     LbxOutCur->clear();
@@ -552,7 +554,14 @@ void TFrmFM::AbreFI()
     fi.CodAluno = antes;
     fi.Origem = QStringLiteral("FM");
     fi.NomAluBarra = EdtNomAlu->text();
+    const bool recebido = !NomeTROU.isEmpty();
+    fi.AlunoRecebido = recebido;
+    fi.NomAluRecebido = std::exchange(NomeTROU, QString());
     ui::runModal(fi);
+    if (recebido && !fi.RecebidoGravado) {
+        TROURecebido = false;
+        PanRecTROU->setEnabled(TelaRegistrada(kTelaRecTROU));
+    }
     if (fi.Excluido) {
         AlunoCriadoNaVisita = false;
         EdtCodAlu->clear();
@@ -652,6 +661,7 @@ void TFrmFM::EscolheTurma(bool outroCurso)
     nova.NumNiv = dialogo.NumNivelEsc;
     nova.NumTur = dialogo.NumTurmaEsc;
     nova.SglNiv = dialogo.SiglaNivel.trimmed();
+    nova.ViaTROU = std::exchange(TROURecebido, false);
     Escolhas.push_back(nova);
     LbxOutCur->addItem(nova.Rotulo);
     SelecionaLinha(LbxOutCur->count() - 1);
@@ -794,6 +804,41 @@ void TFrmFM::AbreTelaAluno(const QString& nome)
         return;
     if (CodAluno() > 0)
         CarregaMatriculas();
+}
+
+// The bar is emptied first; the dialog's origin, history line and paid amount wait for the next new choice.
+void TFrmFM::RecebeTransferencia()
+{
+    if (!ui::Prompts::confirm(QStringLiteral("As informações da Barra de Matrícula serão apagadas. Confirma ?")))
+        return;
+    if (TemEscolhaNaoGravada() &&
+        !ui::Prompts::confirm(QStringLiteral("Existem níveis/turmas escolhidas e não matriculadas. Deseja realmente limpar ?")))
+        return;
+    FrmFM1->Fecha(false);
+    LimpaBarra();
+    const QVariantMap r = AbreTelaRegistrada(
+        kTelaRecTROU, this, {{QStringLiteral("PeriodoBarra"), ConvertePeriodo(CbxPeriodo->currentText().trimmed(), 0)}});
+    if (r.value(QStringLiteral("Resultado")).toInt() != QDialog::Accepted) {
+        LimpaBarra();
+        return;
+    }
+    TROURecebido = true;
+    PanRecTROU->setEnabled(false);
+    UnidadeOrigem = r.value(QStringLiteral("UnidadeRecebida")).toString();
+    LinhaHETROU = r.value(QStringLiteral("LinhaHERecebida")).toHash();
+    ValorPagoOrigem = db::Money::parse(r.value(QStringLiteral("ValorPago")).toString());
+    const int aluno = r.value(QStringLiteral("AlunoRecebido")).toInt();
+    const QString nome = r.value(QStringLiteral("NomeRecebido")).toString();
+    if (aluno == -1) {
+        ui::Prompts::error(QStringLiteral("Cadastre a FI do aluno recebido."));
+        NomeTROU = nome;
+        AbreFI();
+        return;
+    }
+    EdtCodAlu->setText(QString::number(aluno));
+    EdtNomAlu->setText(nome);
+    AlunoCriadoNaVisita = true;
+    CarregaMatriculas();
 }
 
 void TFrmFM::Imprimir()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Listas.h"
+#include "platform/db/Money.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariantHash>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -87,6 +89,11 @@ public:
     bool AlunoCriadoNaVisita = false;
     std::vector<TEscolhaFM> Escolhas;
     TListFF ListaFF;
+    // A student received from another unit, pending until the next new choice takes it.
+    bool TROURecebido = false;
+    QVariantHash LinhaHETROU;
+    QString UnidadeOrigem;
+    db::Money ValorPagoOrigem;
 
     QLineEdit* EdtCodAlu;
     QLineEdit* EdtNomAlu;
@@ -112,6 +119,7 @@ private:
     void Matricula(const QString& statusAlvo);
     void AbreFF();
     void AbreTelaAluno(const QString& tela);
+    void RecebeTransferencia();
     void Limpar();
     void Imprimir();
     void LinhaClicada();
@@ -142,5 +150,7 @@ private:
     QPushButton* BtnMat;
     QPushButton* BtnLimpar;
     PainelClicavel* PanRecTROU;
+    // The name of a student received without a file, for the student record opened next.
+    QString NomeTROU;
     bool mostrada_ = false;
 };

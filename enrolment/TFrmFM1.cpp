@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/SessionState.h"
 #include "core/TDmOpePeriodo.h"
@@ -24,14 +25,6 @@
 
 namespace {
 
-QLineEdit* leitura(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    return e;
-}
-
 const QString kMP = QStringLiteral("MP - MATRICULADO PLENO");
 const QString kMD = QStringLiteral("MD - MATRICULADO DEPENDENTE");
 
@@ -46,8 +39,8 @@ TFrmFM1::TFrmFM1(QWidget* parent)
     auto* g1 = new QGroupBox(this);
     g1->setObjectName(QStringLiteral("GroupBox1"));
     auto* topo = new QGridLayout(g1);
-    EdtIdioma = leitura(g1, "EdtIdioma");
-    EdtTurma = leitura(g1, "EdtTurma");
+    EdtIdioma = CampoLeitura(g1, "EdtIdioma");
+    EdtTurma = CampoLeitura(g1, "EdtTurma");
     LblTurNiv = new QLabel(QStringLiteral("TURMA"), g1);
     LblTurNiv->setObjectName(QStringLiteral("LblTurNiv"));
     LblPacote = new QLabel(QStringLiteral("Matrícula não faz parte de um pacote."), g1);
@@ -86,10 +79,10 @@ TFrmFM1::TFrmFM1(QWidget* parent)
     RbtMatPle = radio("RbtMatPle", kMP);
     RbtMT = radio("RbtMT", QStringLiteral("MT - MATRÍCULA TRANCADA"));
     RbtTROU = radio("RbtTROU", QStringLiteral("TROU - TRANSFERIDO PARA OUTRA UNIDADE"));
-    EdtDatValPreMat = leitura(g4, "EdtDatValPreMat");
-    EdtDatMat = leitura(g4, "EdtDatMat");
-    EdtSglAnt = leitura(g4, "EdtSglAnt");
-    EdtSglProx = leitura(g4, "EdtSglProx");
+    EdtDatValPreMat = CampoLeitura(g4, "EdtDatValPreMat");
+    EdtDatMat = CampoLeitura(g4, "EdtDatMat");
+    EdtSglAnt = CampoLeitura(g4, "EdtSglAnt");
+    EdtSglProx = CampoLeitura(g4, "EdtSglProx");
     status->addWidget(RbtPreMat, 0, 0);
     status->addWidget(new QLabel(QStringLiteral("(Não pagou 1ª parcela)"), g4), 1, 0);
     status->addWidget(new QLabel(QStringLiteral("DATA DE VALIDADE"), g4), 0, 1);
@@ -117,6 +110,16 @@ bool TFrmFM1::chamadoPelaBarra() const { return Chamador.toUpper() == QLatin1Str
 QString TFrmFM1::StatusAtual() const
 {
     return qry_ && qry_->isOpen() && !qry_->isEmpty() ? qry_->text(QStringLiteral("FLG_MAT")).trimmed() : QString();
+}
+
+QString TFrmFM1::PeriodoAtual() const
+{
+    return StatusAtual().isEmpty() ? QString() : qry_->text(QStringLiteral("NUM_PER")).trimmed();
+}
+
+QString TFrmFM1::UnidadeProximaAtual() const
+{
+    return StatusAtual().isEmpty() ? QString() : qry_->text(QStringLiteral("SGL_UNIPRO")).trimmed();
 }
 
 void TFrmFM1::CarregaLista(int codCur, int numNiv)
@@ -204,6 +207,7 @@ void TFrmFM1::ExibeMatricula()
     const QString pacote = qry_->text(QStringLiteral("PACOTE")).trimmed();
     LblPacote->setText(pacote.isEmpty() ? QStringLiteral("Matrícula não faz parte de um pacote.")
                                         : QStringLiteral("Matrícula contida no pacote ") + pacote + '.');
+    emit MatriculaExibida(status);
 }
 
 void TFrmFM1::MarcaStatus(QRadioButton* radio)

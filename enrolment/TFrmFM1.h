@@ -35,8 +35,10 @@ public:
     // with none the viewer shows nothing.
     void CarregaLista(int codCur = 0, int numNiv = 0);
     void ExibeMatricula();
-    // Status of the row shown; empty with none.
+    // Status, period (stored form) and next unit of the row shown; empty with none.
     QString StatusAtual() const;
+    QString PeriodoAtual() const;
+    QString UnidadeProximaAtual() const;
     // Closes the viewer; a caller's bar is cleared when asked.
     void Fecha(bool limpaBarra);
 
@@ -54,6 +56,10 @@ public:
     QLineEdit* EdtDatMat;
     QLineEdit* EdtSglAnt;
     QLineEdit* EdtSglProx;
+
+signals:
+    // A row was shown: callers other than the bar set their buttons by its status.
+    void MatriculaExibida(const QString& status);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
