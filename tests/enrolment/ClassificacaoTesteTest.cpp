@@ -5,6 +5,7 @@
 #include "enrolment/TFrmCadCCT.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "platform/report/PageModel.h"
+#include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QAction>
@@ -88,14 +89,7 @@ TEST_F(ClassificacaoTesteTest, PlacementGetsBackOnlyTheCandidateSavedNow)
             noCadastro(d);
             return d.result();
         });
-        TFrmCCT cct(&atd.Enquadra());
-        cct.Modo = "E";
-        cct.Chamador = &atd.Enquadra();
-        cct.Periodo = "2026/1";
-        cct.show();
-        QApplication::processEvents();
-        cct.findChild<QTableView*>("GrdCCT")->selectRow(0);
-        cct.close();
+        balcao::cctDoEnquadramento(atd, [](TFrmCCT& cct) { cct.findChild<QTableView*>("GrdCCT")->selectRow(0); });
     };
     // A cancelled inclusion with a classified row selected hands back nothing.
     abre([](QDialog& d) { d.reject(); });
