@@ -34,4 +34,6 @@ TEST_F(DemoBalcaoTest, EveryFrontDeskScreenHasData)
     EXPECT_EQ(um("SELECT count(*) FROM TbZizovAM WHERE Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros)"), "2");
     EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/3')"), "3");
     EXPECT_EQ(um("SELECT count(*) FROM TbLogAtd"), "3");
+    // A later term with its plans and due dates, the target of moving an entry of the list.
+    EXPECT_EQ(um("SELECT count(*) || '/' || count(Dat_Ven) FROM TbDatVen WHERE Num_Per = '2027/1'"), "6/6");
 }
