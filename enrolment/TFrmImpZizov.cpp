@@ -17,7 +17,7 @@ report::PageModel TFrmImpZizov::Pesquisa(const QString& periodo, const QString& 
     cabecalho.text({0, 28, 60, 5}, QStringLiteral("Período : ") + periodo).bold();
     cabecalho.text({70, 28, 80, 5}, QStringLiteral("Total de Autorizações : ") + total).bold();
     // Column positions in millimetres: code, student, company, date, level, branch.
-    const QList<QPair<double, double>> colunas{{0, 14}, {15, 55}, {71, 40}, {112, 20}, {133, 18}, {152, 44}};
+    const QList<QPair<double, double>> colunas{{0, 14}, {15, 55}, {71, 40}, {112, 20}, {133, 18}, {152, 43}};
     const QStringList titulos{"Cd.AM", "Aluno", "Empresa", "Data", "Nível", "Filial"};
     for (int i = 0; i < titulos.size(); ++i)
         cabecalho.text({colunas.at(i).first, 35, colunas.at(i).second, 5}, titulos.at(i)).bold();
