@@ -6,6 +6,7 @@
 #include "core/Datas.h"
 #include "core/MensagensErro.h"
 #include "core/Periodos.h"
+#include "core/TFrmConPro.h"
 #include "core/TFrmPesquisa.h"
 #include "core/Utilit.h"
 #include "platform/db/DataSet.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Prompts.h"
 #include "registers/TDmIniPeriodo.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,6 +72,10 @@ TFrmCadCCT::TFrmCadCCT(QWidget* parent) : QDialog(parent)
     fez->addWidget(RbtVaiFazer);
     f->addRow(GrbFlgFez);
     wwDlcProfessor = CampoTexto(this, "wwDlcProfessor", 50, true);
+    QAction* pesquisa = wwDlcProfessor->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                  QLineEdit::TrailingPosition);
+    pesquisa->setObjectName(QStringLiteral("ActPesquisaProfessor"));
+    connect(pesquisa, &QAction::triggered, this, &TFrmCadCCT::wwDlcProfessorCustomDlg);
     f->addRow(QStringLiteral("Correção Nome Prof. / Secretário"), wwDlcProfessor);
     wwDclDatEnt = new CampoData(this);
     wwDclDatEnt->setObjectName(QStringLiteral("wwDclDatEnt"));
@@ -133,6 +140,13 @@ bool TFrmCadCCT::CarregaRegistro()
     if (!q.value(10).isNull())
         EdtNotTst->setText(QString::number(q.value(10).asFloat(), 'f', 2).replace('.', App::instance().numberFormat.decimal));
     return true;
+}
+
+void TFrmCadCCT::wwDlcProfessorCustomDlg()
+{
+    TFrmConPro pesquisa(this);
+    if (ui::runModal(pesquisa) == QDialog::Accepted && pesquisa.Selecionou)
+        wwDlcProfessor->setText(pesquisa.ObjTelaPro.Valores.value(3).toString().trimmed());
 }
 
 bool TFrmCadCCT::ValidaCampos()

@@ -38,6 +38,7 @@ protected:
 private:
     bool CarregaRegistro();
     bool ValidaCampos();
+    void wwDlcProfessorCustomDlg();
     void BtnOKClick();
     bool lirvane() const { return Periodo == QLatin1String("LV"); }
 

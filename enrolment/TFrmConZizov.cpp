@@ -5,8 +5,11 @@
 #include "core/MensagensErro.h"
 #include "core/Periodos.h"
 #include "core/SessionState.h"
+#include "enrolment/TFrmImpZizov.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/PageModel.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -29,10 +32,11 @@ namespace {
 // The branch's authorisations; every criterion bound, a blank one matching everything.
 const char* const kPesquisa = R"(
 SELECT Z.Num_Per, Z.Cod_AM, Z.Nom_Alu, E.Nom_Fan, to_char(Z.Dat_AM, 'DD/MM/YYYY'), to_char(Z.Dat_Mat, 'DD/MM/YYYY'),
-       N.Sgl_Niv, Z.Sgl_Uni
+       N.Sgl_Niv, Z.Sgl_Uni, U.Nom_Ope
   FROM TbZizovAM Z
   LEFT JOIN TbNiveis N ON N.Cod_Cur = Z.Cod_Cur AND N.Num_Niv = Z.Num_Niv
   LEFT JOIN TbEmpZIZOV E ON E.Cod_EmpZIZOV = Z.Cod_EmpZIZOV
+  LEFT JOIN TbUnidades U ON U.Sgl_Uni = Z.Sgl_Uni
  WHERE Z.Sgl_Uni = :Sgl_Uni
    AND (CAST(:Cod_AM AS integer) IS NULL OR Z.Cod_AM = CAST(:Cod_AM AS integer))
    AND (CAST(:Num_Per AS text) IS NULL OR Z.Num_Per = CAST(:Num_Per AS text))
@@ -103,9 +107,13 @@ TFrmConZizov::TFrmConZizov(QWidget* parent) : QDialog(parent)
     BtnOK = new QPushButton(QStringLiteral("&SELECIONAR"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setEnabled(false);
+    BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setToolTip(QStringLiteral("Imprime Pesquisa"));
+    BtnImprimir->setEnabled(false);
     BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    for (QPushButton* b : {BtnExeQry, BtnOK, BtnCancelar}) {
+    for (QPushButton* b : {BtnExeQry, BtnOK, BtnImprimir, BtnCancelar}) {
         b->setAutoDefault(false);
         barra->addWidget(b);
     }
@@ -113,6 +121,7 @@ TFrmConZizov::TFrmConZizov(QWidget* parent) : QDialog(parent)
     resize(820, 460);
     connect(BtnExeQry, &QPushButton::clicked, this, &TFrmConZizov::BtnExeQryClick);
     connect(BtnOK, &QPushButton::clicked, this, &TFrmConZizov::Seleciona);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmConZizov::BtnImprimirClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgZizov, &QTableWidget::cellDoubleClicked, this, [this] {
         if (BtnOK->isEnabled())
@@ -137,7 +146,9 @@ void TFrmConZizov::BtnExeQryClick()
 {
     DbgZizov->setRowCount(0);
     chaves_.clear();
+    impressao_.clear();
     BtnOK->setEnabled(false);
+    BtnImprimir->setEnabled(false);
     EdtTotal->clear();
     // The code is read before anything is asked of the server.
     if (!EdtCodAM->text().trimmed().isEmpty() && !ValidaInteiro(EdtCodAM, QStringLiteral("Código da Autorização Inválido!")))
@@ -161,6 +172,8 @@ void TFrmConZizov::BtnExeQryClick()
             chaves_ << qMakePair(q.value(0).asString(), q.value(1).asInt());
             for (int c = 0; c < 7; ++c)
                 DbgZizov->setItem(linha, c, new QTableWidgetItem(q.value(c + 1).asString()));
+            impressao_ << QVariantList{q.value(1).asInt(), q.value(2).asString(), q.value(3).asString(),
+                                       q.value(4).asString(), q.value(6).asString(), q.value(8).asString()};
             ++linha;
         }
     } catch (const db::DbError& e) {
@@ -169,6 +182,7 @@ void TFrmConZizov::BtnExeQryClick()
     }
     EdtTotal->setText(QString::number(chaves_.size()));
     BtnOK->setEnabled(!chaves_.isEmpty());
+    BtnImprimir->setEnabled(!chaves_.isEmpty());
     if (!chaves_.isEmpty())
         DbgZizov->selectRow(0);
 }
@@ -182,4 +196,22 @@ void TFrmConZizov::Seleciona()
     CodAM = chaves_.at(linha).second;
     Selecionou = true;
     accept();
+}
+
+report::PageModel TFrmConZizov::Relatorio() const
+{
+    return TFrmImpZizov::Pesquisa(CbxPeriodo->currentText().trimmed(), EdtTotal->text(), impressao_);
+}
+
+void TFrmConZizov::BtnImprimirClick()
+{
+    if (impressao_.isEmpty())
+        return;
+    DbgZizov->selectRow(0);
+    try {
+        report::printWithDialog(Relatorio(), this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+    DbgZizov->selectRow(0);
 }

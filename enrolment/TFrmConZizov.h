@@ -8,6 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace report {
+struct PageModel;
+}
+
 // "PESQUISAR CADASTRO ZIZOV AM - AUTORIZAÇÕES DE MATRÍCULA": the branch's authorisations by period, code,
 // student and company. One fixed statement with every criterion bound.
 class TFrmConZizov : public QDialog {
@@ -21,12 +25,15 @@ public:
     int CodAM = 0;
 
     void BtnExeQryClick();
+    // The printed result of the last search, its rows as found (nothing before a search).
+    report::PageModel Relatorio() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Seleciona();
+    void BtnImprimirClick();
 
     QComboBox* CbxPeriodo;
     QLineEdit* EdtCodAM;
@@ -37,6 +44,9 @@ private:
     QLineEdit* EdtTotal;
     QPushButton* BtnExeQry;
     QPushButton* BtnOK;
+    QPushButton* BtnImprimir;
     QPushButton* BtnCancelar;
     QList<QPair<QString, int>> chaves_;
+    // The rows found, in the printed report's columns.
+    QList<QVariantList> impressao_;
 };

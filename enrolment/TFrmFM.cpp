@@ -16,6 +16,7 @@
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"
+#include "enrolment/TFrmHomLIEV.h"
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMat.h"
@@ -70,7 +71,6 @@ const QString kTelaHE = QStringLiteral("TFrmHE");
 const QString kTelaPacote = QStringLiteral("TFrmOpePacMen");
 const QString kTelaRecTROU = QStringLiteral("TFrmRecTROU");
 const QString kTelaCriterio = QStringLiteral("TFrmCriEnq");
-const QString kTelaHomLIEV = QStringLiteral("TFrmHomLIEV");
 
 }  // namespace
 
@@ -781,7 +781,9 @@ void TFrmFM::Matricula(const QString& statusAlvo)
     CarregaMatriculas(true);
     if (MatriculaMantida) {
         setFocus();
-        AbreTelaRegistrada(kTelaHomLIEV, this, {{QStringLiteral("NomAlu"), EdtNomAlu->text().trimmed()}});
+        TFrmHomLIEV homonimos(this);
+        homonimos.NomeAluno = EdtNomAlu->text().trimmed();
+        homonimos.CarregaHomonimos();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/UtilitBD.h"
 #include "enrolment/TFrmCadLIEV.h"
 #include "enrolment/TFrmImpLIEV.h"
+#include "enrolment/TFrmPerFut.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Money.h"
@@ -211,6 +212,8 @@ TFrmLIEV::TFrmLIEV(QWidget* parent) : QDialog(parent)
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmLIEV::BtnAlterarClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmLIEV::BtnExcluirClick);
     connect(BtnPreMat, &QPushButton::clicked, this, &TFrmLIEV::BtnPreMatClick);
+    connect(BtnLIFut, &QPushButton::clicked, this, &TFrmLIEV::BtnLIFutClick);
+    connect(CbxPerFut, &QComboBox::activated, this, &TFrmLIEV::CbxPerFutClick);
     connect(wwDbgLIEV, &QTableView::doubleClicked, this, &TFrmLIEV::wwDbgLIEVDblClick);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmLIEV::BtnImprimirClick);
     connect(LblImprimir, &QPushButton::clicked, this, [this] { ImprimeCarta(true, true); });
@@ -309,9 +312,7 @@ void TFrmLIEV::HabilitaBotoes(const QList<int>& estados)
                                 LblImprimir->parentWidget(), LblImprMud->parentWidget()};
     for (int i = 0; i < acoes.size() && i < estados.size(); ++i)
         if (estados.at(i) != 2)
-            acoes.at(i)->setEnabled(estados.at(i) == 1);
-    // The list of a future period has no screen in this version: its button stays off.
-    BtnLIFut->setEnabled(false);
+            acoes.at(i)->setEnabled(estados.at(i) == 1 && (i != 0 || RdbCurReg->isChecked()));
     if (!ServicoBarraMatricula::instance().Cria)
         BtnPreMat->setEnabled(false);
 }
@@ -369,6 +370,7 @@ void TFrmLIEV::RdbCurRegClick()
     LblPeriodo->setEnabled(true);
     CbxPeriodo->setEnabled(true);
     GrbTurno->setEnabled(true);
+    BtnLIFut->setEnabled(true);
     if (!MudandoCurso)
         CarregaLIEV();
 }
@@ -380,6 +382,7 @@ void TFrmLIEV::RdbCurLVClick()
     CbxPeriodo->setEnabled(false);
     desmarca(turnos_);
     GrbTurno->setEnabled(false);
+    BtnLIFut->setEnabled(false);
     if (!MudandoCurso)
         CarregaLIEV();
 }
@@ -522,6 +525,46 @@ void TFrmLIEV::BtnPreMatClick()
     entrega.PeriodoInicial = periodoGuardado();
     entrega.Modo = QStringLiteral("LIEV");
     barra.Cria(entrega);
+}
+
+void TFrmLIEV::BtnLIFutClick()
+{
+    try {
+        PreenchePeriodos(periodoGuardado(), CbxPerFut, 0, 0, 3);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    CbxPerFut->setCurrentIndex(-1);
+    PanPeriodo->show();
+}
+
+void TFrmLIEV::CbxPerFutClick()
+{
+    const QString futuro = CbxPerFut->currentText().trimmed();
+    if (CbxPeriodo->currentText().trimmed().isEmpty() || futuro.isEmpty() || !linhaAtual()) {
+        PanPeriodo->hide();
+        return;
+    }
+    TFrmPerFut dialogo(this);
+    dialogo.EdtInteressado->setText(wwQryLIEV->text(QStringLiteral("NOM_ALU")));
+    dialogo.CodCurso = wwQryLIEV->value(QStringLiteral("COD_CUR")).toInt();
+    dialogo.NumNivel = wwQryLIEV->value(QStringLiteral("NUM_NIV")).toInt();
+    dialogo.NumPer = wwQryLIEV->text(QStringLiteral("NUM_PER"));
+    dialogo.Data = wwQryLIEV->value(QStringLiteral("DAT")).toDateTime();
+    dialogo.setWindowTitle(QStringLiteral("PERÍODO FUTURO - ") + futuro);
+    dialogo.PeriodoFuturo = futuro;
+    const bool movida = ui::runModal(dialogo) == QDialog::Accepted;
+    PanPeriodo->hide();
+    if (!movida)
+        return;
+    try {
+        PreenchePeriodos(ConvertePeriodo(futuro, 0), CbxPeriodo, 1, 3, 3);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+    SelecionaItemCombo(CbxPeriodo, futuro);
+    CarregaLIEV();
 }
 
 void TFrmLIEV::wwDbgLIEVDblClick(const QModelIndex& indice)

@@ -57,6 +57,8 @@ private:
     void BtnAlterarClick();
     void BtnExcluirClick();
     void BtnPreMatClick();
+    void BtnLIFutClick();
+    void CbxPerFutClick();
     void wwDbgLIEVDblClick(const QModelIndex& indice);
     void BtnImprimirClick();
     void ImprimeCarta(bool vaga, bool avisaSemLinha);

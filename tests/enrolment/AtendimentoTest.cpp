@@ -6,6 +6,7 @@
 #include "enrolment/TFrmPIAtdInf.h"
 #include "platform/report/PageModel.h"
 #include "enrolment/TFrmTabEnquadra.h"
+#include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QCheckBox>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTableWidget>
+
+using namespace balcao;
 
 // The front desk on the enrolment fixture, with a level "TN 1" of two classes and the enrolment bar's service
 // replaced by a recorder.
@@ -38,37 +41,13 @@ protected:
         EnrolmentTest::TearDown();
     }
 
-    template <typename T>
-    static T* w(QWidget& dono, const char* nome)
-    {
-        T* widget = dono.findChild<T*>(QLatin1String(nome));
-        EXPECT_NE(widget, nullptr) << nome;
-        return widget;
-    }
-    static void clica(QWidget& dono, const char* nome) { w<QAbstractButton>(dono, nome)->click(); }
-
     // A placement through the 16+ table: the suggestion (or "Outro" with a level) and the criterion.
     void enquadra(TFrmAtdInf& atd, const QString& sugestao, bool porSolicitacao, const QString& outro = {})
     {
         prompts.onDialog([&](QDialog& d) {
             d.show();
             if (qobject_cast<TFrmEnquadra*>(&d)) {
-                clica(d, "ChbProprio");
-                w<QLineEdit>(d, "EdtNomEst")->setText("ANA");
-                clica(d, "RbtIngMais16");
-                clica(d, "BtnConfIngles");
-                auto* tabela = d.findChild<TFrmTabEnquadra*>("TFrmIng16a");
-                clica(*tabela, "RbtResposta1");
-                clica(*tabela, "RbtTurno3");
-                clica(*tabela, "RbtGrau2");
-                if (outro.isEmpty()) {
-                    tabela->Sugestao(sugestao)->click();
-                } else {
-                    clica(*tabela, "RbtOutro");
-                    auto* niveis = w<QComboBox>(*tabela, "DkcNiveis");
-                    niveis->setCurrentIndex(niveis->findText(outro));
-                }
-                clica(*tabela, "BtnOK");
+                enquadra16(d, "ANA", sugestao, outro);
             } else if (qobject_cast<TFrmCriEnq*>(&d)) {
                 clica(d, porSolicitacao ? "RbtEnqSol" : "RbtEnqPELX");
                 clica(d, "BtnRetBI");

@@ -7,6 +7,10 @@
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,4 +147,45 @@ TEST_F(AutorizacoesEmpresaTest, SearchBindsTheBranchAndMatchesLiterally)
     prompts.answer(ui::Answer::Yes);
     t.findChild<QPushButton*>("BtnExcluir")->click();
     EXPECT_EQ(um("SELECT string_agg(Cod_AM::text, ',' ORDER BY Cod_AM) FROM TbZizovAM"), "6,7,8");
+}
+
+TEST_F(AutorizacoesEmpresaTest, SearchResultPrintsTheBranchsRowsAsFound)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('OUT', 'OUTRA', 'UNIDADE OUTRA', 'SP')");
+    TFrmConZizov d;
+    d.show();
+    auto* imprimir = d.findChild<QPushButton*>("BtnImprimir");
+    EXPECT_FALSE(imprimir->isEnabled());
+    EXPECT_TRUE(d.Relatorio().isEmpty());
+    d.BtnExeQryClick();
+    ASSERT_TRUE(imprimir->isEnabled());
+
+    const report::PageModel modelo = d.Relatorio();
+    ASSERT_EQ(modelo.pages.size(), 1);
+    const QStringList textos = modelo.pages.at(0).texts();
+    for (const char* t : {"CADASTRO ZIZOV AM - AUTORIZAÇÕES DE MATRÍCULA", "Período : 1/2026", "Total de Autorizações : 3",
+                          "Cd.AM", "Filial", "5", "ANA D'AVILA", "D'AVILA LTDA", "10/01/2026", "ABC1", "UNIDADE CENTRO",
+                          "JOAO 100%", "BETA 100% SA"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    for (const char* t : {"OUTRA FILIAL", "UNIDADE OUTRA", "6"})
+        EXPECT_FALSE(textos.contains(QString::fromUtf8(t))) << t;
+
+    // The printer dialog: cancelled prints nothing; confirmed prints the pages.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("pesquisa.pdf");
+    for (const bool confirma : {false, true}) {
+        int dialogos = 0;
+        prompts.onDialog([&](QDialog& dlg) {
+            auto* impressora = qobject_cast<QPrintDialog*>(&dlg);
+            if (!impressora)
+                return int(QDialog::Rejected);
+            ++dialogos;
+            impressora->printer()->setOutputFormat(QPrinter::PdfFormat);
+            impressora->printer()->setOutputFileName(arquivo);
+            return int(confirma ? QDialog::Accepted : QDialog::Rejected);
+        });
+        imprimir->click();
+        EXPECT_EQ(dialogos, 1);
+        EXPECT_EQ(QFileInfo::exists(arquivo), confirma);
+    }
 }

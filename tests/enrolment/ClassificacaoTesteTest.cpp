@@ -1,11 +1,14 @@
 #include "core/ServicoBarraMatricula.h"
+#include "core/TFrmConPro.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCadCCT.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "platform/report/PageModel.h"
+#include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -86,14 +89,7 @@ TEST_F(ClassificacaoTesteTest, PlacementGetsBackOnlyTheCandidateSavedNow)
             noCadastro(d);
             return d.result();
         });
-        TFrmCCT cct(&atd.Enquadra());
-        cct.Modo = "E";
-        cct.Chamador = &atd.Enquadra();
-        cct.Periodo = "2026/1";
-        cct.show();
-        QApplication::processEvents();
-        cct.findChild<QTableView*>("GrdCCT")->selectRow(0);
-        cct.close();
+        balcao::cctDoEnquadramento(atd, [](TFrmCCT& cct) { cct.findChild<QTableView*>("GrdCCT")->selectRow(0); });
     };
     // A cancelled inclusion with a classified row selected hands back nothing.
     abre([](QDialog& d) { d.reject(); });
@@ -119,6 +115,37 @@ TEST_F(ClassificacaoTesteTest, PlacementGetsBackOnlyTheCandidateSavedNow)
     ASSERT_EQ(entregas.size(), 1);
     EXPECT_EQ(entregas.first().NomAlu, "PAULA");
     EXPECT_EQ(entregas.first().escolha->FlgCAA + entregas.first().escolha->FlgOriCAA, "SC");
+}
+
+TEST_F(ClassificacaoTesteTest, TeacherSearchFillsTheCorrectorOnlyWhenOneIsChosen)
+{
+    sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) VALUES "
+        "(1, 'ANA LIMA', 'ANA L', 'A', 'F', 'R', 'C', 'SP', '1')");
+    TFrmCadCCT cad;
+    cad.Periodo = "2026/1";
+    cad.NumPer = "2026/1";
+    cad.show();
+    auto* professor = cad.findChild<QLineEdit*>("wwDlcProfessor");
+    auto* pesquisa = professor->findChild<QAction*>("ActPesquisaProfessor");
+    ASSERT_NE(pesquisa, nullptr);
+    for (const bool escolhe : {false, true}) {
+        prompts.onDialog([&](QDialog& d) {
+            auto* conPro = qobject_cast<TFrmConPro*>(&d);
+            if (!conPro)
+                return int(QDialog::Rejected);
+            d.show();
+            conPro->Procura();
+            if (!escolhe)
+                return int(QDialog::Rejected);
+            d.findChild<QTableView*>("DbgConPro")->selectRow(0);
+            d.findChild<QPushButton*>("BtnOK")->click();
+            return d.result();
+        });
+        pesquisa->trigger();
+        EXPECT_EQ(professor->text(), escolhe ? "ANA L" : "") << escolhe;
+    }
+    preenche(cad, "LUCAS", "ABC1", "");
+    EXPECT_EQ(um("SELECT Nom_ProSec FROM TbCCT"), "ANA L");
 }
 
 TEST_F(ClassificacaoTesteTest, BIWithoutLevelHandsBackNothing)

@@ -39,4 +39,6 @@ TEST_F(DemoBalcaoTest, EveryFrontDeskScreenHasData)
     EXPECT_EQ(um("SELECT count(*) FROM TbEscolaridade E WHERE NOT EXISTS (SELECT 1 FROM TbEscNiv EN "
                  "WHERE EN.Cod_Esc = E.Cod_Esc AND EN.Per = 3)"),
               "0");
+    // A later term with its plans and due dates, the target of moving an entry of the list.
+    EXPECT_EQ(um("SELECT count(*) || '/' || count(Dat_Ven) FROM TbDatVen WHERE Num_Per = '2027/1'"), "6/6");
 }

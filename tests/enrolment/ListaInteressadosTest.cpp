@@ -8,6 +8,7 @@
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -119,13 +120,13 @@ TEST_F(ListaInteressadosTest, ListingFiltersAndButtons)
     clica(l, "RbtLI");
     EXPECT_EQ(nomes(l), (QStringList{"ANTONIO", "BRUNO", "CARLA"}));
     EXPECT_EQ(l.findChild<QLabel*>("LbQtdReg")->text(), "3");
-    EXPECT_EQ(botoes(l), "01011111");
+    EXPECT_EQ(botoes(l), "11011111");
 
     clica(l, "RbtNoite");
     nivel(l, "ABC1");
     EXPECT_EQ(nomes(l), (QStringList{"ANTONIO", "BRUNO"}));
     EXPECT_EQ(l.findChild<QLabel*>("LbQtdReg")->text(), "2");
-    EXPECT_EQ(botoes(l), "01111111");
+    EXPECT_EQ(botoes(l), "11111111");
 
     clica(l, "RbtLEV");
     clica(l, "RbtManha");
@@ -252,6 +253,86 @@ TEST_F(ListaInteressadosTest, HandOverToTheEnrolmentBar)
     clica(l, "BtnPreMat");
     EXPECT_EQ(entregas.size(), 3);
     EXPECT_EQ(um("SELECT count(*) FROM TbLIEV"), "3");
+}
+
+TEST_F(ListaInteressadosTest, FuturePeriodMovesOnlyTheEntryAtTheChosenLevel)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/3', '2025-09-01', '2025-12-10'), "
+        "('2026/2', '2026-07-01', '2026-12-10')");
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 2, 2, 'L2', 'A', 'ABC2')");
+    entrada("ANA", "I", "N", "1", "3");
+    entrada("BIA", "I", "N", "1", "3");
+    const QString linhas = "SELECT string_agg(concat_ws('|', Num_Per, Dat, Flg_LIEV, Nom_Alu, Tel_Email, Cod_Cur, Num_Niv, "
+                           "Num_Tur, Flg_Tno, Pla_Pgto, Cod_Usu), ';' ORDER BY Nom_Alu) FROM TbLIEV";
+    const QString antes = um(linhas);
+    TFrmLIEV l;
+    l.show();
+    clica(l, "RbtLI");
+    EXPECT_TRUE(ligado(l, "BtnLIFut"));
+    auto* grade = l.findChild<QTableView*>("wwDbgLIEV");
+    auto* panel = l.findChild<QWidget*>("PanPeriodo");
+    auto* futuros = l.findChild<QComboBox*>("CbxPerFut");
+    auto transfere = [&](std::function<int(QDialog&)> dialogo) {
+        grade->setCurrentIndex(grade->model()->index(0, 0));
+        clica(l, "BtnLIFut");
+        EXPECT_TRUE(panel->isVisibleTo(&l));
+        ASSERT_EQ(futuros->count(), 1);  // later periods only
+        futuros->setCurrentIndex(0);
+        prompts.onDialog(std::move(dialogo));
+        emit futuros->activated(0);
+        EXPECT_FALSE(panel->isVisibleTo(&l));
+    };
+
+    // Cancelled: nothing moves, the list stays on its period.
+    QString titulo;
+    transfere([&](QDialog& d) {
+        d.show();
+        titulo = d.windowTitle() + "|" + d.findChild<QLineEdit*>("EdtInteressado")->text() + "|" +
+                 d.findChild<QComboBox*>("DkcNiveis")->currentText();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(titulo, "PERÍODO FUTURO - 2/2026|ANA|ABC1");
+    EXPECT_EQ(um(linhas), antes);
+    EXPECT_EQ(l.findChild<QComboBox*>("CbxPeriodo")->currentText().trimmed(), "1/2026");
+
+    // The target period already holds that moment: refused after the rollback, the dialog stays until cancelled.
+    sql("INSERT INTO TbLIEV (Num_Per, Dat, Nom_Alu) VALUES ('2026/2', LOCALTIMESTAMP, 'OUTRA')");
+    sql("UPDATE TbLIEV SET Dat = (SELECT Dat FROM TbLIEV WHERE Nom_Alu = 'ANA') WHERE Nom_Alu = 'OUTRA'");
+    bool emTransacao = true;
+    prompts.onShow([&](const auto&) { emTransacao = App::instance().DtbRADEZE().inTransaction(); });
+    transfere([&](QDialog& d) {
+        d.show();
+        clica(d, "BtnConfirma");
+        EXPECT_TRUE(d.isVisible());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_FALSE(emTransacao);
+    EXPECT_EQ(um(linhas + " WHERE Nom_Alu <> 'OUTRA'"), antes);
+    sql("DELETE FROM TbLIEV WHERE Nom_Alu = 'OUTRA'");
+
+    // Confirmed at another level: the period and level change, the class is cleared, the moment kept.
+    transfere([&](QDialog& d) {
+        d.show();
+        auto* niveis = d.findChild<QComboBox*>("DkcNiveis");
+        niveis->setCurrentIndex(niveis->findText("ABC2"));
+        clica(d, "BtnConfirma");
+        return d.result();
+    });
+    QString esperado = antes;
+    const QString ana = antes.section(';', 0, 0);
+    QStringList campos = ana.split('|');
+    campos[0] = "2026/2";
+    campos[6] = "2";
+    campos.removeAt(7);  // Num_Tur null
+    esperado.replace(ana, campos.join('|'));
+    EXPECT_EQ(um(linhas), esperado);
+    EXPECT_EQ(l.findChild<QComboBox*>("CbxPeriodo")->currentText().trimmed(), "2/2026");
+    EXPECT_EQ(nomes(l), QStringList{"ANA"});
+
+    // The Lirvane line never moves entries.
+    clica(l, "RdbCurLV");
+    EXPECT_FALSE(ligado(l, "BtnLIFut"));
 }
 
 TEST_F(ListaInteressadosTest, SameNameDialogMatchesTheEndLiterally)
