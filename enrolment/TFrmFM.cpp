@@ -11,9 +11,9 @@
 #include "core/TFrmConAlu.h"
 #include "core/TFrmMain.h"
 #include "core/UtilitBD.h"
-#include "enrolment/TDmAlunos.h"
 #include "enrolment/EstadosFM.h"
 #include "enrolment/PainelClicavel.h"
+#include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmAltValPreMat.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFI.h"
@@ -619,14 +619,15 @@ void TFrmFM::MostraVisualizador(int codCur, int numNiv)
 
 void TFrmFM::EscolheTurma(bool outroCurso)
 {
+    if (!outroCurso && LinhaSelecionada() >= 0) {
+        MudaNivelTurma();
+        return;
+    }
     const bool lirvane = LirvaneSelecionado();
     if (outroCurso)
         ui::Prompts::information(lirvane ? QStringLiteral("Escolha o nível de preferência.")
                                          : QStringLiteral("Escolha o nível e a turma de preferência."));
-    else if (LinhaSelecionada() >= 0) {
-        MudaNivelTurma();
-        return;
-    } else
+    else
         ui::Prompts::information(QStringLiteral("Escolha o nível/turma de preferência."));
     TFrmHorTur dialogo(this);
     dialogo.Periodo = lirvane ? ConvertePeriodo(App::instance().session().sNumPerLV, 1) : CbxPeriodo->currentText().trimmed();
@@ -691,7 +692,10 @@ TDmOpePeriodo::ChaveMatricula TFrmFM::Chave(const TEscolhaFM& e) const
 void TFrmFM::MudaNivelTurma()
 {
     const int linha = LinhaSelecionada();
-    const TEscolhaFM atual = Escolhas.at(linha);
+    const TEscolhaFM* selecionada = EscolhaSelecionada();
+    if (!selecionada)
+        return;
+    const TEscolhaFM atual = *selecionada;
     const bool gravada = atual.Status == QLatin1String("F");
     if (!ui::Prompts::confirm(gravada ? QStringLiteral("Atenção. Deseja realmente efetuar uma transferência de nível/turma ?")
                                       : QStringLiteral("Atenção. Deseja realmente efetuar uma mudança de nível/turma ?")))
