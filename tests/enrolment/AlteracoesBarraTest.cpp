@@ -241,6 +241,14 @@ TEST_F(AlteracoesBarraTest, APlanChangeRegeneratesTheInstalmentsUnlessOneIsPaid)
     EXPECT_EQ(ondeEsta(1), "1.1 PM 5");
     EXPECT_EQ(parcelasPorTurma(1), "1.1 x5");
     EXPECT_EQ(b.Escolhas.at(0).PlaPgto, 5);
+
+    // Locked meanwhile: no longer an enrolment whose plan may change.
+    sql("UPDATE TbMatricula SET Flg_Mat = 'MT' WHERE Cod_Alu = 1");
+    prompts.clear();
+    escolhePlano(b, 2);
+    EXPECT_EQ(prompts.texts().last(),
+              "Não é possível alterar o plano de pagamento de um aluno que não esteja pré-matriculado ou matriculado.");
+    EXPECT_EQ(ondeEsta(1), "1.1 MT 5");
 }
 
 TEST_F(AlteracoesBarraTest, ALirvanePlanChangeKeepsTheTablesDueDates)
