@@ -8,6 +8,8 @@ TFrmAltValPreMat::TFrmAltValPreMat(const TDmOpePeriodo::ChaveMatricula& chave, Q
     : DialogoValidade(parent, QStringLiteral("FrmAltValPreMat"), QStringLiteral("DIGITE A NOVA DATA DE VALIDADE DA PRÉ-MATRÍCULA")),
       chave_(chave)
 {
+    // Wide enough for the caption to be read whole.
+    setMinimumWidth(460);
 }
 
 void TFrmAltValPreMat::Grava()
