@@ -479,6 +479,62 @@ void TDmOpePeriodo::QryDelFI(int codAlu)
         .exec();
 }
 
+TDmOpePeriodo::PacoteMatricula TDmOpePeriodo::QryPacMatAlu(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT P.Cod_Pac, (SELECT count(*) FROM TbPacMat O WHERE O.Cod_Alu = P.Cod_Alu "
+                                          "AND O.Cod_Pac = P.Cod_Pac) AS TotMatPac FROM TbPacMat P WHERE ") + kChave);
+    ligaChave(q, k).exec();
+    if (!q.first())
+        return {};
+    return {q.value(0).asInt(), q.value(1).asInt()};
+}
+
+std::optional<db::Money> TDmOpePeriodo::ValorIntegral(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT VlrInt, Erro FROM dbo.SpCalculaParcela(:NUM_PER, :COD_CUR, :NUM_NIV, "
+                                          ":NUM_TUR, NULL, 1, NULL)"));
+    q.bind(QStringLiteral("NUM_PER"), k.NumPer).bind(QStringLiteral("COD_CUR"), k.CodCur);
+    q.bind(QStringLiteral("NUM_NIV"), k.NumNiv).bind(QStringLiteral("NUM_TUR"), k.NumTur).exec();
+    if (!q.first() || q.value(1).asInt() != 0)
+        return std::nullopt;
+    return q.value(0).asMoney();
+}
+
+void TDmOpePeriodo::StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT dbo.SpTransfTurma(:NUM_PER, :COD_ALU, :COD_USU, :COD_CUR, :NUM_NIV, "
+                                          ":NUM_TUR, :COD_CURNOV, :NUM_NIVNOV, :NUM_TURNOV)"));
+    ligaChave(q, atual).bind(QStringLiteral("COD_USU"), App::instance().session().Cod_Usu);
+    q.bind(QStringLiteral("COD_CURNOV"), codCurNov).bind(QStringLiteral("NUM_NIVNOV"), numNivNov);
+    q.bind(QStringLiteral("NUM_TURNOV"), numTurNov).exec();
+}
+
+QString TDmOpePeriodo::StpAlteraPlanoPgto(const ChaveMatricula& k, const NovoPlano& p)
+{
+    db::Query q(conexao(), QStringLiteral(
+        "SELECT NovoDscTPM FROM dbo.SpAlteraPlanoPgto(:NUM_PER, :COD_ALU, :COD_CUR, :NUM_NIV, :NUM_TUR, :PLA_PGTO, "
+        ":DSC_TPM, CAST(:PER_DES AS numeric), CAST(:PER_DESADC1 AS numeric), CAST(:PER_DESADC2 AS numeric), "
+        "CAST(:PER_DESADC3 AS numeric), :FLG_DATVEN, :DATAS)"));
+    ligaChave(q, k).bind(QStringLiteral("PLA_PGTO"), p.PlaPgto).bind(QStringLiteral("DSC_TPM"), p.DscTPM);
+    q.bind(QStringLiteral("PER_DES"), percentual(p.PerDes)).bind(QStringLiteral("PER_DESADC1"), percentual(p.PerDesAdc1));
+    q.bind(QStringLiteral("PER_DESADC2"), percentual(p.PerDesAdc2)).bind(QStringLiteral("PER_DESADC3"), percentual(p.PerDesAdc3));
+    q.bind(QStringLiteral("FLG_DATVEN"), p.FlgDatVen).bind(QStringLiteral("DATAS"), p.DatasVenctos).exec();
+    return q.first() ? q.value(0).asString().trimmed() : QString();
+}
+
+void TDmOpePeriodo::StpDelMatricula(const ChaveMatricula& k)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT dbo.SpDelMatricula(:NUM_PER, :COD_CUR, :NUM_NIV, :NUM_TUR, :COD_ALU, true)"));
+    ligaChave(q, k).exec();
+}
+
+void TDmOpePeriodo::StpAltValPreMat(const ChaveMatricula& k, const QDate& validade)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT dbo.SpAltValPreMat(:NUM_PER, :COD_CUR, :NUM_NIV, :NUM_TUR, :COD_ALU, "
+                                          ":VALIDADE)"));
+    ligaChave(q, k).bind(QStringLiteral("VALIDADE"), validade).exec();
+}
+
 // Front desk.
 
 db::QueryDataSet* TDmOpePeriodo::QryNiveisRegLV(QObject* owner)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -108,6 +110,31 @@ public:
     static QStringList TabelasDoAluno(int codAlu);
     // Deletes the student's own row.
     static void QryDelFI(int codAlu);
+    // Changes to a written enrolment, each one server function (atomic by itself).
+    // The enrolment's package (0 none) and how many of the student's enrolments it holds.
+    struct PacoteMatricula {
+        int CodPac = 0;
+        int TotMatPac = 0;
+    };
+    static PacoteMatricula QryPacMatAlu(const ChaveMatricula& k);
+    // The level's integral value for one instalment (SpCalculaParcela without student); nothing when the level
+    // has no price.
+    static std::optional<db::Money> ValorIntegral(const ChaveMatricula& k);
+    // Moves the enrolment to another class or level of its period under the session's user.
+    static void StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov);
+    // Another plan for the enrolment, its instalments regenerated; the TPM text the server computed.
+    struct NovoPlano {
+        int PlaPgto = 0;
+        QString DscTPM;
+        double PerDes = 0, PerDesAdc1 = 0, PerDesAdc2 = 0, PerDesAdc3 = 0;
+        QString FlgDatVen;
+        QString DatasVenctos;  // Lirvane: dd/MM/yyyy of instalments 2..plan joined by ","; else empty
+    };
+    static QString StpAlteraPlanoPgto(const ChaveMatricula& k, const NovoPlano& p);
+    // Cancels a pre-enrolment with its instalments, proofs and package row.
+    static void StpDelMatricula(const ChaveMatricula& k);
+    // New validity of an enrolment that is still a pre-enrolment.
+    static void StpAltValPreMat(const ChaveMatricula& k, const QDate& validade);
     // Front desk.
     // COD_CUR, NUM_NIV, SGL_NIV, ORD_SEQ, TIP_CUR of the active regular levels of the language :COD_IDI and, when
     // :CurLV is 'S', its Lirvane levels; in level order.

@@ -13,6 +13,8 @@
 #include "core/UtilitBD.h"
 #include "enrolment/EstadosFM.h"
 #include "enrolment/PainelClicavel.h"
+#include "enrolment/TDmAlunos.h"
+#include "enrolment/TFrmAltValPreMat.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"
@@ -71,6 +73,11 @@ const QString kTelaHE = QStringLiteral("TFrmHE");
 const QString kTelaPacote = QStringLiteral("TFrmOpePacMen");
 const QString kTelaRecTROU = QStringLiteral("TFrmRecTROU");
 const QString kTelaCriterio = QStringLiteral("TFrmCriEnq");
+
+const QString kSemVencimentos = QStringLiteral(
+    "Não é possível completar a operação, pois o plano de pagamento selecionado não possui todos as datas de "
+    "vencimento cadastradas.\r\n\r\nAcesse o Cadastro de Vencimentos e Eventuais Acréscimos nas Parcelas de "
+    "Mensalidades, no menu Iniciar Período, e cadastre as datas de vencimento.");
 
 }  // namespace
 
@@ -218,7 +225,9 @@ void TFrmFM::montaTela()
     connect(RdbCurReg, &QRadioButton::clicked, this, [this] { TipoCursoClicado(false); });
     connect(RdbCurLV, &QRadioButton::clicked, this, [this] { TipoCursoClicado(true); });
     connect(CbxPeriodo, &QComboBox::activated, this, &TFrmFM::PeriodoMudou);
-    // Receiving a transfer, changing a written enrolment's validity and cancelling it open screens of their own.
+    connect(PanCanMat1, &PainelClicavel::clicked, this, &TFrmFM::CancelaPreMatricula);
+    connect(PanAltValPM, &PainelClicavel::clicked, this, &TFrmFM::AlteraValidade);
+    // Receiving a transfer opens a screen of its own.
     PanRecTROU->setEnabled(TelaRegistrada(kTelaRecTROU));
     resize(900, 560);
 }
@@ -286,9 +295,8 @@ void TFrmFM::HabilitaBotoes(const std::array<int, 15>& e)
     aplica(BtnFF, e[7], aluno, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
     aplica(BtnMat, e[8], aluno);
     aplica(BtnLimpar, e[9], true);
-    // The changes of a written pre-enrolment (validity, cancellation) have screens of their own, not built here.
-    aplica(PanAltValPM, e[11], aluno, false);
-    aplica(PanCanMat1, e[12], aluno, false);
+    aplica(PanAltValPM, e[11], aluno);
+    aplica(PanCanMat1, e[12], aluno);
     aplica(BtnImprimir, e[13], aluno);
     aplica(BtnOpePac, e[14], aluno, TelaRegistrada(kTelaPacote));
     if (e[3] == 0) {
@@ -620,39 +628,21 @@ void TFrmFM::MostraVisualizador(int codCur, int numNiv)
 
 void TFrmFM::EscolheTurma(bool outroCurso)
 {
+    if (!outroCurso && LinhaSelecionada() >= 0) {
+        MudaNivelTurma();
+        return;
+    }
     const bool lirvane = LirvaneSelecionado();
     if (outroCurso)
         ui::Prompts::information(lirvane ? QStringLiteral("Escolha o nível de preferência.")
                                          : QStringLiteral("Escolha o nível e a turma de preferência."));
-    else if (LinhaSelecionada() >= 0)
-        return;  // moving a chosen line to another class is done by its own screen
     else
         ui::Prompts::information(QStringLiteral("Escolha o nível/turma de preferência."));
     TFrmHorTur dialogo(this);
     dialogo.Periodo = lirvane ? ConvertePeriodo(App::instance().session().sNumPerLV, 1) : CbxPeriodo->currentText().trimmed();
-    if (ui::runModal(dialogo) != QDialog::Accepted || !dialogo.Selecionou)
+    if (ui::runModal(dialogo) != QDialog::Accepted || !dialogo.Selecionou ||
+        !TurmaAceita(dialogo, PeriodoGuardadoBarra(), lirvane, true))
         return;
-    const QString periodo = PeriodoGuardadoBarra();
-    try {
-        if (!lirvane && ObtemVagasTurma(periodo, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc) <= 0) {
-            ui::Prompts::information(QStringLiteral("Turma não possui vaga disponível."));
-            return;
-        }
-        if (CodAluno() > 0 &&
-            TDmOpePeriodo::QryTemHE({periodo, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc, CodAluno()})) {
-            ui::Prompts::information(QStringLiteral("Aluno já possui HE no nível/turma escolhido. Selecione outro nível/turma."));
-            return;
-        }
-    } catch (const std::exception& e) {
-        erros::Mostra(e);
-        return;
-    }
-    for (const TEscolhaFM& e : Escolhas) {
-        if (e.CodCur == dialogo.CodCursoEsc && e.NumNiv == dialogo.NumNivelEsc) {
-            ui::Prompts::information(QStringLiteral("Nível já escolhido ou matriculado."));
-            return;
-        }
-    }
     TEscolhaFM nova;
     nova.TipCur = lirvane ? QStringLiteral("F") : QStringLiteral("R");
     nova.Status = QStringLiteral("A");
@@ -679,6 +669,123 @@ void TFrmFM::EscolheTurma(bool outroCurso)
     }
 }
 
+bool TFrmFM::TurmaAceita(const TFrmHorTur& dialogo, const QString& periodo, bool lirvane, bool testaNivel)
+{
+    try {
+        if (!lirvane && ObtemVagasTurma(periodo, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc) <= 0) {
+            ui::Prompts::information(QStringLiteral("Turma não possui vaga disponível."));
+            return false;
+        }
+        if (CodAluno() > 0 &&
+            TDmOpePeriodo::QryTemHE({periodo, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc, CodAluno()})) {
+            ui::Prompts::information(QStringLiteral("Aluno já possui HE no nível/turma escolhido. Selecione outro nível/turma."));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return false;
+    }
+    if (testaNivel && std::any_of(Escolhas.begin(), Escolhas.end(), [&](const TEscolhaFM& e) {
+            return e.CodCur == dialogo.CodCursoEsc && e.NumNiv == dialogo.NumNivelEsc;
+        })) {
+        ui::Prompts::information(QStringLiteral("Nível já escolhido ou matriculado."));
+        return false;
+    }
+    return true;
+}
+
+TDmOpePeriodo::ChaveMatricula TFrmFM::Chave(const TEscolhaFM& e) const
+{
+    return {PeriodoGuardado(e), e.CodCur, e.NumNiv, e.NumTur, CodAluno()};
+}
+
+void TFrmFM::MudaNivelTurma()
+{
+    const int linha = LinhaSelecionada();
+    const TEscolhaFM* selecionada = EscolhaSelecionada();
+    if (!selecionada)
+        return;
+    const TEscolhaFM atual = *selecionada;
+    const bool gravada = atual.Status == QLatin1String("F");
+    if (!ui::Prompts::confirm(gravada ? QStringLiteral("Atenção. Deseja realmente efetuar uma transferência de nível/turma ?")
+                                      : QStringLiteral("Atenção. Deseja realmente efetuar uma mudança de nível/turma ?")))
+        return;
+    const QString periodo = PeriodoGuardado(atual);
+    TFrmHorTur dialogo(this);
+    dialogo.Modo = QStringLiteral("CR");
+    dialogo.Periodo = ConvertePeriodo(periodo, 1);
+    dialogo.SiglaNivel = atual.SglNiv;
+    dialogo.CodCurso = atual.CodCur;
+    dialogo.NumNivel = atual.NumNiv;
+    dialogo.NumTurma = atual.NumTur;
+    dialogo.CodAluno = CodAluno();
+    dialogo.EstadoEscolha = atual.Status;
+    dialogo.TurmaAtual = atual.Rotulo;
+    if (ui::runModal(dialogo) != QDialog::Accepted || !dialogo.Selecionou ||
+        !TurmaAceita(dialogo, periodo, atual.TipCur == QLatin1String("F"), !dialogo.MesmoNivel))
+        return;
+    if (gravada && ((!dialogo.MesmoNivel && !ConfirmaMudancaValor(atual, dialogo)) ||
+                    !TrocaTurma(atual, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc)))
+        return;
+    HabilitaBotoes(EstadosFM::Estado(EstadosFM::S11));
+    TEscolhaFM& e = Escolhas[linha];
+    e.Rotulo = dialogo.DescTurma.left(22);
+    e.CodCur = dialogo.CodCursoEsc;
+    e.NumNiv = dialogo.NumNivelEsc;
+    e.NumTur = dialogo.NumTurmaEsc;
+    e.SglNiv = dialogo.SiglaNivel.trimmed();
+    LbxOutCur->item(linha)->setText(e.Rotulo);
+    SelecionaLinha(linha);
+    LinhaClicada();
+}
+
+namespace {
+
+// The level's integral value; a failure is shown and gives nothing.
+std::optional<db::Money> valorIntegral(const TDmOpePeriodo::ChaveMatricula& k, const QString& sigla)
+{
+    try {
+        if (std::optional<db::Money> valor = TDmOpePeriodo::ValorIntegral(k))
+            return valor;
+        ui::Prompts::error(QStringLiteral("Valor das mensalidades não encontrado para o nível %1.").arg(sigla.trimmed()));
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool TFrmFM::ConfirmaMudancaValor(const TEscolhaFM& e, const TFrmHorTur& dialogo)
+{
+    const TDmOpePeriodo::ChaveMatricula atual = Chave(e);
+    const std::optional<db::Money> valorAtual = valorIntegral(atual, e.SglNiv);
+    const std::optional<db::Money> valorNovo =
+        valorIntegral({atual.NumPer, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc, atual.CodAlu},
+                      dialogo.SiglaNivel);
+    // A level that cannot be priced counts as a difference: the user decides knowing it.
+    if (valorAtual && valorNovo && *valorAtual == *valorNovo)
+        return true;
+    return ui::Prompts::confirm(QStringLiteral("Atenção. Esta transferência acarretará a alteração no valor da mensalidade. "
+                                               "Deseja realmente efetuar a transferência de nível/turma ?"));
+}
+
+bool TFrmFM::TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov)
+{
+    try {
+        ui::WaitCursor espera;
+        TDmOpePeriodo::StpTransfTurma(Chave(e), codCurNov, numNivNov, numTurNov);
+    } catch (const std::exception& ex) {
+        erros::Mostra(ex);
+        MostraVisualizador(e.CodCur, e.NumNiv);
+        return false;
+    }
+    // The move is done whatever happens at the cash desk.
+    if (ui::Prompts::confirm(QStringLiteral("Haverá cobrança de taxa de transferência ?")))
+        AbreCaixa(this, ChamadorCaixa::Matricula, CodAluno());
+    return true;
+}
+
 void TFrmFM::EscolhePlano()
 {
     TEscolhaFM* e = EscolhaSelecionada();
@@ -686,29 +793,47 @@ void TFrmFM::EscolhePlano()
         ui::Prompts::error(QStringLiteral("Atenção: Selecione um Nível/Turma para selecionar o plano de pagamento."));
         return;
     }
-    if (e->Status == QLatin1String("F"))
-        return;  // the plan of a written enrolment is changed by its own operation
+    const bool gravada = e->Status == QLatin1String("F");
+    if (gravada && !ui::Prompts::confirm(QStringLiteral("Deseja realmente alterar o plano de pagamento desta matrícula ?")))
+        return;
     const int linha = LinhaSelecionada();
     TFrmConTPM tpm(this);
-    tpm.PeriodoTPM = e->TipCur == QLatin1String("F") ? ConvertePeriodo(App::instance().session().sNumPerLV, 1)
-                                                     : CbxPeriodo->currentText().trimmed();
+    if (!PreparaTPM(tpm, *e) || ui::runModal(tpm) != QDialog::Accepted || !tpm.Selecionou)
+        return;
+    e = &Escolhas[linha];
+    QString novoTPM;
+    if (gravada && !AlteraPlanoGravado(*e, tpm, novoTPM))
+        return;
+    AplicaPlano(*e, tpm);
+    if (!novoTPM.isEmpty())
+        e->DscTPM = novoTPM;
+    if (e->SglNiv.isEmpty())
+        e->SglNiv = SiglaNivelAtual;
+    SelecionaLinha(linha);
+    LinhaClicada();
+    MostraPlano(Escolhas[linha]);
+}
+
+bool TFrmFM::PreparaTPM(TFrmConTPM& tpm, const TEscolhaFM& e)
+{
+    tpm.PeriodoTPM = e.TipCur == QLatin1String("F") ? ConvertePeriodo(App::instance().session().sNumPerLV, 1)
+                                                    : CbxPeriodo->currentText().trimmed();
     if (CodAluno() > 0)
         tpm.CodAluno = CodAluno();
     tpm.SiglaNivel = SiglaNivelAtual;
-    tpm.NumTurma = e->NumTur;
-    tpm.CodCurso = e->CodCur;
-    tpm.NumNivel = e->NumNiv;
-    tpm.PlanoAtual = e->PlaPgto;
-    if (e->PlaPgto >= 2)
-        tpm.DatasVencto = e->Vencimentos;
-    tpm.EsquemaVencto = e->FlgDatVen;
-    tpm.Desconto = e->PerDes;
-    tpm.DescontoAdc1 = e->PerDesAdc1;
-    tpm.DescontoAdc2 = e->PerDesAdc2;
-    tpm.DescontoAdc3 = e->PerDesAdc3;
+    tpm.NumTurma = e.NumTur;
+    tpm.CodCurso = e.CodCur;
+    tpm.NumNivel = e.NumNiv;
+    tpm.PlanoAtual = e.PlaPgto;
+    if (e.PlaPgto >= 2)
+        tpm.DatasVencto = e.Vencimentos;
+    tpm.EsquemaVencto = e.FlgDatVen;
+    tpm.Desconto = e.PerDes;
+    tpm.DescontoAdc1 = e.PerDesAdc1;
+    tpm.DescontoAdc2 = e.PerDesAdc2;
+    tpm.DescontoAdc3 = e.PerDesAdc3;
     try {
-        const QList<double> fixos =
-            TDmOpePeriodo::QryObtemDesFCBCPB({PeriodoGuardado(*e), e->CodCur, e->NumNiv, e->NumTur, CodAluno()});
+        const QList<double> fixos = TDmOpePeriodo::QryObtemDesFCBCPB(Chave(e));
         if (!fixos.isEmpty()) {
             double* campos[] = {&tpm.Desconto, &tpm.DescontoAdc1, &tpm.DescontoAdc2, &tpm.DescontoAdc3};
             const char* edits[] = {"EdtDesc", "EdtDescAdc1", "EdtDescAdc2", "EdtDescAdc3"};
@@ -721,25 +846,122 @@ void TFrmFM::EscolhePlano()
         }
     } catch (const std::exception& ex) {
         erros::Mostra(ex);
+        return false;
+    }
+    return true;
+}
+
+void TFrmFM::AplicaPlano(TEscolhaFM& e, const TFrmConTPM& tpm)
+{
+    e.DscTPM = tpm.DescTPM;
+    e.PlaPgto = tpm.PlanoEscolhido;
+    e.PerDes = tpm.Desconto;
+    e.PerDesAdc1 = tpm.DescontoAdc1;
+    e.PerDesAdc2 = tpm.DescontoAdc2;
+    e.PerDesAdc3 = tpm.DescontoAdc3;
+    e.FlgDatVen = tpm.EsquemaVencto;
+    e.Vencimentos.clear();
+    if (e.PlaPgto >= 2)
+        e.Vencimentos = tpm.DatasVencto.mid(0, e.PlaPgto - 1);
+}
+
+bool TFrmFM::AlteraPlanoGravado(const TEscolhaFM& e, const TFrmConTPM& tpm, QString& novoTPM)
+{
+    const TDmOpePeriodo::ChaveMatricula k = Chave(e);
+    const bool regular = e.TipCur != QLatin1String("F");
+    try {
+        const std::optional<QString> status = TDmOpePeriodo::QryAchaMatric(k);
+        if (!status || !QStringList{"PM", "MP", "MD"}.contains(*status)) {
+            ui::Prompts::error(QStringLiteral("Não é possível alterar o plano de pagamento de um aluno que não esteja "
+                                              "pré-matriculado ou matriculado."));
+            return false;
+        }
+        if (regular && !PlanoTemVencimentos(k.NumPer, tpm.PlanoEscolhido, tpm.EsquemaVencto)) {
+            ui::Prompts::error(kSemVencimentos);
+            return false;
+        }
+        if (TemParcelaPaga(k.NumPer, k.CodCur, k.NumNiv, k.NumTur, k.CodAlu)) {
+            ui::Prompts::warning(QStringLiteral(
+                "A alteração não foi efetuada, pois, há parcela(s) \rpaga(s) ou isenta(s) na FF deste aluno.\rSomente é "
+                "possível alterar o plano de pagamento se não\rhouverem parcelas pagas ou isentas.\rSe necessário, faça "
+                "uma devolução de mensalidades ou \rexclusão das isenções antes."));
+            return false;
+        }
+        TDmOpePeriodo::NovoPlano plano;
+        plano.PlaPgto = tpm.PlanoEscolhido;
+        plano.DscTPM = tpm.DescTPM;
+        plano.PerDes = tpm.Desconto;
+        plano.PerDesAdc1 = tpm.DescontoAdc1;
+        plano.PerDesAdc2 = tpm.DescontoAdc2;
+        plano.PerDesAdc3 = tpm.DescontoAdc3;
+        plano.FlgDatVen = tpm.EsquemaVencto;
+        if (!regular)
+            plano.DatasVenctos = tpm.DatasVencto.mid(0, qMax(0, tpm.PlanoEscolhido - 1)).join(',');
+        ui::WaitCursor espera;
+        novoTPM = TDmOpePeriodo::StpAlteraPlanoPgto(k, plano);
+    } catch (const std::exception& ex) {
+        erros::Mostra(ex);
+        return false;
+    }
+    return true;
+}
+
+void TFrmFM::CancelaPreMatricula()
+{
+    const TEscolhaFM* e = EscolhaSelecionada();
+    if (!e || e->Status != QLatin1String("F"))
+        return;
+    const TDmOpePeriodo::ChaveMatricula k = Chave(*e);
+    if (!ui::Prompts::confirm(QStringLiteral("Atenção: deseja cancelar a pré-matrícula %1 %2 ?")
+                                  .arg(e->TipCur == QLatin1String("F") ? QStringLiteral("no nível") : QStringLiteral("na turma"),
+                                       e->Rotulo.trimmed())))
+        return;
+    TDmOpePeriodo::PacoteMatricula pacote;
+    try {
+        pacote = TDmOpePeriodo::QryPacMatAlu(k);
+    } catch (const std::exception& ex) {
+        erros::Mostra(ex);
         return;
     }
-    if (ui::runModal(tpm) != QDialog::Accepted || !tpm.Selecionou)
+    if (pacote.TotMatPac == 2 &&
+        !ui::Prompts::confirm(QStringLiteral(
+            "Esta pré-matrícula pertence a um pacote de matrículas o qual possui apenas duas matrículas. Se esta "
+            "pré-matrícula for cancelada, todo o pacote também será cancelado e o valor das mensalidades para as demais "
+            "pré-matrículas/matrículas do pacote poderá sofrer alteração. Confirma o cancelamento desta pré-matrícula ?")))
         return;
-    e = &Escolhas[linha];
-    e->DscTPM = tpm.DescTPM;
-    e->PlaPgto = tpm.PlanoEscolhido;
-    e->PerDes = tpm.Desconto;
-    e->PerDesAdc1 = tpm.DescontoAdc1;
-    e->PerDesAdc2 = tpm.DescontoAdc2;
-    e->PerDesAdc3 = tpm.DescontoAdc3;
-    e->FlgDatVen = tpm.EsquemaVencto;
-    e->Vencimentos.clear();
-    if (e->PlaPgto >= 2)
-        e->Vencimentos = tpm.DatasVencto.mid(0, e->PlaPgto - 1);
-    if (e->SglNiv.isEmpty())
-        e->SglNiv = SiglaNivelAtual;
-    SelecionaLinha(linha);
-    LinhaClicada();
+    if (pacote.TotMatPac != 2 && pacote.CodPac > 0 &&
+        !ui::Prompts::confirm(QStringLiteral(
+            "Esta pré-matrícula pertence a um pacote de matrículas. Se esta pré-matrícula for cancelada, o valor das "
+            "mensalidades para as demais pré-matrículas/matrículas do pacote poderá sofrer alteração. Confirma o "
+            "cancelamento desta pré-matrícula ?")))
+        return;
+    bool alunoExiste = true;
+    try {
+        ui::WaitCursor espera;
+        TDmOpePeriodo::StpDelMatricula(k);
+        TDmAlunos& dm = TDmAlunos::instancia();
+        dm.QryAchaFI->close();
+        dm.QryAchaFI->bind(QStringLiteral("COD_ALU"), k.CodAlu);
+        dm.QryAchaFI->open();
+        alunoExiste = !dm.QryAchaFI->isEmpty();
+        dm.QryAchaFI->close();
+    } catch (const std::exception& ex) {
+        erros::Mostra(ex);
+        return;
+    }
+    CarregaMatriculas();
+    if (!alunoExiste)
+        LimpaBarra();
+}
+
+void TFrmFM::AlteraValidade()
+{
+    const TEscolhaFM* e = EscolhaSelecionada();
+    if (!e || e->Status != QLatin1String("F"))
+        return;
+    TFrmAltValPreMat dialogo(Chave(*e), this);
+    if (ui::runModal(dialogo) == QDialog::Accepted)
+        MostraVisualizador(e->CodCur, e->NumNiv);
 }
 
 void TFrmFM::Matricula(const QString& statusAlvo)
@@ -757,10 +979,7 @@ void TFrmFM::Matricula(const QString& statusAlvo)
     const bool regular = e->TipCur != QLatin1String("F");
     try {
         if (regular && !PlanoTemVencimentos(periodo, e->PlaPgto, e->FlgDatVen)) {
-            ui::Prompts::error(QStringLiteral(
-                "Não é possível completar a operação, pois o plano de pagamento selecionado não possui todos as datas de "
-                "vencimento cadastradas.\r\n\r\nAcesse o Cadastro de Vencimentos e Eventuais Acréscimos nas Parcelas de "
-                "Mensalidades, no menu Iniciar Período, e cadastre as datas de vencimento."));
+            ui::Prompts::error(kSemVencimentos);
             return;
         }
         if (regular && e->Status == QLatin1String("A") &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Listas.h"
+#include "core/TDmOpePeriodo.h"
 #include "platform/db/Money.h"
 
 #include <QPointer>
@@ -19,7 +20,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class TFrmConTPM;
 class TFrmFM1;
+class TFrmHorTur;
 
 // One level and class chosen on the bar, with its plan.
 struct TEscolhaFM {
@@ -115,7 +118,25 @@ private:
     void PesquisaAluno();
     void AbreFI();
     void EscolheTurma(bool outroCurso);
+    // TURMA on a selected line: the choice moves to another class or level; a written one on the server.
+    void MudaNivelTurma();
+    // The checks of a class chosen in the class dialog: a free place (regular course), no enrolment of the
+    // student there and, when asked, no choice of that level yet; says why not.
+    bool TurmaAceita(const TFrmHorTur& dialogo, const QString& periodo, bool lirvane, bool testaNivel);
+    // A move to another level: asks when the integral values differ (or one cannot be priced).
+    bool ConfirmaMudancaValor(const TEscolhaFM& e, const TFrmHorTur& dialogo);
+    // Moves the written enrolment, then offers the transfer fee at the cash desk; on a refusal the viewer
+    // shows the enrolment where it stayed.
+    bool TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov);
     void EscolhePlano();
+    // The monthly-fee table on the choice's level and plan, with the discounts its proofs fix.
+    bool PreparaTPM(TFrmConTPM& tpm, const TEscolhaFM& e);
+    static void AplicaPlano(TEscolhaFM& e, const TFrmConTPM& tpm);
+    // The plan chosen for a written enrolment, after its checks, through the server; the TPM text it computed.
+    bool AlteraPlanoGravado(const TEscolhaFM& e, const TFrmConTPM& tpm, QString& novoTPM);
+    void CancelaPreMatricula();
+    void AlteraValidade();
+    TDmOpePeriodo::ChaveMatricula Chave(const TEscolhaFM& e) const;
     void Matricula(const QString& statusAlvo);
     void AbreFF();
     void AbreTelaAluno(const QString& tela);

@@ -2,10 +2,7 @@
 
 #include "core/Acessos.h"
 #include "core/App.h"
-#include "core/CampoData.h"
-#include "core/Datas.h"
 #include "core/MensagensErro.h"
-#include "core/Periodos.h"
 #include "core/ServicoCaixa.h"
 #include "core/SessionState.h"
 #include "core/TdmCaixa.h"
@@ -22,9 +19,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -352,16 +346,9 @@ void TFrmMat::done(int resultado)
 
 // --- The validity dialog
 
-TFrmPreMat::TFrmPreMat(TFrmMat* passo) : QDialog(passo), passo_(passo)
+TFrmPreMat::TFrmPreMat(TFrmMat* passo)
+    : DialogoValidade(passo, QStringLiteral("FrmPreMat"), QStringLiteral("PRÉ-MATRICULAR")), passo_(passo)
 {
-    setObjectName(QStringLiteral("FrmPreMat"));
-    setWindowTitle(QStringLiteral("PRÉ-MATRICULAR"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Data de Validade da Pré-Matrícula"), this));
-    wwDclDatVal = new CampoData(this);
-    wwDclDatVal->setObjectName(QStringLiteral("wwDclDatVal"));
-    wwDclDatVal->setInputMask(QStringLiteral("00/00/0000;_"));
-    layout->addWidget(wwDclDatVal);
     auto* PanTurma = new QFrame(this);
     PanTurma->setObjectName(QStringLiteral("PanTurma"));
     auto* turma = new QHBoxLayout(PanTurma);
@@ -371,48 +358,7 @@ TFrmPreMat::TFrmPreMat(TFrmMat* passo) : QDialog(passo), passo_(passo)
     EdtTurma->setReadOnly(true);
     turma->addWidget(EdtTurma);
     PanTurma->setEnabled(false);
-    layout->addWidget(PanTurma);
-    auto* barra = new QHBoxLayout;
-    BtnGravar = new QPushButton(QStringLiteral("&GRAVAR"), this);
-    BtnGravar->setObjectName(QStringLiteral("BtnGravar"));
-    BtnGravar->setToolTip(QStringLiteral("Grava dados da Pré-Matrícula do Aluno"));
-    BtnGravar->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setToolTip(QStringLiteral("Cancelar Operação corrente"));
-    barra->addStretch();
-    barra->addWidget(BtnGravar);
-    barra->addWidget(BtnCancelar);
-    layout->addLayout(barra);
-    wwDclDatVal->installEventFilter(this);
-    connect(wwDclDatVal, &QLineEdit::textChanged, this,
-            [this] { BtnGravar->setEnabled(!DataVazia(wwDclDatVal->text())); });
-    connect(BtnGravar, &QPushButton::clicked, this, &TFrmPreMat::Grava);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    wwDclDatVal->setFocus();
-}
-
-bool TFrmPreMat::ValidaValidade()
-{
-    if (!ValidaData(wwDclDatVal))
-        return false;
-    const QDate data = QDate::fromString(wwDclDatVal->text(), QStringLiteral("dd/MM/yyyy"));
-    if (data < ObtemDataServidor()) {
-        ui::Prompts::error(QStringLiteral("Data Inferior à data atual!"));
-        wwDclDatVal->setFocus();
-        return false;
-    }
-    return true;
-}
-
-bool TFrmPreMat::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == wwDclDatVal && event->type() == QEvent::FocusOut && !DataVazia(wwDclDatVal->text())) {
-        QWidget* destino = QApplication::focusWidget();
-        if (destino != BtnCancelar)
-            ValidaValidade();
-    }
-    return QDialog::eventFilter(watched, event);
+    adiciona(PanTurma);
 }
 
 void TFrmPreMat::Grava()
@@ -425,7 +371,7 @@ void TFrmPreMat::Grava()
     }
     if (!ValidaValidade())
         return;
-    const QDate validade = QDate::fromString(wwDclDatVal->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate validade = Validade();
     const TDmOpePeriodo::ChaveMatricula k = passo_->Chave();
     try {
         const std::optional<double> perDesFF = TDmOpePeriodo::QryObtemPerDesFF(k);

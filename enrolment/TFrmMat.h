@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/TDmOpePeriodo.h"
+#include "enrolment/DialogoValidade.h"
 
 #include <QDialog>
 
-class CampoData;
 class PainelClicavel;
 class QFrame;
 class QLineEdit;
@@ -74,23 +74,15 @@ private:
 };
 
 // "PRÉ-MATRICULAR": the validity date of a pre-enrolment.
-class TFrmPreMat : public QDialog {
+class TFrmPreMat : public DialogoValidade {
     Q_OBJECT
 
 public:
     explicit TFrmPreMat(TFrmMat* passo);
 
-    CampoData* wwDclDatVal;
     QLineEdit* EdtTurma;
-    QPushButton* BtnGravar;
-    QPushButton* BtnCancelar;
 
-    // Whether the typed date is valid and not before the server's date; says why not.
-    bool ValidaValidade();
-    void Grava();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Grava() override;
 
 private:
     TFrmMat* passo_;
