@@ -38,7 +38,7 @@ db::QueryDataSet* TDmOpePeriodo3::QryFF(QObject* owner)
 }
 
 void TDmOpePeriodo3::QryUpdFMTROU(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
-                                  const QVariantMap& valores)
+                                  const QVariantHash& valores)
 {
     QStringList atribuicoes;
     for (const QString& coluna : kResultados)
@@ -60,6 +60,14 @@ void TDmOpePeriodo3::QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codU
                                           "Vlr_Acu = TbValorAcuPago.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu"));
     q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu);
     q.bind(QStringLiteral("Cod_Usu"), codUsu).bind(QStringLiteral("Vlr_Acu"), vlrAcu.toVariant()).exec();
+}
+
+void TDmOpePeriodo3::QryDelVlrAcuPgt(const QString& numPer, int codAlu)
+{
+    db::Query(conexao(), QStringLiteral("DELETE FROM TbValorAcuPago WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .exec();
 }
 
 QStringList TDmOpePeriodo3::QryUnidades(const QString& sglUni)

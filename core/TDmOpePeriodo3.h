@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+#include <QVariantHash>
 
 #include "platform/db/Money.h"
 
@@ -22,9 +22,11 @@ public:
     static db::QueryDataSet* QryFF(QObject* owner);
     // Copies a transferred student's results into one enrolment; the values by column name.
     static void QryUpdFMTROU(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
-                             const QVariantMap& valores);
+                             const QVariantHash& valores);
     // Codes of the branches other than the given one (the own), in code order.
     static QStringList QryUnidades(const QString& sglUni);
     // Adds an amount to what the student paid in a period (the row is created on the first one).
     static void QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu);
+    // Deletes what the student paid in a period.
+    static void QryDelVlrAcuPgt(const QString& numPer, int codAlu);
 };

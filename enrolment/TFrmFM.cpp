@@ -8,6 +8,7 @@
 #include "core/ServicoCaixa.h"
 #include "core/SessionState.h"
 #include "core/TDmOpePeriodo.h"
+#include "core/TDmOpePeriodo3.h"
 #include "core/TFrmConAlu.h"
 #include "core/TFrmMain.h"
 #include "core/UtilitBD.h"
@@ -477,6 +478,8 @@ bool TFrmFM::ApagaAlunoSemMatricula()
         db::Query(c, QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu = :COD_ALU FOR UPDATE"))
             .bind(QStringLiteral("COD_ALU"), codAlu)
             .exec();
+        if (!PeriodoValorTROU.isEmpty())
+            TDmOpePeriodo3::QryDelVlrAcuPgt(PeriodoValorTROU, codAlu);
         // Under the row lock: a student another table refers to stays.
         if (TDmOpePeriodo::QryTotalMatriculas(codAlu) > 0 || !TDmOpePeriodo::TabelasDoAluno(codAlu).isEmpty())
             return true;
@@ -487,6 +490,7 @@ bool TFrmFM::ApagaAlunoSemMatricula()
         return false;
     }
     AlunoCriadoNaVisita = false;
+    PeriodoValorTROU.clear();
     return true;
 }
 
@@ -495,6 +499,7 @@ void TFrmFM::LimpaBarra()
     ApagaAlunoSemMatricula();
     AlunoCriadoNaVisita = false;
     TROURecebido = false;
+    PeriodoValorTROU.clear();
     PanRecTROU->setEnabled(TelaRegistrada(kTelaRecTROU));
     EdtTPM->clear();
     EdtFlgDatVen->clear();

@@ -97,6 +97,9 @@ public:
     QVariantHash LinhaHETROU;
     QString UnidadeOrigem;
     db::Money ValorPagoOrigem;
+    // The period whose paid amount the step grew by ValorPagoOrigem in this visit (empty: not yet): it counts
+    // once, and goes with the student when the bar deletes him.
+    QString PeriodoValorTROU;
 
     QLineEdit* EdtCodAlu;
     QLineEdit* EdtNomAlu;

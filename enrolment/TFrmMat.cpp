@@ -5,6 +5,7 @@
 #include "core/MensagensErro.h"
 #include "core/ServicoCaixa.h"
 #include "core/SessionState.h"
+#include "core/TDmOpePeriodo3.h"
 #include "core/TdmCaixa.h"
 #include "enrolment/EstadosFM.h"
 #include "enrolment/PainelClicavel.h"
@@ -157,6 +158,7 @@ bool TFrmMat::GravaPreMatricula()
     TEscolhaFM& e = Escolha();
     const TDmOpePeriodo::ChaveMatricula k = Chave();
     db::Connection& c = App::instance().DtbRADEZE();
+    QString periodoValor;
     try {
         ui::WaitCursor espera;
         db::Transaction t(c);
@@ -173,6 +175,9 @@ bool TFrmMat::GravaPreMatricula()
             m.FlgCAA = e.FlgCAA;
             m.FlgOriCAA = e.FlgOriCAA;
             m.FlgDatVen = e.FlgDatVen;
+            const bool recebido = e.ViaTROU && !barra_->UnidadeOrigem.isEmpty();
+            if (recebido)
+                m.SglUniAnt = barra_->UnidadeOrigem;
             TDmOpePeriodo::QryInsMatric(m);
             // The Lirvane line's due dates are typed in the monthly-fee table; every one must be a date.
             if (e.PlaPgto > 0 && e.TipCur == QLatin1String("F")) {
@@ -183,6 +188,8 @@ bool TFrmMat::GravaPreMatricula()
                     TDmOpePeriodo::QryUpdFF(k, e.PlaPgto, parcela, data);
                 }
             }
+            if (recebido)
+                periodoValor = GravaRecebimento();
         }
         t.commit();
     } catch (const std::exception& ex) {
@@ -190,9 +197,32 @@ bool TFrmMat::GravaPreMatricula()
         return false;
     }
     gravada_ = true;
-    e.ViaTROU = false;
+    viaTROU_ = std::exchange(e.ViaTROU, false);
+    if (!periodoValor.isEmpty())
+        barra_->PeriodoValorTROU = periodoValor;
+    if (viaTROU_) {
+        auto* receber = barra_->findChild<PainelClicavel*>(QStringLiteral("PanRecTROU"));
+        receber->setEnabled(TelaRegistrada(QStringLiteral("TFrmRecTROU")));
+    }
     e.Status = QStringLiteral("F");
     return true;
+}
+
+QString TFrmMat::GravaRecebimento()
+{
+    const TEscolhaFM& e = Escolha();
+    const TDmOpePeriodo::ChaveMatricula k = Chave();
+    const QVariantHash& linha = barra_->LinhaHETROU;
+    if (!linha.isEmpty() && linha.value(QStringLiteral("Cod_Cur")).toInt() == e.CodCur &&
+        linha.value(QStringLiteral("Num_Niv")).toInt() == e.NumNiv) {
+        TDmOpePeriodo3::QryUpdFMTROU(k.NumPer, k.CodAlu, k.CodCur, k.NumNiv, k.NumTur, linha);
+    }
+    // What was paid at the origin counts once in the visit, however many levels or attempts.
+    if (!barra_->PeriodoValorTROU.isEmpty())
+        return {};
+    const SessionState& s = App::instance().session();
+    TDmOpePeriodo3::QryUpdVlrAcuPgt(s.Num_PerAtu, k.CodAlu, s.Cod_Usu, barra_->ValorPagoOrigem);
+    return s.Num_PerAtu;
 }
 
 bool TFrmMat::DescontosJustificados()
@@ -331,6 +361,8 @@ void TFrmMat::done(int resultado)
             if (apagar && TDmOpePeriodo::QryAchaMatric(Chave()) == QStringLiteral("PM")) {
                 TDmOpePeriodo::StpDelPreMatricula(Chave());
                 Escolha().Status = QStringLiteral("A");
+                // Unwritten again, the line still continues the received transfer.
+                Escolha().ViaTROU = viaTROU_;
             }
         } catch (const std::exception& e) {
             erros::Mostra(e);

@@ -64,12 +64,16 @@ private:
     // The bar's viewer on the enrolment and the bar's buttons in the given state.
     void MostraNaBarra(const char* estado);
     void InformacoesLirvane();
+    // A received transfer in the new row: the history line's marks when it is the same course and level, and
+    // the amount paid at the origin; the period the amount went to, empty when it was already counted.
+    QString GravaRecebimento();
 
     TFrmFM* barra_;
     int linha_;
     QFrame* PanOCX2;
     QFrame* PanPreMat;
     bool gravada_ = false;
+    bool viaTROU_ = false;
     friend class TFrmPreMat;
 };
 

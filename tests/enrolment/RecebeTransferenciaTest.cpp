@@ -1,5 +1,7 @@
 // Receiving a transferred student: the dialog reading a file the transfer screen wrote, in another branch's
-// database and on the bar; the manual receipt; faults that must write nothing; the origin and OK rules.
+// database and on the bar; the manual receipt; faults that must write nothing; the origin and OK rules; the
+// enrolment step continuing the received enrolment and counting the origin's paid amount once.
+#include "core/CampoData.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmHomFI.h"
 #include "enrolment/TFrmRecTROU.h"
@@ -45,6 +47,62 @@ protected:
             d.DkcUnidade->setCurrentIndex(d.DkcUnidade->findText(origem));
         }
     }
+
+    // A new bar: RECEBER TRANSF. with the file and 80,00 paid at the origin, then the level ABC<numNiv> of 2026/1
+    // with plan 3.
+    TFrmFM& recebeNoNivel(const QString& caminho, int numNiv)
+    {
+        TFrmFM& b = barra(0);
+        ao<TFrmRecTROU>([=](TFrmRecTROU& d) {
+            preenche(d, "ANA", "80,00", caminho);
+            d.BtnOK->click();
+            return d.result();
+        });
+        painel(b, "PanRecTROU")->click();
+        escolheTurma(b, QStringLiteral("ABC%1").arg(numNiv), 1, 0, numNiv);
+        escolhePlano(b, 3);
+        return b;
+    }
+
+    // A second level of the course, ABC2, with a class and a price in 2026/1.
+    void segundoNivel()
+    {
+        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 2, 2, 'L2', 'A', 'ABC2')");
+        sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF, Dat_PriAul, "
+            "Dat_UltAul, Hor_Ini, Hor_Fim) VALUES ('2026/1', 1, 2, 1, '24', 5, 'CTR', 'RJ', DATE '2026-02-02', "
+            "CURRENT_DATE + 60, '10:00', '12:00')");
+        sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+            "('2026/1', 1, 1, 2, '2026-01-01', 1200)");
+    }
+
+    // PRÉ-MATRICULAR on the selected line: finished with a validity of today, or closed at once.
+    void preMatricula(TFrmFM& b, bool conclui)
+    {
+        ao<TFrmPreMat>([this](TFrmPreMat& d) {
+            d.wwDclDatVal->setText(QDate::currentDate().toString("dd/MM/yyyy"));
+            prompts.answer(ui::Answer::No);
+            d.BtnGravar->click();
+            return d.result();
+        });
+        ao<TFrmMat>([conclui](TFrmMat& m) {
+            if (conclui)
+                m.BtnPreMat->click();
+            else
+                m.reject();
+            return m.result();
+        });
+        botao(b, "BtnPreMat")->click();
+    }
+
+    // The student's new enrolment of 2026/1 in the course's level: origin, absences and a mark.
+    QString continuacao(int codAlu, int numNiv)
+    {
+        return um(QStringLiteral("SELECT coalesce(Sgl_UniAnt, '-') || ' ' || coalesce(Num_Fal::text, '-') || ' ' || "
+                                 "coalesce(Not_MPE::text, '-') FROM TbMatricula WHERE Num_Per = '2026/1' AND Cod_Cur = 1 "
+                                 "AND Num_Niv = %2 AND Cod_Alu = %1 AND Via_HE = 'N'").arg(codAlu).arg(numNiv));
+    }
+    QString pagos() { return um("SELECT coalesce(string_agg(Cod_Alu || ':' || Num_Per || ':' || Vlr_Acu, ' ' ORDER BY Cod_Alu), '') "
+                                "FROM TbValorAcuPago"); }
 
     QTemporaryDir pasta_;
 };
@@ -253,4 +311,74 @@ TEST_F(RecebeTransferenciaTest, OriginAmountAndSameNameRules)
     EXPECT_FALSE(r.isVisible());
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().startsWith("O aluno indicado já possui um código nesta unidade (2)."));
+}
+
+TEST_F(RecebeTransferenciaTest, TheEnrolmentContinuesTheReceivedOneAndCountsTheAmountOnce)
+{
+    segundoNivel();
+    const QString caminho = transfereAna();
+    TFrmFM& b = recebeNoNivel(caminho, 1);
+    ASSERT_EQ(b.CodAluno(), 41);
+
+    // A result the server refuses: the step writes nothing at all and is not shown.
+    const QVariantHash linha = b.LinhaHETROU;
+    b.LinhaHETROU.insert("Num_Fal", "três");
+    prompts.clear();
+    preMatricula(b, true);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().icon, ui::Icon::Error);
+    EXPECT_EQ(continuacao(41, 1), "<none>");
+    EXPECT_EQ(pagos(), "");
+    EXPECT_TRUE(b.Escolhas.front().ViaTROU);
+    b.LinhaHETROU = linha;
+
+    // Closed unfinished: the pre-enrolment goes, the amount stays counted, the line still continues the transfer.
+    preMatricula(b, false);
+    EXPECT_EQ(continuacao(41, 1), "<none>");
+    EXPECT_EQ(pagos(), "41:2026/1:80.00");
+    ASSERT_EQ(b.Escolhas.size(), 1u);
+    EXPECT_TRUE(b.Escolhas.front().ViaTROU);
+
+    // Again, finished: the origin and the history line's results of the same level, the amount not added twice.
+    preMatricula(b, true);
+    EXPECT_EQ(continuacao(41, 1), "CTR 3 7.25");
+    EXPECT_EQ(pagos(), "41:2026/1:80.00");
+    EXPECT_FALSE(b.Escolhas.front().ViaTROU);
+    EXPECT_TRUE(painel(b, "PanRecTROU")->isEnabled());
+
+    // A second level in the same visit is an enrolment of this branch.
+    escolheTurma(b, "ABC2", 1, 0, 2);
+    escolhePlano(b, 3);
+    preMatricula(b, true);
+    EXPECT_EQ(continuacao(41, 2), "- - -");
+    EXPECT_EQ(pagos(), "41:2026/1:80.00");
+
+    // Enrolled, the student and what he paid at the origin stay when the bar closes.
+    EXPECT_TRUE(b.close());
+    EXPECT_EQ(um("SELECT count(*) FROM TbAlunos WHERE Cod_Alu = 41"), "1");
+    EXPECT_EQ(pagos(), "41:2026/1:80.00");
+}
+
+TEST_F(RecebeTransferenciaTest, CloseAndRetryCountsTheAmountOnce)
+{
+    segundoNivel();
+    const QString caminho = transfereAna();
+    {
+        TFrmFM& b = recebeNoNivel(caminho, 2);
+        ASSERT_EQ(b.CodAluno(), 41);
+        preMatricula(b, false);
+        ASSERT_EQ(pagos(), "41:2026/1:80.00");
+        // Left without enrolment, the student goes with the amount the step counted.
+        prompts.clear();
+        EXPECT_TRUE(b.close());
+        EXPECT_EQ(prompts.texts(), QStringList{"Existem níveis/turmas escolhidas e não matriculadas. Deseja realmente sair?"});
+        EXPECT_EQ(um("SELECT count(*) FROM TbAlunos WHERE Cod_Alu = 41"), "0");
+        EXPECT_EQ(pagos(), "");
+    }
+    // The retry counts it again, once; another level than the history line's takes only the origin.
+    TFrmFM& b = recebeNoNivel(caminho, 2);
+    ASSERT_EQ(b.CodAluno(), 42);
+    preMatricula(b, true);
+    EXPECT_EQ(continuacao(42, 2), "CTR - -");
+    EXPECT_EQ(pagos(), "42:2026/1:80.00");
 }
