@@ -175,6 +175,7 @@ void TFrmTROU::CarregaAluno(int codAlu, const QString& nomAlu)
 {
     EdtCodAlu->setText(QString::number(codAlu));
     EdtNomAlu->setText(nomAlu.trimmed().toUpper());
+    EdtNomAlu->setCursorPosition(0);
     HabilitaBotoes(1, 1, 1, 1, 0, 0);
     MostraMatriculas();
 }
@@ -209,7 +210,8 @@ void TFrmTROU::MostraMatriculas()
         return;
     FrmFM1->AlunoFM1 = CodAluno();
     FrmFM1->PeriodoFM1 = CbxNumPer->currentText().trimmed();
-    FrmFM1->move(mapToGlobal(QPoint(0, GrbAluno->geometry().bottom())));
+    // Below the screen: the viewer stays on top and would hide the bar's panels.
+    FrmFM1->move(mapToGlobal(QPoint(0, height())));
     FrmFM1->show();
     visorMostrado_ = true;
     FrmFM1->CarregaLista();
