@@ -119,34 +119,33 @@ void montaPlanosPMC(report::Report& rpt, report::Group& turma)
             return !c.field(campo).toString().isEmpty();
         };
     };
-    // Instalments primeiro to primeiro + 5 of the five schemes; the first band names the schemes, and shows the
-    // alternative ones only for a plan of more than one instalment.
-    const auto esquemas = [tem](report::Band& b, int primeiro, double topo) {
-        for (int e = 0; e < 5; ++e) {
-            const double y = topo + e * 4.0;
-            if (primeiro == 1) {
-                report::Element& rotulo = b.text({0, y, 22, 4}, QString::fromUtf8(kRotulosEsquemas[e]));
-                if (e > 0)
-                    rotulo.showIf(tem(2));
-            }
+    // Instalments primeiro to primeiro + 5 of the schemes de to ate, a row of 4 mm each; the first six are
+    // named by their scheme.
+    const auto esquemas = [](report::Band& b, int primeiro, int de, int ate, double topo) {
+        for (int e = de; e <= ate; ++e) {
+            const double y = topo + (e - de) * 4.0;
+            if (primeiro == 1)
+                b.text({0, y, 22, 4}, QString::fromUtf8(kRotulosEsquemas[e]));
             for (int i = 0; i < 6; ++i) {
                 const QString campo = QStringLiteral("V%1_%2").arg(e).arg(primeiro + i);
                 b.expr({22.0 + i * 28.0, y, 28, 4}, [campo](const report::Context& c) { return c.field(campo).toString(); });
             }
         }
     };
-    report::Band& venc = plano.footer(26).printIf([](const report::Context& c) {
+    report::Band& venc = plano.footer(11).printIf([](const report::Context& c) {
         return c.field(QStringLiteral("Plano")).toInt() > 0;
     });
-    venc.expr({0, 0, 190, 5}, [](const report::Context& c) {
+    venc.expr({0, 1, 190, 5}, [](const report::Context& c) {
         const db::Money valor = db::Money::fromVariant(c.field(QStringLiteral("Vlr_Int"))).cents() != 0
                                     ? db::Money::fromVariant(c.field(QStringLiteral("VlrPar")))
                                     : db::Money();
         return c.field(QStringLiteral("Plano")).toString() + QStringLiteral(" parcela(s) de: ") + c.format(valor, "#,##0.00");
     }).bold();
-    esquemas(venc, 1, 6);
-    esquemas(venc.child(22).printIf(tem(7)), 7, 0);
-    esquemas(venc.child(22).printIf(tem(13)), 13, 0);
+    esquemas(venc, 1, 0, 0, 7);
+    // Instalment 1 is paid at enrolment: the alternative schemes start at the second.
+    esquemas(venc.child(16).printIf(tem(2)), 1, 1, 4, 0);
+    esquemas(venc.child(21).printIf(tem(7)), 7, 0, 4, 1);
+    esquemas(venc.child(21).printIf(tem(13)), 13, 0, 4, 1);
 
     report::Band& rodape = turma.footer(6);
     rodape.expr({0, 1, 190, 5}, [](const report::Context& c) { return c.field(QStringLiteral("TxtMulta")).toString(); }).wrap();

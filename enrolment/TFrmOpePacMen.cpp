@@ -77,12 +77,18 @@ QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const Q
     return b;
 }
 
-void linhaDaGrade(QTableWidget* g, const QStringList& celulas)
+// A row of a grid; the cell of column `valor` (the package instalment) aligned to the right.
+void linhaDaGrade(QTableWidget* g, const QStringList& celulas, int valor)
 {
     const int linha = g->rowCount();
     g->insertRow(linha);
-    for (int c = 0; c < celulas.size(); ++c)
-        g->setItem(linha, c, new QTableWidgetItem(celulas.at(c)));
+    for (int c = 0; c < celulas.size(); ++c) {
+        auto* item = new QTableWidgetItem(celulas.at(c));
+        item->setToolTip(celulas.at(c));
+        if (c == valor)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->setItem(linha, c, item);
+    }
 }
 
 QLineEdit* somenteLeitura(QWidget* pai, const char* nome)
@@ -111,7 +117,8 @@ TFrmOpePacMen::TFrmOpePacMen(QWidget* parent) : QDialog(parent)
     DbgPacMatVrt = TFrmOpePacMenSel::Grade(GrbPacNiv, "DbgPacMatVrt",
                          {QStringLiteral("Pacote"), QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma"),
                           QStringLiteral("Valor c/ desc."), QStringLiteral("Vencimentos"),
-                          QStringLiteral("Data Vigência mensalid.")});
+                          QStringLiteral("Data Vigência mensalid.")},
+                         4);
     gradeNiv->addWidget(DbgPacMatVrt);
     layout->addWidget(GrbPacNiv, 1);
 
@@ -143,7 +150,7 @@ TFrmOpePacMen::TFrmOpePacMen(QWidget* parent) : QDialog(parent)
     fechar->setObjectName(QStringLiteral("BtnFechar"));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(fechar, 0, Qt::AlignRight);
-    resize(820, 420);
+    resize(900, 420);
 
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmOpePacMen::BtnNovoClick);
     connect(BtnIncluir, &QPushButton::clicked, this, &TFrmOpePacMen::BtnIncluirClick);
@@ -173,6 +180,7 @@ void TFrmOpePacMen::montaAluno()
     campos->addWidget(EdtCodAlu);
     campos->addWidget(EdtNomAlu, 1);
     aluno->addLayout(campos);
+    aluno->addStretch();
     painel->addLayout(aluno, 1);
 
     GrbPacMat = new QGroupBox(QStringLiteral("Matrículas contidas neste pacote : "), this);
@@ -181,7 +189,8 @@ void TFrmOpePacMen::montaAluno()
     DbgPacMen = TFrmOpePacMenSel::Grade(GrbPacMat, "DbgPacMen",
                       {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma"), QStringLiteral("Status"),
                        QStringLiteral("Apr/Repr"), QStringLiteral("Valor c/ desc."), QStringLiteral("Vencimentos"),
-                       QStringLiteral("Data Vigência mensalid.")});
+                       QStringLiteral("Data Vigência mensalid.")},
+                      5);
     gradeMat->addWidget(DbgPacMen);
 }
 
@@ -281,7 +290,8 @@ void TFrmOpePacMen::CarregaMatriculasPacote()
             membros_.append(m);
             linhaDaGrade(DbgPacMen, {q.value(0).asString(), q.value(1).asString(), q.value(2).asString(),
                                      q.value(3).asString(), valor ? valor->toString() : QString(), q.value(11).asString(),
-                                     q.value(10).asString()});
+                                     q.value(10).asString()},
+                        4);
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -341,9 +351,7 @@ void TFrmOpePacMen::BtnIncluirClick()
         erros::Mostra(erro);
     }
     // A new package is listed now as an existing one.
-    const bool eraNovo = DkcPacotesAlu->currentText().startsWith(QLatin1String("Novo"));
-    if (eraNovo)
-        CarregaPacotes();
+    CarregaPacotes();
     posicionaPacote(pacote);
     CarregaMatriculasPacote();
 }
@@ -422,7 +430,8 @@ void TFrmOpePacMen::carregaSimulacao()
             linhaDaGrade(DbgPacMatVrt, {q->text(QStringLiteral("Cod_Pac")), q->text(QStringLiteral("Periodo")),
                                         q->text(QStringLiteral("SGL_TUR")), parcela ? parcela->toString() : QString(),
                                         q->text(QStringLiteral("Dat_Venctos")),
-                                        q->value(QStringLiteral("Dat_VigIni")).toDate().toString(QStringLiteral("dd/MM/yyyy"))});
+                                        q->value(QStringLiteral("Dat_VigIni")).toDate().toString(QStringLiteral("dd/MM/yyyy"))},
+                        3);
         }
         q->close();
         delete q;

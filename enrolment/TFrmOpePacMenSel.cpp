@@ -72,7 +72,7 @@ TFrmOpePacMenSel::TFrmOpePacMenSel(int codAlu, QWidget* parent) : QDialog(parent
     connect(DbgMatriculas, &QAbstractItemView::doubleClicked, this, &TFrmOpePacMenSel::Seleciona);
 }
 
-QTableWidget* TFrmOpePacMenSel::Grade(QWidget* pai, const char* nome, const QStringList& titulos)
+QTableWidget* TFrmOpePacMenSel::Grade(QWidget* pai, const char* nome, const QStringList& titulos, int elastica)
 {
     auto* g = new QTableWidget(pai);
     g->setObjectName(QString::fromLatin1(nome));
@@ -81,8 +81,14 @@ QTableWidget* TFrmOpePacMenSel::Grade(QWidget* pai, const char* nome, const QStr
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setWordWrap(false);
     g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
+    if (elastica < 0) {
+        g->horizontalHeader()->setStretchLastSection(true);
+    } else {
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        g->horizontalHeader()->setSectionResizeMode(elastica, QHeaderView::Stretch);
+    }
     return g;
 }
 

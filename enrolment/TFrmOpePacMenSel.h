@@ -30,8 +30,9 @@ public:
     void CarregaMatriculas();
     void Seleciona();
 
-    // A read-only grid of whole rows, as the package screens show them.
-    static QTableWidget* Grade(QWidget* pai, const char* nome, const QStringList& titulos);
+    // A read-only grid of whole rows, as the package screens show them; the columns fit their contents and
+    // the column `elastica` takes the rest (the last column when none is given).
+    static QTableWidget* Grade(QWidget* pai, const char* nome, const QStringList& titulos, int elastica = -1);
 
     QTableWidget* DbgMatriculas;
     QPushButton* BtnOK;
