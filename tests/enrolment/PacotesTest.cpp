@@ -235,3 +235,18 @@ TEST_F(PacotesTest, APaidInstalmentFreezesThePackageAndAFailingPriceShowsNoValue
     EXPECT_TRUE(f->EdtVlrPacMen->text().isEmpty());
     EXPECT_TRUE(conteudo(*f).first().startsWith("1/2026 ABC1.2 PM  ")) << conteudo(*f).first().toStdString();
 }
+
+TEST_F(PacotesTest, AMemberMovedToAnotherLevelIsPricedByThatLevelOnTheRecordedDay)
+{
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 3, 3, 'L3', 'A', 'ABC3')");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) VALUES "
+        "('2026/1', 1, 3, 1, '24', 10, 'CTR', 'RJ')");
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/1', 1, 1, 3, '2025-06-01', 1500), ('2026/1', 1, 1, 3, '2026-06-01', 2000)");
+    duasMatriculas(1, 5, 5);
+    sql("SELECT SpInsPacMat(1, '2026/1', 1, 1, 2, 1, 0, NULL, NULL)");
+    sql("SELECT SpInsPacMat(1, '2026/1', 1, 2, 1, 1, 0, NULL, NULL)");
+    sql("SELECT SpTransfTurma('2026/1', 1, NULL, 1, 1, 2, 1, 3, 1)");
+    // (1500.00, ABC3's price on 01/01/2026, + 900.00) / (5 + 5) instalments.
+    EXPECT_EQ(mensalidades(1), "240.00 240.00");
+}

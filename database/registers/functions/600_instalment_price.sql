@@ -23,10 +23,7 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
   FROM (
     SELECT CASE WHEN pac.Membros >= 2
                 -- A member without its recorded price leaves the whole package unpriced, never cheaper.
-                THEN CASE WHEN pac.Completo
-                          THEN (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
-                                 WHERE pr.Num_Per = pNumPer AND pr.Cod_Grp = pac.Cod_Grp AND pr.Cod_Cur = pCodCur
-                                   AND pr.Num_Niv = pNumNiv AND pr.Dat_VigIni = pac.Dat_VigIni::date) END
+                THEN CASE WHEN pac.Completo THEN pac.Vlr END
                 ELSE (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
                        WHERE pr.Num_Per = pNumPer AND pr.Cod_Cur = pCodCur AND pr.Num_Niv = pNumNiv
                          AND pr.Cod_Grp = (SELECT gu.Cod_Grp FROM dbo.TbGrpUni gu
@@ -52,9 +49,14 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
                        AND pNumPer = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM dbo.TbParametros pa LIMIT 1))
                    AS DatCri) lv
       LEFT JOIN LATERAL (
-        -- A package of two or more enrolments prices each member by the row it recorded, and shares the sum of
-        -- the members' integral values among all their instalments.
-        SELECT pm.Cod_Grp, pm.Dat_VigIni, mem.Membros, mem.Soma, mem.Completo,
+        -- A package of two or more enrolments prices each member by the row it recorded (for a member moved to
+        -- another level since, that level's price in force on the recorded day), and shares the sum of the
+        -- members' integral values among all their instalments.
+        SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+                 WHERE pr.Num_Per = pm.Num_Per AND pr.Cod_Grp = pm.Cod_Grp AND pr.Cod_Cur = pm.Cod_Cur
+                   AND pr.Num_Niv = pm.Num_Niv AND pr.Dat_VigIni <= pm.Dat_VigIni::date
+                 ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
+               mem.Membros, mem.Soma, mem.Completo,
                coalesce(nullif(mem.Parcelas, 0), mem.Planos) AS Parcelas
           FROM dbo.TbPacMat pm
           CROSS JOIN LATERAL (
@@ -62,7 +64,8 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
                    sum(o.Parcelas) AS Parcelas, sum(o.Pla_Pgto) AS Planos
               FROM (SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
                              WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
-                               AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni = o.Dat_VigIni::date) AS Vlr,
+                               AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni <= o.Dat_VigIni::date
+                             ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
                            (SELECT count(*) FROM dbo.TbFF f
                              WHERE f.Num_Per = o.Num_Per AND f.Cod_Alu = o.Cod_Alu AND f.Cod_Cur = o.Cod_Cur
                                AND f.Num_Niv = o.Num_Niv AND f.Num_Tur = o.Num_Tur) AS Parcelas,
