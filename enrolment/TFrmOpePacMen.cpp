@@ -273,12 +273,12 @@ std::optional<db::Money> TFrmOpePacMen::parcelaComDesconto(const Membro& m, bool
 
 void TFrmOpePacMen::CarregaMatriculasPacote()
 {
-    ui::WaitCursor espera;
     membros_.clear();
     DbgPacMen->setRowCount(0);
     EdtVlrPacMen->clear();
     QString erro;
     try {
+        ui::WaitCursor espera;
         db::Query q(conexao(), kMembros);
         q.bind(QStringLiteral("NumPerLV"), App::instance().session().sNumPerLV).bind(QStringLiteral("CodAlu"), CodAlu);
         q.bind(QStringLiteral("Pacote"), pacoteEscolhido() > 0 ? QVariant(pacoteEscolhido()) : QVariant()).exec();
@@ -298,6 +298,7 @@ void TFrmOpePacMen::CarregaMatriculasPacote()
         return;
     }
     if (!membros_.isEmpty()) {
+        ui::WaitCursor espera;
         DbgPacMen->selectRow(0);
         CalculaMensalidadePacote(erro);
     }

@@ -1,3 +1,5 @@
+#include "core/ServicoCaixa.h"
+#include "enrolment/TFrmFF.h"
 #include "enrolment/TFrmOpePacMen.h"
 #include "enrolment/TFrmOpePacMenSel.h"
 #include "enrolment/TelasRegistradas.h"
@@ -6,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 // Enrolment packages of a student, on the branch of EnrolmentTest (price group 1 for term 1) with a second
@@ -249,4 +252,42 @@ TEST_F(PacotesTest, AMemberMovedToAnotherLevelIsPricedByThatLevelOnTheRecordedDa
     sql("SELECT SpTransfTurma('2026/1', 1, NULL, 1, 1, 2, 1, 3, 1)");
     // (1500.00, ABC3's price on 01/01/2026, + 900.00) / (5 + 5) instalments.
     EXPECT_EQ(mensalidades(1), "240.00 240.00");
+}
+
+TEST_F(PacotesTest, TheFinancialRecordOpensItsStudentsPackageAndShowsTheInstalmentThatFollows)
+{
+    App::instance().criaModulos();
+    struct Modulos {
+        ~Modulos()
+        {
+            ServicoCaixa::instance().Cesta = nullptr;
+            App::instance().liberaModulos();
+        }
+    } modulos;
+    duasMatriculas(1, 5, 5);
+    sql("SELECT SpInsPacMat(1, '2026/1', 1, 1, 2, 1, 0, NULL, NULL)");
+    sql("SELECT SpInsPacMat(1, '2026/1', 1, 2, 1, 1, 0, NULL, NULL)");
+    TListFF lista;
+    TFrmFF ff(nullptr, lista);
+    ff.EdtCodAluno->setText("1");
+    ff.show();
+    // The value of the first instalment of each level (rows 0 and 5).
+    const auto valores = [&ff] {
+        const QAbstractItemModel* m = ff.wwDbgFF->model();
+        return m->index(0, 4).data().toString() + ' ' + m->index(5, 4).data().toString();
+    };
+    EXPECT_EQ(valores(), "210,00 210,00");
+    ASSERT_TRUE(ff.BtnOpePac->isEnabled());
+    QString aluno;
+    prompts.onDialog([&](QDialog& d) {
+        auto& f = dynamic_cast<TFrmOpePacMen&>(d);
+        f.show();
+        aluno = f.EdtCodAlu->text();
+        f.BtnExcluir->click();
+        f.accept();
+        return f.result();
+    });
+    ff.BtnOpePac->click();
+    EXPECT_EQ(aluno, "1");
+    EXPECT_EQ(valores(), "240,00 180,00");
 }
