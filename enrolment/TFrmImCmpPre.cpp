@@ -119,8 +119,8 @@ void montaPlanosPMC(report::Report& rpt, report::Group& turma)
             return !c.field(campo).toString().isEmpty();
         };
     };
-    // Instalments primeiro to primeiro + 5 of the schemes de to ate, a row of 4 mm each; the first six are
-    // named by their scheme.
+    // Instalments primeiro to primeiro + 5 of the schemes de to ate, one row of 4 mm per scheme; the rows of
+    // instalments 1 to 6 carry the scheme's caption.
     const auto esquemas = [](report::Band& b, int primeiro, int de, int ate, double topo) {
         for (int e = de; e <= ate; ++e) {
             const double y = topo + (e - de) * 4.0;
