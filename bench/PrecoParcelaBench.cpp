@@ -99,17 +99,18 @@ SELECT f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par,
        AND pm.Num_Tur = f.Num_Tur AND pm.Cod_Alu = f.Cod_Alu
   LEFT JOIN LATERAL (
        SELECT count(*) AS Membros,
-              sum(coalesce((SELECT p.Vlr_Int FROM TbPrecos p WHERE p.Num_Per = o.Num_Per AND p.Cod_Grp = o.Cod_Grp
-                              AND p.Cod_Cur = o.Cod_Cur AND p.Num_Niv = o.Num_Niv
-                              AND p.Dat_VigIni = o.Dat_VigIni::date), 0)) AS Soma,
+              sum(o.Vlr) AS Soma, bool_and(o.Vlr IS NOT NULL) AS Completo,
               sum((SELECT count(*) FROM TbFF x WHERE x.Num_Per = o.Num_Per AND x.Cod_Alu = o.Cod_Alu
                       AND x.Cod_Cur = o.Cod_Cur AND x.Num_Niv = o.Num_Niv AND x.Num_Tur = o.Num_Tur)) AS Parcelas,
               sum(o.Pla_Pgto) AS Planos
-         FROM TbPacMat o WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) pk ON pm.Cod_Pac IS NOT NULL
+         FROM (SELECT o.*, (SELECT p.Vlr_Int FROM TbPrecos p WHERE p.Num_Per = o.Num_Per AND p.Cod_Grp = o.Cod_Grp
+                              AND p.Cod_Cur = o.Cod_Cur AND p.Num_Niv = o.Num_Niv
+                              AND p.Dat_VigIni <= o.Dat_VigIni::date ORDER BY p.Dat_VigIni DESC LIMIT 1) AS Vlr
+                 FROM TbPacMat o WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) o) pk ON pm.Cod_Pac IS NOT NULL
   LEFT JOIN LATERAL (
        SELECT p.Vlr_Int AS Vint FROM TbPrecos p
         WHERE p.Num_Per = f.Num_Per AND p.Cod_Cur = f.Cod_Cur AND p.Num_Niv = f.Num_Niv
-          AND CASE WHEN pk.Membros >= 2 THEN p.Cod_Grp = pm.Cod_Grp AND p.Dat_VigIni = pm.Dat_VigIni::date
+          AND CASE WHEN pk.Membros >= 2 THEN pk.Completo AND p.Cod_Grp = pm.Cod_Grp AND p.Dat_VigIni <= pm.Dat_VigIni::date
                    ELSE p.Cod_Grp = gu.Cod_Grp AND p.Dat_VigIni <= current_date
                         AND (p.sFlgMatAntLV = 'S' OR m.Dat_Cri IS NULL OR p.Dat_VigIni <= m.Dat_Cri::date) END
         ORDER BY p.Dat_VigIni DESC LIMIT 1) v ON true

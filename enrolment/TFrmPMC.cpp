@@ -7,6 +7,7 @@
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "core/TFrmConTurma.h"
+#include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMsgProm.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
@@ -158,6 +159,7 @@ void TFrmPMC::montaTela()
     });
     connect(wwDlcDatValPMC, &QLineEdit::textChanged, this, &TFrmPMC::AtualizaConfirma);
     connect(BtnConfPMC, &QPushButton::clicked, this, &TFrmPMC::Confirma);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmPMC::ImprimeFichas);
     connect(BtnMsgPrmPMC, &QPushButton::clicked, this, [this] {
         TFrmMsgProm dialogo(this);
         ui::runModal(dialogo);
@@ -333,6 +335,7 @@ void TFrmPMC::RecalculaDestinos()
     }
     MostraGrade();
     AtualizaConfirma();
+    BtnImprimir->setEnabled(lista_.HaConfirmados());
 }
 
 QString TFrmPMC::TextoLinha(const TPMC& p) const { return p.Num_Per + p.Sgl_Tur + '#' + QString::number(p.Cod_Alu); }
@@ -427,6 +430,40 @@ void TFrmPMC::Confirma()
     }
     MostraGrade();
     AtualizaConfirma();
+    BtnImprimir->setEnabled(lista_.HaConfirmados());
+}
+
+bool TFrmPMC::MontaFichas(TFrmImCmpPre& recibo)
+{
+    bool algum = false;
+    db::Query grupo(conexao(), QStringLiteral("SELECT Cod_Grp FROM TbGrpUni WHERE Flg_Per::text = split_part(:p, '/', 2) "
+                                              "AND btrim(Sgl_Uni) = btrim(:u)"));
+    for (int i = 0; i < lista_.Count(); ++i) {
+        const TPMC* p = lista_.PMC(i);
+        if (!p->Confirmado)
+            continue;
+        grupo.bind("p", p->Num_Per).bind("u", App::instance().session().Sgl_Uni).exec();
+        const int codGrp = grupo.first() ? grupo.value(0).asInt() : 0;
+        algum |= recibo.AdicionaPMC({p->Num_Per, p->Cod_Cur, p->Num_Niv, p->Num_Tur, p->Cod_Alu}, codGrp,
+                                    wwDlcTurAtual->text());
+    }
+    return algum;
+}
+
+void TFrmPMC::ImprimeFichas()
+{
+    TFrmImCmpPre recibo(TFrmImCmpPre::Modo::PMC);
+    try {
+        ui::WaitCursor espera;
+        if (!MontaFichas(recibo)) {
+            ui::Prompts::error(QStringLiteral("Não há comprovante para imprimir"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    recibo.Imprime(this);
 }
 
 // One destination: its students whose situation there is still empty go in one call, all or none. A place

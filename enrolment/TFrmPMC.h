@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TFrmImCmpPre;
 
 // "FAZER PRÉ-MATRÍCULA COLETIVA": the "MP"/"MD" students of a class of the current period are given, in one
 // go, a pre-enrolment in a class of a later period. Each destination is written by one call of SpUpdPMC (all
@@ -44,6 +45,9 @@ public:
     // A press on the "Pré-Matricular" cell of a grid row.
     void MarcaAluno(int linha);
     void Confirma();
+    // The receipts of the confirmed lines, each priced for the branch's group of its term; false without one.
+    bool MontaFichas(TFrmImCmpPre& recibo);
+    void ImprimeFichas();
 
     const TListaPMC& Lista() const { return lista_; }
 

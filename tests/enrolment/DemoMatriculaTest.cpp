@@ -17,7 +17,7 @@ TEST_F(DemoMatriculaTest, CashierAndEnrolmentsOfEveryStatus)
     q.exec();
     ASSERT_TRUE(q.first());
     EXPECT_EQ(q.value(0).asInt(), 1);
-    EXPECT_EQ(q.value(1).asString(), "MD,MP,MP-LV,MT,PM,TR");
+    EXPECT_EQ(q.value(1).asString(), "MD,MP,MP-LV,MT,PM,PM-LV,TR");
     db::Query md(*adminConnection, "SELECT Flg_MatDep, (SELECT count(*) FROM TbFF F WHERE F.Cod_Alu = 9 AND F.Num_Per = '2026/2' "
                                    "AND F.Cod_Bxa IS NULL) FROM TbMatricula WHERE Flg_Mat = 'MD'");
     md.exec();

@@ -58,3 +58,12 @@ TEST_F(DemoPosMatriculaTest, ChangedEnrolmentsAndTheReceivedFile)
                                 "GROUP BY a.Sgl_Uni, a.iCodEsc, a.sCodSer").arg(r.codAlu)),
               "CEN21M|2026/2S");
 }
+
+TEST_F(DemoPosMatriculaTest, APackageAcrossTheRegularAndTheCourseLine)
+{
+    // (1782.00 + 2520.00) / (5 + 6) instalments, whatever the day the demo is opened.
+    EXPECT_EQ(um("SELECT string_agg(Cod_Pac || ' ' || Num_Per || ' ' || p.VlrPar, ',' ORDER BY Num_Per) FROM TbPacMat k "
+                 "CROSS JOIN LATERAL SpCalculaParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, NULL) p "
+                 "WHERE k.Cod_Alu = 310"),
+              "1 2026/3 391.09,1 9999/9 391.09");
+}

@@ -1,4 +1,5 @@
 #include "core/TFrmConTurma.h"
+#include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMsgProm.h"
 #include "enrolment/TFrmPMC.h"
 #include "platform/db/Connection.h"
@@ -7,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -190,4 +192,70 @@ TEST_F(PreMatriculaColetivaTest, ServerRefusalLeavesTheDestinationUntouchedAndMa
     EXPECT_EQ(vagas(1, 1, "2026/2"), "3");
     EXPECT_EQ(grade(f), "1:X:ABC2.1: 2:X:ABC2.1: 3:X:ABC2.1: 4:-:ABC2.1: 5:-:ABC2.1:");
     EXPECT_TRUE(confirma(f)->isEnabled());
+}
+
+TEST_F(PreMatriculaColetivaTest, ReceiptsOfTheConfirmedStudentsShowTheNewClassWithItsPlans)
+{
+    // 2026/2: plans 1, 3 and 7 of regular courses (3 with a surcharge), a course-line plan; ABC2 costs 900.00 in
+    // the branch's group of term 2, 990.00 in another group.
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/2', 1, 0, 'R'), "
+        "('2026/2', 3, 10, 'RE'), ('2026/2', 7, 0, 'R'), ('2026/2', 2, 0, 'F')");
+    sql("UPDATE TbDatVen SET Dat_Ven = DATE '2026-08-10' + (Num_Par - 1) * 30, "
+        "Dat_Alt1 = DATE '2026-08-20' + (Num_Par - 1) * 30 WHERE Num_Per = '2026/2'");
+    sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (4, 2, 'CTR'), (5, 2, 'OUT')");
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/2', 4, 1, 2, '2026-01-01', 900), ('2026/2', 5, 1, 2, '2026-01-01', 990)");
+    sql("UPDATE TbParametros SET Msg_PrmPMC = 'MATRICULE-SE JÁ!'");
+    sql("UPDATE TbTurmas SET Num_MaxVag = 5, Num_VagDsp = 5 WHERE Num_Per = '2026/2'");
+
+    TFrmPMC f;
+    f.show();
+    prepara(f);
+    auto* imprimir = f.findChild<QPushButton*>("BtnImprimir");
+    EXPECT_FALSE(imprimir->isEnabled());
+    f.MarcaAluno(4);
+    confirma(f)->click();
+    ASSERT_EQ(destinos(), "1>2.1 PM 0 1,2>2.1 PM 0 1,3>2.1 PM 0 1,4>2.1 PM 0 1");
+    ASSERT_TRUE(imprimir->isEnabled());
+
+    TFrmImCmpPre recibo(TFrmImCmpPre::Modo::PMC);
+    ASSERT_TRUE(f.MontaFichas(recibo));
+    const report::PageModel modelo = recibo.Renderiza();
+    QStringList textos;
+    for (const report::Page& p : modelo.pages)
+        textos << p.texts();
+    // One receipt per confirmed student, with the class he comes from and the one he goes to.
+    EXPECT_EQ(textos.count(" PELX - FICHA DE PRÉ-MATRÍCULA"), 4);
+    EXPECT_EQ(textos.count("Turma Atual : ABC1.2"), 4);
+    EXPECT_EQ(textos.count("Turma Nova :"), 4);
+    EXPECT_EQ(textos.count("Período : 2/2026"), 4);
+    EXPECT_EQ(textos.filter("Aluno : ").size(), 4);
+    EXPECT_TRUE(textos.contains("Aluno : 4 - ALUNO 4"));
+    EXPECT_EQ(textos.count("Pré-matriculado"), 4);
+    EXPECT_EQ(textos.count("MODALIDADES DE PAGAMENTO"), 4);
+    EXPECT_EQ(textos.count("Dia reservado para matrícula : " + QDate::currentDate().addDays(30).toString("dd/MM/yyyy")), 4);
+    EXPECT_TRUE(textos.filter("Procure a secretaria").isEmpty());
+    // The regular plans at the branch's price, the surcharge included; the course-line plan is not offered.
+    EXPECT_EQ(textos.count("1 parcela(s) de: 900,00"), 4);
+    EXPECT_EQ(textos.count("3 parcela(s) de: 330,00"), 4);
+    EXPECT_EQ(textos.count("7 parcela(s) de: 128,57"), 4);
+    EXPECT_TRUE(textos.filter("2 parcela(s)").isEmpty());
+    // Plan 1 prints its instalment only; plan 7 all five schemes, instalment 1 only in the first.
+    EXPECT_EQ(textos.count("1º.Na Matrícula"), 12);
+    EXPECT_EQ(textos.count("Venctos.:"), 12);
+    EXPECT_EQ(textos.count("Alternat.1:"), 8);
+    EXPECT_EQ(textos.count("7º." + QDate(2026, 8, 10).addDays(180).toString("dd/MM/yyyy")), 4);
+    EXPECT_EQ(textos.count(QDate(2026, 8, 20).addDays(180).toString("dd/MM/yyyy")), 4);
+    EXPECT_EQ(textos.count("MATRICULE-SE JÁ!"), 4);
+
+    // The button offers the printer set-up once for all the receipts.
+    int dialogos = 0;
+    prompts.onDialog([&](QDialog& d) {
+        dialogos += qobject_cast<QPrintDialog*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    prompts.clear();
+    imprimir->click();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(prompts.texts().isEmpty());
 }

@@ -22,9 +22,8 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
             THEN 'Plano de pagamento não cadastrado para o período.' END
   FROM (
     SELECT CASE WHEN pac.Membros >= 2
-                THEN (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
-                       WHERE pr.Num_Per = pNumPer AND pr.Cod_Grp = pac.Cod_Grp AND pr.Cod_Cur = pCodCur
-                         AND pr.Num_Niv = pNumNiv AND pr.Dat_VigIni = pac.Dat_VigIni::date)
+                -- A member without its recorded price leaves the whole package unpriced, never cheaper.
+                THEN CASE WHEN pac.Completo THEN pac.Vlr END
                 ELSE (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
                        WHERE pr.Num_Per = pNumPer AND pr.Cod_Cur = pCodCur AND pr.Num_Niv = pNumNiv
                          AND pr.Cod_Grp = (SELECT gu.Cod_Grp FROM dbo.TbGrpUni gu
@@ -50,22 +49,29 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
                        AND pNumPer = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM dbo.TbParametros pa LIMIT 1))
                    AS DatCri) lv
       LEFT JOIN LATERAL (
-        -- A package of two or more enrolments prices each member by the row it recorded, and shares the sum of
-        -- the members' integral values among all their instalments.
-        SELECT pm.Cod_Grp, pm.Dat_VigIni, mem.Membros, mem.Soma,
+        -- A package of two or more enrolments prices each member by the row it recorded (for a member moved to
+        -- another level since, that level's price in force on the recorded day), and shares the sum of the
+        -- members' integral values among all their instalments.
+        SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+                 WHERE pr.Num_Per = pm.Num_Per AND pr.Cod_Grp = pm.Cod_Grp AND pr.Cod_Cur = pm.Cod_Cur
+                   AND pr.Num_Niv = pm.Num_Niv AND pr.Dat_VigIni <= pm.Dat_VigIni::date
+                 ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
+               mem.Membros, mem.Soma, mem.Completo,
                coalesce(nullif(mem.Parcelas, 0), mem.Planos) AS Parcelas
           FROM dbo.TbPacMat pm
           CROSS JOIN LATERAL (
-            SELECT count(*) AS Membros,
-                   sum(coalesce((SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
-                                  WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
-                                    AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni = o.Dat_VigIni::date), 0)) AS Soma,
-                   sum((SELECT count(*) FROM dbo.TbFF f
-                         WHERE f.Num_Per = o.Num_Per AND f.Cod_Alu = o.Cod_Alu AND f.Cod_Cur = o.Cod_Cur
-                           AND f.Num_Niv = o.Num_Niv AND f.Num_Tur = o.Num_Tur)) AS Parcelas,
-                   sum(o.Pla_Pgto) AS Planos
-              FROM dbo.TbPacMat o
-             WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) mem
+            SELECT count(*) AS Membros, sum(o.Vlr) AS Soma, bool_and(o.Vlr IS NOT NULL) AS Completo,
+                   sum(o.Parcelas) AS Parcelas, sum(o.Pla_Pgto) AS Planos
+              FROM (SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+                             WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
+                               AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni <= o.Dat_VigIni::date
+                             ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
+                           (SELECT count(*) FROM dbo.TbFF f
+                             WHERE f.Num_Per = o.Num_Per AND f.Cod_Alu = o.Cod_Alu AND f.Cod_Cur = o.Cod_Cur
+                               AND f.Num_Niv = o.Num_Niv AND f.Num_Tur = o.Num_Tur) AS Parcelas,
+                           o.Pla_Pgto
+                      FROM dbo.TbPacMat o
+                     WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) o) mem
          WHERE pm.Num_Per = pNumPer AND pm.Cod_Cur = pCodCur AND pm.Num_Niv = pNumNiv
            AND pm.Num_Tur = pNumTur AND pm.Cod_Alu = pCodAlu
       ) pac ON true
@@ -86,6 +92,7 @@ DECLARE
     r record;
     vSoma numeric;
     vParcelas numeric;
+    vCompleto boolean;
 BEGIN
     SELECT * INTO r FROM dbo.FnPrecoParcela(pNumPer, pCodCur, pNumNiv, nullif(pNumTur, 0), nullif(pCodAlu, 0),
                                             pPlaPgto);
@@ -97,16 +104,20 @@ BEGIN
     Erro := r.Erro;
     IF pTabTemp IS NOT NULL AND Erro = 0 AND pPlaPgto >= 1 AND to_regclass('pg_temp.tbpacmattmp') IS NOT NULL THEN
         EXECUTE $q$
-            SELECT sum(coalesce((SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
-                                  WHERE pr.Num_Per = t.Num_Per AND pr.Cod_Grp = t.Cod_Grp AND pr.Cod_Cur = t.Cod_Cur
-                                    AND pr.Num_Niv = t.Num_Niv AND pr.Dat_VigIni = t.Dat_VigIni::date), 0)),
-                   sum(t.Pla_Pgto)
-              FROM pg_temp.TbPacMatTmp t
-             WHERE t.Cod_Pac = (SELECT s.Cod_Pac FROM pg_temp.TbPacMatTmp s
+            SELECT sum(v.Vlr), sum(v.Pla_Pgto), bool_and(v.Vlr IS NOT NULL)
+              FROM (SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+                             WHERE pr.Num_Per = t.Num_Per AND pr.Cod_Grp = t.Cod_Grp AND pr.Cod_Cur = t.Cod_Cur
+                               AND pr.Num_Niv = t.Num_Niv AND pr.Dat_VigIni = t.Dat_VigIni::date) AS Vlr,
+                           t.Pla_Pgto, t.Cod_Pac
+                      FROM pg_temp.TbPacMatTmp t) v
+             WHERE v.Cod_Pac = (SELECT s.Cod_Pac FROM pg_temp.TbPacMatTmp s
                                  WHERE s.Num_Per = $1 AND s.Cod_Cur = $2 AND s.Num_Niv = $3 LIMIT 1)
             HAVING count(*) >= 2 $q$
-        INTO vSoma, vParcelas USING pNumPer, pCodCur, pNumNiv;
-        IF vParcelas > 0 THEN
+        INTO vSoma, vParcelas, vCompleto USING pNumPer, pCodCur, pNumNiv;
+        IF NOT vCompleto THEN
+            VlrPar := 0;
+            Erro := 1;
+        ELSIF vParcelas > 0 THEN
             VlrPar := round(vSoma / vParcelas, 2);
         END IF;
     END IF;
