@@ -38,7 +38,12 @@ DO $$
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'CARLA_SOUZA') THEN
         SET LOCAL password_encryption = 'scram-sha-256';
-        CREATE ROLE "CARLA_SOUZA" LOGIN PASSWORD 'KNLD02' IN ROLE "Usuarios";
+        -- Logins belong to the whole cluster: another demo database built at the same moment may create it first.
+        BEGIN
+            CREATE ROLE "CARLA_SOUZA" LOGIN PASSWORD 'KNLD02' IN ROLE "Usuarios";
+        EXCEPTION WHEN duplicate_object OR unique_violation THEN
+            NULL;
+        END;
     END IF;
 END
 $$;
