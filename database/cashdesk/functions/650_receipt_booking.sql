@@ -245,16 +245,21 @@ BEGIN
                            FROM jsonb_array_elements(coalesce(A.a, '[]')) WITH ORDINALITY AS E(e, n)) L ON true;
 
     -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
-    -- crosswise; then checked on what they hold now. The first failing line in key order is reported, with the
-    -- first rule it breaks.
+    -- crosswise.
     PERFORM 1 FROM TbFF F
        JOIN FnLinhasMens(vMens) T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
                         AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
                         AND F.Num_Par = T.Parcela
       ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
         FOR UPDATE OF F;
-    SELECT L.* INTO vLin FROM (
-        SELECT T.*, A.Nom_Alu AS NomeAluno,
+
+    -- Checked and settled in one statement. Every line is checked on what its instalment holds now, under the lock
+    -- (every part of the statement reads the state before it): the first failing line in key order is reported,
+    -- with the first rule it breaks, and the whole receipt is then refused; only lines that pass are written.
+    -- Written together: the cheques received, the carried balances consumed, what each student paid in the period,
+    -- the fees paid, and the instalments.
+    WITH Linhas AS MATERIALIZED (
+        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat,
                CASE WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
                     WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Flg_FF = 'F' THEN 3
@@ -290,10 +295,42 @@ BEGIN
                           AND F.Num_Par = T.Parcela
           LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur) L
-     WHERE L.Falha <> 0
-     ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
-     LIMIT 1;
+                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur),
+    Cheques AS (
+        INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
+                               Dat_Dep, Cod_Alu, Nom_Alu)
+        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip,
+               J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
+          FROM jsonb_to_recordset(vChq) AS J(
+               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
+               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
+    Saldos AS (
+        DELETE FROM TbSaldoDebCre S USING Linhas T
+         WHERE T.Falha = 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
+           AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+    Acumulado AS (
+        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM Linhas T WHERE T.Falha = 0
+         GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
+        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
+    Taxas AS (
+        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
+         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
+    Baixas AS (
+        UPDATE TbFF F
+           SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
+               Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
+               Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
+               Num_Alt = coalesce(F.Num_Alt, 0) + 1
+          FROM Linhas T
+         WHERE T.Falha = 0 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+           AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela)
+    SELECT R.*, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM INTO vLin
+      FROM (SELECT 1) U
+      LEFT JOIN LATERAL (SELECT L.* FROM Linhas L WHERE L.Falha <> 0
+                          ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
+                          LIMIT 1) R ON true;
     CASE coalesce(vLin.Falha, 0)
     WHEN 0 THEN
         NULL;
@@ -317,44 +354,15 @@ BEGIN
             vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
     END CASE;
 
-    -- Settled together: the cheques received, the carried balances consumed, what each student paid in the
-    -- period, the fees paid, and the instalments.
-    WITH Cheques AS (
-        INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
-                               Dat_Dep, Cod_Alu, Nom_Alu)
-        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip,
-               J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-          FROM jsonb_to_recordset(vChq) AS J(
-               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
-               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
-    Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING FnLinhasMens(vMens) T
-         WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv
-           AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
-    Acumulado AS (
-        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
-        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
-    Taxas AS (
-        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord)
-    UPDATE TbFF F
-       SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
-           Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
-           Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
-           Num_Alt = coalesce(F.Num_Alt, 0) + 1
-      FROM FnLinhasMens(vMens) T
-     WHERE F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur AND F.Num_Niv = T.Num_Niv
-       AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela;
-
     -- Only a pre-enrolment changes status on payment.
-    FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
-                  JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
-                                    AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
-              ORDER BY 1, 2, 3, 4, 5 LOOP
-        PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
-    END LOOP;
+    IF vLin.ComPM THEN
+        FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
+                      JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
+                                        AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
+                  ORDER BY 1, 2, 3, 4, 5 LOOP
+            PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
+        END LOOP;
+    END IF;
 
     -- The cash operations the receipt books, each with its account; a missing one refuses the receipt.
     vOpes := FnContasOperacoes(pSglUni, (
