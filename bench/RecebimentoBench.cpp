@@ -1,6 +1,6 @@
 // Booking one receipt on the server (SpRecebeMovCaixa, as the cashier: three instalments of two students, one
-// with a fine, two fees and two cheques) beside bare SQL writing the same rows in one transaction with the
-// triggers off (goal: at most 1.5). Each side is one statement text sent once and rolled back, so both make
+// with a fine, two fees and two cheques) beside bare SQL writing the same rows in one transaction, the same
+// triggers firing (goal: at most 1.5). Each side is one statement text sent once and rolled back, so both make
 // one round trip; the ratio is printed at the end.
 //
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -69,7 +69,6 @@ SELECT count(*) FROM SpRecebeMovCaixa('2026/3', 'CTR', 900,
 ROLLBACK)";
 
 const char* kSqlManual = R"(BEGIN;
-SET LOCAL session_replication_role = replica;
 UPDATE TbFF f SET Cod_Bxa = 1, Vlr_Par = v.parc, Vlr_Mul = v.mul, VlrTarCob = 0, Vlr_DebCre = 0, Flg_DebCre = 'N',
        Vlr_Pgt = v.pgr, Dat_Pgt = current_date, Dat_HorPgt = LOCALTIMESTAMP(0), Num_BCX = 900, Cod_Usu = 50,
        Num_Alt = coalesce(f.Num_Alt, 0) + 1
@@ -93,21 +92,22 @@ WITH d AS (
 i AS (
   INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Vlr_Des,
                                Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
-  SELECT d.Cod_NF, x.ite, CASE WHEN x.par IS NOT NULL THEN '2026/3' END, d.Cod_Alu, 1, 1, 1, 4, x.par, x.des, x.tax, x.qtd,
-         x.tot, x.mul, LOCALTIMESTAMP(0)
+  SELECT d.Cod_NF, x.ite, c.per, d.Cod_Alu, c.cur, c.niv, c.tur, c.pla, x.par, x.des, x.tax, x.qtd, x.tot, x.mul,
+         LOCALTIMESTAMP(0)
     FROM d JOIN (VALUES (10, '5.933', 1, 1, 0.00, NULL::integer, NULL::integer, 250.00, 0.00),
                         (10, '5.933', 2, 2, 0.00, NULL, NULL, 255.00, 5.00),
                         (11, '5.933', 1, 1, 0.00, NULL, NULL, 250.00, 0.00),
                         (10, '5.949', 1, NULL, NULL, 3, 1, 15.00, NULL),
                         (10, '5.949', 2, NULL, NULL, 4, 1, 8.00, NULL))
-         x (alu, cfo, ite, par, des, tax, qtd, tot, mul) ON x.alu = d.Cod_Alu AND x.cfo = d.Cod_CFO),
+         x (alu, cfo, ite, par, des, tax, qtd, tot, mul) ON x.alu = d.Cod_Alu AND x.cfo = d.Cod_CFO
+    LEFT JOIN (VALUES ('2026/3', 1, 1, 1, 4)) c (per, cur, niv, tur, pla) ON x.par IS NOT NULL),
 n AS (UPDATE TbBCX SET Num_AutUlt = Num_AutUlt + 4 WHERE Sgl_Uni = 'CTR' AND Num_BCX = 900 RETURNING Num_AutUlt)
 INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu, Cod_NF,
                       Flg_Rec)
-SELECT 'CTR', 900, n.Num_AutUlt - 4 + m.k, m.vlr, 0, m.cnt, 'RECEBIDO <NF>', d.Cod_Alu, 'ALUNO', 'M', d.Cod_NF, 'S'
-  FROM n, d JOIN (VALUES (1, 10, '5.933', 500.00, '3.1.01'), (2, 10, '5.933', 5.00, '3.1.05'),
-                         (3, 11, '5.933', 250.00, '3.1.01'), (4, 10, '5.949', 23.00, '3.1.04'))
-       m (k, alu, cfo, vlr, cnt) ON m.alu = d.Cod_Alu AND m.cfo = d.Cod_CFO;
+SELECT 'CTR', 900, n.Num_AutUlt - 4 + m.k, m.vlr, 0, m.cnt, 'RECEBIDO <NF>', d.Cod_Alu, m.nom, 'M', d.Cod_NF, 'S'
+  FROM n, d JOIN (VALUES (1, 10, '5.933', 500.00, '3.1.01', 'MARIA'), (2, 10, '5.933', 5.00, '3.1.05', 'MARIA'),
+                         (3, 11, '5.933', 250.00, '3.1.01', 'JOÃO'), (4, 10, '5.949', 23.00, '3.1.04', 'MARIA'))
+       m (k, alu, cfo, vlr, cnt, nom) ON m.alu = d.Cod_Alu AND m.cfo = d.Cod_CFO;
 ROLLBACK)";
 
 void registra(const char* nome, db::Connection& c, const char* sql)
@@ -119,13 +119,27 @@ void registra(const char* nome, db::Connection& c, const char* sql)
     });
 }
 
+// On a shared machine the load drifts within seconds: both sides run in alternating short repetitions and are
+// compared by their medians. Flags given on the command line come after these, so they win.
+std::vector<char*> comPadroes(int argc, char** argv)
+{
+    static char repeticoes[] = "--benchmark_repetitions=15";
+    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
+    static char agregados[] = "--benchmark_report_aggregates_only=true";
+    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    return args;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args = comPadroes(argc, argv);
+    int nArgs = int(args.size()) - 1;
+    benchmark::Initialize(&nArgs, args.data());
     if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
         std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
         return 2;
@@ -148,6 +162,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
+        razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median");
         razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual");
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));

@@ -93,19 +93,7 @@ AS $$
       FROM (SELECT dbo.FnContasOperacoes(pSglUni, ARRAY[pTipOpe]) -> pTipOpe AS C) X
 $$;
 
--- The rows of a JSON array with their keys in lower case, so callers may spell the column names as the tables
--- do and jsonb_to_recordset still finds them. PL/pgSQL keeps its plan for the session; a SQL function called in
--- an expression would be parsed and planned again on every call.
-CREATE OR REPLACE FUNCTION dbo.FnJsonLinhas(pLinhas jsonb)
-RETURNS jsonb
-LANGUAGE plpgsql IMMUTABLE
-AS $$
-BEGIN
-    RETURN (SELECT coalesce(jsonb_agg((SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v))
-                                      ORDER BY E.n), '[]')
-              FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n));
-END
-$$;
+DROP FUNCTION IF EXISTS dbo.FnJsonLinhas(jsonb);
 
 -- The basket's instalment and fee rows of a receipt, numbered in the basket's order (by ordinality: a window
 -- function would cost a window node in every statement these are inlined in).
@@ -211,13 +199,12 @@ AS $$
 #variable_conflict use_column
 DECLARE
     vCodUsu integer := FnUsuarioCaixa();
-    vPerLV varchar := coalesce((SELECT NULLIF(btrim(P.sNumPerLV), '') FROM TbParametros P
-                                 WHERE P.Sgl_Uni = pSglUni LIMIT 1), '9999/9');
+    vPerLV varchar;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vAut integer;
-    vQtdMov integer;
-    vMens jsonb := FnJsonLinhas(pMensalidades);
-    vTax jsonb := FnJsonLinhas(pTaxas);
+    vMens jsonb;
+    vTax jsonb;
+    vChq jsonb;
     vOpes jsonb;
     vAjuste numeric := 0;
     vNivel record;
@@ -245,25 +232,34 @@ BEGIN
         PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
     END IF;
 
-    INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Dat_Dep,
-                           Cod_Alu, Nom_Alu)
-    SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip, J.Dat_Dep,
-           J.Cod_Alu, J.Nom_Alu
-      FROM jsonb_to_recordset(FnJsonLinhas(pCheques)) AS J(
-           Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
-           Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar);
+    -- The period of the holiday courses, and the rows of the three JSON arrays with their keys in lower case, so
+    -- callers may spell the column names as the tables do and jsonb_to_record still finds them: one statement.
+    SELECT coalesce((SELECT NULLIF(btrim(P.sNumPerLV), '') FROM TbParametros P WHERE P.Sgl_Uni = pSglUni LIMIT 1),
+                    '9999/9'),
+           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 1 AND L.n IS NOT NULL), '[]'),
+           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 2 AND L.n IS NOT NULL), '[]'),
+           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 3 AND L.n IS NOT NULL), '[]')
+      INTO vPerLV, vMens, vTax, vChq
+      FROM (VALUES (1, pMensalidades), (2, pTaxas), (3, pCheques)) AS A(k, a)
+      LEFT JOIN LATERAL (SELECT E.n, (SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v)) AS e
+                           FROM jsonb_array_elements(coalesce(A.a, '[]')) WITH ORDINALITY AS E(e, n)) L ON true;
 
     -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
-    -- crosswise; then checked on what they hold now. The first failing line in key order is reported, with the
-    -- first rule it breaks.
+    -- crosswise.
     PERFORM 1 FROM TbFF F
        JOIN FnLinhasMens(vMens) T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
                         AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
                         AND F.Num_Par = T.Parcela
       ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
         FOR UPDATE OF F;
-    SELECT L.* INTO vLin FROM (
-        SELECT T.*, A.Nom_Alu AS NomeAluno,
+
+    -- Checked and settled in one statement. Every line is checked on what its instalment holds now, under the lock
+    -- (every part of the statement reads the state before it): the first failing line in key order is reported,
+    -- with the first rule it breaks, and the whole receipt is then refused; only lines that pass are written.
+    -- Written together: the cheques received, the carried balances consumed, what each student paid in the period,
+    -- the fees paid, and the instalments.
+    WITH Linhas AS MATERIALIZED (
+        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat,
                CASE WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
                     WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Flg_FF = 'F' THEN 3
@@ -299,10 +295,42 @@ BEGIN
                           AND F.Num_Par = T.Parcela
           LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur) L
-     WHERE L.Falha <> 0
-     ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
-     LIMIT 1;
+                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur),
+    Cheques AS (
+        INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
+                               Dat_Dep, Cod_Alu, Nom_Alu)
+        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip,
+               J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
+          FROM jsonb_to_recordset(vChq) AS J(
+               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
+               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
+    Saldos AS (
+        DELETE FROM TbSaldoDebCre S USING Linhas T
+         WHERE T.Falha = 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
+           AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+    Acumulado AS (
+        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM Linhas T WHERE T.Falha = 0
+         GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
+        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
+    Taxas AS (
+        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
+         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
+    Baixas AS (
+        UPDATE TbFF F
+           SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
+               Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
+               Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
+               Num_Alt = coalesce(F.Num_Alt, 0) + 1
+          FROM Linhas T
+         WHERE T.Falha = 0 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+           AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela)
+    SELECT R.*, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM INTO vLin
+      FROM (SELECT 1) U
+      LEFT JOIN LATERAL (SELECT L.* FROM Linhas L WHERE L.Falha <> 0
+                          ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
+                          LIMIT 1) R ON true;
     CASE coalesce(vLin.Falha, 0)
     WHEN 0 THEN
         NULL;
@@ -326,36 +354,15 @@ BEGIN
             vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
     END CASE;
 
-    -- Settled together: the carried balances consumed, what each student paid in the period, the fees paid, and
-    -- the instalments.
-    WITH Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING FnLinhasMens(vMens) T
-         WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv
-           AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
-    Acumulado AS (
-        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM FnLinhasMens(vMens) T GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
-        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
-    Taxas AS (
-        INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord)
-    UPDATE TbFF F
-       SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
-           Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
-           Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
-           Num_Alt = coalesce(F.Num_Alt, 0) + 1
-      FROM FnLinhasMens(vMens) T
-     WHERE F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur AND F.Num_Niv = T.Num_Niv
-       AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela;
-
     -- Only a pre-enrolment changes status on payment.
-    FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
-                  JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
-                                    AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
-              ORDER BY 1, 2, 3, 4, 5 LOOP
-        PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
-    END LOOP;
+    IF vLin.ComPM THEN
+        FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
+                      JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
+                                        AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
+                  ORDER BY 1, 2, 3, 4, 5 LOOP
+            PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
+        END LOOP;
+    END IF;
 
     -- The cash operations the receipt books, each with its account; a missing one refuses the receipt.
     vOpes := FnContasOperacoes(pSglUni, (
@@ -400,69 +407,71 @@ BEGIN
         RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vSemAluno;
     END IF;
     vDocs := coalesce(vDocs, '{}');
-    INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
-                             Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
-    SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, D.Cod_Alu,
-           left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nome
-                     ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
-                                                  ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
-           A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
-           D.Total, D.Total
-      FROM unnest(vDocs, vCfos, vNomes, vTipos, vAlunos, vTotais) AS D(Cod_NF, Cod_CFO, Nome, Tip_Alu, Cod_Alu, Total)
-      LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
-     ORDER BY D.Cod_NF;
-
-    -- Items of every document, numbered from 1 in the basket's order.
-    INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
-                                 Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
-    SELECT D.Cod_NF, row_number() OVER (PARTITION BY D.Cod_NF ORDER BY I.Tipo, I.Ord), T.Num_Per, NULLIF(I.Cod_Alu, -1),
-           T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Dsc, X.Cod_Tax, X.Qtd,
-           coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit), T.Vlr_Mul, vAgora
-      FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
-                              vOpes->'RT'->>'cod_cfo') I
-      JOIN unnest(vDocs, vPessoas, vCfos) AS D(Cod_NF, Pessoa, Cod_CFO)
-        ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO
-      LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-      LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-     ORDER BY D.Cod_NF, 2;
-
-    -- Movements, document by document: per operation the instalments net of discount (with the settled
-    -- difference on the level it was recorded on, so the bulletin holds the money received), their fines and
-    -- bank fees; then the fees. Zero amounts are not written; numbers follow the bulletin's counter, which the
-    -- lock taken above keeps to this receipt.
-    WITH D AS (SELECT * FROM unnest(vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos) WITH ORDINALITY
-                        AS D(Cod_NF, Pessoa, Cod_CFO, Nome, Tip_Alu, Cod_Alu, DocOrd)),
-         I AS (SELECT I.Tipo, I.Ord, I.Tip_Ope, D.Cod_NF, D.Nome, D.Tip_Alu, D.Cod_Alu, D.DocOrd
+    -- Written in one statement: the documents; their items, numbered from 1 in the basket's order; and the
+    -- movements, document by document: per operation the instalments net of discount (with the settled difference
+    -- on the level it was recorded on, so the bulletin holds the money received), their fines and bank fees; then
+    -- the fees. Zero amounts are not written; numbers follow the bulletin's counter, which the lock taken above
+    -- keeps to this receipt, and the counter moves past them.
+    WITH D AS (SELECT * FROM unnest(vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais) WITH ORDINALITY
+                        AS D(Cod_NF, Pessoa, Cod_CFO, Nome, Tip_Alu, Cod_Alu, Total, DocOrd)),
+         Notas AS (
+             INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst,
+                                      Bai_Dst, Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd,
+                                      Vlr_Ser, Vlr_Tot)
+             SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, D.Cod_Alu,
+                    left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nome
+                              ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
+                                                           WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
+                    A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S',
+                    0, D.Total, D.Total
+               FROM D LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
+              ORDER BY D.Cod_NF),
+         I AS (SELECT I.Tipo, I.Ord, I.Tip_Ope, NULLIF(I.Cod_Alu, -1) AS AlunoItem, D.Cod_NF, D.Nome, D.Tip_Alu,
+                      D.Cod_Alu, D.DocOrd, T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Parc,
+                      T.Vlr_Dsc, T.Vlr_Mul, T.Vlr_TarCob, T.Vlr_DebCre, T.Flg_DebCre, T.Vlr_Pgr, X.Cod_Tax, X.Qtd,
+                      X.Pco_Unit
                  FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
                                          vOpes->'RT'->>'cod_cfo') I
-                 JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
+                 JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO
+                 LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                 LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord),
+         Itens AS (
+             INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto,
+                                          Num_Par, Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
+             SELECT I.Cod_NF, row_number() OVER (PARTITION BY I.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
+                    I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.Vlr_Dsc, I.Cod_Tax, I.Qtd,
+                    coalesce(I.Vlr_Pgr, I.Qtd * I.Pco_Unit), I.Vlr_Mul, vAgora
+               FROM I
+              ORDER BY I.Cod_NF, 2),
          G AS (SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope,
                       dense_rank() OVER (PARTITION BY I.DocOrd ORDER BY I.Tip_Ope DESC) AS Grupo,
-                      sum(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
-                          + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(T.Vlr_DebCre, 0))
-                      + CASE WHEN bool_or(T.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
-                      sum(coalesce(T.Vlr_Mul, 0)) AS Multas, sum(coalesce(T.Vlr_TarCob, 0)) AS Tarifas
-                 FROM I JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
+                      sum(coalesce(I.Vlr_Parc, 0) - coalesce(I.Vlr_Dsc, 0)
+                          + CASE I.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(I.Vlr_DebCre, 0))
+                      + CASE WHEN bool_or(I.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
+                      sum(coalesce(I.Vlr_Mul, 0)) AS Multas, sum(coalesce(I.Vlr_TarCob, 0)) AS Tarifas
+                 FROM I
+                WHERE I.Tipo = 0
                 GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope),
          M AS (SELECT G.DocOrd, G.Cod_NF, G.Nome, G.Tip_Alu, G.Cod_Alu, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
                  FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
                       AS V(K, Tip_Ope, Valor)
                UNION ALL
-               SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, 1000000, 'RT', sum(X.Qtd * X.Pco_Unit)
-                 FROM I JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu)
-    INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
-                          Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
-    SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
-           vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.Cod_Alu, M.Nome, M.Tip_Alu, M.Cod_NF, NULL,
-           'S', NULL, NULL
-      FROM M
-     WHERE M.Valor <> 0
-     ORDER BY M.DocOrd, M.Posicao;
-    GET DIAGNOSTICS vQtdMov = ROW_COUNT;
-    IF vQtdMov > 0 THEN
-        UPDATE TbBCX SET Num_AutUlt = vAut + vQtdMov WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX;
-    END IF;
+               SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, 1000000, 'RT', sum(I.Qtd * I.Pco_Unit)
+                 FROM I
+                WHERE I.Tipo = 1
+                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu),
+         Movimentos AS (
+             INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
+                                   Tip_Alu, Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
+             SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
+                    vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.Cod_Alu, M.Nome, M.Tip_Alu, M.Cod_NF,
+                    NULL, 'S', NULL, NULL
+               FROM M
+              WHERE M.Valor <> 0
+              ORDER BY M.DocOrd, M.Posicao
+             RETURNING 1)
+    UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
+     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos);
 
     IF vAjuste <> 0 THEN
         INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu)
