@@ -38,8 +38,6 @@ SELECT C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Num
   FROM TbCheques C
   LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
  WHERE C.Sgl_Uni = :SGLUNI)";
-// The order of IxTbCheques_CCF.
-const char* const kOrdem = "\n ORDER BY C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Chq, C.Num_Cnt";
 
 QLineEdit* filtro(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo, int tamanho = 0)
 {
@@ -106,7 +104,9 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
     filtros->addLayout(f2, 1);
     layout->addLayout(filtros);
 
-    QryCheques = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromUtf8(kSelect) + kOrdem, this);
+    QryCheques = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromUtf8(kSelect), this);
+    // Paged in the order of IxTbCheques_CCF, which the branch and the cheque's key make total.
+    QryCheques->setKey({{"Num_CCF", true}, {"Num_BCX"}, {"Num_Banco"}, {"Num_Agc"}, {"Num_Chq"}, {"Num_Cnt"}});
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
     modelo_ = new db::DataSetModel(
         *QryCheques,
@@ -211,7 +211,7 @@ bool TFrmConsCheques::Procura()
     try {
         ui::WaitCursor espera;
         QryCheques->close();
-        QryCheques->setSql(sql + kOrdem);
+        QryCheques->setSql(sql);
         for (const auto& [nome, valor] : valores)
             QryCheques->bind(nome, valor);
         QryCheques->open();

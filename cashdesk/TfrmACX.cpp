@@ -84,6 +84,8 @@ TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxG
     auto* grupo = new QGroupBox(QStringLiteral("Selecione o(s) BCX(s)  para incorporar saldo"), this);
     auto* grade = new QVBoxLayout(grupo);
     wwQryBcx = new db::QueryDataSet(conexao(), TdmCaixa::wwQryBcx, this);
+    // Paged by bulletin number, unique within the branch.
+    wwQryBcx->setKey({{"Num_BCX"}});
     modelo_ = new db::DataSetModel(
         *wwQryBcx,
         {{"Num_BCX", QStringLiteral("Nº BCX"), Qt::AlignRight | Qt::AlignVCenter},

@@ -94,6 +94,76 @@ QString positionalParameters(const QString& sql, QStringList& names)
     return out;
 }
 
+// One statement of a keyed page: the rows whose first `from` key terms equal the last key read and whose term
+// `from` is null (nulls), or whose terms from `from` to `to` lie beyond the key's, compared as one row.
+struct KeyPart {
+    int from = 0;
+    int to = 0;
+    bool nulls = false;
+};
+
+// The parts that read the rows after a key, in turn, in the ascending key order with nulls last: for each term
+// from the last to the first, the rows equal to the key before it and beyond it in it, then its nulls where it
+// may hold them (nothing sorts after a null but nulls). Trailing terms that hold no null go as one row
+// comparison, which an index on the terms reads as one range.
+QList<KeyPart> partsAfter(const QVariantList& key, const QList<bool>& nullable)
+{
+    const int n = static_cast<int>(key.size());
+    QList<KeyPart> parts;
+    int i = n - 1;
+    if (!key.last().isNull()) {
+        int from = n - 1;
+        while (from > 0 && !nullable.at(from) && !key.at(from - 1).isNull())
+            --from;
+        parts.append({from, n, false});
+        if (nullable.at(from))
+            parts.append({from, from + 1, true});
+        i = from - 1;
+    }
+    for (; i >= 0; --i) {
+        if (key.at(i).isNull())
+            continue;
+        parts.append({i, i + 1, false});
+        if (nullable.at(i))
+            parts.append({i, i + 1, true});
+    }
+    return parts;
+}
+
+// The condition of a part over the quoted key columns; the key's values are appended to the bound values.
+QString conditionOf(const KeyPart& part, const QStringList& columns, const QVariantList& key, QVariantList& values)
+{
+    const auto param = [&values](const QVariant& v) {
+        values.append(v);
+        return '$' + QString::number(values.size());
+    };
+    QStringList terms;
+    for (int i = 0; i < part.from; ++i)
+        terms.append(key.at(i).isNull() ? columns.at(i) + QStringLiteral(" IS NULL") : columns.at(i) + " = " + param(key.at(i)));
+    if (part.nulls) {
+        terms.append(columns.at(part.from) + QStringLiteral(" IS NULL"));
+    } else {
+        QStringList params;
+        for (int i = part.from; i < part.to; ++i)
+            params.append(param(key.at(i)));
+        terms.append(QStringLiteral("(%1) > (%2)").arg(columns.mid(part.from, part.to - part.from).join(", "), params.join(", ")));
+    }
+    return terms.join(QStringLiteral(" AND "));
+}
+
+// Up to count rows of a result, which is freed; the first result read names the fields.
+QList<QVariantList> takeRows(PGconn* conn, PGresult* res, int count, QList<FieldDef>& fields)
+{
+    pq::check(conn, res);
+    if (fields.isEmpty()) {
+        for (int c = 0; c < PQnfields(res); ++c)
+            fields.append({QString::fromUtf8(PQfname(res, c)), fieldKindOf(PQftype(res, c)), false});
+    }
+    QList<QVariantList> rows = pq::rowsOf(res, count);
+    PQclear(res);
+    return rows;
+}
+
 QDate parseDate(const QString& t, const QString& f) { return QDate::fromString(t, f); }
 QTime parseTime(const QString& t, const QString& f) { return QTime::fromString(t, f); }
 QDateTime parseDateTime(const QString& t, const QString& f) { return QDateTime::fromString(t, f); }
@@ -286,13 +356,10 @@ QueryDataSet& QueryDataSet::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
-void QueryDataSet::declare() const
+QString QueryDataSet::positionalSql(QVariantList& values) const
 {
-    static quint64 counter = 0;
-    const QByteArray name = "radeze_qds_" + QByteArray::number(++counter);
     QStringList names;
     const QString text = positionalParameters(sql_, names);
-    QVariantList values;
     for (const QString& n : names) {
         QVariant v;
         for (const auto& p : params_)
@@ -300,6 +367,15 @@ void QueryDataSet::declare() const
                 v = p.second;
         values.append(v);
     }
+    return text;
+}
+
+void QueryDataSet::declare() const
+{
+    static quint64 counter = 0;
+    const QByteArray name = "radeze_qds_" + QByteArray::number(++counter);
+    QVariantList values;
+    const QString text = positionalSql(values);
     PGconn* conn = pq::connOf(connection_);
     const pq::Params params(values);
     // WITH HOLD: the cursor outlives the statement's transaction, so the grid reads on after it.
@@ -319,6 +395,18 @@ void QueryDataSet::closeCursor() const
 
 void QueryDataSet::fetch(int count) const
 {
+    const qsizetype before = rows_.size();
+    if (key_.isEmpty())
+        fetchFromCursor(count);
+    else
+        fetchByKey(count);
+    complete_ = rows_.size() - before < count;
+    if (complete_)
+        closeCursor();
+}
+
+void QueryDataSet::fetchFromCursor(int count) const
+{
     PGconn* conn = pq::connOf(connection_);
     PGresult* res = PQexec(conn, QByteArray("FETCH FORWARD " + QByteArray::number(count) + " FROM " + cursor_).constData());
     if (PQresultStatus(res) == PGRES_FATAL_ERROR && qstrcmp(PQresultErrorField(res, PG_DIAG_SQLSTATE), "34000") == 0) {
@@ -330,22 +418,52 @@ void QueryDataSet::fetch(int count) const
             connection_.execute(QStringLiteral("MOVE FORWARD %1 FROM %2").arg(rows_.size()).arg(QString::fromLatin1(cursor_)));
         res = PQexec(conn, QByteArray("FETCH FORWARD " + QByteArray::number(count) + " FROM " + cursor_).constData());
     }
-    pq::check(conn, res);
-    if (fields_.isEmpty()) {
-        auto& fields = const_cast<QList<FieldDef>&>(fields_);
-        for (int c = 0; c < PQnfields(res); ++c)
-            fields.append({QString::fromUtf8(PQfname(res, c)), fieldKindOf(PQftype(res, c)), false});
+    rows_.append(takeRows(conn, res, count, const_cast<QList<FieldDef>&>(fields_)));
+}
+
+void QueryDataSet::fetchByKey(int count) const
+{
+    PGconn* conn = pq::connOf(connection_);
+    QVariantList bound;
+    const QString from = QStringLiteral("SELECT * FROM (%1\n) radeze_q").arg(positionalSql(bound));
+    QStringList columns;
+    QList<bool> nullable;
+    for (const KeyField& k : key_) {
+        // Unquoted names in the query's text are folded to lower case.
+        columns.append(pq::quoteIdent(conn, k.name.toLower()));
+        nullable.append(k.nullable);
     }
-    const QList<QVariantList> more = pq::rowsOf(res, count);
-    PQclear(res);
-    rows_.append(more);
-    if (more.size() < count)
-        closeCursor();
+    const QString order = QStringLiteral(" ORDER BY %1 LIMIT ").arg(columns.join(", "));
+    auto run = [&](const QString& where, const QVariantList& values, int limit) {
+        const pq::Params params(values);
+        const QByteArray sql = (from + where + order + QString::number(limit)).toUtf8();
+        rows_.append(takeRows(conn, PQexecParams(conn, sql.constData(), params.count(), nullptr, params.values(), nullptr, nullptr, 0),
+                              limit, const_cast<QList<FieldDef>&>(fields_)));
+    };
+    if (rows_.isEmpty()) {
+        run({}, bound, count);
+        return;
+    }
+    QVariantList key;
+    for (const KeyField& k : key_) {
+        const int i = fieldIndex(k.name);
+        if (i < 0)
+            throw DbError("Campo não encontrado: " + k.name);
+        key.append(rows_.last().at(i));
+    }
+    const qsizetype target = rows_.size() + count;
+    for (const KeyPart& part : partsAfter(key, nullable)) {
+        QVariantList values = bound;
+        const QString where = QStringLiteral(" WHERE ") + conditionOf(part, columns, key, values);
+        run(where, values, static_cast<int>(target - rows_.size()));
+        if (rows_.size() >= target)
+            return;
+    }
 }
 
 bool QueryDataSet::reach(int row) const
 {
-    while (row >= rows_.size() && !cursor_.isEmpty())
+    while (row >= rows_.size() && !complete_)
         fetch(std::max(kPage, row + 1 - static_cast<int>(rows_.size())));
     return row >= 0 && row < rows_.size();
 }
@@ -356,11 +474,14 @@ void QueryDataSet::open()
         return;
     fields_.clear();
     rows_.clear();
-    declare();
+    complete_ = false;
     try {
+        if (key_.isEmpty())
+            declare();
         fetch(kPage);
     } catch (const DbError&) {
         closeCursor();
+        complete_ = true;
         throw;
     }
     state_ = State::Browse;
@@ -377,6 +498,7 @@ void QueryDataSet::close()
         return;
     state_ = State::Inactive;
     rows_.clear();
+    complete_ = true;
     current_.clear();
     pos_ = -1;
     bof_ = eof_ = true;

@@ -132,7 +132,12 @@ protected:
 
 // The result of a query with named parameters (":Cod_Pro"); read-only. Rows are fetched in pages as the cursor
 // or a grid reaches them, through a server cursor that lives from open() until the last row is read or the data
-// set is closed (it outlives transactions: a rolled-back one only makes it be declared again).
+// set is closed (it outlives transactions: a rolled-back one only makes it be declared again). The server keeps
+// such a cursor's whole result when the statement that declared it ends, so a large result costs its whole
+// reading on open: a data set with a key reads each page by the key instead, and costs what it shows.
+//
+//     QueryDataSet q(conn, "SELECT Num_BCX, Nom_Usu FROM TbBCX B JOIN TbUsuarios U ... WHERE B.Sgl_Uni = :SGLUNI");
+//     q.setKey({{"Num_BCX"}});   // pages: ... WHERE (Num_BCX) > (last read) ORDER BY Num_BCX LIMIT n
 class QueryDataSet : public DataSet {
     Q_OBJECT
 
@@ -142,6 +147,16 @@ public:
 
     void setSql(const QString& sql) { sql_ = sql; }
     const QString& sql() const { return sql_; }
+
+    // A column of the result that orders the pages, and whether it may be null.
+    struct KeyField {
+        QString name;
+        bool nullable = false;
+    };
+    // Read by key: the rows in the ascending order of these columns (nulls last, as the server's indexes keep
+    // them), which must be total, each page those after the last row read. The query's own ORDER BY gives way.
+    // The names are the result's own, unquoted. Empty (the default): the server cursor.
+    void setKey(QList<KeyField> key) { key_ = std::move(key); }
     // Parameters stay bound across reopenings.
     QueryDataSet& bind(const QString& name, const QVariant& value);
 
@@ -171,14 +186,20 @@ private:
     // Fetches until the row is at hand or the result ends; whether the row exists.
     bool reach(int row) const;
     void fetch(int count) const;
+    void fetchFromCursor(int count) const;
+    void fetchByKey(int count) const;
+    // The query's text with $1, $2, ... and the values bound to them.
+    QString positionalSql(QVariantList& values) const;
     void declare() const;
     void closeCursor() const;
 
     Connection& connection_;
     QString sql_;
     QList<QPair<QString, QVariant>> params_;
+    QList<KeyField> key_;
     // The rows fetched so far, from the first; the cursor stands after the last of them.
     mutable QList<QVariantList> rows_;
+    mutable bool complete_ = true;
     mutable QByteArray cursor_;
     int pos_ = -1;
 };

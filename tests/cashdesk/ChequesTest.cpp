@@ -184,6 +184,29 @@ TEST_F(ChequesTest, LongListsArePagedAndARowFarDownIsDeleted)
     EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_Chq = '000250'"), "0");
 }
 
+// Pages end inside each CCF and among the cheques without one (last in the order): the grid still holds every
+// cheque once, in the order of CCF, bulletin and bank data.
+TEST_F(ChequesTest, ChequesWithAndWithoutCCFArePagedInOrder)
+{
+    sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Nom_Alu) "
+        "SELECT 'CTR', b, lpad((g % 3)::text, 3, '0'), '0001', (g % 2)::text, lpad((g / 2)::text, 6, '0'), g, 'A', 'N', "
+        "'LOTE' FROM generate_series(1, 150) g, unnest(ARRAY[900, 901, 77]) b");
+    TFrmConsCheques t;
+    t.BtnExeQry->click();
+    auto* modelo = t.DbgCheques->model();
+    while (modelo->canFetchMore({}))
+        modelo->fetchMore({});
+    QStringList grade;
+    for (int r = 0; r < modelo->rowCount(); ++r)
+        grade << modelo->index(r, 1).data().toString() + '/' + modelo->index(r, 2).data().toString() + '/'
+                     + modelo->index(r, 4).data().toString() + '/' + modelo->index(r, 5).data().toString();
+    EXPECT_EQ(grade.join(' '),
+              um("SELECT string_agg(Num_BCX || '/' || Num_Banco || '/' || Num_Cnt || '/' || Num_Chq, ' ' "
+                 "ORDER BY Num_CCF, Num_BCX, Num_Banco, Num_Agc, Num_Chq, Num_Cnt) FROM TbCheques WHERE Sgl_Uni = 'CTR'"));
+    EXPECT_EQ(grade.size(), 455);
+    EXPECT_TRUE(grade.last().startsWith("77/"));
+}
+
 // The CCF the query orders and filters by is always the one of the cheque's bulletin.
 TEST_F(ChequesTest, ChequeCarriesTheCCFOfItsBulletin)
 {

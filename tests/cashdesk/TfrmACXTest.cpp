@@ -117,3 +117,27 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
     EXPECT_EQ(um("SELECT Vlr_SldIni FROM TbBCX WHERE Num_BCX = 903"), "200.00");
     EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "900S,901S,902N,903N");
 }
+
+// A branch with many bulletins to incorporate: the grid reads them a page at a time, each once and in order, and
+// one far down is marked with its balance.
+TEST_F(TfrmACXTest, LongIncorporationGridIsPagedAndARowFarDownIsMarked)
+{
+    sql(QStringLiteral("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Vlr_SldDin, "
+                       "Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot) SELECT 'CTR', 1000 - g, current_date, %1, 'F', "
+                       "CASE WHEN g % 10 = 0 THEN 'S' ELSE 'N' END, 0, g + 0.25, 0, 0, g + 0.25 FROM generate_series(1, 400) g")
+            .arg(codCaixa));
+    TfrmACX acx(nullptr, -1);
+    auto* m = acx.wwDbGrdIncorpora->model();
+    EXPECT_LT(m->rowCount(), 360);
+    while (m->canFetchMore({}))
+        m->fetchMore({});
+    QStringList grade;
+    for (int r = 0; r < m->rowCount(); ++r)
+        grade << m->index(r, 0).data().toString();
+    EXPECT_EQ(grade.join(','), um("SELECT string_agg(Num_BCX::text, ',' ORDER BY Num_BCX) FROM TbBCX WHERE Flg_Icp = 'N'"));
+    EXPECT_EQ(grade.size(), 360);
+
+    acx.MarcaLinha(linhaDe(acx, 999));
+    EXPECT_EQ(m->index(359, 4).data().toString(), "S");
+    EXPECT_EQ(acx.EdtTotal->text(), "1,25");
+}

@@ -105,3 +105,49 @@ TEST_F(QueryDataSetTest, ReadsOnAfterTheTransactionThatOpenedItRollsBack)
     EXPECT_THROW(bad.open(), db::DbError);
     EXPECT_FALSE(bad.isOpen());
 }
+
+// Read by key: each page is the rows after the last one read, so every row comes once and in order across pages
+// whose last row has nulls in any key term; no server cursor is held, and rows far down are read when reached.
+TEST_F(QueryDataSetTest, ReadsByKeyEveryRowOnceInOrderAcrossNulls)
+{
+    sql("CREATE TABLE dbo.TbChave (A integer, B text, C integer NOT NULL PRIMARY KEY)");
+    sql("INSERT INTO TbChave SELECT CASE WHEN g % 7 = 0 THEN NULL ELSE g % 5 END, "
+        "CASE WHEN g % 3 = 0 THEN NULL ELSE 'x' || (g % 4) END, g FROM generate_series(1, 1000) g");
+    const QString filtro = "SELECT C, A, B FROM TbChave WHERE C >= :Min AND C <> :min + 1";
+    const auto esperado = [&] {
+        db::Query q(*adminConnection, "SELECT C FROM TbChave WHERE C >= 3 AND C <> 4 ORDER BY A, B, C");
+        q.exec();
+        QList<int> c;
+        while (q.next())
+            c << q.value(0).asInt();
+        return c;
+    };
+    db::QueryDataSet q(*adminConnection, filtro + " ORDER BY C DESC");
+    q.setKey({{"A", true}, {"b", true}, {"C"}});
+    q.bind("Min", 3);
+    q.open();
+    EXPECT_EQ(openCursors(*adminConnection), 0);
+    QList<int> lidos{q.value(0).toInt()};
+    for (q.next(); !q.eof(); q.next())
+        lidos << q.value(0).toInt();
+    EXPECT_EQ(lidos, esperado());
+    EXPECT_EQ(q.recordCount(), 997);
+
+    // Opened again: a row far down deleted and one added after the opening are seen as the grid reaches them.
+    q.reopen();
+    sql("DELETE FROM TbChave WHERE C = 999");
+    sql("INSERT INTO TbChave VALUES (NULL, NULL, 5000)");
+    db::DataSetModel m(q, {{"C", "C"}});
+    while (m.canFetchMore())
+        m.fetchMore();
+    QList<int> grade;
+    for (int r = 0; r < m.rowCount(); ++r)
+        grade << m.data(m.index(r, 0)).toInt();
+    EXPECT_EQ(grade, esperado());
+    EXPECT_EQ(grade.last(), 5000);
+
+    db::QueryDataSet semColuna(*adminConnection, "SELECT C FROM TbChave");
+    semColuna.setKey({{"D"}});
+    EXPECT_THROW(semColuna.open(), db::DbError);
+    EXPECT_FALSE(semColuna.isOpen());
+}
