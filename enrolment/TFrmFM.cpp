@@ -458,6 +458,7 @@ void TFrmFM::CarregaMatriculas(bool manterEscolhidas)
         HabilitaBotoes(EstadosFM::Estado(primeiroStatus == QLatin1String("PM") ? EstadosFM::S6 : EstadosFM::S5));
         FrmFM1->AlunoFM1 = codAlu;
         FrmFM1->PeriodoFM1 = CbxPeriodo->currentText().trimmed();
+        PosicionaVisualizador();
         FrmFM1->show();
         FrmFM1->CarregaLista();
     } catch (const std::exception& e) {
@@ -622,10 +623,19 @@ void TFrmFM::LinhaClicada()
     MostraVisualizador(e->CodCur, e->NumNiv);
 }
 
+void TFrmFM::PosicionaVisualizador()
+{
+    // The viewer stays on top: it opens in the empty column under the plan, where it hides none of the bar's
+    // panels; once shown it stays wherever the user puts it.
+    if (!FrmFM1->isVisible())
+        FrmFM1->move(EdtFlgDatVen->mapToGlobal(QPoint(0, EdtFlgDatVen->height() + 16)));
+}
+
 void TFrmFM::MostraVisualizador(int codCur, int numNiv)
 {
     FrmFM1->AlunoFM1 = CodAluno();
     FrmFM1->PeriodoFM1 = CbxPeriodo->currentText().trimmed();
+    PosicionaVisualizador();
     FrmFM1->show();
     // Showing the row sets the bar's buttons: S9 for a "PM" enrolment, S8 otherwise.
     FrmFM1->CarregaLista(codCur, numNiv);

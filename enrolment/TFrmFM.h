@@ -150,6 +150,7 @@ private:
     void TipoCursoClicado(bool lirvane);
     void PeriodoMudou();
     void MostraPlano(const TEscolhaFM& e);
+    void PosicionaVisualizador();
     bool TemEscolhaNaoGravada() const;
     // Deletes the student created in this visit when nothing refers to him; false (with the message shown)
     // when the deletion failed.
