@@ -30,6 +30,9 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -396,12 +399,13 @@ void TFrmFM::CarregaMatriculas(bool manterEscolhidas)
                 }
             }
         }
-        if (limpar && manterEscolhidas) {
-            std::erase_if(Escolhas, [](const TEscolhaFM& e) { return e.Status != QLatin1String("A"); });
-            LbxOutCur->clear();
-            for (const TEscolhaFM& e : Escolhas)
-                LbxOutCur->addItem(e.Rotulo);
-        } else if (limpar) {
+        // Lines chosen and not written go back after the written ones: the viewer selects a written enrolment's
+        // line by its position in the query.
+        std::vector<TEscolhaFM> mantidas;
+        if (limpar && manterEscolhidas)
+            std::copy_if(Escolhas.begin(), Escolhas.end(), std::back_inserter(mantidas),
+                         [](const TEscolhaFM& e) { return e.Status == QLatin1String("A"); });
+        if (limpar) {
             LbxOutCur->clear();
             LimpaEscolhas();
         }
@@ -440,6 +444,10 @@ void TFrmFM::CarregaMatriculas(bool manterEscolhidas)
                 primeiroStatus = q->text(QStringLiteral("FLG_MAT")).trimmed();
             LbxOutCur->addItem(e.Rotulo);
             Escolhas.push_back(e);
+        }
+        for (TEscolhaFM& e : mantidas) {
+            LbxOutCur->addItem(e.Rotulo);
+            Escolhas.push_back(std::move(e));
         }
         if (FrmFM1->isVisible())
             FrmFM1->hide();

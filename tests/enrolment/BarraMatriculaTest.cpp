@@ -365,4 +365,12 @@ TEST_F(BarraTest, TheCourseTypeSelectsItsFirstLineAndKeepsTheChoices)
     b.RdbCurReg->click();
     EXPECT_EQ(b.LbxOutCur->count(), 3);
     EXPECT_EQ(b.Escolhas.at(2).Status, "A");
+    // The reload after a step keeps the chosen line after the written ones, whose lines the viewer selects.
+    b.CarregaMatriculas(true);
+    ASSERT_EQ(b.LbxOutCur->count(), 3);
+    EXPECT_EQ(b.LbxOutCur->item(2)->text(), "ABC2.1");
+    EXPECT_EQ(b.Escolhas.at(2).Status, "A");
+    b.FrmFM1->BtnProximo->click();
+    EXPECT_EQ(b.LinhaSelecionada(), 1);
+    EXPECT_EQ(b.Escolhas.at(1).DscTPM, "LIRVANE");
 }
