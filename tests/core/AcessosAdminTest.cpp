@@ -966,8 +966,9 @@ TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheReg
     for (const Caso& c : casos) {
         EXPECT_EQ(chama(comum, c.sql, {c.grupo, c.funcao}), c.soAdministrador ? QStringLiteral("42501") : QString())
             << c.sql.toStdString() << " " << c.grupo << " " << mensagem.toStdString();
-        if (c.soAdministrador)
+        if (c.soAdministrador) {
             EXPECT_TRUE(mensagem.startsWith("Somente um grupo administrador pode")) << mensagem.toStdString();
+        }
         EXPECT_EQ(chama(administrador, c.sql, {c.grupo, c.funcao}), QString()) << c.sql.toStdString() << " " << mensagem.toStdString();
     }
     EXPECT_EQ(direitosDoGrupo(1), direitosDosAdministradores);

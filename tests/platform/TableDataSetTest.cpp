@@ -272,7 +272,7 @@ TEST_F(TableDataSetTest, NullableOrdersReadTheSameRowsFromAnyPoint)
 {
     sql("UPDATE TbProva SET Dat = NULL WHERE Cod_A % 3 = 0");
     sql("UPDATE TbProva SET Vlr = NULL WHERE Cod_A % 4 = 1");
-    for (const QString& index : {"Grp", "Dat;Grp", "Grp;Dat", "Vlr", "Grp;Cod_B;Vlr"}) {
+    for (const QString index : {"Grp", "Dat;Grp", "Grp;Dat", "Vlr", "Grp;Cod_B;Vlr"}) {
         const QStringList fields = index.split(';');
         SCOPED_TRACE(index.toStdString());
         QStringList terms;

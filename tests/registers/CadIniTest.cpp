@@ -427,8 +427,9 @@ TEST_F(CadIniTest, GroupBoxesHoldTheirOptionsWhole)
         // Inside its group box, not under a neighbour.
         const QRect naPagina(opcao->mapTo(pagina, QPoint(0, 0)), opcao->size());
         for (QGroupBox* grupo : pagina->findChildren<QGroupBox*>())
-            if (grupo->isVisibleTo(pagina) && !grupo->isAncestorOf(opcao))
+            if (grupo->isVisibleTo(pagina) && !grupo->isAncestorOf(opcao)) {
                 EXPECT_FALSE(QRect(grupo->mapTo(pagina, QPoint(0, 0)), grupo->size()).intersects(naPagina))
                     << grupo->objectName().toStdString();
+            }
     }
 }

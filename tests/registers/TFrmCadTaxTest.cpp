@@ -42,7 +42,7 @@ TEST_F(TFrmCadTaxTest, FeesTakeTheNextNumberOfTheirSequenceAndKeepItWhenEdited)
 TEST_F(TFrmCadTaxTest, AValueThatIsNotAnAmountIsRefusedBeforeAnythingIsWritten)
 {
     abre();
-    for (const QString& typed : {"12.5", "abc", "1,2,3", ""}) {
+    for (const QString typed : {"12.5", "abc", "1,2,3", ""}) {
         prompts.clear();
         edit("EdtDscTax")->setText("PROVA");
         edit("EdtVlrTax")->setText(typed);

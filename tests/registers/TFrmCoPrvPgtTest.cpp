@@ -50,8 +50,9 @@ TEST_F(TFrmCoPrvPgtTest, EachCellIsWrittenCheckedOrDeletedWhenLeft)
         digita(1, 1, c.texto);
         EXPECT_EQ(condicoes(), c.guardado) << c.texto.toStdString();
         EXPECT_EQ(prompts.texts(), c.mensagem.isEmpty() ? QStringList{} : QStringList{c.mensagem}) << c.texto.toStdString();
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(grade()->item(1, 1)->text(), "");  // the remembered value is back
+        }
     }
     digita(0, 5, "1");
     EXPECT_EQ(condicoes(), "MPE A4 1=1");
@@ -93,7 +94,7 @@ TEST_F(TFrmCoPrvPgtTest, TheReportListsEveryExamType)
     ASSERT_EQ(m.pages.size(), 1);
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains(QString("CONDIÇÃO PROVA-PAGAMENTOS")));
     const QStringList grupos = m.pages[0].texts(report::BandKind::GroupHeader);
-    for (const QString& tipo : {"FINAL ESCRITA", "FINAL ORAL", "MEIO PERÍODO ESCRITA", "MEIO PERÍODO ORAL"})
+    for (const QString tipo : {"FINAL ESCRITA", "FINAL ORAL", "MEIO PERÍODO ESCRITA", "MEIO PERÍODO ORAL"})
         EXPECT_TRUE(grupos.contains("Tipo de Prova : " + tipo)) << tipo.toStdString();
     EXPECT_TRUE(grupos.contains(QString("Vencimento    : ALTERNATIVO 4")));
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::Detail).contains(" 3 /  2"));

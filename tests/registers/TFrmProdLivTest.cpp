@@ -80,7 +80,7 @@ TEST_F(TFrmProdLivTest, AReadjustmentRefusedChangesNoPriceAndAnAcceptedOneEveryB
     sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
         "('A', 1, 1, 'A', 10, 'L', 'N', 'A'), ('B', 1, 1, 'B', 20, 'L', 'N', 'A')");
     TFrmReajLivro dialogo;
-    for (const QString& texto : {"0", "abc", "100"}) {
+    for (const QString texto : {"0", "abc", "100"}) {
         prompts.clear();
         dialogo.findChild<QLineEdit*>("EdtPerReaj")->setText(texto);
         dialogo.findChild<QRadioButton*>("RdbReducao")->setChecked(true);
