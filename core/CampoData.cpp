@@ -1,6 +1,7 @@
 #include "core/CampoData.h"
 
 #include "core/Datas.h"
+#include "core/Periodos.h"
 #include "core/TMyCalendar.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Prompts.h"
@@ -36,7 +37,8 @@ void CampoData::digitada()
     if (isReadOnly() || !isModified())
         return;
     const QString texto = text().trimmed();
-    if (texto.isEmpty())
+    // A masked field left blank still shows its separators.
+    if (DataVazia(texto))
         return;
     const QDate data = QDate::fromString(texto, "d/M/yyyy");
     if (!data.isValid()) {

@@ -67,3 +67,9 @@ bool DialogoValidade::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+void DialogoValidade::reject()
+{
+    wwDclDatVal->clear();
+    QDialog::reject();
+}

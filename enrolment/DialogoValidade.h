@@ -22,6 +22,8 @@ public:
     bool ValidaValidade();
     QDate Validade() const;
     virtual void Grava() = 0;
+    // A cancelled dialog checks nothing: the date typed is dropped before the field loses its focus.
+    void reject() override;
 
 protected:
     DialogoValidade(QWidget* parent, const QString& nome, const QString& titulo);

@@ -215,6 +215,13 @@ TEST_F(CampoDataTest, TypedDateIsWrittenLikeAPickedOneAndReadOnlyLooksIt)
     EXPECT_EQ(dias.value("Dat_SemAul").toDate(), QDate(2024, 5, 1));
     EXPECT_EQ(escolhas, 1);
 
+    // A masked field emptied shows only its separators: that is a blank date, not an invalid one.
+    campo.setInputMask(QStringLiteral("00/00/0000;_"));
+    campo.clear();
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_EQ(prompts.shown().size(), 1);
+    campo.setInputMask(QString());
+
     const QColor editavel = campo.palette().color(QPalette::Base);
     campo.setReadOnly(true);
     EXPECT_EQ(campo.palette().color(QPalette::Base), campo.palette().color(QPalette::Window));
