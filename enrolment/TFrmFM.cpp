@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/ScreenRegistry.h"
 #include "core/ServicoBarraMatricula.h"
@@ -51,22 +52,6 @@
 namespace {
 
 QPointer<TFrmFM> gAberta;
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    return b;
-}
-
-QLineEdit* leitura(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    return e;
-}
 
 QString rotuloDe(const QString& sglNiv, int numTur, const QString& tipCur)
 {
@@ -119,17 +104,17 @@ void TFrmFM::montaTela()
     GrbAluno = new QGroupBox(this);
     GrbAluno->setObjectName(QStringLiteral("GrbAluno"));
     auto* topo = new QHBoxLayout(GrbAluno);
-    BtnPesquisar = botao(GrbAluno, "BtnPesquisar", QStringLiteral("&PESQUISAR ALUNO"), QStringLiteral("Tela de pesquisa de Alunos"));
+    BtnPesquisar = Botao(GrbAluno, "BtnPesquisar", QStringLiteral("&PESQUISAR ALUNO"), QStringLiteral("Tela de pesquisa de Alunos"));
     auto* PanAluno = new QFrame(GrbAluno);
     PanAluno->setObjectName(QStringLiteral("PanAluno"));
     auto* aluno = new QHBoxLayout(PanAluno);
-    EdtCodAlu = leitura(PanAluno, "EdtCodAlu");
+    EdtCodAlu = CampoLeitura(PanAluno, "EdtCodAlu");
     EdtCodAlu->setMaximumWidth(110);
-    EdtNomAlu = leitura(PanAluno, "EdtNomAlu");
+    EdtNomAlu = CampoLeitura(PanAluno, "EdtNomAlu");
     EdtNomAlu->setMaxLength(53);
     aluno->addWidget(EdtCodAlu);
     aluno->addWidget(EdtNomAlu, 1);
-    BtnImprimir = botao(GrbAluno, "BtnImprimir", QStringLiteral("&IMPRIMIR FM"), QStringLiteral("Imprime Ficha de Matrícula do aluno"));
+    BtnImprimir = Botao(GrbAluno, "BtnImprimir", QStringLiteral("&IMPRIMIR FM"), QStringLiteral("Imprime Ficha de Matrícula do aluno"));
     BtnImprimir->setEnabled(false);
     topo->addWidget(BtnPesquisar);
     topo->addWidget(PanAluno, 1);
@@ -155,31 +140,31 @@ void TFrmFM::montaTela()
     curso->addWidget(RdbCurLV);
     curso->addWidget(LblPeriodo);
     curso->addWidget(CbxPeriodo);
-    BtnFI = botao(GrbBI, "BtnFI", QStringLiteral("FI"), QStringLiteral("FI - Ficha Individual"));
-    BtnTurma = botao(GrbBI, "BtnTurma", QStringLiteral("TURMA"));
+    BtnFI = Botao(GrbBI, "BtnFI", QStringLiteral("FI"), QStringLiteral("FI - Ficha Individual"));
+    BtnTurma = Botao(GrbBI, "BtnTurma", QStringLiteral("TURMA"));
     PanTPM1 = new PainelClicavel(QStringLiteral("PanTPM1"), {{QStringLiteral("LblTPM"), QStringLiteral("PLANOS DE PAGAMENTO TPM")}}, GrbBI);
     PanTPM1->setToolTip(QStringLiteral("TPM - Tabela de Preços das Mensalidades"));
-    BtnHE = botao(GrbBI, "BtnHE", QStringLiteral("HE"), QStringLiteral("HE - Histórico Escolar"));
+    BtnHE = Botao(GrbBI, "BtnHE", QStringLiteral("HE"), QStringLiteral("HE - Histórico Escolar"));
     PanOutCurso1 = new PainelClicavel(QStringLiteral("PanOutCurso1"), {{QStringLiteral("LblOutCurso"), QStringLiteral("OUTRO CURSO")}}, GrbBI);
-    BtnPreMat = botao(GrbBI, "BtnPreMat", QStringLiteral("PRÉ-MATRICULAR"));
-    BtnOpePac = botao(GrbBI, "BtnOpePac", QStringLiteral("OPERAR PACOTE"), QStringLiteral("Montar pacote de matrículas"));
+    BtnPreMat = Botao(GrbBI, "BtnPreMat", QStringLiteral("PRÉ-MATRICULAR"));
+    BtnOpePac = Botao(GrbBI, "BtnOpePac", QStringLiteral("OPERAR PACOTE"), QStringLiteral("Montar pacote de matrículas"));
     PanCanMat1 = new PainelClicavel(QStringLiteral("PanCanMat1"), {{QStringLiteral("LblCanMat"), QStringLiteral("CANCELAR PRÉ  MATRÍCULA")}}, GrbBI);
     LbxOutCur = new QListWidget(GrbBI);
     LbxOutCur->setObjectName(QStringLiteral("LbxOutCur"));
     auto* PanTPM = new QFrame(GrbBI);
     PanTPM->setObjectName(QStringLiteral("PanTPM"));
     auto* plano = new QVBoxLayout(PanTPM);
-    EdtTPM = leitura(PanTPM, "EdtTPM");
-    EdtFlgDatVen = leitura(PanTPM, "EdtFlgDatVen");
+    EdtTPM = CampoLeitura(PanTPM, "EdtTPM");
+    EdtFlgDatVen = CampoLeitura(PanTPM, "EdtFlgDatVen");
     plano->addWidget(EdtTPM);
     plano->addWidget(EdtFlgDatVen);
     plano->addStretch();
     PanTPM->setEnabled(false);
-    BtnFF = botao(GrbBI, "BtnFF", QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
+    BtnFF = Botao(GrbBI, "BtnFF", QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
     PanAltValPM = new PainelClicavel(QStringLiteral("PanAltValPM"),
                                      {{QStringLiteral("LblAltValPM"), QStringLiteral("ALTERAR VALIDADE PRÉ- MATR.")}}, GrbBI);
-    BtnMat = botao(GrbBI, "BtnMat", QStringLiteral("MATRICULAR"));
-    BtnLimpar = botao(GrbBI, "BtnLimpar", QStringLiteral("LIMPAR"), QStringLiteral("Limpa informações da BM e apaga a FI sem matrícula"));
+    BtnMat = Botao(GrbBI, "BtnMat", QStringLiteral("MATRICULAR"));
+    BtnLimpar = Botao(GrbBI, "BtnLimpar", QStringLiteral("LIMPAR"), QStringLiteral("Limpa informações da BM e apaga a FI sem matrícula"));
     PanRecTROU = new PainelClicavel(QStringLiteral("PanRecTROU"),
                                     {{QStringLiteral("LblRecTROU"), QStringLiteral("RECEBER TRANSF. DE OUTRA UNIDADE")}}, GrbBI);
 

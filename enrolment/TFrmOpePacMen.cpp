@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "core/TDmOpePeriodo.h"
@@ -69,14 +70,6 @@ SELECT CASE WHEN M.Num_Per = :NumPerLV THEN 'LV' ELSE split_part(M.Num_Per, '/',
 const QString kPacotePago =
     QStringLiteral("Matrícula(s) do pacote já possui(em) parcela(s) paga(s). O pacote não pode ser alterado.");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    return b;
-}
-
 // A row of a grid; the cell of column `valor` (the package instalment) aligned to the right.
 void linhaDaGrade(QTableWidget* g, const QStringList& celulas, int valor)
 {
@@ -89,14 +82,6 @@ void linhaDaGrade(QTableWidget* g, const QStringList& celulas, int valor)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         g->setItem(linha, c, item);
     }
-}
-
-QLineEdit* somenteLeitura(QWidget* pai, const char* nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
-    return e;
 }
 
 }  // namespace
@@ -125,10 +110,10 @@ TFrmOpePacMen::TFrmOpePacMen(QWidget* parent) : QDialog(parent)
     auto* PanBotoes = new QWidget(this);
     PanBotoes->setObjectName(QStringLiteral("PanBotoes"));
     auto* botoes = new QHBoxLayout(PanBotoes);
-    BtnExcluir = botao(PanBotoes, "BtnExcluir", QStringLiteral("&EXCLUIR MATRÍCULA DO PACOTE"),
+    BtnExcluir = Botao(PanBotoes, "BtnExcluir", QStringLiteral("&EXCLUIR MATRÍCULA DO PACOTE"),
                        QStringLiteral("Exclui do pacote a pré-matrícula/matrícula acima selecionada"));
-    BtnNovo = botao(PanBotoes, "BtnNovo", QStringLiteral("&NOVO PACOTE"), QStringLiteral("Montar um novo pacote de matrículas"));
-    BtnIncluir = botao(PanBotoes, "BtnIncluir", QStringLiteral("&INCLUIR MATRÍCULA NO PACOTE"),
+    BtnNovo = Botao(PanBotoes, "BtnNovo", QStringLiteral("&NOVO PACOTE"), QStringLiteral("Montar um novo pacote de matrículas"));
+    BtnIncluir = Botao(PanBotoes, "BtnIncluir", QStringLiteral("&INCLUIR MATRÍCULA NO PACOTE"),
                        QStringLiteral("Inclui no pacote uma pré-matrícula/matrícula"));
     botoes->addWidget(BtnExcluir);
     botoes->addWidget(BtnNovo);
@@ -137,7 +122,7 @@ TFrmOpePacMen::TFrmOpePacMen(QWidget* parent) : QDialog(parent)
 
     auto* valor = new QHBoxLayout;
     valor->addWidget(new QLabel(QStringLiteral("Valor da mensalidade do pacote (sem descontos)"), this));
-    EdtVlrPacMen = somenteLeitura(this, "EdtVlrPacMen");
+    EdtVlrPacMen = CampoLeitura(this, "EdtVlrPacMen");
     valor->addWidget(EdtVlrPacMen);
     valor->addStretch();
     layout->addLayout(valor);
@@ -174,9 +159,9 @@ void TFrmOpePacMen::montaAluno()
     auto* aluno = new QVBoxLayout;
     aluno->addWidget(new QLabel(QStringLiteral("Aluno"), PanPacAlu));
     auto* campos = new QHBoxLayout;
-    EdtCodAlu = somenteLeitura(PanPacAlu, "EdtCodAlu");
+    EdtCodAlu = CampoLeitura(PanPacAlu, "EdtCodAlu");
     EdtCodAlu->setMaximumWidth(90);
-    EdtNomAlu = somenteLeitura(PanPacAlu, "EdtNomAlu");
+    EdtNomAlu = CampoLeitura(PanPacAlu, "EdtNomAlu");
     campos->addWidget(EdtCodAlu);
     campos->addWidget(EdtNomAlu, 1);
     aluno->addLayout(campos);

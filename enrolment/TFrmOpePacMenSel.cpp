@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/SessionState.h"
 #include "platform/db/Query.h"
 
@@ -40,14 +41,6 @@ SELECT DISTINCT
                       AND F.Num_Tur = M.Num_Tur AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Bxa IS NOT NULL)
  ORDER BY M.Num_Per, N.Ord_Seq)");
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(dica);
-    return b;
-}
-
 }  // namespace
 
 TFrmOpePacMenSel::TFrmOpePacMenSel(int codAlu, QWidget* parent) : QDialog(parent), codAlu_(codAlu)
@@ -59,8 +52,8 @@ TFrmOpePacMenSel::TFrmOpePacMenSel(int codAlu, QWidget* parent) : QDialog(parent
     layout->addWidget(DbgMatriculas, 1);
     auto* barra = new QHBoxLayout;
     barra->addStretch();
-    BtnOK = botao(this, "BtnOK", QStringLiteral("&OK"), QStringLiteral("Confirma inclusão da pré-matrícula/matrícula selecionada"));
-    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("&CANCELAR"),
+    BtnOK = Botao(this, "BtnOK", QStringLiteral("&OK"), QStringLiteral("Confirma inclusão da pré-matrícula/matrícula selecionada"));
+    BtnCancelar = Botao(this, "BtnCancelar", QStringLiteral("&CANCELAR"),
                         QStringLiteral("Cancelar inclusão da pré-matrícula/matrícula selecionada"));
     barra->addWidget(BtnOK);
     barra->addWidget(BtnCancelar);

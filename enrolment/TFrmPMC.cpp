@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/CampoData.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
@@ -32,21 +33,6 @@ const QString kVagasMarcacao = QStringLiteral("Nº de alunos não pode ser maior
 
 enum Coluna { ColPMC, ColCodAlu, ColNomAlu, ColSglTur, ColStatus };
 
-QPushButton* botao(const QString& nome, const QString& texto, QWidget* pai)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
-QLineEdit* somenteLeitura(const QString& nome, QWidget* pai)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
 }  // namespace
 
 TFrmPMC::TFrmPMC(QWidget* parent) : QWidget(parent)
@@ -70,7 +56,7 @@ void TFrmPMC::montaTela()
     auto* layout = new QVBoxLayout(this);
     auto* grupo = new QGroupBox(QStringLiteral("Pré-Matricular"), this);
     auto* form = new QFormLayout(grupo);
-    EdtPerAtu = somenteLeitura(QStringLiteral("EdtPerAtu"), grupo);
+    EdtPerAtu = CampoLeitura(grupo, "EdtPerAtu");
     form->addRow(QStringLiteral("Período Atual"), EdtPerAtu);
     auto comBotao = [](QLineEdit* edit, QPushButton* b) {
         auto* linha = new QHBoxLayout;
@@ -78,14 +64,14 @@ void TFrmPMC::montaTela()
         linha->addWidget(b);
         return linha;
     };
-    wwDlcTurAtual = somenteLeitura(QStringLiteral("wwDlcTurAtual"), grupo);
-    BtnTurAtual = botao(QStringLiteral("BtnTurAtual"), QStringLiteral("..."), grupo);
+    wwDlcTurAtual = CampoLeitura(grupo, "wwDlcTurAtual");
+    BtnTurAtual = Botao(grupo, "BtnTurAtual", QStringLiteral("..."));
     form->addRow(QStringLiteral("Turma Atual"), comBotao(wwDlcTurAtual, BtnTurAtual));
     CbxPeriodo = new QComboBox(grupo);
     CbxPeriodo->setObjectName(QStringLiteral("CbxPeriodo"));
     form->addRow(QStringLiteral("Período Novo"), CbxPeriodo);
-    wwDlcTurNova = somenteLeitura(QStringLiteral("wwDlcTurNova"), grupo);
-    BtnTurNova = botao(QStringLiteral("BtnTurNova"), QStringLiteral("..."), grupo);
+    wwDlcTurNova = CampoLeitura(grupo, "wwDlcTurNova");
+    BtnTurNova = Botao(grupo, "BtnTurNova", QStringLiteral("..."));
     form->addRow(QStringLiteral("Turma Nova"), comBotao(wwDlcTurNova, BtnTurNova));
     wwDlcDatValPMC = new CampoData(grupo);
     wwDlcDatValPMC->setObjectName(QStringLiteral("wwDlcDatValPMC"));
@@ -112,20 +98,20 @@ void TFrmPMC::montaTela()
     wwDbgAlunos->verticalHeader()->hide();
     wwDbgAlunos->horizontalHeader()->setSectionResizeMode(ColNomAlu, QHeaderView::Stretch);
     layout->addWidget(wwDbgAlunos, 1);
-    wwDlcNovTurAlu = botao(QStringLiteral("wwDlcNovTurAlu"), QStringLiteral("Turma Nova do aluno..."), this);
+    wwDlcNovTurAlu = Botao(this, "wwDlcNovTurAlu", QStringLiteral("Turma Nova do aluno..."));
     wwDlcNovTurAlu->setToolTip(QStringLiteral("Escolhe a turma nova do aluno da linha atual"));
 
     auto* rodape = new QHBoxLayout;
     rodape->addWidget(wwDlcNovTurAlu);
     rodape->addStretch();
-    BtnConfPMC = botao(QStringLiteral("BtnConfPMC"), QStringLiteral("&CONFIRMA PRÉ-MATRÍCULA COLETIVA"), this);
+    BtnConfPMC = Botao(this, "BtnConfPMC", QStringLiteral("&CONFIRMA PRÉ-MATRÍCULA COLETIVA"));
     BtnConfPMC->setDefault(true);
     BtnConfPMC->setEnabled(false);
     BtnConfPMC->setToolTip(QStringLiteral("Efetua a pré-matrícula para os alunos selecionados"));
-    BtnImprimir = botao(QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR FICHAS DE PRÉ-MATRÍCULA"), this);
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR FICHAS DE PRÉ-MATRÍCULA"));
     BtnImprimir->setEnabled(false);
     BtnImprimir->setToolTip(QStringLiteral("Imprime os comprovantes dos alunos pré-matriculados"));
-    BtnMsgPrmPMC = botao(QStringLiteral("BtnMsgPrmPMC"), QStringLiteral("MENSAGEM PROMOCIONAL"), this);
+    BtnMsgPrmPMC = Botao(this, "BtnMsgPrmPMC", QStringLiteral("MENSAGEM PROMOCIONAL"));
     BtnMsgPrmPMC->setToolTip(QStringLiteral("Altera mensagem promocional do comprovante de pré-matrícula coletiva."));
     rodape->addWidget(BtnConfPMC);
     rodape->addWidget(BtnImprimir);

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
@@ -48,22 +49,16 @@ TFrmRemat::TFrmRemat(QWidget* parent) : QWidget(parent)
     GrbAluno = new QGroupBox(this);
     GrbAluno->setObjectName(QStringLiteral("GrbAluno"));
     auto* topo = new QHBoxLayout(GrbAluno);
-    BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), GrbAluno);
-    BtnPesquisar->setObjectName(QStringLiteral("BtnPesquisar"));
-    BtnPesquisar->setToolTip(QStringLiteral("Tela de pesquisa de Alunos"));
+    BtnPesquisar = Botao(GrbAluno, "BtnPesquisar", QStringLiteral("&PESQUISAR ALUNO"), QStringLiteral("Tela de pesquisa de Alunos"));
     topo->addWidget(BtnPesquisar);
     PanAluno = new QWidget(GrbAluno);
     PanAluno->setObjectName(QStringLiteral("PanAluno"));
     PanAluno->setEnabled(false);
     auto* aluno = new QHBoxLayout(PanAluno);
     aluno->setContentsMargins(0, 0, 0, 0);
-    EdtCodAlu = new QLineEdit(PanAluno);
-    EdtCodAlu->setObjectName(QStringLiteral("EdtCodAlu"));
-    EdtCodAlu->setReadOnly(true);
+    EdtCodAlu = CampoLeitura(PanAluno, "EdtCodAlu");
     EdtCodAlu->setMaximumWidth(90);
-    EdtNomAlu = new QLineEdit(PanAluno);
-    EdtNomAlu->setObjectName(QStringLiteral("EdtNomAlu"));
-    EdtNomAlu->setReadOnly(true);
+    EdtNomAlu = CampoLeitura(PanAluno, "EdtNomAlu");
     EdtNomAlu->setMaxLength(50);
     aluno->addWidget(new QLabel(QStringLiteral("Código"), PanAluno));
     aluno->addWidget(EdtCodAlu);
