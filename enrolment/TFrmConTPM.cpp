@@ -236,7 +236,7 @@ void TFrmConTPM::showEvent(QShowEvent* event)
             DkcNiveis->setFocus();
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     QDialog::showEvent(event);
 }

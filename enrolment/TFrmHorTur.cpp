@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/Datas.h"
+#include "core/MensagensErro.h"
 #include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/SessionState.h"
@@ -96,7 +97,7 @@ void TFrmHorTur::showEvent(QShowEvent* event)
             CarregaTurmas();
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     QDialog::showEvent(event);
 }
