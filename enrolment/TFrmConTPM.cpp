@@ -8,6 +8,7 @@
 #include "core/Utilit.h"
 #include "core/UtilitBD.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "enrolment/TFrmDigDatVen.h"
 #include "enrolment/TFrmOpePacMen.h"
 #include "platform/db/DataSet.h"
@@ -108,7 +109,8 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     LblMensagem->setObjectName(QStringLiteral("LblMensagem"));
     LblMensagem->setWordWrap(true);
     layout->addWidget(LblMensagem);
-    auto* barra = new QHBoxLayout;
+    auto* barra = BarraConfirmaCancela(*this, QStringLiteral("&SELECIONAR"), BtnOK, BtnCancelar);
+    BtnOK->setEnabled(false);
     PanBtnAlterarVencto = new QFrame(this);
     PanBtnAlterarVencto->setObjectName(QStringLiteral("PanBtnAlterarVencto"));
     auto* alterar = new QHBoxLayout(PanBtnAlterarVencto);
@@ -117,7 +119,7 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     BtnAlterarVencto->setToolTip(QStringLiteral("Selecione o plano e clique aqui para alterar os vencimentos"));
     alterar->addWidget(BtnAlterarVencto);
     PanBtnAlterarVencto->hide();
-    barra->addWidget(PanBtnAlterarVencto);
+    barra->insertWidget(0, PanBtnAlterarVencto);
     GrbPacMat = new QGroupBox(QStringLiteral("Simular Pacote de matrículas"), this);
     GrbPacMat->setObjectName(QStringLiteral("GrbPacMat"));
     auto* pacote = new QHBoxLayout(GrbPacMat);
@@ -133,15 +135,7 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     BtnExcluirPac = botaoPacote("BtnExcluirPac", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui do pacote o nível selecionado"));
     BtnPesqPac = botaoPacote("BtnPesqPac", QStringLiteral("C&ONSULTAR"), QStringLiteral("Tela de consulta do pacote de matrículas"));
     GrbPacMat->hide();
-    barra->addWidget(GrbPacMat);
-    barra->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&SELECIONAR"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
-    BtnOK->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    barra->addWidget(BtnOK);
-    barra->addWidget(BtnCancelar);
+    barra->insertWidget(1, GrbPacMat);
     layout->addLayout(barra);
     resize(860, 420);
 
@@ -166,7 +160,6 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
         if (BtnOK->isEnabled())
             Seleciona();
     });
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAlterarVencto, &QPushButton::clicked, this, &TFrmConTPM::BtnAlterarVenctoClick);
     connect(BtnGravarPac, &QPushButton::clicked, this, &TFrmConTPM::BtnGravarPacClick);
     connect(BtnExcluirPac, &QPushButton::clicked, this, &TFrmConTPM::BtnExcluirPacClick);
@@ -243,7 +236,7 @@ void TFrmConTPM::showEvent(QShowEvent* event)
             DkcNiveis->setFocus();
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     QDialog::showEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/ScreenRegistry.h"
 #include "core/SessionState.h"
 #include "enrolment/TDmAlunos.h"
@@ -49,16 +50,8 @@ TFrmHomFI::TFrmHomFI(QWidget* parent) : QDialog(parent)
     DbgTurmas = grade(matriculas, "DbgTurmas");
     lm->addWidget(DbgTurmas);
     layout->addWidget(matriculas, 1);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&SELECIONAR"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&SELECIONAR"), BtnOK, BtnCancelar));
     BtnOK->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    barra->addWidget(BtnOK);
-    barra->addWidget(BtnCancelar);
-    layout->addLayout(barra);
     resize(560, 420);
 
     TDmAlunos& dm = TDmAlunos::instancia();
@@ -77,7 +70,6 @@ TFrmHomFI::TFrmHomFI(QWidget* parent) : QDialog(parent)
     DbgTurmas->setModel(modeloTurmas_);
 
     connect(BtnOK, &QPushButton::clicked, this, &TFrmHomFI::Seleciona);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgAlunos, &QAbstractItemView::doubleClicked, this, [this] { Seleciona(); });
     connect(DbgAlunos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
         if (i.isValid()) {

@@ -2,6 +2,8 @@
 
 #include "core/App.h"
 #include "core/Datas.h"
+#include "core/MensagensErro.h"
+#include "core/PecasDialogo.h"
 #include "core/Periodos.h"
 #include "core/SessionState.h"
 #include "core/TDmOpePeriodo.h"
@@ -43,16 +45,8 @@ TFrmHorTur::TFrmHorTur(QWidget* parent) : QDialog(parent)
     DbgHorTur->setSelectionMode(QAbstractItemView::SingleSelection);
     DbgHorTur->verticalHeader()->hide();
     layout->addWidget(DbgHorTur, 1);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    BtnOK = new QPushButton(QStringLiteral("&SELECIONAR"), this);
-    BtnOK->setObjectName(QStringLiteral("BtnOK"));
+    layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&SELECIONAR"), BtnOK, BtnCancelar));
     BtnOK->setEnabled(false);
-    BtnCancelar = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    barra->addWidget(BtnOK);
-    barra->addWidget(BtnCancelar);
-    layout->addLayout(barra);
     resize(640, 360);
 
     QryNiveis1 = TDmIniPeriodo::QryNiveis1(this);
@@ -72,7 +66,6 @@ TFrmHorTur::TFrmHorTur(QWidget* parent) : QDialog(parent)
 
     connect(DkcNiveis, &QComboBox::activated, this, &TFrmHorTur::CarregaTurmas);
     connect(BtnOK, &QPushButton::clicked, this, &TFrmHorTur::Seleciona);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(DbgHorTur, &QAbstractItemView::doubleClicked, this, [this] {
         if (BtnOK->isEnabled())
             Seleciona();
@@ -104,7 +97,7 @@ void TFrmHorTur::showEvent(QShowEvent* event)
             CarregaTurmas();
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     QDialog::showEvent(event);
 }
