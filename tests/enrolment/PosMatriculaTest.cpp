@@ -169,6 +169,36 @@ TEST_F(PosMatriculaTest, ProgramUserRunsTheChangesUnderHisOwnCode)
     EXPECT_EQ(um("SELECT Cod_Usu FROM TbTROU"), codUsu);
 }
 
+// The screens open under their rights; the server functions, which write as their owner, ask for the same.
+TEST_F(PosMatriculaTest, ReEnrolmentAndTransferToAnotherUnitNeedTheirRights)
+{
+    const QString login = createUser("SECSD", "SENHA12");
+    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (9, 'SEM DIREITOS', 'N')");
+    sql(QStringLiteral("UPDATE TbUsuarios SET Cod_Grp = 9 WHERE Nom_Usu = '%1'").arg(login));
+    db::Connection secretaria(QStringLiteral("SECRETARIA_SD"));
+    secretaria.open(database->as(login, CodificaSenha("SENHA12")));
+    matricula(3, 1, 2, "MP", 1);
+    matricula(4, 1, 2, "MT", 1);
+    const struct {
+        const char* comando;
+        const char* mensagem;
+    } casos[] = {
+        {"SELECT SpRematricula('2026/1', 1, 1, 2, 4)", "Usuário sem direito de rematricular alunos."},
+        {"SELECT SpTransfOutraUnidade('2026/1', 1, 1, 2, 3, 'NOR', '2026/2')",
+         "Usuário sem direito de transferir alunos para outra unidade."},
+    };
+    for (const auto& c : casos) {
+        try {
+            secretaria.execute(QString::fromUtf8(c.comando));
+            ADD_FAILURE() << c.comando << " ran without its right";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem)) << c.comando;
+        }
+    }
+    EXPECT_EQ(ondeEsta(3) + ";" + ondeEsta(4), "2026/1 1.1.2 MP;2026/1 1.1.2 MT");
+    EXPECT_EQ(um("SELECT count(*) FROM TbTROU"), "0");
+}
+
 TEST_F(PosMatriculaTest, CancellingAPreEnrolmentTakesItsRowsAndPackage)
 {
     for (int a : {1, 2}) {

@@ -178,6 +178,9 @@ AS $$
 DECLARE
     vFlgMat varchar;
 BEGIN
+    IF EhLoginDoSistema(session_user::varchar) THEN
+        PERFORM ExigeDireito('MitRemMTTROU', 'Usuário sem direito de rematricular alunos.');
+    END IF;
     vFlgMat := FnTravaMatriculaPropria(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
     IF vFlgMat IS NULL OR vFlgMat NOT IN ('MT', 'TR') THEN
         RAISE EXCEPTION 'Somente uma matrícula trancada ou transferida pode ser rematriculada.';
@@ -369,6 +372,9 @@ DECLARE
     vDestino varchar := btrim(coalesce(pSglUniPro, ''));
     vAgora timestamp := LOCALTIMESTAMP(0);
 BEGIN
+    IF EhLoginDoSistema(session_user::varchar) THEN
+        PERFORM ExigeDireito('MitTROU', 'Usuário sem direito de transferir alunos para outra unidade.');
+    END IF;
     vFlgMat := FnTravaMatriculaPropria(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
     IF vFlgMat IS NULL OR vFlgMat NOT IN ('MP', 'MD') THEN
         RAISE EXCEPTION 'Somente uma matrícula paga da própria unidade pode ser transferida.';
