@@ -513,7 +513,9 @@ void TFrmLIEV::BtnPreMatClick()
             q.bind("p", wwQryLIEV->value(QStringLiteral("NUM_PER"))).bind("c", e.CodCur).bind("n", e.NumNiv).bind("pl", plano).exec();
             if (q.first())
                 valor = q.value(0).asMoney();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& erro) {
+            erros::Mostra(erro);
+            return;
         }
         QString texto = valor.toString();
         texto.replace('.', App::instance().numberFormat.decimal);

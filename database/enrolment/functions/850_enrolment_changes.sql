@@ -435,7 +435,7 @@ BEGIN
 END
 $$;
 
-REVOKE EXECUTE ON FUNCTION dbo.FnTravaMatriculaPropria(varchar, integer, integer, integer, integer) FROM PUBLIC;
+REVOKE EXECUTE ON FUNCTION dbo.FnTravaMatriculaPropria(varchar, integer, integer, integer, integer) FROM PUBLIC, "Usuarios";
 GRANT EXECUTE ON FUNCTION dbo.SpTransfTurma(varchar, integer, integer, integer, integer, integer, integer, integer,
     integer) TO "Usuarios";
 GRANT EXECUTE ON FUNCTION dbo.SpDelMatricula(varchar, integer, integer, integer, integer, boolean) TO "Usuarios";
