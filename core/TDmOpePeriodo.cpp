@@ -371,7 +371,7 @@ bool TDmOpePeriodo::QryAchaTurma(const QString& numPer, int codCur, int numNiv, 
 
 bool TDmOpePeriodo::QryTemHE(const ChaveMatricula& k)
 {
-    return contaPorChave(QStringLiteral("SELECT count(*) FROM TBMATRICULA WHERE ") + kChave, k) > 0;
+    return QryAchaMatric(k).has_value();
 }
 
 int TDmOpePeriodo::QryTotalMatriculas(int codAlu)

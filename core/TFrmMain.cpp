@@ -2,6 +2,7 @@
 
 #include "core/Acessos.h"
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/Datas.h"
 #include "core/Marca.h"
 #include "core/ScreenRegistry.h"
@@ -368,7 +369,7 @@ void TFrmMain::preencheBarraStatus()
     try {
         panels_[1]->setText(ObtemDataServidor().toString("dd/MM/yyyy"));
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     panels_[2]->setText(s.Sgl_Uni);
     panels_[3]->setText(s.Nom_Usu);
@@ -393,7 +394,7 @@ void TFrmMain::aplicaAcessos()
         // Rights that could not be read are not held.
         for (QAction* item : principais)
             item->setEnabled(false);
-        erro = e.message();
+        erro = erros::Mensagem(e);
     }
     for (QAction* item : principais)
         desabilitaSemTela(item);

@@ -1,6 +1,7 @@
 #include "registers/TFrmCadContCur.h"
 
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/ScreenRegistry.h"
 #include "platform/ui/Prompts.h"
 #include "registers/TDmIniFilial.h"
@@ -41,7 +42,7 @@ void TFrmCadContCur::FormShow()
     try {
         TDmIniFilial::PreencheLookup(ui->DkcTipo, "SELECT Cod_Ctd, Dsc_Ctd FROM TbCtdCursos ORDER BY Cod_Ctd");
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     TFrmCadastro::FormShow();
 }

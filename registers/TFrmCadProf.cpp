@@ -2,6 +2,7 @@
 
 #include "core/Acessos.h"
 #include "core/App.h"
+#include "core/MensagensErro.h"
 #include "core/CampoData.h"
 #include "core/Datas.h"
 #include "core/Periodos.h"
@@ -371,14 +372,14 @@ template <typename F> void TFrmCadProf::emOrdemDeCodigo(F passo)
     try {
         tabela().setIndexFieldNames(QString());
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         return;
     }
     passo();
     try {
         tabela().setIndexFieldNames(kOrdemNome);
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
 }
 
@@ -389,7 +390,7 @@ void TFrmCadProf::FormShow()
         TDmIniFilial::PreencheLookup(ui->DkcUnidadeQUIB, "SELECT Sgl_Uni, Sgl_Uni || ' - ' || Nom_Ope FROM TbUnidades ORDER BY Sgl_Uni");
         TDmIniFilial::PreencheLookup(ui->DkcUF, "SELECT Cod_UF, Cod_UF || ' - ' || Dsc_UF FROM TbUF ORDER BY Cod_UF");
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     TFrmCadastro::FormShow();
     ui->EdtNomHor->setFocus();
@@ -622,7 +623,7 @@ void TFrmCadProf::PgcProfessorChange(int aba)
             AbreTurmas();
         }
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         pagina->setEnabled(false);
     }
 }
@@ -636,7 +637,7 @@ void TFrmCadProf::CbxPeriodoChange()
     try {
         CarregaDisponibilidade();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
 }
 
@@ -679,7 +680,7 @@ bool TFrmCadProf::GravaDisponibilidade()
     try {
         q.exec();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         return false;
     }
     DisponibilidadeAlterada = false;
@@ -693,7 +694,7 @@ void TFrmCadProf::AbreTurmas()
     try {
         QryProfTur->open();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     modeloTurmas_->reload();
 }

@@ -377,7 +377,7 @@ void TFrmCadTurma::FormShow()
         MostraAulasExtras();
         CbxPeriodo->setFocus();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
     }
     binding().setMode(TDBInterFace::moExact);
     Navegando = false;
@@ -771,7 +771,7 @@ void TFrmCadTurma::BtnExcluirClick()
             if (excluiu)
                 transacao.commit();
         } catch (const db::DbError& e) {
-            erro = e.message();
+            erro = erros::Mensagem(e, erros::Operacao::Exclusao);
         }
     }
     if (!erro.isEmpty()) {
