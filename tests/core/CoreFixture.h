@@ -13,10 +13,15 @@ class CoreTest : public testsupport::DatabaseTest {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // A program user: the server login (password = scrambled typed password) and, unless withoutRow, its
-    // TbUsuarios row in group 1. The name carries the pid: logins are shared by every database of the server.
+    // A program user of the administrators' group 1, made as the access register makes one (the server login
+    // and its row through SpInsUsuarioBD, the password as its verifier). withoutRow leaves a bare login with no
+    // row; "I" keeps the login able to connect while the row says inactive. The name carries the pid: logins
+    // are shared by every database of the server.
     QString createUser(const QString& base, const QString& typedPassword, const QString& flgSit = "A",
                        bool withoutRow = false);
+    // An ordinary program user: a group of its own, not an administrators' one, holding only the rights named
+    // (components of TbFuncoes), all made through the program's own user, group and right functions.
+    QString criaUsuario(const QString& base, const QString& typedPassword, const QStringList& direitos = {});
     // A login name unique on the server (the base and the pid), dropped after the test: for logins a test
     // creates or renames to.
     QString testLogin(const QString& base);
@@ -30,5 +35,6 @@ protected:
     ui::ScriptedPrompts prompts;
 
 private:
+    QString insereUsuario(const QString& base, const QString& typedPassword, int grupo, const QString& flgSit);
     QStringList roles_;
 };
