@@ -9,8 +9,8 @@
 #include "bench/Razoes.h"
 #include "cashdesk/TFrmConsCheques.h"
 #include "cashdesk/TfrmACX.h"
-#include "core/App.h"
-#include "core/SessionState.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/server/DatabaseBuilder.h"
 
 #include <QAbstractItemModel>

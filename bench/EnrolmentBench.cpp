@@ -10,9 +10,9 @@
 
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
-#include "core/App.h"
-#include "core/SessionState.h"
-#include "core/TDmOpePeriodo.h"
+#include "core/data/TDmOpePeriodo.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DataSet.h"
 #include "platform/server/DatabaseBuilder.h"
 

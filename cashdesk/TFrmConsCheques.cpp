@@ -1,19 +1,19 @@
 #include "cashdesk/TFrmConsCheques.h"
 
 #include "cashdesk/Telas.h"
-#include "core/Acessos.h"
-#include "core/App.h"
-#include "core/CampoData.h"
-#include "core/ScreenRegistry.h"
-#include "core/SessionState.h"
-#include "core/TDmCaixa2.h"
-#include "core/TFrmConAlu.h"
+#include "core/data/TDmCaixa2.h"
+#include "core/kit/CampoData.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/TFrmConAlu.h"
+#include "core/kit/Valores.h"
+#include "core/session/Acessos.h"
+#include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "core/MensagensErro.h"
-#include "registers/Valores.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

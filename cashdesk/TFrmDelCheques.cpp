@@ -1,13 +1,13 @@
 #include "cashdesk/TFrmDelCheques.h"
 
 #include "cashdesk/Telas.h"
-#include "core/App.h"
-#include "core/SessionState.h"
-#include "core/TDmCaixa2.h"
+#include "core/data/TDmCaixa2.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
-#include "core/MensagensErro.h"
-#include "registers/Valores.h"
 
 #include <QHeaderView>
 #include <QPushButton>

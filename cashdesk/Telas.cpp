@@ -1,6 +1,6 @@
 #include "cashdesk/Telas.h"
 
-#include "core/ScreenRegistry.h"
+#include "core/session/ScreenRegistry.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDialog>

@@ -1,18 +1,18 @@
 #include "cashdesk/TfrmACX.h"
 
 #include "cashdesk/Telas.h"
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/ScreenRegistry.h"
-#include "core/ServicoCaixa.h"
-#include "core/SessionState.h"
-#include "core/TDmCaixa2.h"
-#include "core/TdmCaixa.h"
+#include "core/data/Datas.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/TDmCaixa2.h"
+#include "core/data/TdmCaixa.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
+#include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "core/MensagensErro.h"
-#include "registers/Valores.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -2,18 +2,18 @@
 
 #include "cashdesk/TfrmACX.h"
 #include "cashdesk/TfrmOpeRcb.h"
-#include "cashdesk/UtilitCx.h"
-#include "core/App.h"
-#include "core/ScreenRegistry.h"
-#include "core/ServicoCaixa.h"
-#include "core/SessionState.h"
-#include "core/TDmCaixa2.h"
-#include "core/TFrmMain.h"
-#include "core/TdmCaixa.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/TDmCaixa2.h"
+#include "core/data/TdmCaixa.h"
+#include "core/data/UtilitCx.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
+#include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
+#include "core/session/SessionState.h"
+#include "core/session/TFrmMain.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "core/MensagensErro.h"
-#include "registers/Valores.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -251,8 +251,8 @@ void TfrmOCX::AbreFF()
     if (PrimeiraFF && CodAluInicial != -1) {
         codAlu = CodAluInicial;
         PrimeiraFF = false;
-    } else if (CodAluAtendido != -1) {
-        codAlu = CodAluAtendido;
+    } else if (ServicoCaixa::instance().AlunoAtendido != -1) {
+        codAlu = ServicoCaixa::instance().AlunoAtendido;
     }
     {
         // Freeing the list hands the instalments it took from the basket back to it.
@@ -278,7 +278,7 @@ void TfrmOCX::Receber()
     }
     AtualizaAlunos();
     if (LbxAlunos->count() == 0)
-        CodAluAtendido = -1;
+        ServicoCaixa::instance().AlunoAtendido = -1;
     AtualizaResumo();
 }
 
@@ -288,7 +288,7 @@ void TfrmOCX::CancelarTudo()
         return;
     cesta_->Limpa();
     LbxAlunos->clear();
-    CodAluAtendido = -1;
+    ServicoCaixa::instance().AlunoAtendido = -1;
     AtualizaResumo();
 }
 
@@ -346,8 +346,10 @@ void TfrmOCX::Finaliza()
     ServicoCaixa& s = ServicoCaixa::instance();
     if (s.Cesta == cesta_.get())
         s.Cesta = nullptr;
-    if (s.Hub == this)
+    if (s.Hub == this) {
         s.Hub = nullptr;
+        s.AlunoAtendido = -1;
+    }
     cesta_->Limpa();
     if (s.GravaLogECF)
         s.GravaLogECF();

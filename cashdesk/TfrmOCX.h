@@ -29,9 +29,6 @@ public:
     void AtualizaResumo();
     void AtualizaAlunos();
 
-    // The student being served, -1 none; set by the sale screens and the financial record.
-    int CodAluAtendido = -1;
-
     QLineEdit* EdtBCX;
     QLineEdit* EdtCCF;
     QLineEdit* EdtData;

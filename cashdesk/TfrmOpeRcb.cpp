@@ -1,17 +1,17 @@
 #include "cashdesk/TfrmOpeRcb.h"
 
-#include "cashdesk/UtilitCx.h"
-#include "core/App.h"
-#include "core/CampoData.h"
-#include "core/Datas.h"
-#include "core/MensagensErro.h"
-#include "core/ServicoEmissao.h"
-#include "core/SessionState.h"
-#include "core/TdmCaixa.h"
+#include "core/data/Datas.h"
+#include "core/data/ServicoEmissao.h"
+#include "core/data/TdmCaixa.h"
+#include "core/data/UtilitCx.h"
+#include "core/kit/CampoData.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Valores.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

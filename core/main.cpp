@@ -1,5 +1,5 @@
 // Marvesta: the main program of the branch administration suite.
-#include "core/Marvesta.h"
+#include "core/session/Marvesta.h"
 
 #include <QApplication>
 

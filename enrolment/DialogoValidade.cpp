@@ -1,8 +1,8 @@
 #include "enrolment/DialogoValidade.h"
 
-#include "core/CampoData.h"
-#include "core/Datas.h"
-#include "core/Periodos.h"
+#include "core/data/Datas.h"
+#include "core/data/Periodos.h"
+#include "core/kit/CampoData.h"
 #include "platform/ui/Prompts.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "enrolment/TDmAlunos.h"
 
-#include "core/App.h"
-#include "core/SessionState.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"

@@ -1,6 +1,6 @@
 #include "enrolment/TFrmAltValPreMat.h"
 
-#include "core/MensagensErro.h"
+#include "core/kit/MensagensErro.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TDmOpePeriodo.h"
+#include "core/data/TDmOpePeriodo.h"
 #include "enrolment/DialogoValidade.h"
 
 // "DIGITE A NOVA DATA DE VALIDADE DA PRÉ-MATRÍCULA": a new validity date for a written pre-enrolment. GRAVAR

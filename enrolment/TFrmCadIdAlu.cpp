@@ -1,7 +1,7 @@
 #include "enrolment/TFrmCadIdAlu.h"
 
-#include "core/Datas.h"
-#include "core/Senha.h"
+#include "core/data/Datas.h"
+#include "core/session/Senha.h"
 #include "enrolment/TDmAlunos.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Maiusculas.h"

@@ -1,6 +1,6 @@
 #include "enrolment/TFrmConEsc.h"
 
-#include "core/App.h"
+#include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"

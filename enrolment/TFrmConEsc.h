@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TFrmPesquisa.h"
+#include "core/kit/TFrmPesquisa.h"
 
 class QLineEdit;
 

@@ -1,8 +1,8 @@
 #include "enrolment/TFrmConTPL.h"
 
-#include "core/MensagensErro.h"
-#include "core/ScreenRegistry.h"
-#include "core/TDmOpePeriodo.h"
+#include "core/data/TDmOpePeriodo.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/ScreenRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/WaitCursor.h"

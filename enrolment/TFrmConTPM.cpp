@@ -1,14 +1,15 @@
 #include "enrolment/TFrmConTPM.h"
 
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/Periodos.h"
-#include "core/SessionState.h"
-#include "core/TFrmPesquisa.h"
-#include "core/Utilit.h"
-#include "core/UtilitBD.h"
-#include "core/MensagensErro.h"
-#include "core/PecasDialogo.h"
+#include "core/data/Datas.h"
+#include "core/data/Periodos.h"
+#include "core/data/TDmIniPeriodo.h"
+#include "core/data/UtilitBD.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
+#include "core/kit/TFrmPesquisa.h"
+#include "core/kit/Utilit.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "enrolment/TFrmDigDatVen.h"
 #include "enrolment/TFrmOpePacMen.h"
 #include "platform/db/DataSet.h"
@@ -16,7 +17,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/TDmIniPeriodo.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "enrolment/TFrmContCur.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/TFrmImCtdCur.h"
+#include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/TFrmImCtdCur.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #include "enrolment/TFrmDigDatVen.h"
 
-#include "core/Datas.h"
+#include "core/data/Datas.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDate>

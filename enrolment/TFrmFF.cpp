@@ -1,20 +1,20 @@
 #include "enrolment/TFrmFF.h"
 
-#include "cashdesk/TfrmOCX.h"
-#include "cashdesk/UtilitCx.h"
-#include "core/Acessos.h"
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/MensagensErro.h"
-#include "core/Periodos.h"
-#include "core/ScreenRegistry.h"
-#include "core/ServicoBarraMatricula.h"
-#include "core/ServicoCaixa.h"
-#include "core/ServicoDebCre.h"
-#include "core/SessionState.h"
-#include "core/TDmOpePeriodo.h"
-#include "core/TFrmConAlu.h"
-#include "core/UtilitBD.h"
+#include "core/data/Datas.h"
+#include "core/data/Periodos.h"
+#include "core/data/ServicoBarraMatricula.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/ServicoDebCre.h"
+#include "core/data/TDmOpePeriodo.h"
+#include "core/data/UtilitBD.h"
+#include "core/data/UtilitCx.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/TFrmConAlu.h"
+#include "core/kit/Valores.h"
+#include "core/session/Acessos.h"
+#include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
+#include "core/session/SessionState.h"
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmListaMatriculas.h"
@@ -22,7 +22,6 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/Valores.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -854,8 +853,7 @@ void TFrmFF::FormClose()
     if (Modo == QLatin1String("FM") && ServicoBarraMatricula::instance().CarregaMatriculas)
         ServicoBarraMatricula::instance().CarregaMatriculas();
     if (Modo == kOCX)
-        if (auto* hub = qobject_cast<TfrmOCX*>(parentWidget()))
-            hub->CodAluAtendido = EdtNomAluno->text().isEmpty() ? -1 : CodAluno();
+        ServicoCaixa::instance().AlunoAtendido = EdtNomAluno->text().isEmpty() ? -1 : CodAluno();
 }
 
 // --- Operations of the bar ---

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Listas.h"
-#include "core/TDmOpePeriodo.h"
+#include "core/data/Listas.h"
+#include "core/data/TDmOpePeriodo.h"
 #include "platform/db/Money.h"
 
 #include <QPointer>

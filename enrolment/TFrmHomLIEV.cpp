@@ -1,8 +1,8 @@
 #include "enrolment/TFrmHomLIEV.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
-#include "core/SessionState.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "enrolment/TDmAlunos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"

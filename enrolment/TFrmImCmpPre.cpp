@@ -1,8 +1,8 @@
 #include "enrolment/TFrmImCmpPre.h"
 
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/SessionState.h"
+#include "core/data/Datas.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"

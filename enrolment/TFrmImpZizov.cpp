@@ -1,6 +1,6 @@
 #include "enrolment/TFrmImpZizov.h"
 
-#include "core/TImCabecalhoCadastro.h"
+#include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 

@@ -1,9 +1,9 @@
 #include "enrolment/TFrmIng11a.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
-#include "core/TDmOpePeriodo.h"
-#include "core/TFrmPesquisa.h"
+#include "core/data/TDmOpePeriodo.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/TFrmPesquisa.h"
+#include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"

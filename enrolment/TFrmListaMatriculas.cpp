@@ -1,6 +1,6 @@
 #include "enrolment/TFrmListaMatriculas.h"
 
-#include "core/MensagensErro.h"
+#include "core/kit/MensagensErro.h"
 #include "enrolment/TDmAlunos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"

@@ -1,9 +1,9 @@
 #include "enrolment/TFrmOpePacMenSel.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
-#include "core/PecasDialogo.h"
-#include "core/SessionState.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 
 #include <QHBoxLayout>

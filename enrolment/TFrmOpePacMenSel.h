@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TDmOpePeriodo.h"
+#include "core/data/TDmOpePeriodo.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Listas.h"
+#include "core/data/Listas.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,14 +1,14 @@
 #include "enrolment/TFrmPerFut.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
-#include "core/PecasDialogo.h"
-#include "core/Periodos.h"
-#include "core/TFrmPesquisa.h"
+#include "core/data/Periodos.h"
+#include "core/data/TDmIniPeriodo.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
+#include "core/kit/TFrmPesquisa.h"
+#include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
-#include "registers/TDmIniPeriodo.h"
 
 #include <QFormLayout>
 #include <QLabel>

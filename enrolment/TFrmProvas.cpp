@@ -1,7 +1,7 @@
 #include "enrolment/TFrmProvas.h"
 
-#include "core/App.h"
-#include "core/MensagensErro.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/App.h"
 #include "platform/db/Query.h"
 
 #include <QHeaderView>

@@ -1,14 +1,15 @@
 #include "enrolment/TFrmZizovAM.h"
 
-#include "core/Acessos.h"
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/MensagensErro.h"
-#include "core/Periodos.h"
-#include "core/ScreenRegistry.h"
-#include "core/SessionState.h"
-#include "core/TFrmPesquisa.h"
-#include "core/Utilit.h"
+#include "core/data/Datas.h"
+#include "core/data/Periodos.h"
+#include "core/data/TDmIniPeriodo.h"
+#include "core/kit/MensagensErro.h"
+#include "core/kit/TFrmPesquisa.h"
+#include "core/kit/Utilit.h"
+#include "core/session/Acessos.h"
+#include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
+#include "core/session/SessionState.h"
 #include "enrolment/TFrmConZizov.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/TDmIniPeriodo.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "fiscal/TFrmDlgRecNF.h"
 
-#include "core/App.h"
-#include "core/SessionState.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

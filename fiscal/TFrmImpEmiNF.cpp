@@ -1,9 +1,9 @@
 #include "fiscal/TFrmImpEmiNF.h"
 
-#include "core/App.h"
-#include "core/Datas.h"
-#include "core/Marca.h"
-#include "core/SessionState.h"
+#include "core/data/Datas.h"
+#include "core/session/App.h"
+#include "core/session/Marca.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
 #include "platform/report/Report.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Senha.h"
-#include "core/SessionState.h"
+#include "core/session/Senha.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 

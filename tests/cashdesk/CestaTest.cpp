@@ -1,4 +1,4 @@
-#include "cashdesk/UtilitCx.h"
+#include "core/data/UtilitCx.h"
 
 #include <gtest/gtest.h>
 #include <functional>

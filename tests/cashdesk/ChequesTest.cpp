@@ -1,7 +1,7 @@
 #include "cashdesk/TFrmConsCheques.h"
 #include "cashdesk/TFrmDelCheques.h"
-#include "core/CampoData.h"
-#include "core/ScreenRegistry.h"
+#include "core/kit/CampoData.h"
+#include "core/session/ScreenRegistry.h"
 #include "tests/cashdesk/CaixaFixture.h"
 
 #include <QCheckBox>

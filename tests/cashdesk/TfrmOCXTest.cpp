@@ -1,7 +1,7 @@
 #include "cashdesk/TfrmACX.h"
 #include "cashdesk/TfrmOCX.h"
-#include "cashdesk/UtilitCx.h"
-#include "core/ServicoCaixa.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/UtilitCx.h"
 #include "tests/cashdesk/CaixaFixture.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 // difference is settled, and the booking of the hub's basket through RECEBER.
 #include "cashdesk/TfrmOCX.h"
 #include "cashdesk/TfrmOpeRcb.h"
-#include "cashdesk/UtilitCx.h"
-#include "core/CampoData.h"
-#include "core/Datas.h"
-#include "core/ServicoCaixa.h"
-#include "core/ServicoEmissao.h"
-#include "core/TMyCalendar.h"
+#include "core/data/Datas.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/ServicoEmissao.h"
+#include "core/data/UtilitCx.h"
+#include "core/kit/CampoData.h"
+#include "core/kit/TMyCalendar.h"
 #include "platform/db/Libpq.h"
 #include "tests/cashdesk/RecebimentoFixture.h"
 

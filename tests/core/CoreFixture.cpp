@@ -1,7 +1,7 @@
 #include "tests/core/CoreFixture.h"
 
-#include "core/Senha.h"
-#include "core/SessionState.h"
+#include "core/session/Senha.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/db/VerificadorSenha.h"
 #include "platform/settings/Settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/TFrmLogin.h"
+#include "core/session/App.h"
+#include "core/session/TFrmLogin.h"
 #include "platform/ui/Prompts.h"
 #include "tests/support/TestDatabase.h"
 

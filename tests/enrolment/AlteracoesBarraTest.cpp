@@ -1,7 +1,7 @@
 // Changes to the bar's choices after the first write: class and level moves, plan change, cancellation of a
 // pre-enrolment and its validity, driven through the bar's named controls; the database is read after each.
-#include "core/CampoData.h"
-#include "core/TFrmPesquisa.h"
+#include "core/kit/CampoData.h"
+#include "core/kit/TFrmPesquisa.h"
 #include "enrolment/TFrmAltValPreMat.h"
 #include "enrolment/TFrmFM1.h"
 #include "tests/enrolment/MatriculaFixture.h"

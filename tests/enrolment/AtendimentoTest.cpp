@@ -1,11 +1,11 @@
-#include "core/ServicoBarraMatricula.h"
+#include "core/data/ServicoBarraMatricula.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmCriEnq.h"
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmPIAtdInf.h"
-#include "platform/report/PageModel.h"
 #include "enrolment/TFrmTabEnquadra.h"
+#include "platform/report/PageModel.h"
 #include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 

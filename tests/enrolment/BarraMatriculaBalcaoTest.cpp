@@ -1,5 +1,5 @@
 // The front desk's hand-over to the real enrolment bar, and what the bar does after it keeps an enrolment.
-#include "core/CampoData.h"
+#include "core/kit/CampoData.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCadCCT.h"

@@ -1,7 +1,7 @@
 // The enrolment bar around the step: loading, handing over, clearing and deleting, the viewer, the same-name
 // dialog and the receipt's page model.
-#include "core/CampoData.h"
-#include "core/ServicoBarraMatricula.h"
+#include "core/data/ServicoBarraMatricula.h"
+#include "core/kit/CampoData.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmHomFI.h"

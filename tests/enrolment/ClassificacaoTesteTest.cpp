@@ -1,5 +1,5 @@
-#include "core/ServicoBarraMatricula.h"
-#include "core/TFrmConPro.h"
+#include "core/data/ServicoBarraMatricula.h"
+#include "core/kit/TFrmConPro.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmCadCCT.h"

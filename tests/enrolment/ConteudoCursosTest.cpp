@@ -1,3 +1,4 @@
+#include "core/kit/TFrmImCtdCur.h"
 #include "enrolment/PainelClicavel.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmContCur.h"
@@ -5,7 +6,6 @@
 #include "enrolment/TFrmEnquadra.h"
 #include "enrolment/TFrmIng11a.h"
 #include "platform/report/PageModel.h"
-#include "registers/TFrmImCtdCur.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "core/TFrmPesquisa.h"
+#include "core/kit/TFrmPesquisa.h"
 #include "enrolment/TFrmDigDatVen.h"
 #include "enrolment/TFrmHorTur.h"
 #include "tests/enrolment/EnrolmentFixture.h"

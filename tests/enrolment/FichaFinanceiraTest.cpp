@@ -1,5 +1,5 @@
-#include "cashdesk/UtilitCx.h"
-#include "core/ServicoCaixa.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/UtilitCx.h"
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TFrmFF.h"
 #include "enrolment/TFrmListaMatriculas.h"

@@ -1,5 +1,5 @@
-#include "core/CampoData.h"
-#include "core/Senha.h"
+#include "core/kit/CampoData.h"
+#include "core/session/Senha.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"

@@ -1,5 +1,5 @@
-#include "core/Listas.h"
-#include "core/TDmOpePeriodo.h"
+#include "core/data/Listas.h"
+#include "core/data/TDmOpePeriodo.h"
 #include "platform/db/DataSet.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 

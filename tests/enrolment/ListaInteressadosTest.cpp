@@ -1,10 +1,10 @@
-#include "core/App.h"
-#include "core/ServicoBarraMatricula.h"
+#include "core/data/ServicoBarraMatricula.h"
+#include "core/session/App.h"
 #include "enrolment/TFrmCadLIEV.h"
 #include "enrolment/TFrmHomLIEV.h"
 #include "enrolment/TFrmImpLIEV.h"
-#include "platform/report/PageModel.h"
 #include "enrolment/TFrmLIEV.h"
+#include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>

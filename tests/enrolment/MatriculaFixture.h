@@ -2,9 +2,9 @@
 
 #include "cashdesk/TfrmACX.h"
 #include "cashdesk/TfrmOCX.h"
-#include "core/Senha.h"
-#include "core/ServicoCaixa.h"
-#include "core/TDmOpePeriodo.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/TDmOpePeriodo.h"
+#include "core/session/Senha.h"
 #include "enrolment/PainelClicavel.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFM.h"

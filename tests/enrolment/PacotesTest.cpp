@@ -1,4 +1,4 @@
-#include "core/ServicoCaixa.h"
+#include "core/data/ServicoCaixa.h"
 #include "enrolment/TFrmFF.h"
 #include "enrolment/TFrmOpePacMen.h"
 #include "enrolment/TFrmOpePacMenSel.h"

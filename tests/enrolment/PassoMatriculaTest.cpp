@@ -1,5 +1,5 @@
 // The enrolment road end to end: the bar's choice, the step's pre-enrolment and the real cash desk.
-#include "core/CampoData.h"
+#include "core/kit/CampoData.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmImCmpPre.h"
 #include "tests/enrolment/MatriculaFixture.h"

@@ -1,4 +1,4 @@
-#include "core/Senha.h"
+#include "core/session/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <future>

@@ -1,4 +1,4 @@
-#include "core/TFrmConTurma.h"
+#include "core/kit/TFrmConTurma.h"
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMsgProm.h"
 #include "enrolment/TFrmPMC.h"

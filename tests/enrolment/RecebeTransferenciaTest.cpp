@@ -1,7 +1,7 @@
 // Receiving a transferred student: the dialog reading a file the transfer screen wrote, in another branch's
 // database and on the bar; the manual receipt; faults that must write nothing; the origin and OK rules; the
 // enrolment step continuing the received enrolment and counting the origin's paid amount once.
-#include "core/CampoData.h"
+#include "core/kit/CampoData.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmHomFI.h"
 #include "enrolment/TFrmRecTROU.h"

@@ -1,4 +1,4 @@
-#include "core/TFrmConAlu.h"
+#include "core/kit/TFrmConAlu.h"
 #include "enrolment/TFrmRemat.h"
 #include "platform/ui/Prompts.h"
 #include "tests/enrolment/EnrolmentFixture.h"

@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "core/session/App.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmOpePacMen.h"

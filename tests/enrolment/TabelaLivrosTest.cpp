@@ -1,6 +1,6 @@
-#include "core/ScreenRegistry.h"
+#include "core/session/ScreenRegistry.h"
 #include "enrolment/TFrmConTPL.h"
-#include "registers/TFrmProdLiv.h"
+#include "registers/money/TFrmProdLiv.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QPushButton>

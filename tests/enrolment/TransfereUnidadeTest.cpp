@@ -1,6 +1,6 @@
 // The transfer screen and its destination dialog on the real server: what a transfer writes, what the screen
 // offers for each status, the questions before it and the refusals after the rollback.
-#include "core/TFrmConAlu.h"
+#include "core/kit/TFrmConAlu.h"
 #include "tests/enrolment/TransferenciaFixture.h"
 
 #include <QDir>

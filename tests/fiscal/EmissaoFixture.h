@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ServicoEmissao.h"
+#include "core/data/ServicoEmissao.h"
 #include "fiscal/TFrmEmiNF.h"
 #include "fiscal/TFrmPIEmiNF.h"
 #include "tests/cashdesk/CaixaFixture.h"

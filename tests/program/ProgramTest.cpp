@@ -1,6 +1,6 @@
-#include "core/ScreenRegistry.h"
+#include "core/session/ScreenRegistry.h"
 
-#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -12,9 +12,10 @@ TEST(Program, HoldsEveryRegisteredMenuItemOfItsParts)
     const QRegularExpression registration(R"re(REGISTER_(?:SCREEN|MENU_HANDLER)\("(\w+)")re");
     QStringList items;
     for (const QString& part : QStringLiteral(RADEZE_PROGRAM_PARTS).split(',')) {
-        QDir dir(QStringLiteral(RADEZE_SOURCE_DIR "/") + part);
-        for (const QString& name : dir.entryList({"*.cpp"}, QDir::Files)) {
-            QFile f(dir.filePath(name));
+        QDirIterator sources(QStringLiteral(RADEZE_SOURCE_DIR "/") + part, {"*.cpp"}, QDir::Files,
+                             QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile f(sources.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             for (const auto& m : registration.globalMatch(QString::fromUtf8(f.readAll())))
                 items << m.captured(1);

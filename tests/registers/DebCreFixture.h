@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/App.h"
-#include "core/TFrmConAlu.h"
+#include "core/kit/TFrmConAlu.h"
+#include "core/session/App.h"
 #include "tests/registers/RegistersFixture.h"
 
 // Student 10 enrolled in level 1.1 of 2026/3 (class 1, plan 4 of 250.00 each: integral value 1000.00) with

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SessionState.h"
-#include "core/TFrmCadastro.h"
+#include "core/kit/TFrmCadastro.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 

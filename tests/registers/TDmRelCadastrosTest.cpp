@@ -1,4 +1,4 @@
-#include "core/TDmRelCadastros.h"
+#include "core/data/TDmRelCadastros.h"
 #include "tests/registers/RegistersFixture.h"
 
 class TDmRelCadastrosTest : public RegistersTest {};

@@ -1,5 +1,5 @@
-#include "core/MensagensErro.h"
-#include "core/App.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "tests/registers/RegistersFixture.h"
 

@@ -1,7 +1,0 @@
-#include "core/ServicoBarraMatricula.h"
-
-ServicoBarraMatricula& ServicoBarraMatricula::instance()
-{
-    static ServicoBarraMatricula servico;
-    return servico;
-}

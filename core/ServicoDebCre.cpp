@@ -1,7 +1,0 @@
-#include "core/ServicoDebCre.h"
-
-ServicoDebCre& ServicoDebCre::instance()
-{
-    static ServicoDebCre servico;
-    return servico;
-}

@@ -1,0 +1,7 @@
+#include "core/data/ServicoBarraMatricula.h"
+
+ServicoBarraMatricula& ServicoBarraMatricula::instance()
+{
+    static ServicoBarraMatricula servico;
+    return servico;
+}

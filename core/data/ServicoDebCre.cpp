@@ -1,0 +1,7 @@
+#include "core/data/ServicoDebCre.h"
+
+ServicoDebCre& ServicoDebCre::instance()
+{
+    static ServicoDebCre servico;
+    return servico;
+}

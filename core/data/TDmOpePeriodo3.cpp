@@ -1,0 +1,81 @@
+#include "core/data/TDmOpePeriodo3.h"
+
+#include "core/session/App.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+#include <QStringList>
+
+namespace {
+
+db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+
+// The results a transfer file carries for one enrolment, in the order they are written.
+const QStringList kResultados = {
+    "Cod_Coe",    "Num_Fal",    "Num_FalCos", "Not_MedLic",    "Not_MPE",       "Not_MPO",    "Not_FE",
+    "Not_FO",     "Not_NovMPO", "Not_NovMPE", "Not_NovFE",     "Not_ILP",       "Not_ASS",    "Not_ClassPart",
+    "Not_TermPaper", "Not_CompAR", "Not_LGP", "Not_Did",       "Not_MedTra",    "Not_MedPrv", "Not_NovFO",
+    "Flg_ExeMP",  "Flg_ExeF",   "Flg_PlnMP",  "Flg_PlnF",      "Cod_CoeLic",    "Not_CCLSEsc", "Not_CCLSOra"};
+
+}  // namespace
+
+db::QueryDataSet* TDmOpePeriodo3::QryNiveis(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(),
+                                QStringLiteral("SELECT N.COD_CUR, N.NUM_NIV, N.SGL_NIV FROM TBNIVEIS N "
+                                               "INNER JOIN TBCURSOS C ON N.COD_CUR = C.COD_CUR "
+                                               "WHERE N.FLG_SIT = 'A' AND C.TIP_CUR IN ('R', 'F') ORDER BY N.ORD_SEQ"),
+                                owner);
+}
+
+db::QueryDataSet* TDmOpePeriodo3::QryFF(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(),
+                                QStringLiteral("SELECT * FROM TbFF WHERE Cod_Alu = :Cod_Alu AND Num_Per = :Num_Per "
+                                               "AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
+                                               "ORDER BY Pla_Pgto, Num_Par"),
+                                owner);
+}
+
+void TDmOpePeriodo3::QryUpdFMTROU(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
+                                  const QVariantHash& valores)
+{
+    QStringList atribuicoes;
+    for (const QString& coluna : kResultados)
+        atribuicoes << coluna + QStringLiteral(" = :") + coluna;
+    db::Query q(conexao(), QStringLiteral("UPDATE TbMatricula SET ") + atribuicoes.join(QStringLiteral(", "))
+                               + QStringLiteral(" WHERE Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
+                                                "AND Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu"));
+    for (const QString& coluna : kResultados)
+        q.bind(coluna, valores.value(coluna));
+    q.bind(QStringLiteral("Cod_Cur"), codCur).bind(QStringLiteral("Num_Niv"), numNiv).bind(QStringLiteral("Num_Tur"), numTur);
+    q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu).exec();
+}
+
+void TDmOpePeriodo3::QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu)
+{
+    db::Query q(conexao(), QStringLiteral("INSERT INTO TbValorAcuPago (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu) "
+                                          "VALUES (:Num_Per, :Cod_Alu, :Cod_Usu, CAST(:Vlr_Acu AS numeric)) "
+                                          "ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET "
+                                          "Vlr_Acu = TbValorAcuPago.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu"));
+    q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu);
+    q.bind(QStringLiteral("Cod_Usu"), codUsu).bind(QStringLiteral("Vlr_Acu"), vlrAcu.toVariant()).exec();
+}
+
+void TDmOpePeriodo3::QryDelVlrAcuPgt(const QString& numPer, int codAlu)
+{
+    db::Query(conexao(), QStringLiteral("DELETE FROM TbValorAcuPago WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .exec();
+}
+
+QStringList TDmOpePeriodo3::QryUnidades(const QString& sglUni)
+{
+    db::Query q(conexao(), QStringLiteral("SELECT Sgl_Uni FROM TbUnidades WHERE Sgl_Uni <> :Sgl_Uni ORDER BY Sgl_Uni"));
+    q.bind(QStringLiteral("Sgl_Uni"), sglUni.trimmed()).exec();
+    QStringList r;
+    while (q.next())
+        r << q.value(0).asString().trimmed();
+    return r;
+}

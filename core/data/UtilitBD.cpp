@@ -1,0 +1,281 @@
+#include "core/data/UtilitBD.h"
+
+#include "core/data/Listas.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/App.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+
+#include <QMap>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+
+// An empty QVariant, a null text and an invalid date-time are sent as NULL.
+QVariant nuloSeZero(int valor) { return valor == 0 ? QVariant() : QVariant(valor); }
+
+QVariant nuloSeVazio(const QString& texto) { return texto.isEmpty() ? QVariant(QString()) : QVariant(texto); }
+
+// Recursive-descent evaluation of an average formula. Null operands give a null result, as SQL arithmetic does.
+class Formula {
+public:
+    Formula(const QString& texto, const QMap<QString, std::optional<double>>& valores)
+        : t_(texto), valores_(valores) {}
+
+    std::optional<double> avalia()
+    {
+        const auto v = expressao();
+        espacos();
+        if (p_ != t_.size())
+            falha();
+        if (v && !std::isfinite(*v))
+            falha();
+        return v;
+    }
+
+private:
+    [[noreturn]] void falha() const { throw db::DbError("Fórmula de média inválida: " + t_); }
+
+    void espacos()
+    {
+        while (p_ < t_.size() && t_.at(p_).isSpace())
+            ++p_;
+    }
+
+    bool aceita(QChar c)
+    {
+        espacos();
+        if (p_ < t_.size() && t_.at(p_) == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+
+    std::optional<double> expressao()
+    {
+        auto v = termo();
+        for (;;) {
+            if (aceita('+')) {
+                const auto d = termo();
+                v = v && d ? std::optional(*v + *d) : std::nullopt;
+            } else if (aceita('-')) {
+                const auto d = termo();
+                v = v && d ? std::optional(*v - *d) : std::nullopt;
+            } else {
+                return v;
+            }
+        }
+    }
+
+    std::optional<double> termo()
+    {
+        auto v = fator();
+        for (;;) {
+            if (aceita('*')) {
+                const auto d = fator();
+                v = v && d ? std::optional(*v * *d) : std::nullopt;
+            } else if (aceita('/')) {
+                const auto d = fator();
+                if (v && d && *d == 0)
+                    throw db::DbError("Divisão por zero na fórmula de média: " + t_);
+                v = v && d ? std::optional(*v / *d) : std::nullopt;
+            } else {
+                return v;
+            }
+        }
+    }
+
+    std::optional<double> fator()
+    {
+        if (aceita('+'))
+            return fator();
+        if (aceita('-')) {
+            const auto v = fator();
+            return v ? std::optional(-*v) : std::nullopt;
+        }
+        if (aceita('(')) {
+            const auto v = expressao();
+            if (!aceita(')'))
+                falha();
+            return v;
+        }
+        espacos();
+        const int inicio = p_;
+        if (p_ < t_.size() && (t_.at(p_).isDigit() || t_.at(p_) == '.')) {
+            while (p_ < t_.size() && (t_.at(p_).isDigit() || t_.at(p_) == '.'))
+                ++p_;
+            bool ok = false;
+            const double v = t_.mid(inicio, p_ - inicio).toDouble(&ok);
+            if (!ok)
+                falha();
+            return v;
+        }
+        while (p_ < t_.size() && (t_.at(p_).isLetterOrNumber() || t_.at(p_) == '_'))
+            ++p_;
+        const QString nome = t_.mid(inicio, p_ - inicio);
+        if (!valores_.contains(nome))
+            falha();
+        return valores_.value(nome);
+    }
+
+    const QString t_;
+    const QMap<QString, std::optional<double>>& valores_;
+    int p_ = 0;
+};
+
+}  // namespace
+
+QString ObtemSiglaNivel(int codCur, int numNiv)
+{
+    db::Query q(conexao(), "SELECT Sgl_Niv FROM TbNiveis WHERE Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv");
+    q.bind("Cod_Cur", codCur).bind("Num_Niv", numNiv).exec();
+    return q.first() ? q.value(0).asString() : QString();
+}
+
+std::pair<int, int> ObtemCursoNivel(const QString& sglNiv)
+{
+    db::Query q(conexao(), "SELECT Cod_Cur, Num_Niv FROM TbNiveis WHERE Sgl_Niv = :Sgl_Niv");
+    q.bind("Sgl_Niv", sglNiv).exec();
+    if (!q.first())
+        return {0, 0};
+    return {q.value(0).asInt(), q.value(1).asInt()};
+}
+
+QString FiltraSiglaNivel(db::DataSet& niveis, int& filtroCurso, int& filtroNivel, int codCur, int numNiv)
+{
+    filtroCurso = codCur;
+    filtroNivel = numNiv;
+    if (!niveis.isOpen())
+        niveis.open();
+    const QVariant onde = niveis.bookmark();
+    for (niveis.first(); !niveis.eof(); niveis.next()) {
+        if (niveis.value("COD_CUR").toInt() == codCur && niveis.value("NUM_NIV").toInt() == numNiv)
+            return niveis.text("SGL_NIV");
+    }
+    if (!niveis.isEmpty())
+        niveis.gotoBookmark(onde);
+    return {};
+}
+
+int ObtemVagasTurma(const QString& numPer, int codCur, int numNiv, int numTur)
+{
+    db::Query q(conexao(), "SELECT Num_VagDsp FROM TbTurmas WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur "
+                           "AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur");
+    q.bind("Num_Per", numPer).bind("Cod_Cur", codCur).bind("Num_Niv", numNiv).bind("Num_Tur", numTur).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+int ObtemSequencia(const QString& nome)
+{
+    const QSqlRecord r = db::callFunction(conexao(), "SpCalculaSequencia", {{"Nome", nome}, {"RB", QStringLiteral("S")}});
+    return r.value(0).toInt();
+}
+
+QDateTime ObtemDataMatricula(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur)
+{
+    const QSqlRecord r = db::callFunction(conexao(), "SpObtemDataMat",
+                                          {{"NumPer", numPer}, {"CodAlu", codAlu}, {"CodCur", codCur},
+                                           {"NumNiv", numNiv}, {"NumTur", numTur}});
+    const QVariant v = r.value(0);
+    return v.isNull() ? QDateTime(QDate(1900, 1, 1), QTime(0, 0)) : v.toDateTime();
+}
+
+int ObtemQtdLicencasLV(int codCur, int numNiv, int codAlu)
+{
+    db::Query q(conexao(), "SELECT count(iNumLic) AS QtdLic FROM TbLicMatLV WHERE Cod_Cur = :CodCur "
+                           "AND Num_Niv = :NumNiv AND Cod_Alu = :CodAlu AND (sFlgSit IS NULL OR sFlgSit <> 'L')");
+    q.bind("CodCur", codCur).bind("NumNiv", numNiv).bind("CodAlu", codAlu).exec();
+    return q.first() ? q.value(0).asInt() : 0;
+}
+
+bool PlanoTemVencimentos(const QString& numPer, int plaPgto, const QString& conjunto)
+{
+    // The set code chooses one of these columns; nothing typed reaches the statement.
+    static const QMap<QString, QString> colunas = {{"", "Dat_Ven"},       {"PA", "Dat_Ven"},   {"A1", "Dat_Alt1"},
+                                                   {"A2", "Dat_Alt2"},    {"A3", "Dat_Alt3"},  {"A4", "Dat_Alt4"}};
+    const QString codigo = conjunto.trimmed();
+    if (!colunas.contains(codigo))
+        throw db::DbError("Conjunto de vencimentos inválido: " + conjunto);
+    db::Query q(conexao(), QStringLiteral("SELECT 1 FROM TbDatVen WHERE Num_Per = :Num_Per AND Pla_Pgto = :Pla_Pgto "
+                                          "AND Num_Par > 1 AND %1 IS NULL LIMIT 1")
+                               .arg(colunas.value(codigo)));
+    q.bind("Num_Per", numPer).bind("Pla_Pgto", plaPgto).exec();
+    return !q.first();
+}
+
+bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu)
+{
+    db::Query q(conexao(), "SELECT Num_Par FROM TbFF WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur "
+                           "AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu "
+                           "AND Cod_Bxa IS NOT NULL LIMIT 1");
+    q.bind("Num_Per", numPer).bind("Cod_Cur", codCur).bind("Num_Niv", numNiv).bind("Num_Tur", numTur)
+        .bind("Cod_Alu", codAlu).exec();
+    return q.first();
+}
+
+void RecalculaPrecoConjunto(int codCur, int numNiv)
+{
+    db::Query q(conexao(),
+                "UPDATE TbProdutos SET Prc_Vis = COALESCE((SELECT sum(L.Prc_Vis) FROM TbProdutos L "
+                "WHERE L.Flg_TipPrd = 'L' AND L.Flg_Cjt = 'C' AND L.Flg_Sit = 'A' "
+                "AND L.Cod_Cur = :CodCur AND L.Num_Niv = :NumNiv), 0) "
+                "WHERE Cod_Cur = :CodCur AND Num_Niv = :NumNiv AND Flg_TipPrd = 'C'");
+    q.bind("CodCur", codCur).bind("NumNiv", numNiv).exec();
+}
+
+bool AtualizaMovEstoque(const TDadosMov& mov, QString* erro)
+{
+    try {
+        db::callFunction(conexao(), "SpUpdMovEtq",
+                         {{"Cod_Prd", mov.Cod_Prd},
+                          {"TipMov", mov.TipMov},
+                          {"Tip_LocEnt", mov.Tip_LocEnt},
+                          {"Tip_LocSai", mov.Tip_LocSai},
+                          {"Qde_Mov", mov.Qde_Mov},
+                          {"Num_BCX", nuloSeZero(mov.Num_BCX)},
+                          {"Cod_Pro", nuloSeZero(mov.Cod_Pro)},
+                          {"Cod_UsuTra", nuloSeZero(mov.Cod_UsuTra)},
+                          {"Cod_UsuRec", nuloSeZero(mov.Cod_UsuRec)},
+                          {"Num_NF", nuloSeZero(mov.Num_NF)},
+                          {"Dat_NF", mov.Dat_NF},
+                          {"PrcCmp", mov.PrcCmp.toVariant()},
+                          {"Sgl_Uni", nuloSeVazio(mov.Sgl_Uni)},
+                          {"RB", nuloSeVazio(mov.RB)}});
+    } catch (const db::DbError& e) {
+        if (erro)
+            *erro = erros::Mensagem(e);
+        return false;
+    }
+    return true;
+}
+
+QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const QString& coluna)
+{
+    // The column's position among the table's live columns, as the transfer file lists them.
+    db::Query q(conexao(),
+                "SELECT Posicao FROM (SELECT a.attname, row_number() OVER (ORDER BY a.attnum) AS Posicao "
+                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                "JOIN pg_namespace s ON s.oid = c.relnamespace "
+                "WHERE s.nspname = 'dbo' AND c.relkind = 'r' AND lower(c.relname) = lower(:NomeTab) "
+                "AND a.attnum > 0 AND NOT a.attisdropped) x WHERE lower(attname) = lower(:NomeCol)");
+    q.bind("NomeTab", tabela).bind("NomeCol", coluna).exec();
+    if (!q.first())
+        throw db::DbError(QStringLiteral("Coluna %1 não existe na tabela %2.").arg(coluna, tabela));
+    const int n = q.value(0).asInt();
+    // Field n lies between the (2n-1)th and the 2n-th double quote.
+    const QStringList partes = linha.split('"');
+    return 2 * n - 1 < partes.size() ? partes.at(2 * n - 1) : QString();
+}
+
+std::optional<double> CalculaMediaFormula(const QString& formula, std::optional<double> mpe, std::optional<double> mpo,
+                                          std::optional<double> fe, std::optional<double> fo,
+                                          std::optional<double> medtra)
+{
+    const QMap<QString, std::optional<double>> valores = {
+        {"MPE", mpe}, {"MPO", mpo}, {"FE", fe}, {"FO", fo}, {"MEDTRA", medtra}};
+    return Formula(formula, valores).avalia();
+}

@@ -1,0 +1,91 @@
+#include "core/kit/CampoData.h"
+
+#include "core/data/Datas.h"
+#include "core/data/Periodos.h"
+#include "core/kit/TMyCalendar.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QStyle>
+#include <optional>
+
+CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
+{
+    QAction* calendario = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    calendario->setObjectName("ActCalendario");
+    connect(calendario, &QAction::triggered, this, &CampoData::MostraCalendario);
+    connect(this, &QLineEdit::editingFinished, this, &CampoData::digitada);
+}
+
+void CampoData::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ReadOnlyChange) {
+        QPalette cores = palette();
+        cores.setBrush(QPalette::Base, isReadOnly() ? cores.window() : QApplication::palette(this).base());
+        setPalette(cores);
+    }
+    QLineEdit::changeEvent(event);
+}
+
+void CampoData::digitada()
+{
+    if (isReadOnly() || !isModified())
+        return;
+    const QString texto = text().trimmed();
+    // A masked field left blank still shows its separators.
+    if (DataVazia(texto))
+        return;
+    const QDate data = QDate::fromString(texto, "d/M/yyyy");
+    if (!data.isValid()) {
+        ui::Prompts::error("'" + texto + "' não é uma data válida. Digite a data no formato dd/mm/aaaa.");
+        setFocus();
+        selectAll();
+        return;
+    }
+    escreve(data);
+}
+
+void CampoData::vincula(db::DataSet* dados, const QString& campo)
+{
+    dados_ = dados;
+    campo_ = campo;
+}
+
+QDate CampoData::dataInicial() const
+{
+    const QDate digitada = QDate::fromString(text().trimmed(), FormatoData);
+    if (digitada.isValid())
+        return digitada;
+    if (dataPadrao_)
+        return dataPadrao_();
+    return QDate::currentDate();
+}
+
+bool CampoData::MostraCalendario()
+{
+    std::optional<ui::WaitCursor> espera(std::in_place);
+    TMyCalendar calendario(this);
+    calendario.setDataSelecionada(dataInicial());
+    const QScreen* tela = screen();
+    calendario.move(TMyCalendar::Posicao(QRect(mapToGlobal(QPoint(0, 0)), size()), calendario.size(), tela->geometry()));
+    espera.reset();
+    if (ui::runModal(calendario) != QDialog::Accepted)
+        return false;
+
+    escreve(calendario.DataSelecionada());
+    return true;
+}
+
+void CampoData::escreve(const QDate& data)
+{
+    const QString texto = data.toString(FormatoData);
+    if (dados_ && (dados_->state() == db::DataSet::State::Edit || dados_->state() == db::DataSet::State::Insert))
+        dados_->setText(dados_->fieldIndex(campo_), texto);
+    setText(texto);
+    emit dataEscolhida();
+}

@@ -1,0 +1,237 @@
+#include "core/kit/MensagensErro.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/Prompts.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace erros {
+
+namespace {
+
+const QString kEmUsoPorOutraEstacao = QStringLiteral(
+    "Este registro está em uso por outra estação de trabalho.\nAguarde alguns instantes e tente novamente.");
+
+// The screens of the tables that refer to the registers' rows (see TbVinculos); areas add their own.
+QHash<QString, QString>& telas()
+{
+    static QHash<QString, QString> mapa = [] {
+        const struct {
+            const char* tabela;
+            const char* tela;
+        } nativas[] = {
+            {"TbUnidades", "FILIAIS DO GRUPO"},
+            {"TbUF", "UNIDADES DA FEDERAÇÃO"},
+            {"TbSalas", "SALAS DE AULA"},
+            {"TbCursos", "CURSOS E NÍVEIS"},
+            {"TbNiveis", "CURSOS E NÍVEIS"},
+            {"TbPeriodos", "CADASTRO INICIAL"},
+            {"TbDatSemAula", "CADASTRO INICIAL"},
+            {"TbParametros", "CADASTRO INICIAL"},
+            {"TbTurmas", "TURMAS"},
+            {"TbAulaExtra", "AULAS EXTRAS DAS TURMAS"},
+            {"TbProfessor", "PROFESSORES"},
+            {"TbProfNiv", "PROFESSORES"},
+            {"TbProfUni", "PROFESSORES"},
+            {"TbProfIdioma", "PROFESSORES"},
+            {"TbDspTurProf", "PROFESSORES"},
+            {"TbDspProf", "PROFESSORES PARA SUBSTITUIÇÃO"},
+            {"TbEscalaProf", "ESCALAS DE PROVAS DOS PROFESSORES"},
+            {"TbDipCurso", "CURSOS E NÍVEIS"},
+            {"TbEscNiv", "NÍVEIS POR ESCOLARIDADE"},
+            {"TbDespProfCurReg", "DESPESAS COM PROFESSORES"},
+            {"TbCurEsp", "CURSOS ESPECIAIS"},
+            {"TbCertificados", "MODELOS DE CERTIFICADOS"},
+            {"TbAtvExtra", "ATIVIDADES EXTRAS"},
+            {"TbDatPrv1C", "DATAS DE PROVAS"},
+            {"TbDatPrv2C", "DATAS DE PROVAS"},
+            {"TbExcDatPrv", "DATAS DE PROVAS"},
+            {"TbFPA", "PROGRAMAÇÃO DE AULAS"},
+            {"TbGrpUni", "GRUPOS DE FILIAIS POR MENSALIDADE"},
+            {"TbPrecos", "MENSALIDADES DE GRUPOS DE FILIAIS"},
+            {"TbPlanoPgto", "PLANOS DE PAGAMENTO"},
+            {"TbDatVen", "PLANOS DE PAGAMENTO"},
+            {"TbProdutos", "PREÇOS DE LIVROS E PRODUTOS"},
+            {"TbDebCrePer", "DÉBITOS E CRÉDITOS DO PERÍODO"},
+            {"TbSaldoDebCre", "DÉBITOS E CRÉDITOS DO PERÍODO"},
+            {"TbIsePar", "ISENÇÕES DE PARCELAS"},
+            {"TbTipBolsa", "TIPOS DE BOLSA"},
+            {"TbCoPrvPgt", "CONDIÇÃO DE PAGAMENTO DAS PROVAS"},
+            {"TbPlaConta", "PLANO DE CONTAS"},
+            {"TbAlunos", "ALUNOS"},
+            {"TbMatricula", "MATRÍCULAS"},
+            {"TbFF", "PARCELAS DOS ALUNOS"},
+            {"TbFTT", "TRANSFERÊNCIAS DE TURMA"},
+            {"TbValorAcuPago", "MATRÍCULAS"},
+            {"TbPacMat", "PACOTES DE MATRÍCULAS"},
+            {"TbPMC", "PRÉ-MATRÍCULA COLETIVA"},
+            {"TbLogAtd", "NIVELAMENTO"},
+            {"TbCCT", "CONTROLE DE TESTES DE CLASSIFICAÇÃO"},
+            {"TbLIEV", "LISTA DE INTERESSADOS"},
+            {"TbZizovAM", "AUTORIZAÇÕES DE EMPRESAS"},
+            {"TbFCB", "COMPROVANTES DE BOLSA"},
+            {"TbCPB", "CADEIA DE PARENTES"},
+            {"TbFTM", "TRANCAMENTOS DE MATRÍCULA"},
+            {"TbTROU", "TRANSFERÊNCIAS DE ALUNOS"},
+            {"TbBCX", "BOLETINS DE CAIXA"},
+            {"TbCCF", "CAIXA"},
+            {"TbCpd", "CAIXA"},
+            {"TbMovEtq", "ESTOQUE"},
+            {"TbNFCanceladas", "NOTAS FISCAIS"},
+            {"TbServicosNFEmi", "NOTAS FISCAIS"},
+            {"TbAulasDadas", "AULAS DADAS"},
+            {"TbFaltaAlu", "FALTAS DOS ALUNOS"},
+            {"TbFPATurma", "PROGRAMAÇÃO DE AULAS DAS TURMAS"},
+            {"TbFCE", "CONTROLE DE PROVAS"},
+            {"TbPrvOral", "PROVAS ORAIS"},
+            {"TbAtaPrvOral", "PROVAS ORAIS"},
+            {"TbNotPegPO", "PROVAS ORAIS"},
+            {"TbRit", "IRREGULARIDADES"},
+            {"TbLicMatLV", "LIÇÕES LIRVANE"},
+            {"TbSesAgnLV", "AGENDA LIRVANE"},
+            {"TbFaltProf", "FALTAS DOS PROFESSORES"},
+            {"TbIFOPProfPag", "IFOP - PAGAMENTO DE PROFESSORES"},
+            {"TbIFOPProfDes", "IFOP - PAGAMENTO DE PROFESSORES"},
+            {"TbRetBcoErro", "RETORNO DA COBRANÇA BANCÁRIA"},
+            {"TbAtuEst", "ESTATÍSTICAS"},
+            {"TbEAI", "ESTATÍSTICAS"},
+            {"TbEAN1", "ESTATÍSTICAS"},
+            {"TbEAN2", "ESTATÍSTICAS"},
+            {"TbECMP", "ESTATÍSTICAS"},
+            {"TbEDMA", "ESTATÍSTICAS"},
+            {"TbEDN", "ESTATÍSTICAS"},
+            {"TbEMAMEG", "ESTATÍSTICAS"},
+            {"TbEMAMEN", "ESTATÍSTICAS"},
+            {"TbEMD", "ESTATÍSTICAS"},
+            {"TbEMLV", "ESTATÍSTICAS"},
+            {"TbEMIS", "ESTATÍSTICAS"},
+            {"TbENNA", "ESTATÍSTICAS"},
+            {"TbEOR", "ESTATÍSTICAS"},
+            {"TbEPP", "ESTATÍSTICAS"},
+            {"TbERN", "ESTATÍSTICAS"},
+            {"TbETIP", "ESTATÍSTICAS"},
+            {"TbNivDelERN", "ESTATÍSTICAS"},
+            {"TbCDP", "CUSTO DOS PROFESSORES"},
+            {"TbDespProfCurRegTen", "CUSTO DOS PROFESSORES"},
+            {"TbRstControles", "RESULTADOS DOS CONTROLES"},
+            {"TbCorrecao2CNC", "CORREÇÃO DE PROVAS"},
+            {"TbFxaRemVar", "FAIXAS DE REMUNERAÇÃO"},
+            {"TbRelZIZOV", "RELATÓRIOS ZIZOV"},
+            {"TbRelZIZOVAulasDadas", "RELATÓRIOS ZIZOV"},
+            {"TbRelZIZOVBalanco", "RELATÓRIOS ZIZOV"},
+            {"TbRelZIZOVFaltaAlu", "RELATÓRIOS ZIZOV"},
+        };
+        QHash<QString, QString> m;
+        for (const auto& n : nativas)
+            m.insert(QString::fromUtf8(n.tabela).toLower(), QString::fromUtf8(n.tela));
+        return m;
+    }();
+    return mapa;
+}
+
+// The server's primary message: the driver's text may carry the severity before it ("ERROR:  "), the
+// context after it and the SQLSTATE at its end.
+QString primaria(const QString& texto)
+{
+    static const QRegularExpression severidade(QStringLiteral("^[A-ZÇÃ]+:\\s+"));
+    static const QRegularExpression estado(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
+    QString linha = texto.trimmed().section('\n', 0, 0).trimmed();
+    linha.remove(severidade);
+    linha.remove(estado);
+    return linha;
+}
+
+// The server writes its own primary messages starting in lower case (in every language it speaks); ours
+// (RAISE EXCEPTION in our functions, the data layer's texts) start with a capital and are shown as written.
+bool eMensagemNossa(const QString& texto) { return !texto.isEmpty() && texto.at(0).isUpper(); }
+
+QString porClasse(const QString& estado, Operacao op)
+{
+    if (estado == QLatin1String("23505"))
+        return QStringLiteral("Registro já cadastrado: já existe outro com a mesma chave.\nConfira os dados digitados.");
+    if (estado == QLatin1String("23503"))
+        return op == Operacao::Exclusao
+                   ? MensagemEmUso({})
+                   : QStringLiteral("Gravação não permitida: um código informado não está cadastrado.\nConfira os dados digitados.");
+    if (estado == QLatin1String("23502"))
+        return QStringLiteral("Campo obrigatório não preenchido.\nConfira os dados e grave novamente.");
+    if (estado == QLatin1String("23514"))
+        return QStringLiteral("Valor não permitido em um dos campos.\nConfira os dados e grave novamente.");
+    if (estado == QLatin1String("22001"))
+        return QStringLiteral("Um texto é maior do que o campo permite.\nAbrevie-o e grave novamente.");
+    if (estado == QLatin1String("22003"))
+        return QStringLiteral("Um número está fora do limite do campo.\nConfira os dados e grave novamente.");
+    if (estado.startsWith(QLatin1String("22")))
+        return QStringLiteral("Valor inválido em um dos campos.\nConfira os dados e grave novamente.");
+    if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") || estado == QLatin1String("40001"))
+        return kEmUsoPorOutraEstacao;
+    if (estado == QLatin1String("42501"))
+        return QStringLiteral("Você não tem permissão para esta operação.\nFale com o administrador do sistema.");
+    if (estado.startsWith(QLatin1String("08")) || estado.startsWith(QLatin1String("57P")))
+        return QStringLiteral("A conexão com o banco de dados foi perdida.\nFeche o programa e entre novamente.");
+    return QStringLiteral("Não foi possível concluir a operação no banco de dados.\n"
+                          "Tente novamente; se o erro continuar, fale com o suporte.");
+}
+
+}  // namespace
+
+QString Mensagem(const std::exception& e, Operacao op)
+{
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    if (!dbe)
+        return QString::fromUtf8(e.what());
+    const QString& estado = dbe->sqlState();
+    if (estado.isEmpty())
+        return dbe->message();
+    // The lock wait is ours to word even when a function raised it.
+    const QString texto = primaria(dbe->message());
+    if (eMensagemNossa(texto) && estado != QLatin1String("55P03"))
+        return texto;
+    qWarning().noquote() << "Erro do banco de dados" << estado << dbe->message();
+    return porClasse(estado, op);
+}
+
+void Mostra(const std::exception& e, Operacao op) { ui::Prompts::error(Mensagem(e, op)); }
+
+bool EmUsoPorOutraEstacao(const std::exception& e)
+{
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    return dbe && porClasse(dbe->sqlState(), Operacao::Gravacao) == kEmUsoPorOutraEstacao;
+}
+
+void RegistraTela(const QString& tabela, const QString& tela) { telas().insert(tabela.toLower(), tela); }
+
+QString TelaDaTabela(const QString& tabela)
+{
+    return telas().value(tabela.toLower(), QStringLiteral("outro cadastro do sistema"));
+}
+
+QString MensagemEmUso(const QStringList& tabelas)
+{
+    QStringList nomes;
+    for (const QString& t : tabelas) {
+        const QString tela = TelaDaTabela(t);
+        if (!nomes.contains(tela))
+            nomes << tela;
+    }
+    if (nomes.isEmpty())
+        nomes << TelaDaTabela({});
+    const QString lista = nomes.size() == 1 ? nomes.first() : nomes.mid(0, nomes.size() - 1).join(", ") + " e " + nomes.last();
+    return QStringLiteral("Exclusão não permitida: este registro está em uso em %1.\n"
+                          "Exclua ou altere antes o que o utiliza.")
+        .arg(lista);
+}
+
+QStringList TabelasQueUsam(db::Connection& c, const QString& tabela, const QString& registroJson)
+{
+    db::Query q(c, "SELECT Tabela FROM dbo.FnTabelasQueUsam(:Tab, CAST(:Reg AS jsonb)) AS Tabela");
+    q.bind("Tab", tabela).bind("Reg", registroJson).exec();
+    QStringList tabelas;
+    while (q.next())
+        tabelas << q.value(0).asString();
+    return tabelas;
+}
+
+}  // namespace erros

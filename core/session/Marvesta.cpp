@@ -1,0 +1,98 @@
+#include "core/session/Marvesta.h"
+
+#include "core/admin/AtualizaBanco.h"
+#include "core/session/App.h"
+#include "core/session/IconeSuite.h"
+#include "core/session/TFrmLogin.h"
+#include "core/session/TFrmMain.h"
+#include "core/session/VerificacoesAmbiente.h"
+#include "core/session/VersaoBanco.h"
+#include "platform/server/LocalCluster.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/Traducao.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+
+namespace {
+
+// Ends the run on every return of the body.
+struct FimDaExecucao {
+    ~FimDaExecucao() { App::instance().encerra(); }
+};
+
+// Runs a step of the start that reaches the database server; its error is shown after the failure's text.
+template <typename Passo>
+bool semErro(const QString& falha, Passo passo)
+{
+    try {
+        return passo();
+    } catch (const server::ServerError& e) {
+        ui::Prompts::error(falha + "\n" + e.message());
+    } catch (const db::DbError& e) {
+        ui::Prompts::error(falha + "\n" + e.message());
+    }
+    return false;
+}
+
+}  // namespace
+
+int ExecutaMarvesta()
+{
+    QApplication::setApplicationName("Marvesta");
+    QApplication::setWindowIcon(IconeSuite());
+    // The toolkit's own numbers and dates in the Brazilian forms, whatever the machine's locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    ui::instalaTraducoes(*qApp);
+    FimDaExecucao fim;
+
+    if (!VerificaSimbolosNumericos())
+        return 0;
+
+    App& app = App::instance();
+    // The branch database is located and, when this machine holds the administrator login, brought up to date.
+    if (!semErro("Não foi possível preparar o banco de dados.", [&] {
+            ui::WaitCursor wait;
+            app.branchParams();
+            return app.atualizaEstrutura(false);
+        }))
+        return 1;
+
+    auto* login = new TFrmLogin;
+    app.FrmLogin = login;
+    login->LoginOk = false;
+    login->QtdTentativas = 0;
+    ui::runModal(*login);
+    if (!login->LoginOk)
+        return 0;
+    bool atualizado = false;
+    if (!semErro("Houve um erro na atualização do banco de dados.", [&] {
+            atualizado = app.atualizaEstrutura(true);
+            return true;
+        }))
+        return 1;
+    if (!atualizado)
+        return 0;  // the user declined the update
+    app.criaModulos();
+
+    auto* main = new TFrmMain;
+    app.FrmMain = main;
+    // Maximised also where no window manager applies the state: the whole available screen.
+    main->setGeometry(main->screen()->availableGeometry());
+    main->showMaximized();
+
+    if (CentesimosVersao(login->nNumVrs) < CentesimosVersao(kVersaoPrograma)) {
+        if (AtualizaBancoDados() == ResultadoAtualizacao::Encerra)
+            return 0;
+    } else if (!VerificaVersaoBanco(login->nNumVrs)) {
+        return 0;
+    }
+    try {
+        login->LePeriodoLV();
+    } catch (const db::DbError& e) {
+        ui::Prompts::error(e.message());
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,312 @@
+#include "core/session/TFrmLogin.h"
+
+#include "core/admin/TDmAtualBD.h"
+#include "core/data/TDmCaixa2.h"
+#include "core/kit/Utilit.h"
+#include "core/session/App.h"
+#include "core/session/Senha.h"
+#include "core/session/TFrmIniSis.h"
+#include "core/session/TFrmMain.h"
+#include "core/session/VerificacoesAmbiente.h"
+#include "platform/db/Query.h"
+#include "platform/settings/Defaults.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+#include "ui_TFrmLogin.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSqlField>
+#include <optional>
+
+namespace {
+
+const char* const kInvalido = "Usuário ou senha inválidos.";
+
+const char* const kQryParam = R"(
+SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_DesPar, Num_PerAtu, Cst_Frt, Luc,
+       Des_Cjt, Acr_VndPrz, Des_Par, Num_ParVndPrz, Cod_BxaIse, Cod_UsuGer, Cod_UsuSec, Cod_UsuPrp, Snh_SA,
+       U.Nom_Ope, U.Cod_Cnt, U.Cod_Emp, Flg_SoFI, Flg_EtqCxa, Num_MaxIteSerSai, Num_MaxItePrdSai, RegEspecial,
+       COALESCE(Flg_ImpNF, 'N') AS Flg_ImpNF,
+       COALESCE(Flg_ECF, 'N') AS Flg_ECF,
+       Flg_GruFran, TaxBcoCob,
+       COALESCE(CAST(nNumVrs AS numeric(4,2)), 0) AS nNumVrs,
+       Cod_IcmsECf, Cod_IssECf, Msg_ECf, Alq_Iss, Flg_ImpNomECF
+  FROM TbParametros P
+ INNER JOIN TbUnidades U ON P.Sgl_Uni = U.Sgl_Uni)";
+
+// The connected user's own row. The server checked the password when the connection opened: the password
+// travels no second time.
+const char* const kQryLogin = R"(
+SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
+  FROM TbUsuarios U
+  JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
+ WHERE U.Nom_Usu = session_user)";
+
+bool loginDesativado(const std::exception& e)
+{
+    const QString mensagem = QString::fromUtf8(e.what());
+    return mensagem.contains("not permitted to log in") || mensagem.contains("não tem permissão para entrar");
+}
+
+QString text(const QSqlRecord& r, const char* field) { return r.value(field).isNull() ? QString() : r.value(field).toString(); }
+// A string[n] field of the session keeps at most n characters.
+QString text(const QSqlRecord& r, const char* field, int width) { return text(r, field).left(width); }
+int integer(const QSqlRecord& r, const char* field) { return r.value(field).toInt(); }
+double real(const QSqlRecord& r, const char* field) { return r.value(field).toDouble(); }
+
+QSqlRecord currentRow(db::Query& q)
+{
+    QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        r.setValue(i, q.raw().value(i));
+    return r;
+}
+
+}  // namespace
+
+TFrmLogin::TFrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmLogin>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // Only letters, digits, blank and "_" may be typed; letters go in upper case.
+    static const QRegularExpression allowed("[A-Za-z0-9 _]*");
+    for (QLineEdit* edit : {ui->EdtNom_Usu, ui->EdtDsc_Snh}) {
+        edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+            const int pos = edit->cursorPosition();
+            edit->setText(t.toUpper());
+            edit->setCursorPosition(pos);
+        });
+    }
+    ui->EdtNom_Usu->installEventFilter(this);
+    connect(ui->BtnOk, &QPushButton::clicked, this, &TFrmLogin::Autentica);
+    connect(ui->BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->EdtNom_Usu, &QLineEdit::returnPressed, this, &TFrmLogin::Autentica);
+    connect(ui->EdtDsc_Snh, &QLineEdit::returnPressed, this, [this] {
+        if (!ui->EdtNom_Usu->text().trimmed().isEmpty())
+            Autentica();
+    });
+}
+
+TFrmLogin::~TFrmLogin() = default;
+
+void TFrmLogin::showEvent(QShowEvent* event)
+{
+    LoginOk = false;
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
+bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->EdtNom_Usu && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
+        ui->EdtNom_Usu->setText(settings::Defaults::value("Login/SupervisorUser"));
+        ui->EdtDsc_Snh->setText(settings::Defaults::value("Login/SupervisorPassword"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmLogin::Autentica()
+{
+    ui->EdtNom_Usu->setText(TrocaEspacos(ui->EdtNom_Usu->text()));
+    std::optional<ui::WaitCursor> wait(std::in_place);
+    ++QtdTentativas;
+    const QString usuario = ui->EdtNom_Usu->text();
+    const QString senha = CodificaSenha(ui->EdtDsc_Snh->text());
+    db::Connection& radeze = App::instance().DtbRADEZE();
+
+    if (!LoginOk) {
+        // The session must be the user typed: a connection an earlier attempt opened for another name goes.
+        if (radeze.params().user != usuario)
+            radeze.close();
+        try {
+            db::ConnectParams p = App::instance().branchParams();
+            p.user = usuario;
+            p.password = senha;
+            radeze.open(p);
+        } catch (const std::exception& e) {
+            // An inactive user's login may not connect; the server says so only after the password matched.
+            ui::Prompts::error(loginDesativado(e) ? QStringLiteral("Usuário inativo.") : QString(kInvalido));
+            ui->EdtNom_Usu->setFocus();
+            return;
+        }
+        try {
+            db::Query q(radeze, kQryLogin);
+            q.exec();
+            const bool found = q.first();
+            Cod_Usu = found ? q.value("Cod_Usu").asInt() : 0;
+            Cod_Grp = found ? q.value("Cod_Grp").asInt() : 0;
+            Flg_Sit = found ? q.value("Flg_Sit").asString() : QString();
+            Flg_GrpAdm = found ? q.value("Flg_GrpAdm").asString().left(1) : QString();
+        } catch (const db::DbError& e) {
+            radeze.close();
+            ui::Prompts::error(e.message());
+            return;
+        }
+        if (Flg_Sit.trimmed() == "I") {
+            ui::Prompts::error("Usuário inativo.");
+            LoginOk = false;
+            fecha();
+            return;
+        }
+        LoginOk = Cod_Usu > 0;
+        Nom_Usu = usuario;
+        if (!LoginOk)
+            radeze.close();
+    }
+
+    if (QtdTentativas == 3 || LoginOk) {
+        if (QtdTentativas == 3 && !LoginOk)
+            ui::Prompts::error(kInvalido);
+        if (LoginOk) {
+            try {
+                CriaColunaVersao();
+                QSqlRecord row;
+                if (abreQryParam(&row)) {
+                    CarregaParametros(row);
+                    if (Flg_GruFran != "G" && Flg_GruFran != "F") {
+                        ui::Prompts::error("Erro: ambiente do sistema (PELX Rio ou Franquia) não identificado.");
+                        LoginOk = false;
+                        fecha();
+                        return;
+                    }
+                } else {
+                    // First run: the branch has no parameter row yet. The dialog's OK reads the row again
+                    // through a new attempt (the connection stays as it is), and brings the dialog back while
+                    // the row is still missing; anything else ends the login.
+                    LoginOk = false;
+                    wait.reset();  // the dialog is worked with the normal cursor
+                    bool iniciar = false;
+                    {
+                        TFrmIniSis iniSis(this);
+                        iniciar = ui::runModal(iniSis) == QDialog::Accepted;
+                    }
+                    if (iniciar) {
+                        LoginOk = true;
+                        Autentica();
+                        return;
+                    }
+                }
+            } catch (const db::DbError& e) {
+                // Left to the default error display; the form stays open for a new attempt.
+                LoginOk = false;
+                radeze.close();
+                ui::Prompts::error(e.message());
+                return;
+            }
+        }
+        VerificaFormatoData();
+        fecha();
+        return;
+    }
+    ui::Prompts::error(kInvalido);
+}
+
+void TFrmLogin::fecha()
+{
+    if (LoginOk) {
+        accept();
+    } else {
+        // No connection outlives an attempt that did not authenticate.
+        App::instance().DtbRADEZE().close();
+        reject();
+    }
+}
+
+bool TFrmLogin::abreQryParam(QSqlRecord* row)
+{
+    db::Query q(App::instance().DtbRADEZE(), kQryParam);
+    q.exec();
+    if (!q.first())
+        return false;
+    *row = currentRow(q);
+    return true;
+}
+
+bool TFrmLogin::RecarregaParametros()
+{
+    QSqlRecord row;
+    if (!abreQryParam(&row))
+        return false;
+    CarregaParametros(row);
+    return true;
+}
+
+void TFrmLogin::CarregaParametros(const QSqlRecord& r)
+{
+    Sgl_Uni = text(r, "Sgl_Uni");
+    Flg_ExeEsc = text(r, "Flg_ExeEsc", 1);
+    Flg_Etq = text(r, "Flg_Etq", 1);
+    Flg_OpcCurAdu = text(r, "Flg_OpcCurAdu");
+    Flg_Fch = text(r, "Flg_Fch", 1);
+    Flg_DesPar = text(r, "Flg_DesPar", 1);
+    Num_PerAtu = text(r, "Num_PerAtu");
+    Des_Cjt = real(r, "Des_Cjt");
+    Acr_VndPrz = real(r, "Acr_VndPrz");
+    Des_Par = real(r, "Des_Par");
+    Num_ParVndPrz = integer(r, "Num_ParVndPrz");
+    Cod_BxaIse = integer(r, "Cod_BxaIse");
+    Cod_UsuGer = integer(r, "Cod_UsuGer");
+    Cod_UsuSec = integer(r, "Cod_UsuSec");
+    Cod_UsuPrp = integer(r, "Cod_UsuPrp");
+    Snh_SA = text(r, "Snh_SA");
+    Nom_Ope = text(r, "Nom_Ope");
+    Cod_Cnt = text(r, "Cod_Cnt", 3);
+    Cod_Emp = text(r, "Cod_Emp");
+    Flg_SoFI = text(r, "Flg_SoFI", 1);
+    Flg_EtqCxa = text(r, "Flg_EtqCxa", 1);
+    Num_MaxIteSerSai = integer(r, "Num_MaxIteSerSai");
+    Num_MaxItePrdSai = integer(r, "Num_MaxItePrdSai");
+    RegEspecial = text(r, "RegEspecial");
+    Flg_ImpNF = text(r, "Flg_ImpNF", 1);
+    Flg_ECF = text(r, "Flg_ECF", 2);
+    Flg_GruFran = text(r, "Flg_GruFran", 1);
+    TaxBcoCob = real(r, "TaxBcoCob");
+    nNumVrs = real(r, "nNumVrs");
+    Cod_IcmsECf = text(r, "Cod_IcmsECf", 3);
+    Cod_IssECf = text(r, "Cod_IssECf", 3);
+    Msg_ECf = text(r, "Msg_ECf", 40);
+    Flg_ImpNomECF = text(r, "Flg_ImpNomECF", 1);
+    if (Flg_ECF.isEmpty())
+        Flg_ECF = "N";
+    if (Flg_ImpNF.isEmpty())
+        Flg_ImpNF = "N";
+    if (Flg_ImpNomECF.isEmpty())
+        Flg_ImpNomECF = "N";
+    if (TFrmMain* main = App::instance().FrmMain)
+        main->AjustaMenuNotaFiscal();
+    Alq_Iss = real(r, "Alq_Iss");
+
+    Alq_ICMSCtb = TDmCaixa2::instance().BuscaICMS();
+}
+
+void TFrmLogin::CriaColunaVersao()
+{
+    TDmAtualBD dm(App::instance().DtbRADEZE());
+    if (dm.TemColunaVersao())
+        return;
+    App& app = App::instance();
+    try {
+        // The column and its first value come together: a half-done change would pass for done next time.
+        app.openAdmin();
+        db::Transaction transacao(app.DtbVLSUPER());
+        app.DtbVLSUPER().execute("ALTER TABLE TbParametros ADD nNumVrs numeric(5,2) NULL");
+        app.DtbVLSUPER().execute("UPDATE TbParametros SET nNumVrs = 1, Num_Vrs = 0");
+        transacao.commit();
+    } catch (const db::DbError&) {
+        ui::Prompts::error("Houve um erro na atualização automática de banco de dados.");
+    }
+    app.DtbVLSUPER().close();
+}
+
+void TFrmLogin::LePeriodoLV()
+{
+    db::Query q(App::instance().DtbRADEZE(), "SELECT sNumPerLV FROM TbParametros");
+    q.exec();
+    sNumPerLV = q.first() ? q.value(0).asString() : QString();
+}

@@ -1,0 +1,303 @@
+#include "core/data/Listas.h"
+#include "core/data/UtilitBD.h"
+#include "core/session/Senha.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "tests/core/CoreFixture.h"
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+TEST(UtilitBDTest, CalculaMediaFormulaEvaluatesTheAllowedNames)
+{
+    const std::optional<double> n;
+    struct {
+        const char* formula;
+        std::optional<double> mpe, mpo, fe, fo, medtra;
+        std::optional<double> esperado;
+    } casos[] = {
+        {"(MPE+MPO)/2", 8, 6, n, n, n, 7},
+        {"(MPE+MPO)/2", 8, n, n, n, n, n},              // a null operand makes the result null
+        {"(MPE+FE)/2", 8, n, 9, n, n, 8.5},             // a null name the formula does not use is no matter
+        {"MPE*0.4 + FE * 0.6", 5, n, 10, n, n, 8},
+        {"MPE + MPO * 2", 1, 2, n, n, n, 5},
+        {"-MPE + (FO)", 1, n, n, 3, n, 2},
+        {"1/2*MEDTRA", n, n, n, n, 7, 3.5},             // real arithmetic, also between literals
+        {"(MPE + MPE) / 2", 6, n, n, n, n, 6},          // a name used twice is the same value
+        {" ( MPE + MPO + FE + FO ) / 4 ", 5, 6, 7, 8, n, 6.5},
+        {"MPE/0", n, n, n, n, n, n},                    // null divided by zero stays null
+    };
+    for (const auto& c : casos) {
+        const auto r = CalculaMediaFormula(c.formula, c.mpe, c.mpo, c.fe, c.fo, c.medtra);
+        ASSERT_EQ(r.has_value(), c.esperado.has_value()) << c.formula;
+        if (r) {
+            EXPECT_DOUBLE_EQ(*r, *c.esperado) << c.formula;
+        }
+    }
+}
+
+TEST(UtilitBDTest, CalculaMediaFormulaRefusesAnythingElse)
+{
+    for (const char* f : {"", "MPE+", "(MPE", "MPE)", "mpe", "MPE2", "2MPE", "MPE % 2", "1.2.3", "1,5",
+                          "MPE; DROP TABLE TbMatricula", "SELECT MPE", "MPE/0", "NOT_MPE"}) {
+        try {
+            CalculaMediaFormula(f, 1, 2, 3, 4, 5);
+            ADD_FAILURE() << "accepted: " << f;
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+class UtilitBDDbTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        App::instance().DtbRADEZE().open(database->admin());
+    }
+};
+
+TEST_F(UtilitBDDbTest, LevelAndClassLookups)
+{
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 3, 1, 'L', 'A', 'B3')");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag) VALUES ('2004/1', 1, 3, 2, '24', 5)");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul) VALUES ('2004/1', 1, 3, 3, '35')");
+    EXPECT_EQ(ObtemSiglaNivel(1, 3), "B3");
+    EXPECT_EQ(ObtemSiglaNivel(1, 4), "");
+    EXPECT_EQ(ObtemCursoNivel("B3"), std::make_pair(1, 3));
+    EXPECT_EQ(ObtemCursoNivel("XX"), std::make_pair(0, 0));
+
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (2, 1, 2, 'L', 'A', 'C1')");
+    db::QueryDataSet niveis(App::instance().DtbRADEZE(), "SELECT COD_CUR, NUM_NIV, SGL_NIV FROM TbNiveis ORDER BY Ord_Seq");
+    int filtroCurso = 0, filtroNivel = 0;
+    EXPECT_EQ(FiltraSiglaNivel(niveis, filtroCurso, filtroNivel, 2, 1), "C1");
+    EXPECT_EQ(niveis.value("NUM_NIV").toInt(), 1);
+    EXPECT_EQ(std::make_pair(filtroCurso, filtroNivel), std::make_pair(2, 1));
+    EXPECT_EQ(FiltraSiglaNivel(niveis, filtroCurso, filtroNivel, 9, 9), "");
+    EXPECT_EQ(niveis.text("SGL_NIV"), "C1");
+
+    EXPECT_EQ(ObtemVagasTurma("2004/1", 1, 3, 2), 5);
+    EXPECT_EQ(ObtemVagasTurma("2004/1", 1, 3, 3), 0);
+    EXPECT_EQ(ObtemVagasTurma("2004/2", 1, 3, 2), 0);
+}
+
+TEST_F(UtilitBDDbTest, EnrolmentLookups)
+{
+    const QString chave = "'2004/1', 7, 1, 3, 2";
+    EXPECT_EQ(ObtemDataMatricula("2004/1", 7, 1, 3, 2), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+    sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Cri) VALUES ("
+        + chave + ", 4, 1, '2004-01-10 15:30'), (" + chave + ", 4, 2, '2004-01-11 09:00')");
+    EXPECT_EQ(ObtemDataMatricula("2004/1", 7, 1, 3, 2), QDateTime(QDate(2004, 1, 10), QTime(0, 0)));
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Cod_TipBol, Dat_FCB, Per_FCB) VALUES ("
+        + chave + ", 1, '2004-01-08', 50), (" + chave + ", 2, '2004-01-09', 100)");
+    EXPECT_EQ(ObtemDataMatricula("2004/1", 7, 1, 3, 2), QDateTime(QDate(2004, 1, 9), QTime(0, 0)));
+    EXPECT_FALSE(TemParcelaPaga("2004/1", 1, 3, 2, 7));
+    sql("UPDATE TbFF SET Dat_Pgt = '2004-01-12', Cod_Bxa = 1 WHERE Num_Par = 1");
+    EXPECT_EQ(ObtemDataMatricula("2004/1", 7, 1, 3, 2), QDateTime(QDate(2004, 1, 12), QTime(0, 0)));
+    EXPECT_TRUE(TemParcelaPaga("2004/1", 1, 3, 2, 7));
+    EXPECT_FALSE(TemParcelaPaga("2004/1", 1, 3, 2, 8));
+
+    sql("INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic, sFlgSit) VALUES "
+        "('LV', 9, 1, 1, 7, 1, NULL), ('LV', 9, 1, 1, 7, 2, 'L'), ('LV', 9, 1, 1, 7, 3, 'C'), ('LV', 9, 1, 1, 8, 1, NULL)");
+    EXPECT_EQ(ObtemQtdLicencasLV(9, 1, 7), 2);
+    EXPECT_EQ(ObtemQtdLicencasLV(9, 2, 7), 0);
+}
+
+TEST_F(UtilitBDDbTest, PlanoTemVencimentosLooksAtTheChosenSetFromTheSecondInstalment)
+{
+    sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1, Dat_Alt3) VALUES "
+        "('2004/1', 3, 1, NULL, NULL, NULL), ('2004/1', 3, 2, '2004-03-10', '2004-03-05', '2004-03-01'), "
+        "('2004/1', 3, 3, '2004-04-10', '2004-04-05', NULL)");
+    EXPECT_TRUE(PlanoTemVencimentos("2004/1", 3, "PA"));
+    EXPECT_TRUE(PlanoTemVencimentos("2004/1", 3, ""));
+    EXPECT_TRUE(PlanoTemVencimentos("2004/1", 3, "A1"));
+    EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A3"));
+    EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A2"));
+    EXPECT_THROW(PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"), db::DbError);
+}
+
+TEST_F(UtilitBDDbTest, RecalculaPrecoConjuntoSumsTheActiveBooksOfTheSet)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('13A', 1, 3, 'LIVRO A', 10.10, 'L', 'C', 'A'), ('13B', 1, 3, 'LIVRO B', 20.25, 'L', 'C', 'A'), "
+        "('13D', 1, 3, 'LIVRO D', 99.00, 'L', 'C', 'I'), ('13E', 1, 3, 'AVULSO', 5.00, 'L', 'N', 'A'), "
+        "('13C', 1, 3, 'CONJUNTO', 0, 'C', NULL, 'A'), ('14C', 1, 4, 'CONJUNTO', 7, 'C', NULL, 'A')");
+    RecalculaPrecoConjunto(1, 3);
+    RecalculaPrecoConjunto(1, 4);
+    db::Query q(*adminConnection, "SELECT Cod_Prd, Prc_Vis FROM TbProdutos WHERE Flg_TipPrd = 'C' ORDER BY Cod_Prd");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).asMoney(), db::Money::parse("30.35"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).asMoney(), db::Money());
+}
+
+TEST_F(UtilitBDDbTest, ObtemCampoPorColunaReadsTheFieldOfTheColumn)
+{
+    const QString linha = "FI,\"2004/1\",\"2004-02-01\",\"2004-06-30\",\"2\"";
+    EXPECT_EQ(ObtemCampoPorColuna(linha, "TbPeriodos", "Dat_UltAul"), "2004-06-30");
+    EXPECT_EQ(ObtemCampoPorColuna(linha, "TBPERIODOS", "NUM_PER"), "2004/1");
+    EXPECT_THROW(ObtemCampoPorColuna(linha, "TbPeriodos", "Nao_Existe"), db::DbError);
+}
+
+TEST_F(UtilitBDDbTest, AtualizaMovEstoqueBooksBalancesAndRows)
+{
+    sql("INSERT INTO TbParametros (Sgl_Uni) VALUES ('ABC')");
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('LIV1', 'LIVRO', 50, 'L', 'A')");
+    TDadosMov entrada;
+    entrada.Cod_Prd = "LIV1";
+    entrada.TipMov = "E";
+    entrada.Tip_LocEnt = "G";
+    entrada.Qde_Mov = 10;
+    entrada.Num_NF = 123;
+    entrada.Dat_NF = QDateTime(QDate(2004, 3, 1), QTime(0, 0));
+    entrada.PrcCmp = db::Money::parse("5.00");
+    entrada.RB = "N";
+    ASSERT_TRUE(AtualizaMovEstoque(entrada));
+    entrada.PrcCmp = db::Money::parse("7.00");
+    ASSERT_TRUE(AtualizaMovEstoque(entrada));
+
+    TDadosMov transf;
+    transf.Cod_Prd = "LIV1";
+    transf.TipMov = "T";
+    transf.Tip_LocSai = "G";
+    transf.Tip_LocEnt = "S";
+    transf.Qde_Mov = 8;
+    transf.Cod_UsuTra = 1;
+    transf.Cod_UsuRec = 2;
+    ASSERT_TRUE(AtualizaMovEstoque(transf));
+
+    TDadosMov caixa;
+    caixa.Cod_Prd = "LIV1";
+    caixa.TipMov = "S";
+    caixa.Tip_LocSai = "S";
+    caixa.Qde_Mov = 3;
+    caixa.Num_BCX = 44;
+    ASSERT_TRUE(AtualizaMovEstoque(caixa));
+
+    TDadosMov baixa;
+    baixa.Cod_Prd = "LIV1";
+    baixa.TipMov = "S";
+    baixa.Tip_LocSai = "G";
+    baixa.Qde_Mov = 1;
+    ASSERT_TRUE(AtualizaMovEstoque(baixa));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    db::Query s(*adminConnection, "SELECT Qtd_SldGer, Qtd_SldSec, "
+                                  "(SELECT Qtd_Sld FROM TbSaldoBCX WHERE Sgl_Uni = 'ABC' AND Num_BCX = 44) "
+                                  "FROM TbSaldoEtq WHERE Cod_Prd = 'LIV1'");
+    s.exec();
+    ASSERT_TRUE(s.first());
+    EXPECT_EQ(s.value(0).asInt(), 11);
+    EXPECT_EQ(s.value(1).asInt(), 5);
+    EXPECT_EQ(s.value(2).asInt(), 3);
+
+    db::Query m(*adminConnection, "SELECT Num_Mov, Cod_TipMov, Tip_Loc, Qtd_SldGer, Qtd_SldSec, Num_BCX, Cod_Pro, "
+                                  "Num_NF, Dat_NF, Cod_UsuTra, Vlr_CstMed::text, Prc_Cmp::text "
+                                  "FROM TbMovEtq ORDER BY Num_Mov, Cod_TipMov");
+    m.exec();
+    QStringList linhas;
+    while (m.next()) {
+        QStringList l;
+        for (int i = 0; i < 12; ++i)
+            l << (m.value(i).isNull() ? "-" : m.value(i).asString());
+        linhas << l.join('|');
+    }
+    EXPECT_EQ(linhas, (QStringList{
+                          "1|E|G|10|0|-|-|123|2004-03-01T00:00:00.000|-|5.0000|5.00",
+                          "2|E|G|20|0|-|-|123|2004-03-01T00:00:00.000|-|6.0000|7.00",
+                          "3|ET|S|12|8|-|-|-|-|1|-|-",
+                          "3|ST|G|12|8|-|-|-|-|1|-|-",
+                          "4|S|S|12|5|44|-|-|-|-|-|-",
+                          "5|S|G|11|5|-|-|-|-|-|-|-",
+                      }));
+
+    // The server refuses what the stock does not hold: its message goes to the caller, nothing is shown while
+    // the caller's transaction is open, and nothing changes.
+    baixa.Qde_Mov = 12;
+    QString erro;
+    EXPECT_FALSE(AtualizaMovEstoque(baixa, &erro));
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_TRUE(erro.startsWith("Saldo insuficiente em estoque do produto")) << erro.toStdString();
+    s.exec();
+    s.first();
+    EXPECT_EQ(s.value(0).asInt(), 11);
+}
+
+// Sequences are drawn on a program user's connection, as the screens do.
+class SequenciaTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        usuario = createUser("seq", "SENHA12");
+        App::instance().DtbRADEZE().open(database->as(usuario, CodificaSenha("SENHA12")));
+    }
+
+    // Draws a number on a second workstation (its own thread and connection) and waits until that draw is
+    // blocked by the first workstation's lock or done.
+    void outraEstacao(const QString& nome)
+    {
+        resultado = 0;
+        terminou = false;
+        const db::ConnectParams p = database->as(usuario, CodificaSenha("SENHA12"));
+        outra = std::thread([this, p, nome] {
+            db::Connection c("segunda-estacao");
+            c.open(p);
+            resultado = db::callFunction(c, "SpCalculaSequencia", {{"Nome", nome}, {"RB", "S"}}).value(0).toInt();
+            terminou = true;
+        });
+        for (int i = 0; i < 500 && !terminou; ++i) {
+            db::Query q(*adminConnection, "SELECT count(*) FROM pg_stat_activity "
+                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'");
+            q.exec();
+            q.first();
+            if (q.value(0).asInt() > 0)
+                return;
+            QThread::msleep(10);
+        }
+    }
+
+    QString usuario;
+    std::thread outra;
+    std::atomic<int> resultado{0};
+    std::atomic<bool> terminou{false};
+};
+
+TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
+{
+    db::Connection& c = App::instance().DtbRADEZE();
+    EXPECT_EQ(ObtemSequencia("Cod_Alu"), 1);
+    EXPECT_EQ(ObtemSequencia("Cod_Alu"), 2);
+    EXPECT_EQ(ObtemSequencia("COD_ALU"), 3);   // one counter whatever the spelling
+    EXPECT_EQ(ObtemSequencia("Cod_Pro"), 1);
+    EXPECT_EQ(ObtemSequencia("Cod_Grp"), 2);   // the delivered administrators' group holds 1
+
+    // A rolled-back save gives its number back.
+    c.begin();
+    EXPECT_EQ(ObtemSequencia("Cod_Alu"), 4);
+    c.rollback();
+    EXPECT_EQ(ObtemSequencia("Cod_Alu"), 4);
+
+    // A second workstation waits for the first one's transaction and then gets the next number.
+    c.begin();
+    EXPECT_EQ(ObtemSequencia("Cod_Alu"), 5);
+    outraEstacao("Cod_Alu");
+    EXPECT_FALSE(terminou);
+    c.commit();
+    outra.join();
+    EXPECT_EQ(resultado, 6);
+
+    // Also for a name drawn for the first time; the first one's rollback leaves the number to the second.
+    c.begin();
+    EXPECT_EQ(ObtemSequencia("Num_Lot"), 1);
+    outraEstacao("Num_Lot");
+    EXPECT_FALSE(terminou);
+    c.rollback();
+    outra.join();
+    EXPECT_EQ(resultado, 1);
+    EXPECT_EQ(ObtemSequencia("Num_Lot"), 2);
+}

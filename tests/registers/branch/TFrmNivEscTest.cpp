@@ -1,0 +1,63 @@
+#include "registers/branch/TFrmNivEsc.h"
+#include "tests/registers/RegistersFixture.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+class TFrmNivEscTest : public RegisterScreenTest<TFrmNivEsc> {
+protected:
+    void SetUp() override
+    {
+        RegisterScreenTest::SetUp();
+        sql("INSERT INTO TbCursos (Cod_Cur, Sgl_Cur, Dsc_Cur, Tip_Cur, Cod_Idi, Flg_Sit) VALUES "
+            "(1, 'ADU', 'ADULTOS', 'R', 'I', 'A'), (2, 'LV', 'LIRVANE', 'F', 'I', 'A')");
+        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Niv, Sgl_Liv, Flg_Sit) VALUES "
+            "(1, 1, 1, 'ADU1', 'L', 'A'), (1, 2, 2, 'ADU2', 'L', 'A'), (2, 1, 3, 'LV1', 'L', 'A')");
+    }
+    TFrmCadastro* pagina(const char* nome) { return form->findChild<TFrmCadastro*>(nome); }
+    void escolhe(QWidget* p, const char* combo, const QString& texto)
+    {
+        auto* c = p->findChild<QComboBox*>(combo);
+        const int i = c->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+};
+
+TEST_F(TFrmNivEscTest, AGradeWithItsRecommendedLevelsAndTheTermsNote)
+{
+    abre();
+    TFrmCadastro* graus = pagina("TbsEscolaridade");
+    // A save refused by the required check gives no code away.
+    prompts.clear();
+    graus->findChild<QLineEdit*>("EdtDscEsc")->setText(" ");
+    graus->findChild<QLineEdit*>("EdtDscEsc")->clear();
+    clica(*graus, "BtnGravar");
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(um("SELECT COALESCE((SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'COD_ESC')::text, 'nenhum')"), "nenhum");
+    graus->findChild<QLineEdit*>("EdtDscEsc")->setText("ENSINO MÉDIO");
+    prompts.clear();
+    clica(*graus, "BtnGravar");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(um("SELECT Cod_Esc || Dsc_Esc FROM TbEscolaridade"), "1ENSINO MÉDIO");
+
+    form->findChild<QTabWidget*>("PgcNivEsc")->setCurrentIndex(1);
+    TFrmCadastro* niveis = pagina("TbsEscNiv");
+    auto* lista = niveis->findChild<QComboBox*>("DkcNiveis");
+    // Only levels of regular courses.
+    EXPECT_EQ(lista->count(), 3);
+    EXPECT_EQ(lista->findText("LV1"), -1);
+    EXPECT_EQ(niveis->findChild<QComboBox*>("DkcEscolaridade")->currentText(), "ENSINO MÉDIO");
+    escolhe(niveis, "DkcNiveis", "ADU2");
+    escolhe(niveis, "CbxPer", "2");
+    EXPECT_EQ(niveis->findChild<QLineEdit*>("EdtObs")->text(), "Março/Julho");
+    escolhe(niveis, "CbxPer", "5");
+    EXPECT_EQ(niveis->findChild<QLineEdit*>("EdtObs")->text(), "Março/Julho");
+    niveis->findChild<QLineEdit*>("EdtCurApi")->setText("INGLÊS ADULTOS");
+    prompts.clear();
+    clica(*niveis, "BtnGravar");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(um("SELECT Cod_Esc || '|' || Cod_Cur || '|' || Num_Niv || '|' || Per || '|' || Obs || '|' || Cur_Api FROM TbEscNiv"),
+              "1|1|2|5|Março/Julho|INGLÊS ADULTOS");
+}

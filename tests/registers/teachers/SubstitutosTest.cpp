@@ -1,0 +1,88 @@
+#include "tests/registers/RegistersFixture.h"
+
+class SubstitutosTest : public RegistersTest {};
+
+TEST_F(SubstitutosTest, APeriodsListIsCopiedWholeToALaterEmptyPeriod)
+{
+    sql("INSERT INTO TbDspProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Sab, Flg_PX, Flg_QB) VALUES "
+        "('2004/1', 1, 'MN', '', 'S', 'N'), ('2004/1', 2, 'T', 'M', 'N', 'S'), ('2004/3', 3, 'N', NULL, 'N', 'N')");
+    EXPECT_EQ(um("SELECT SpTransfDspProf('2004/1', '2004/2')"), "2");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Pro || Flg_Seg || COALESCE(Flg_Sab, '-') || Flg_PX || Flg_QB, ',' ORDER BY Cod_Pro) "
+                 "FROM TbDspProf WHERE Num_Per = '2004/2'"),
+              "1MNSN,2TMNS");
+    const char* recusas[] = {
+        "SELECT SpTransfDspProf('2004/1', '2004/3')",  // the destination has rows
+        "SELECT SpTransfDspProf('2004/2', '2004/1')",  // not later
+        "SELECT SpTransfDspProf('2004/1', '2004/1')",
+        "SELECT SpTransfDspProf('2004/1', '9999/9')",  // the course line's pseudo-period
+        "SELECT SpTransfDspProf('2005/1', '2005/2')",  // nothing to copy
+    };
+    for (const char* r : recusas)
+        EXPECT_THROW(sql(r), db::DbError) << r;
+    EXPECT_EQ(um("SELECT count(*) FROM TbDspProf"), "5");
+}
+
+#include "registers/teachers/TFrmDspProf.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableView>
+
+class TFrmDspProfTest : public RegisterScreenTest<TFrmDspProf> {
+protected:
+    void SetUp() override
+    {
+        RegisterScreenTest::SetUp();
+        App::instance().session().Num_PerAtu = "2004/1";
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES "
+            "('2004/1', '2004-02-02', '2004-06-30'), ('2004/2', '2004-08-02', '2004-12-10')");
+        sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) VALUES "
+            "(1, 'ANA', 'ANA', 'A', 'F', 'R', 'C', 'RJ', '1'), (2, 'BETO', 'BETO', 'A', 'M', 'R', 'C', 'RJ', '1')");
+    }
+    // The entry dialog, answered by the function given.
+    void edita(const char* botao, std::function<void(QDialog&)> preenche)
+    {
+        prompts.onDialog([preenche](QDialog& d) {
+            preenche(d);
+            d.findChild<QPushButton*>("BtnOk")->click();
+            return d.result();
+        });
+        clica(*form, botao);
+    }
+};
+
+TEST_F(TFrmDspProfTest, EntriesKeepTheShiftsInOrderAndOneEntryPerTeacher)
+{
+    abre();
+    // An empty period: only NOVO and IMPRIMIR, and nothing to print.
+    EXPECT_FALSE(controle<QPushButton>("BtnAlterar")->isEnabled());
+    EXPECT_FALSE(controle<QPushButton>("BtnExcluir")->isEnabled());
+    clica(*form, "BtnImprimir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Não há Professor para imprimir !"});
+
+    edita("BtnNovo", [](QDialog& d) {
+        auto* professor = d.findChild<QComboBox*>("wwDlcProfessor");
+        professor->setCurrentIndex(professor->findText("BETO"));
+        d.findChild<QCheckBox*>("ChbSegN")->click();
+        d.findChild<QCheckBox*>("ChbSegM")->click();
+    });
+    EXPECT_EQ(um("SELECT Num_Per || Cod_Pro || Flg_Seg || '|' || Flg_Ter || '|' || Flg_PX FROM TbDspProf"), "2004/12MN||N");
+    EXPECT_TRUE(controle<QPushButton>("BtnAlterar")->isEnabled());
+
+    // A new entry for a teacher of the list updates his entry.
+    edita("BtnNovo", [](QDialog& d) {
+        auto* professor = d.findChild<QComboBox*>("wwDlcProfessor");
+        professor->setCurrentIndex(professor->findText("BETO"));
+        d.findChild<QCheckBox*>("ChbSabT")->click();
+    });
+    EXPECT_EQ(um("SELECT count(*) || Flg_Seg || '|' || Flg_Sab FROM TbDspProf GROUP BY Flg_Seg, Flg_Sab"), "1|T");
+
+    // Copied to the next period through the copy dialog.
+    prompts.onDialog([](QDialog& d) {
+        EXPECT_EQ(d.findChild<QComboBox*>("CbxDestino")->currentText(), "2/2004");
+        d.findChild<QPushButton*>("BtnOk")->click();
+        return d.result();
+    });
+    clica(*form, "PanTransf");
+    EXPECT_EQ(um("SELECT count(*) FROM TbDspProf WHERE Num_Per = '2004/2'"), "1");
+}
