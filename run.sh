@@ -13,6 +13,6 @@ case "$program" in
     exit 2 ;;
 esac
 scripts/deps.sh
-scripts/build.sh "$program"   # the program only; ./test.sh builds the tests
+scripts/build.sh "$program" radeze-server   # the program and the server tool; ./test.sh builds the tests
 echo "Filial de demonstração: entre com o usuário SUPERVISOR e a senha KEBO (F12 na tela de login preenche os dois)."
 exec "$exe"
