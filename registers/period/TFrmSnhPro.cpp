@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kTentativas = 3;
+constexpr int kSenhaInvalida = 4;
 
 }  // namespace
 
@@ -61,16 +62,38 @@ int TFrmSnhPro::Verifica(const Aula& aula)
     return ui::runModal(*this) == QDialog::Accepted ? 0 : 3;
 }
 
+int TFrmSnhPro::Confirma(db::Connection& usuario, const Aula& aula, const QString& senhaDigitada)
+{
+    const QVariantList licao{aula.numPer, aula.codCur, aula.numNiv, aula.numTur, aula.datAul, aula.codPro};
+    const QSqlRecord inicio = usuario.execParams(
+        "SELECT Resultado, Nom_Login, Num_Tentativa "
+        "FROM SpIniciaConfAulaExtra($1, $2::smallint, $3::smallint, $4::smallint, $5::date, $6::integer)",
+        licao);
+    const int resultado = inicio.value(0).toInt();
+    if (resultado != 0)
+        return resultado;
+    // The server checks the password as the teacher's login, scrambled as his login takes it: it never
+    // travels in a statement, which the server may write to its log.
+    db::ConnectParams professor = usuario.params();
+    professor.user = inicio.value(1).toString();
+    professor.password = CodificaSenha(senhaDigitada.trimmed());
+    db::Connection sessao(QStringLiteral("CONFIRMACAO_PROFESSOR"));
+    try {
+        sessao.open(professor);
+    } catch (const db::DbError&) {
+        return kSenhaInvalida;
+    }
+    sessao.execParams("SELECT SpConfirmaAulaExtra($1, $2::smallint, $3::smallint, $4::smallint, $5::date, $6::integer, "
+                      "$7::bigint)",
+                      licao + QVariantList{inicio.value(2)});
+    return 0;
+}
+
 void TFrmSnhPro::BtnOKClick()
 {
     int resposta = 0;
     try {
-        // The password travels apart from the statement, scrambled as the teacher's login uses it.
-        const QSqlRecord r = App::instance().DtbRADEZE().execParams(
-            "SELECT SpConfirmaAulaExtra($1, $2::smallint, $3::smallint, $4::smallint, $5::date, $6::integer, $7)",
-            {aula_.numPer, aula_.codCur, aula_.numNiv, aula_.numTur, aula_.datAul, aula_.codPro,
-             CodificaSenha(EdtDscSnh->text().trimmed())});
-        resposta = r.value(0).toInt();
+        resposta = Confirma(App::instance().DtbRADEZE(), aula_, EdtDscSnh->text());
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
         reject();

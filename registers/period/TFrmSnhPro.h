@@ -5,9 +5,13 @@
 
 class QLineEdit;
 
+namespace db {
+class Connection;
+}
+
 // "DIGITE A SENHA": the teacher types his own program password to confirm an extra lesson for payment. The
-// server checks it and stores the confirmation in the same call; after three wrong passwords the prompt
-// closes (the server then blocks the teacher's confirmations for a while).
+// server checks it as it checks a login, and only the teacher's own session stores the confirmation; after
+// three wrong passwords the prompt closes (the server then blocks the teacher's confirmations for a while).
 class TFrmSnhPro : public QDialog {
     Q_OBJECT
 
@@ -24,6 +28,11 @@ public:
     // 0 confirmed, 1 the teacher is not a program user, 2 not an active one, 3 not confirmed (cancelled,
     // wrong passwords or blocked).
     int Verifica(const Aula& aula);
+
+    // What OK does: the user's connection starts the attempt and a session of the teacher's login, opened with
+    // the typed password, confirms the lesson. 0 confirmed, 1 the teacher is not a program user, 2 not an
+    // active one, 4 wrong password, 5 his confirmations blocked. Throws DbError.
+    static int Confirma(db::Connection& usuario, const Aula& aula, const QString& senhaDigitada);
 
 private:
     void BtnOKClick();

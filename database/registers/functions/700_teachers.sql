@@ -1,7 +1,7 @@
 -- Teachers: the program login that follows a teacher's timetable name, and the deletion rule.
 
 -- The login of the teacher's program user takes the teacher's timetable name, as stored by the save that
--- calls this in its own transaction. The old name is the user's stored one, never the client's. Only a user
+-- calls this in its own transaction; a name a login may not have refuses the save. The old name is the user's stored one, never the client's. Only a user
 -- with a stored password is renamed; a teacher without a user changes his record only. Role statements are
 -- transactional, so a failure later in the save leaves the role, the user and the teacher as they were.
 CREATE OR REPLACE FUNCTION dbo.SpAtuLoginProfessor(p_cod_pro integer)
@@ -29,10 +29,8 @@ BEGIN
     IF COALESCE(v_novo, '') = '' THEN
         RAISE EXCEPTION 'Informe o Nome no Horário.';
     END IF;
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_novo)
-       OR EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = v_novo) THEN
-        RAISE EXCEPTION 'Usuário já existe.' USING ERRCODE = 'duplicate_object';
-    END IF;
+    -- The new login follows the rule of every program login.
+    PERFORM ExigeNomeLoginNovo(v_novo);
     IF v_cod_usu = 1 OR NOT EhLoginDoSistema(v_nome) THEN
         RAISE EXCEPTION 'O usuário % do professor não pode ser renomeado.', v_nome
             USING ERRCODE = 'insufficient_privilege';
@@ -53,11 +51,29 @@ BEGIN
 END
 $$;
 
--- A teacher is deleted only when nothing outside his own lists refers to him and no program user is linked;
--- his lists are deleted with him, in the same transaction.
+-- The payroll tables with lines that name one of a teacher's employee numbers (blank numbers name no one).
+CREATE OR REPLACE FUNCTION dbo.LinhasFolhaDoProfessor(p_num_rem varchar, p_num_remquib varchar)
+RETURNS text[]
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    WITH Rem AS (
+        SELECT btrim(R) AS Num FROM unnest(ARRAY[p_num_rem, p_num_remquib]) R WHERE btrim(R) <> ''
+    )
+    SELECT ARRAY(
+        SELECT 'tbifopprofdes' WHERE EXISTS (SELECT 1 FROM TbIFOPProfDes D JOIN Rem ON btrim(D.Num_REM) = Rem.Num)
+        UNION ALL
+        SELECT 'tbifopprofpag' WHERE EXISTS (SELECT 1 FROM TbIFOPProfPag P JOIN Rem
+                                                ON Rem.Num IN (btrim(P.Num_REM), btrim(P.Num_REMSbs))))
+$$;
+
+-- A teacher is deleted only when nothing outside his own lists refers to him, by his code or, in the payroll
+-- lines, by one of his employee numbers, and no program user is linked; his lists are deleted with him, in the
+-- same transaction. The scan reads every table, some of which users may not read, so it runs with the owner's
+-- rights: whoever may delete the teacher gets the same answer.
 CREATE OR REPLACE FUNCTION dbo.TgDelProfessor()
 RETURNS trigger
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
@@ -76,7 +92,8 @@ BEGIN
           JOIN pg_namespace N ON N.oid = C.relnamespace AND N.nspname = 'dbo'
          WHERE A.attname IN ('cod_pro', 'cod_prosbs') AND A.attnum > 0 AND NOT A.attisdropped
            AND A.atttypid IN ('integer'::regtype, 'smallint'::regtype, 'bigint'::regtype)
-           AND C.relname NOT IN ('tbprofessor', 'tbusuarios')
+           -- Failed password confirmations are no use of the teacher.
+           AND C.relname NOT IN ('tbprofessor', 'tbusuarios', 'tbfalhaconfaula')
            -- His own lists, deleted with him below.
            AND C.relname NOT IN ('tbprofidioma', 'tbdiplomas', 'tbcurextprof', 'tbprofniv', 'tbexpeprof',
                                  'tbcurmetprof', 'tbprofuni', 'tbpromoprof', 'tbavalprof', 'tbdspproflv',
@@ -89,6 +106,7 @@ BEGIN
             v_usos := v_usos || v_tabela.tabela::text;
         END IF;
     END LOOP;
+    v_usos := v_usos || LinhasFolhaDoProfessor(OLD.Num_Rem, OLD.Num_RemQUIB);
     IF cardinality(v_usos) > 0 THEN
         RAISE EXCEPTION 'O professor está em uso e não pode ser excluído. Tabelas que o utilizam: %.',
             array_to_string(v_usos, ', ') USING ERRCODE = 'foreign_key_violation';

@@ -1,47 +1,87 @@
 -- Extra lessons of activity classes: only the teacher confirms a lesson for payment, with his own password,
 -- and a confirmed lesson stays as it is.
 
--- Confirms a stored lesson for payment when the scrambled password is the one of the teacher's program user.
--- Answers 0 confirmed, 1 the teacher is not a program user, 2 not an active one, 4 wrong password (the
--- failure is recorded), 5 confirmations of the teacher blocked after three failures within 15 minutes.
-CREATE OR REPLACE FUNCTION dbo.SpConfirmaAulaExtra(p_num_per varchar, p_cod_cur smallint, p_num_niv smallint,
-                                                    p_num_tur smallint, p_dat_aul date, p_cod_pro integer,
-                                                    p_dsc_snh varchar)
-RETURNS smallint
-LANGUAGE plpgsql SECURITY DEFINER
+DROP FUNCTION IF EXISTS dbo.SpConfirmaAulaExtra(varchar, smallint, smallint, smallint, date, integer, varchar);
+
+-- A lesson is confirmed only once it is stored.
+CREATE OR REPLACE FUNCTION dbo.ExigeAulaExtraGravada(p_num_per varchar, p_cod_cur smallint, p_num_niv smallint,
+                                                      p_num_tur smallint, p_dat_aul date, p_cod_pro integer)
+RETURNS void
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-DECLARE
-    v_hash varchar;
-    v_sit varchar;
 BEGIN
-    PERFORM ExigeDireito('MitCadTur', 'Usuário sem permissão para confirmar aulas extras.');
     IF NOT EXISTS (SELECT 1 FROM TbAulaExtra
                     WHERE Num_Per = p_num_per AND Cod_Cur = p_cod_cur AND Num_Niv = p_num_niv AND Num_Tur = p_num_tur
                       AND Dat_Aul = p_dat_aul AND Cod_Pro = p_cod_pro) THEN
         RAISE EXCEPTION 'Grave a aula antes de confirmá-la para pagamento.' USING ERRCODE = 'no_data_found';
     END IF;
-    SELECT U.Dsc_Snh, U.Flg_Sit INTO v_hash, v_sit FROM TbUsuarios U WHERE U.Cod_Pro = p_cod_pro;
+END
+$$;
+
+-- Starts the confirmation of a stored lesson, on the connection of the user who asks for it. The password is
+-- never sent here: the program connects to the teacher's login with it, so the server checks it as at any
+-- login and no statement carries it. Answers 1 when the teacher is not a program user, 2 when not an active
+-- one, 5 when his confirmations are blocked (three failures within 15 minutes); otherwise 0 with the login
+-- and the number of this attempt, which counts as a failure until SpConfirmaAulaExtra removes it.
+CREATE OR REPLACE FUNCTION dbo.SpIniciaConfAulaExtra(p_num_per varchar, p_cod_cur smallint, p_num_niv smallint,
+                                                      p_num_tur smallint, p_dat_aul date, p_cod_pro integer,
+                                                      OUT Resultado smallint, OUT Nom_Login varchar,
+                                                      OUT Num_Tentativa bigint)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_sit varchar;
+BEGIN
+    PERFORM ExigeDireito('MitCadTur', 'Usuário sem permissão para confirmar aulas extras.');
+    PERFORM ExigeAulaExtraGravada(p_num_per, p_cod_cur, p_num_niv, p_num_tur, p_dat_aul, p_cod_pro);
+    SELECT U.Nom_Usu, U.Flg_Sit INTO Nom_Login, v_sit FROM TbUsuarios U WHERE U.Cod_Pro = p_cod_pro;
     IF NOT FOUND THEN
-        RETURN 1;
+        Resultado := 1;
+        RETURN;
     END IF;
     IF btrim(COALESCE(v_sit, '')) <> 'A' THEN
-        RETURN 2;
+        Resultado := 2;
+        Nom_Login := NULL;
+        RETURN;
     END IF;
     -- Serialises the attempts for one teacher, so that the limit holds on every workstation.
     PERFORM pg_advisory_xact_lock(hashtext('TbFalhaConfAula'), p_cod_pro);
     IF (SELECT count(*) FROM TbFalhaConfAula
          WHERE Cod_Pro = p_cod_pro AND Dat_Fal > LOCALTIMESTAMP(0) - interval '15 minutes') >= 3 THEN
-        RETURN 5;
+        Resultado := 5;
+        Nom_Login := NULL;
+        RETURN;
     END IF;
-    IF v_hash IS NULL OR v_hash <> crypt(COALESCE(p_dsc_snh, ''), v_hash) THEN
-        INSERT INTO TbFalhaConfAula (Cod_Pro, Nom_Usu) VALUES (p_cod_pro, session_user);
-        RETURN 4;
+    INSERT INTO TbFalhaConfAula (Cod_Pro, Nom_Usu) VALUES (p_cod_pro, session_user) RETURNING Num_Ten INTO Num_Tentativa;
+    Resultado := 0;
+END
+$$;
+
+-- Confirms a stored lesson for payment in a session of the lesson's teacher, which the server opened only for
+-- his password, and withdraws the attempt started for it, which then no longer counts as a failure.
+CREATE OR REPLACE FUNCTION dbo.SpConfirmaAulaExtra(p_num_per varchar, p_cod_cur smallint, p_num_niv smallint,
+                                                    p_num_tur smallint, p_dat_aul date, p_cod_pro integer,
+                                                    p_num_ten bigint)
+RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM TbUsuarios
+                    WHERE Cod_Pro = p_cod_pro AND Nom_Usu = session_user AND btrim(COALESCE(Flg_Sit, '')) = 'A') THEN
+        RAISE EXCEPTION 'Somente o professor confirma a aula extra para pagamento, com a sua senha.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM ExigeAulaExtraGravada(p_num_per, p_cod_cur, p_num_niv, p_num_tur, p_dat_aul, p_cod_pro);
+    DELETE FROM TbFalhaConfAula WHERE Num_Ten = p_num_ten AND Cod_Pro = p_cod_pro;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'A confirmação desta aula extra não foi iniciada.' USING ERRCODE = 'no_data_found';
     END IF;
     UPDATE TbAulaExtra SET Flg_Pgt = 'S'
      WHERE Num_Per = p_num_per AND Cod_Cur = p_cod_cur AND Num_Niv = p_num_niv AND Num_Tur = p_num_tur
        AND Dat_Aul = p_dat_aul AND Cod_Pro = p_cod_pro;
-    RETURN 0;
 END
 $$;
 

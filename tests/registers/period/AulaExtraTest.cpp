@@ -2,23 +2,26 @@
 #include "registers/period/TFrmSnhPro.h"
 #include "tests/registers/RegistersFixture.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
-// An extra lesson of teacher 5, whose program user logs in with "SENHA12", confirmed through the server by
-// a secretary connected as a plain program user.
+// An extra lesson of teacher 5, whose program user logs in with "SENHA12" and holds no right, confirmed
+// through the server by a secretary who holds only the classes register.
 class AulaExtraTest : public RegistersTest {
 protected:
     void SetUp() override
     {
         RegistersTest::SetUp();
-        professor_ = createUser("PROFAE", "SENHA12");
+        professor_ = criaUsuario("PROFAE", "SENHA12");
         sql(QStringLiteral("UPDATE TbUsuarios SET Cod_Pro = 5 WHERE Nom_Usu = '%1'").arg(professor_));
         sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) VALUES "
             "(5, 'PROFESSOR', 'PROF', 'A', 'M', 'R', 'C', 'RJ', '1')");
         sql("INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) VALUES "
             "('2004/1', 4, 1, 1, '2004-03-10', 5, 'N'), ('2004/1', 4, 1, 1, '2004-03-11', 7, 'N')");
-        secretaria_ = createUser("SECAE", "SENHA34");
+        secretaria_ = criaUsuario("SECAE", "SENHA34", {"MitCadTur"});
         conexao_ = std::make_unique<db::Connection>("SECRETARIA_AE");
         conexao_->open(database->as(secretaria_, CodificaSenha("SENHA34")));
     }
@@ -28,13 +31,14 @@ protected:
         RegistersTest::TearDown();
     }
 
-    // The confirmation as the screen sends it: the password apart from the statement.
+    static TFrmSnhPro::Aula aula(int codPro = 5, const QString& data = "2004-03-10")
+    {
+        return {"2004/1", 4, 1, 1, QDate::fromString(data, Qt::ISODate), codPro};
+    }
+    // The confirmation as the prompt makes it on the secretary's connection.
     int confirma(const QString& senhaDigitada, int codPro = 5, const QString& data = "2004-03-10")
     {
-        const QSqlRecord r = conexao_->execParams(
-            "SELECT SpConfirmaAulaExtra($1, $2::smallint, $3::smallint, $4::smallint, $5::date, $6::integer, $7)",
-            {"2004/1", 4, 1, 1, data, codPro, CodificaSenha(senhaDigitada)});
-        return r.value(0).toInt();
+        return TFrmSnhPro::Confirma(*conexao_, aula(codPro, data), senhaDigitada);
     }
     QString confirmada(const QString& data = "2004-03-10")
     {
@@ -71,8 +75,9 @@ TEST_F(AulaExtraTest, OnlyTheTeachersPasswordConfirmsAndThreeFailuresBlockHim)
     EXPECT_EQ(confirma("SENHA12"), 2);
     // A lesson not stored yet is not confirmed.
     EXPECT_THROW(confirma("SENHA12", 5, "2004-03-12"), db::DbError);
-    // The failures are not for users to read.
+    // The failures are not for users to read, nor their numbers to set.
     EXPECT_THROW(comoSecretaria("SELECT * FROM TbFalhaConfAula"), db::DbError);
+    EXPECT_THROW(comoSecretaria("SELECT setval('dbo.sqtbfalhaconfaula', 1)"), db::DbError);
 }
 
 TEST_F(AulaExtraTest, AConfirmedLessonStaysAsItIs)
@@ -98,10 +103,10 @@ TEST_F(AulaExtraTest, ThePromptConfirmsWithTheRightPasswordAndClosesAfterThreeWr
 {
     App::instance().DtbRADEZE().close();
     App::instance().DtbRADEZE().open(database->as(secretaria_, CodificaSenha("SENHA34")));
-    const TFrmSnhPro::Aula aula{"2004/1", 4, 1, 1, QDate(2004, 3, 10), 5};
+    const TFrmSnhPro::Aula licao = aula();
 
     TFrmSnhPro semUsuario;
-    EXPECT_EQ(semUsuario.Verifica({"2004/1", 4, 1, 1, QDate(2004, 3, 11), 7}), 1);
+    EXPECT_EQ(semUsuario.Verifica(aula(7, "2004-03-11")), 1);
     EXPECT_EQ(prompts.texts(), QStringList{"Professor não é usuário do sistema."});
 
     QStringList senhas;
@@ -110,7 +115,7 @@ TEST_F(AulaExtraTest, ThePromptConfirmsWithTheRightPasswordAndClosesAfterThreeWr
     senhas = {"ERRADA1", "SENHA12"};
     prompts.clear();
     TFrmSnhPro certa;
-    EXPECT_EQ(certa.Verifica(aula), 0);
+    EXPECT_EQ(certa.Verifica(licao), 0);
     EXPECT_EQ(prompts.texts(), QStringList{"Senha Inválida."});
     EXPECT_EQ(confirmada(), "S");
 
@@ -119,7 +124,63 @@ TEST_F(AulaExtraTest, ThePromptConfirmsWithTheRightPasswordAndClosesAfterThreeWr
     senhas = {"ERRADA1", "ERRADA2", "ERRADA3", "SENHA12"};
     prompts.clear();
     TFrmSnhPro errada;
-    EXPECT_EQ(errada.Verifica(aula), 3);
+    EXPECT_EQ(errada.Verifica(licao), 3);
     EXPECT_EQ(prompts.texts(), (QStringList{"Senha Inválida.", "Senha Inválida.", "Senha Inválida."}));
     EXPECT_EQ(confirmada(), "N");
+}
+
+// The confirmation is stored only in a session of the teacher's own login, for an attempt a user with the
+// classes register started.
+TEST_F(AulaExtraTest, OnlyTheTeachersOwnSessionStoresTheConfirmation)
+{
+    const QString inicia = "SELECT Num_Tentativa FROM SpIniciaConfAulaExtra('2004/1', 4::smallint, 1::smallint, "
+                           "1::smallint, '2004-03-10', 5)";
+    const QString confirmaCom = "SELECT SpConfirmaAulaExtra('2004/1', 4::smallint, 1::smallint, 1::smallint, "
+                                "'2004-03-10', 5, %1)";
+    const QString tentativa = conexao_->execParams(inicia, {}).value(0).toString();
+    ASSERT_FALSE(tentativa.isEmpty());
+    EXPECT_THROW(conexao_->execParams(confirmaCom.arg(tentativa), {}), db::DbError);
+    EXPECT_EQ(confirmada(), "N");
+
+    db::Connection professor("PROFESSOR_AE");
+    professor.open(database->as(professor_, CodificaSenha("SENHA12")));
+    // The teacher holds no right of the classes register: he starts nothing himself.
+    EXPECT_THROW(professor.execParams(inicia, {}), db::DbError);
+    EXPECT_THROW(professor.execParams(confirmaCom.arg(tentativa.toLongLong() + 1), {}), db::DbError);
+    EXPECT_EQ(confirmada(), "N");
+    professor.execParams(confirmaCom.arg(tentativa), {});
+    EXPECT_EQ(confirmada(), "S");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFalhaConfAula"), "0");
+}
+
+// With every statement logged, neither a wrong nor the right password of the teacher reaches the server log.
+TEST_F(AulaExtraTest, WithEveryStatementLoggedTheServerLogHoldsNoTeachersPassword)
+{
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString certa = "AEC" + pid + "5", errada = "AEE" + pid + "6";
+    const QString professor = criaUsuario("PROFLOG", certa);
+    sql(QStringLiteral("UPDATE TbUsuarios SET Cod_Pro = 7 WHERE Nom_Usu = '%1'").arg(professor));
+    sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) VALUES "
+        "(7, 'PROFESSORA', 'PROFA', 'A', 'F', 'R', 'C', 'RJ', '1')");
+
+    QFile log(QDir(um("SELECT current_setting('data_directory')")).absoluteFilePath("../server.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    log.seek(log.size());
+    sql("ALTER DATABASE \"" + database->name() + "\" SET log_statement = 'all'");
+    App::instance().DtbRADEZE().close();
+    App::instance().DtbRADEZE().open(database->as(secretaria_, CodificaSenha("SENHA34")));
+
+    const QStringList senhas{errada, certa};
+    prompts.onDialog([&senhas](QDialog& d) { return digitaSenhas(d, senhas); });
+    TFrmSnhPro prompt;
+    EXPECT_EQ(prompt.Verifica(aula(7, "2004-03-11")), 0);
+    EXPECT_EQ(confirmada("2004-03-11"), "S");
+
+    const QString registro = QString::fromUtf8(log.readAll());
+    for (const char* chamada : {"SpIniciaConfAulaExtra", "SpConfirmaAulaExtra"})
+        EXPECT_TRUE(registro.contains(chamada)) << chamada;
+    for (const QString& senha : {certa, errada}) {
+        EXPECT_FALSE(registro.contains(senha)) << senha.toStdString();
+        EXPECT_FALSE(registro.contains(CodificaSenha(senha))) << senha.toStdString();
+    }
 }

@@ -293,9 +293,12 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
     const QString ocupado = usuario("OCUPADO", 0);
     professor(1, "SUPERVISOR");
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
-    adminConnection->execute("SET password_encryption = 'md5'");
+    // A login whose password an earlier build left as an MD5 hash, as an upgraded database keeps it.
     const QString md5 = usuario("VELHA", 2);
-    adminConnection->execute("RESET password_encryption");
+    db::Query hash(*adminConnection, "SELECT format('ALTER ROLE %I PASSWORD %L', :n::text, 'md5' || md5(:s || :n))");
+    hash.bind("n", md5).bind("s", CodificaSenha("SENHA12")).exec();
+    hash.first();
+    adminConnection->execute(hash.value(0).asString());
     professor(2, md5);
     const QString criador = usuario("CRIADOR", 3);
     sql(QStringLiteral("ALTER ROLE \"%1\" CREATEDB").arg(criador));
@@ -313,6 +316,9 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
         const char* mensagem;
     } casos[] = {
         {"name of another login", "SUPERVISOR", 4, ocupado, "Usuário já existe."},
+        {"another login's name in lower case", "SUPERVISOR", 4, "supervisor", "Usuário já existe."},
+        {"a name no login may have", "SUPERVISOR", 4, "JOÃO", "letras maiúsculas"},
+        {"a role in another letter case", "SUPERVISOR", 4, "USUARIOS", "Usuário já existe."},
         {"user 1", admin, 1, testLogin("SUPNOVO"), "não pode ser renomeado"},
         {"not a plain login", "SUPERVISOR", 3, testLogin("CRIANOVO"), "não pode ser renomeado"},
         {"administrator by a non-administrator", comum, 4, testLogin("ADMNOVO"), "Somente um grupo administrador"},
@@ -382,6 +388,49 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     sql("DELETE FROM TbTurmas; DELETE FROM TbFaltProf");
     EXPECT_THROW(sql("DELETE FROM TbProfessor WHERE Cod_Pro = 1"), db::DbError);
     EXPECT_EQ(um("SELECT count(*) FROM TbProfessor"), "1");
+}
+
+// An ordinary user holding the teachers' right deletes an unused teacher; a payroll line that names one of a
+// teacher's employee numbers, as his own or as the substituted teacher's, keeps him.
+TEST_F(TFrmCadProfTest, AnOrdinaryUserDeletesAnUnusedTeacherButNotOneOnThePayroll)
+{
+    professor(1, "A_PAGO");
+    professor(2, "B_DESCONTADO");
+    professor(3, "C_SUBSTITUIDO");
+    professor(4, "D_LIVRE");
+    sql("UPDATE TbProfessor SET Num_Rem = '1001' WHERE Cod_Pro = 1");
+    sql("UPDATE TbProfessor SET Num_Rem = '1002', Num_RemQUIB = '2002' WHERE Cod_Pro = 2");
+    sql("UPDATE TbProfessor SET Num_RemQUIB = '2003' WHERE Cod_Pro = 3");
+    sql("UPDATE TbProfessor SET Num_Rem = '1004', Num_RemQUIB = '2004' WHERE Cod_Pro = 4");
+    sql("INSERT INTO TbIFOPProfPag (Num_Per, Cod_Cnt, Ano, Mes, Num_REM, Num_REMSbs) VALUES "
+        "('2004/1', '001', 2004, 3, '1001', NULL), ('2004/1', '001', 2004, 3, '', '2003')");
+    sql("INSERT INTO TbIFOPProfDes (Num_Per, Cod_Cnt, Ano, Mes, Num_REM) VALUES ('2004/1', '001', 2004, 2, '2002')");
+    // A failed password confirmation is no use of the teacher.
+    sql("INSERT INTO TbFalhaConfAula (Cod_Pro, Nom_Usu) VALUES (4, 'SECRETARIA')");
+    const QString usuario = criaUsuario("EXCPROF", "SENHA56", {"MitQuaProAtv"});
+    entra(usuario, "SENHA56");
+    abre();
+
+    const struct {
+        const char* nomHor;
+        const char* tabela;
+    } usados[] = {{"A_PAGO", "tbifopprofpag"}, {"B_DESCONTADO", "tbifopprofdes"}, {"C_SUBSTITUIDO", "tbifopprofpag"}};
+    for (const auto& u : usados) {
+        ASSERT_EQ(edit("EdtNomHor")->text(), u.nomHor);
+        prompts.clear();
+        prompts.answer(ui::Answer::Yes);
+        clica(*form, "BtnExcluir");
+        ASSERT_EQ(prompts.texts().size(), 2) << u.nomHor;
+        EXPECT_EQ(prompts.texts().at(1),
+                  QStringLiteral("O professor está em uso e não pode ser excluído. Tabelas que o utilizam: %1.").arg(u.tabela));
+        controle<QToolButton>("nbNext")->click();
+    }
+    ASSERT_EQ(edit("EdtNomHor")->text(), "D_LIVRE");
+    prompts.clear();
+    prompts.answer(ui::Answer::Yes);
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(um("SELECT string_agg(Cod_Pro::text, ',' ORDER BY Cod_Pro) FROM TbProfessor"), "1,2,3");
 }
 
 TEST_F(TFrmCadProfTest, TheRecordPrintsAPagePerTeacherWithEachListTitleOnce)
