@@ -44,6 +44,25 @@ SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
   JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
  WHERE U.Nom_Usu = session_user)";
 
+const char* const kSenhaAlterada =
+    "A senha deste usuário foi alterada fora do sistema. Peça ao administrador do sistema para cadastrar uma nova senha.";
+
+// Whether the login still has the password the access register gave it: a login may change its own password
+// on the server, past the program's rules. A row of an earlier build is told the password once, so that it
+// takes the login's verifier.
+bool senhaDoLoginConfere(db::Connection& c, const QString& senha)
+{
+    db::Query q(c, "SELECT FnSenhaLoginConfere()");
+    q.exec();
+    q.first();
+    if (!q.value(0).isNull())
+        return q.value(0).variant().toBool();
+    db::Query comSenha(c, "SELECT FnSenhaLoginConfere(:s)");
+    comSenha.bind("s", senha).exec();
+    comSenha.first();
+    return comSenha.value(0).variant().toBool();
+}
+
 bool loginDesativado(const std::exception& e)
 {
     const QString mensagem = QString::fromUtf8(e.what());
@@ -143,6 +162,12 @@ void TFrmLogin::Autentica()
             Cod_Grp = found ? q.value("Cod_Grp").asInt() : 0;
             Flg_Sit = found ? q.value("Flg_Sit").asString() : QString();
             Flg_GrpAdm = found ? q.value("Flg_GrpAdm").asString().left(1) : QString();
+            if (found && Flg_Sit.trimmed() != "I" && !senhaDoLoginConfere(radeze, senha)) {
+                ui::Prompts::error(kSenhaAlterada);
+                LoginOk = false;
+                fecha();
+                return;
+            }
         } catch (const db::DbError& e) {
             radeze.close();
             ui::Prompts::error(e.message());

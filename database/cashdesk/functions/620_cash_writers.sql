@@ -9,14 +9,26 @@ LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vCodUsu integer;
+    vCodUsu integer := ExigeUsuarioAtivo();
 BEGIN
-    SELECT U.Cod_Usu INTO vCodUsu FROM TbUsuarios U
-     WHERE U.Nom_Usu = session_user AND btrim(coalesce(U.Flg_Sit, '')) = 'A';
     IF vCodUsu IS NULL THEN
         RAISE EXCEPTION 'Usuário sem permissão para operar o caixa.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     RETURN vCodUsu;
+END
+$$;
+
+-- The cash books written are the own branch's: the branch of this database's parameter row.
+CREATE OR REPLACE FUNCTION dbo.ExigeFilialPropria(pSglUni varchar)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF btrim(pSglUni) IS DISTINCT FROM FnFilialPropria() THEN
+        RAISE EXCEPTION 'O caixa da filial % não pode ser operado nesta filial.', pSglUni
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
 END
 $$;
 
@@ -43,20 +55,18 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnTravaBcxDoUsuario(varchar, integer, integer) FROM PUBLIC, "Usuarios";
 
--- The next authentication number of an open bulletin. The bulletin row stays locked until the caller commits,
--- so the numbers of one bulletin are unique and its writers take turns (which keeps the balance check exact).
+-- The next authentication number of the caller's own open bulletin. The bulletin row stays locked until the
+-- caller commits, so the numbers of one bulletin are unique and its writers take turns (which keeps the
+-- balance check exact).
 CREATE OR REPLACE FUNCTION dbo.SpCalculaAutenticacao(pSglUni varchar, pNumBCX integer, OUT NumAut integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM FnUsuarioCaixa();
+    PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, FnUsuarioCaixa());
     UPDATE TbBCX SET Num_AutUlt = Num_AutUlt + 1
-     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND Flg_Sta = 'A'
+     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX
     RETURNING Num_AutUlt INTO NumAut;
-    IF NumAut IS NULL THEN
-        RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
-    END IF;
 END
 $$;
 
@@ -96,6 +106,7 @@ DECLARE
     vData date := current_date;
 BEGIN
     PERFORM FnUsuarioCaixa();
+    PERFORM ExigeFilialPropria(pSglUni);
     PERFORM pg_advisory_xact_lock(hashtext('TbCCF'), hashtext(pSglUni));
     IF EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Dat_CCF = vData AND C.Flg_Sta = 'F') THEN
         SELECT max(C.Dat_CCF)::date + 1 INTO vData FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Flg_Sta = 'F';
@@ -109,7 +120,7 @@ BEGIN
        AND EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni AND P.Flg_GruFran = 'G') THEN
         RAISE EXCEPTION 'Não é possível ter mais de 3(três) CCFs abertos.';
     END IF;
-    Num_CCF := SpCalculaSequencia('NUM_CCF', NULL);
+    Num_CCF := FnProximaSequencia('NUM_CCF');
     INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta, Dat_Cri, Vlr_Sld, Vlr_SldAnt)
     VALUES (pSglUni, Num_CCF, vData, 'A', LOCALTIMESTAMP(0), 0, 0);
 END
@@ -130,6 +141,7 @@ DECLARE
     vSoma numeric := 0;
     b record;
 BEGIN
+    PERFORM ExigeFilialPropria(pSglUni);
     IF pCod_Usu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O BCX só pode ser aberto pelo próprio usuário.' USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -170,7 +182,7 @@ BEGIN
         IF NOT EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A') THEN
             RAISE EXCEPTION 'O CCF % não está aberto.', pNum_CCF;
         END IF;
-        NovoBcx := SpCalculaSequencia('NUM_BCX', NULL);
+        NovoBcx := FnProximaSequencia('NUM_BCX');
         INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni,
                            Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot)
         VALUES (pSglUni, NovoBcx, pNum_CCF, date_trunc('day', pDatBCX), vCodUsu, 'A', 'N', vSoma, 0, 0, 0, 0);

@@ -43,13 +43,55 @@ REVOKE EXECUTE ON FUNCTION dbo.ConfereHashSenha(text, text) FROM PUBLIC, "Usuari
 -- answers nothing about other users, whose passwords it would otherwise let anyone guess.
 CREATE OR REPLACE FUNCTION dbo.FnConfereSenha(p_nom_usu varchar, p_dsc_snh varchar)
 RETURNS TABLE (Cod_Usu integer, Cod_Grp smallint, Flg_Sit varchar(3), Flg_GrpAdm char(1))
-LANGUAGE sql STABLE SECURITY DEFINER
+LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
+BEGIN
+    PERFORM ExigeUsuarioAtivo();
+    RETURN QUERY
     SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
       FROM TbUsuarios U
       JOIN TbGrpUsu G ON U.Cod_Grp = G.Cod_Grp
      WHERE U.Nom_Usu = p_nom_usu
        AND U.Nom_Usu = session_user
-       AND ConfereHashSenha(p_dsc_snh, U.Dsc_Snh)
+       AND ConfereHashSenha(p_dsc_snh, U.Dsc_Snh);
+END
+$$;
+
+-- Whether the connected user's login still has the password the access register gave it: the login's
+-- verifier (which only the owner reads) is TbUsuarios.Dsc_Snh. The server lets every login change its own
+-- password with ALTER ROLE, past the program's rules; the programs then refuse the login until the
+-- administrator sets a password again. A row of an earlier build holds another kind of hash, which the
+-- verifier is never equal to: null then asks for the password, and given one that is both the row's and the
+-- login's, the row takes the login's verifier.
+CREATE OR REPLACE FUNCTION dbo.FnSenhaLoginConfere(p_dsc_snh varchar DEFAULT NULL)
+RETURNS boolean
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_cod_usu integer := ExigeUsuarioAtivo();
+    v_hash varchar;
+    v_verificador text;
+BEGIN
+    SELECT U.Dsc_Snh INTO v_hash FROM TbUsuarios U WHERE U.Cod_Usu = v_cod_usu FOR UPDATE;
+    SELECT A.rolpassword INTO v_verificador FROM pg_authid A WHERE A.rolname = session_user;
+    IF v_hash IS NULL OR v_verificador IS NULL THEN
+        RETURN false;
+    END IF;
+    IF v_hash = v_verificador THEN
+        RETURN true;
+    END IF;
+    IF v_hash LIKE 'SCRAM-SHA-256$%' OR v_verificador NOT LIKE 'SCRAM-SHA-256$%' THEN
+        RETURN false;
+    END IF;
+    IF p_dsc_snh IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF NOT (ConfereHashSenha(p_dsc_snh, v_hash) AND ConfereHashSenha(p_dsc_snh, v_verificador)) THEN
+        RETURN false;
+    END IF;
+    UPDATE TbUsuarios SET Dsc_Snh = v_verificador WHERE Cod_Usu = v_cod_usu;
+    RETURN true;
+END
 $$;

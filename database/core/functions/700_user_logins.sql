@@ -5,6 +5,42 @@
 -- that the connected user belongs to a group that holds the users tab of the access register. A role and its
 -- row are written in the caller's transaction: both stay or neither does.
 
+-- The code of the connected program user, refused unless it is an active user: a login with no row, or one
+-- whose row is not active, acts on nothing. The administrator's own connections (builds, upgrades, the
+-- server's tools) are no program logins and pass, with no code. Every function a program user can call starts
+-- here, or with a check that does.
+CREATE OR REPLACE FUNCTION dbo.ExigeUsuarioAtivo()
+RETURNS integer
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    v_cod_usu integer;
+BEGIN
+    SELECT U.Cod_Usu INTO v_cod_usu FROM TbUsuarios U
+     WHERE U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+    IF v_cod_usu IS NULL AND EhLoginDoSistema(session_user::varchar) THEN
+        RAISE EXCEPTION 'Usuário inativo ou não cadastrado no sistema.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN v_cod_usu;
+END
+$$;
+
+-- Whether the connected user is an active program user whose group holds the right named.
+CREATE OR REPLACE FUNCTION dbo.TemDireito(p_nom_obj varchar)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT EXISTS (SELECT 1
+                     FROM TbUsuarios U
+                     JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
+                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
+                    WHERE U.Nom_Usu = session_user
+                      AND F.Nom_Obj = p_nom_obj
+                      AND btrim(COALESCE(U.Flg_Sit, '')) = 'A')
+$$;
+
 -- Refuses the connected user, with the message given, unless it is an active program user whose group holds
 -- the right named. Every administration function of users, groups and rights starts here: the server
 -- decides, whatever a program lets its user do.
@@ -14,13 +50,8 @@ LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    IF NOT EXISTS (SELECT 1
-                     FROM TbUsuarios U
-                     JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
-                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
-                    WHERE U.Nom_Usu = session_user
-                      AND F.Nom_Obj = p_nom_obj
-                      AND btrim(COALESCE(U.Flg_Sit, '')) <> 'I') THEN
+    PERFORM ExigeUsuarioAtivo();
+    IF NOT TemDireito(p_nom_obj) THEN
         RAISE EXCEPTION '%', p_mensagem USING ERRCODE = 'insufficient_privilege';
     END IF;
 END
@@ -85,6 +116,21 @@ END
 $$;
 -- Only the administration functions below run role statements.
 REVOKE EXECUTE ON FUNCTION dbo.ExecutaComandoLogin(text) FROM PUBLIC, "Usuarios";
+
+-- Ends the sessions of a program login, except the caller's own: a user made inactive or removed keeps no
+-- workstation working. The functions' owner is the server's administrator, who may end them. Run inside the
+-- caller's transaction, the sessions end even should it roll back; the user then connects again.
+CREATE OR REPLACE FUNCTION dbo.EncerraSessoesLogin(p_nome varchar)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    PERFORM pg_terminate_backend(A.pid) FROM pg_stat_activity A
+     WHERE A.usename = p_nome AND A.pid <> pg_backend_pid();
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.EncerraSessoesLogin(varchar) FROM PUBLIC, "Usuarios";
 
 -- Checks of the administration functions below. A login name takes the characters the login form accepts,
 -- and no existing role's name in any letter case (roles differing in case only would confuse every tool).
@@ -216,6 +262,9 @@ BEGIN
        SET Cod_Grp = p_cod_grp, Cod_Pro = p_cod_pro, Num_Cnt = p_num_cnt, Flg_Sit = p_flg_sit
      WHERE Cod_Usu = p_cod_usu;
     PERFORM ExecutaComandoLogin(format('ALTER ROLE %I %s', loginname, PermissaoConexao(p_flg_sit)));
+    IF PermissaoConexao(p_flg_sit) = 'NOLOGIN' THEN
+        PERFORM EncerraSessoesLogin(loginname);
+    END IF;
     IF COALESCE(Newpassword, '') <> '' THEN
         PERFORM ExecutaComandoLogin(format('ALTER ROLE %I PASSWORD %L', loginname, Newpassword));
         UPDATE TbUsuarios SET Dsc_Snh = Newpassword WHERE Cod_Usu = p_cod_usu;
@@ -248,6 +297,7 @@ BEGIN
     END IF;
     DELETE FROM TbUsuarios WHERE Cod_Usu = v_cod_usu;
     IF EhLoginDoSistema(loginname) THEN
+        PERFORM EncerraSessoesLogin(loginname);
         PERFORM ExecutaComandoLogin(format('DROP ROLE %I', loginname));
     END IF;
 END

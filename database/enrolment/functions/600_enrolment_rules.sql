@@ -38,6 +38,7 @@ CREATE FUNCTION dbo.SpGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, 
 RETURNS TABLE (Erro smallint)
 LANGUAGE plpgsql AS $$
 BEGIN
+    PERFORM dbo.ExigeUsuarioAtivo();
     PERFORM dbo.FnGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, pFlgDatVen,
                          coalesce((SELECT c.Tip_Cur = 'F' FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), false));
     Erro := 0;
@@ -169,9 +170,10 @@ BEGIN
 END
 $$;
 
--- Replaces the instalments of an enrolment by those of another plan, keeping their discount. Refused while an
--- instalment is written off. For the Lirvane line pDatasVenctos carries the due dates of instalments 2..plan
--- as dd/mm/yyyy joined by ","; regular courses pass it empty and take TbDatVen's.
+-- Replaces the instalments of an enrolment by those of another plan, keeping their discount. Refused for an
+-- enrolment that does not exist and while an instalment is written off. For the Lirvane line pDatasVenctos
+-- carries the due dates of instalments 2..plan as dd/mm/yyyy joined by ","; regular courses pass it empty and
+-- take TbDatVen's.
 DROP FUNCTION IF EXISTS dbo.SpAlteraPlanoPgto(varchar, integer, integer, integer, integer, integer, varchar, numeric,
                                               numeric, numeric, numeric, varchar, text);
 CREATE FUNCTION dbo.SpAlteraPlanoPgto(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
@@ -184,10 +186,14 @@ DECLARE
     vPerDes numeric;
     vDatas text[];
 BEGIN
+    PERFORM dbo.ExigeUsuarioAtivo();
     PERFORM 1 FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
        AND m.Num_Tur = pNumTur
        FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Matrícula não encontrada. O plano de pagamento não foi alterado.' USING ERRCODE = 'P0001';
+    END IF;
     IF EXISTS (SELECT 1 FROM dbo.TbFF f
                 WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
                   AND f.Num_Tur = pNumTur AND f.Cod_Bxa IS NOT NULL) THEN
@@ -237,6 +243,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     vFlgMat varchar;
 BEGIN
+    PERFORM dbo.ExigeUsuarioAtivo();
     SELECT m.Flg_Mat INTO vFlgMat FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
        AND m.Cod_Alu = pCodAlu

@@ -10,6 +10,7 @@ DECLARE
     t record;
     vUsa boolean;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     FOR t IN SELECT c.relname::text AS Tabela, a.attname::text AS Coluna
                FROM pg_attribute a
                JOIN pg_class c ON c.oid = a.attrelid

@@ -9,6 +9,7 @@ AS $$
 DECLARE
     vCod integer;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     INSERT INTO TbSeqZIZOV AS s (Num_Per, Ult_Cod)
     VALUES (pNumPer, COALESCE((SELECT max(Cod_AM) FROM TbZizovAM WHERE Num_Per = pNumPer), 0) + 1)
     ON CONFLICT (Num_Per) DO UPDATE SET Ult_Cod = s.Ult_Cod + 1

@@ -41,7 +41,8 @@ $$;
 
 -- Moves an enrolment to another class or level of its period: the row and everything keyed by it (the
 -- instalments, their exemptions, the scholarship proofs, the package row; on a level change also the level's
--- debit/credit entries and balance). The trigger gives the old place back and takes the new one.
+-- debit/credit entries and balance). The trigger gives the old place back and takes the new one. The screens
+-- that move a class are the enrolment bar and the class change: their rights are asked.
 DROP FUNCTION IF EXISTS dbo.SpTransfTurma(varchar, integer, integer, integer, integer, integer, integer, integer,
                                           integer);
 CREATE FUNCTION dbo.SpTransfTurma(pNumPer varchar, pCodAlu integer, pCodUsu integer, pCodCurAtu integer,
@@ -56,6 +57,10 @@ DECLARE
     vDatCan date;
     vMudaNivel boolean := (pCodCurAtu, pNumNivAtu) IS DISTINCT FROM (pCodCurNov, pNumNivNov);
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
+    IF EhLoginDoSistema(session_user::varchar) AND NOT (TemDireito('MitMatPreMat') OR TemDireito('MitTraTurFil')) THEN
+        RAISE EXCEPTION 'Usuário sem direito de transferir alunos de turma.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     PERFORM FnExigeUsuarioConectado(pCodUsu);
     vFlgMat := FnTravaMatriculaPropria(pNumPer, pCodCurAtu, pNumNivAtu, pNumTurAtu, pCodAlu);
     IF vFlgMat IS NULL OR vFlgMat NOT IN ('PM', 'MP', 'MD') THEN
@@ -158,6 +163,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     PERFORM dbo.SpDelPreMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, pRB);
     DELETE FROM TbFCB B
      WHERE B.Num_Per = pNumPer AND B.Cod_Cur = pCodCur AND B.Num_Niv = pNumNiv AND B.Num_Tur = pNumTur
@@ -230,6 +236,7 @@ DECLARE
     vGrupo integer;
     vVigencia timestamp;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     PERFORM 1 FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu FOR UPDATE;
     IF pCodPac IS NULL OR pCodPac < 1
        OR pCodPac > coalesce((SELECT max(P.Cod_Pac) FROM TbPacMat P WHERE P.Cod_Alu = pCodAlu), 0) + 1 THEN
@@ -275,6 +282,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     PERFORM 1 FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu FOR UPDATE;
     IF NOT EXISTS (SELECT 1 FROM TbPacMat P
                     WHERE P.Cod_Pac = pCodPac AND P.Num_Per = pNumPer AND P.Cod_Cur = pCodCur
@@ -307,6 +315,7 @@ DECLARE
     vFora text;
     vAlunos integer[] := ARRAY(SELECT DISTINCT a FROM unnest(pCodAlus) a WHERE a IS NOT NULL);
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF btrim(coalesce(pSglUni, '')) <> FnFilialPropria() THEN
         RAISE EXCEPTION 'A pré-matrícula coletiva só pode ser feita na própria unidade.';
     END IF;
@@ -408,6 +417,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF pDatValPreMat IS NULL OR pDatValPreMat < current_date THEN
         RAISE EXCEPTION 'Data Inferior à data atual!';
     END IF;

@@ -2,8 +2,29 @@
 -- transaction. Invoices ("N") and receipts ("R") have a series each; a reprint of a numbered, not emitted
 -- document of the same kind keeps its number. A receipt's number also fills the "<REC>" token of the
 -- document's cash movements, which program users may not write themselves.
--- The document's row, locked until commit; refused when missing or already emitted. For the emission functions
--- only.
+
+-- Whether the connected user may act on a document: one of the own branch whose bulletin is his, or any of the
+-- own branch for a holder of the documents screen's right. Every emission function asks it.
+CREATE OR REPLACE FUNCTION dbo.ExigeDocumentoDoUsuario(pDoc dbo.TbNFEmitida)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF btrim(pDoc.Sgl_Uni) IS DISTINCT FROM FnFilialPropria() THEN
+        RAISE EXCEPTION 'O documento % é de outra filial.', pDoc.Cod_NF USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF TemDireito('MitOpeNF') OR EXISTS (SELECT 1 FROM TbBCX B
+                                          WHERE B.Sgl_Uni = pDoc.Sgl_Uni AND B.Num_BCX = pDoc.Num_BCX
+                                            AND B.Cod_Usu = ExigeUsuarioAtivo()) THEN
+        RETURN;
+    END IF;
+    RAISE EXCEPTION 'O documento % é de um BCX de outro usuário.', pDoc.Cod_NF USING ERRCODE = 'insufficient_privilege';
+END
+$$;
+
+-- The document's row, locked until commit; refused when missing, not the caller's to act on (above) or already
+-- emitted. For the emission functions only.
 CREATE OR REPLACE FUNCTION dbo.FnTravaNFAEmitir(pCodNF integer)
 RETURNS dbo.TbNFEmitida
 LANGUAGE plpgsql
@@ -16,6 +37,7 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Documento % não encontrado.', pCodNF;
     END IF;
+    PERFORM ExigeDocumentoDoUsuario(vDoc);
     IF vDoc.Flg_Sit = 'E' THEN
         RAISE EXCEPTION 'Atenção: esta NF já foi emitida.';
     END IF;
@@ -44,7 +66,7 @@ BEGIN
     IF vDoc.Flg_Sit = vSit AND vDoc.Num_NF IS NOT NULL THEN
         NumGer := vDoc.Num_NF;
     ELSE
-        NumGer := SpCalculaSequencia(CASE pFlgNFRec WHEN 'R' THEN 'NUM_REC' ELSE 'NUM_NF' END, NULL);
+        NumGer := FnProximaSequencia(CASE pFlgNFRec WHEN 'R' THEN 'NUM_REC' ELSE 'NUM_NF' END);
     END IF;
     UPDATE TbNFEmitida N
        SET Nom_Dst = pNomDst, Num_CPFCGCDst = pNumCPFDst, Ins_EstDst = pInsEstDst, End_Dst = pEndDst,

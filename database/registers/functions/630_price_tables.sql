@@ -37,6 +37,7 @@ DECLARE
     vGerados integer;
     vFator numeric := 1 + CASE pFlgAumRed WHEN 'R' THEN -1 ELSE 1 END * coalesce(pPerAju, 0) / 100;
 BEGIN
+    PERFORM dbo.ExigeUsuarioAtivo();
     IF pOpcGeracao NOT IN ('P', 'F') OR pNumPer IS NULL OR pDatVigIni IS NULL THEN
         RAISE EXCEPTION 'Tipo da Geração não escolhido !' USING ERRCODE = 'P0001';
     END IF;

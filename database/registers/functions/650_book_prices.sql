@@ -118,6 +118,7 @@ AS $$
 DECLARE
     r record;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     FOR r IN SELECT DISTINCT Cod_Cur, Num_Niv
                FROM TbProdutos
               WHERE (Flg_TipPrd = 'L' AND Flg_Cjt = 'C') OR Flg_TipPrd = 'C'
@@ -172,6 +173,7 @@ DECLARE
     v_fator numeric;
     v_qtd integer;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF pPerReaj IS NULL OR pPerReaj <= 0 OR pTipo IS NULL OR pTipo NOT IN ('A', 'R')
        OR (pTipo = 'R' AND pPerReaj >= 100) THEN
         RAISE EXCEPTION 'Percentual de Reajuste Inválido !' USING ERRCODE = 'invalid_parameter_value';

@@ -8,6 +8,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF pPerIni IS NULL OR pPerFim IS NULL OR NOT EXISTS (SELECT 1 FROM TbTipBolsa WHERE Num_Per = pPerIni) THEN
         RAISE EXCEPTION 'O período de origem não tem tipos de bolsa.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
@@ -84,6 +85,7 @@ AS $$
 DECLARE
     v_cod_cnt varchar;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     SELECT NULLIF(btrim(Cod_Cnt), '') INTO v_cod_cnt FROM TbUnidades WHERE Sgl_Uni = pSglUni;
     IF v_cod_cnt IS NULL THEN
         RAISE EXCEPTION 'Informe o código contábil da filial no cadastro de filiais.'

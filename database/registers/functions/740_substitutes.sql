@@ -7,6 +7,7 @@ AS $$
 DECLARE
     v_copiados integer;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF PerFim IS NULL OR PerIni IS NULL OR PerFim = '9999/9' OR PerFim <= PerIni THEN
         RAISE EXCEPTION 'O período de destino deve ser posterior ao de origem.' USING ERRCODE = 'check_violation';
     END IF;

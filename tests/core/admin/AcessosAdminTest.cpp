@@ -638,8 +638,8 @@ TEST_F(AcessosAdminTest, TheScreenShowsTheServersRefusalToANonAdministrator)
     w<QCheckBox>("ChbGrpAdm")->setChecked(false);
     clica("BtnGravar");
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
-    EXPECT_EQ(edit("EdtCodGrp")->text(), "2");
-    EXPECT_EQ(conta("SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 2 AND Dsc_Grp = 'NOVOS' AND Flg_GrpAdm = 'N'"), 1);
+    EXPECT_EQ(edit("EdtCodGrp")->text(), "7");  // after the highest code stored
+    EXPECT_EQ(conta("SELECT count(*) FROM TbGrpUsu WHERE Cod_Grp = 7 AND Dsc_Grp = 'NOVOS' AND Flg_GrpAdm = 'N'"), 1);
 
     aba("TbsUsuarios");
     pesquisa(administrador);
@@ -924,7 +924,8 @@ TEST_F(AcessosAdminTest, UserFunctionsRefuseBadNamesMissingGroupsAndPlainPasswor
                                "INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_X', 5)"}) {
         EXPECT_EQ(chama(usuario, direto, {}), "42501") << direto;
     }
-    const int antes = conta("SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'COD_USU'");
+    const int antes = conta("SELECT greatest(max(Cod_Usu), (SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'COD_USU')) "
+                            "FROM TbUsuarios");
     {
         db::Transaction t(usuario);
         EXPECT_EQ(usuario.execParams("SELECT Seq FROM SpCalculaSequencia($1, 'S')", {"Cod_Usu"}).value(0).toInt(), antes + 1);

@@ -94,6 +94,8 @@ protected:
         App::instance().DtbRADEZE().open(database->admin());
         sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom varchar(10), Atv char(1), Qtd integer)");
         sql("CREATE TABLE dbo.TbProvaLog (Cod integer)");
+        // A register's sequence is one the database knows, as each area's script lists its own.
+        sql("INSERT INTO TbNomSequencia (Nom_Seq) VALUES ('COD_PROVA')");
     }
 
     QLineEdit* edit(QWidget& f, const char* name) { return f.findChild<QLineEdit*>(name); }

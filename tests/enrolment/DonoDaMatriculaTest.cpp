@@ -1,0 +1,86 @@
+#include "core/Senha.h"
+#include "tests/enrolment/EnrolmentFixture.h"
+
+// The enrolment changes a program user may call, each proven on the user's own connection: a user made through
+// the access register's functions with the rights a case names, a login with no user row, an inactive user.
+class DonoDaMatriculaTest : public EnrolmentTest {
+protected:
+    std::unique_ptr<db::Connection> conecta(const QString& login)
+    {
+        auto c = std::make_unique<db::Connection>(login);
+        c->open(database->as(login, CodificaSenha("SENHA12")));
+        return c;
+    }
+    static QString recusa(db::Connection& c, const QString& sqlText)
+    {
+        try {
+            c.execute(sqlText);
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return {};
+    }
+    QString matriculas()
+    {
+        return um("SELECT string_agg(Num_Per || ' ' || Num_Tur || ' ' || Cod_Alu || btrim(Flg_Mat) || coalesce(Pla_Pgto::text, '-'), "
+                  "',' ORDER BY Num_Per, Num_Tur, Cod_Alu) FROM TbMatricula") + " | " +
+               um("SELECT count(*) || ' ' || coalesce(string_agg(DISTINCT Num_Tur::text, ','), '') FROM TbFF") + " | " +
+               um("SELECT (SELECT count(*) FROM TbFTT) || ' ' || (SELECT count(*) FROM TbPMC)");
+    }
+    QString codigo(const QString& login) { return um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + login + "'"); }
+};
+
+// A class move needs the right of a screen that moves a class: the enrolment bar or the class change.
+TEST_F(DonoDaMatriculaTest, AClassMoveNeedsTheRightOfTheBarOrOfTheClassChange)
+{
+    matricula(1, 1, 1, "PM", 2);
+    matricula(2, 1, 1, "PM", 2);
+    const QString semDireito = criaUsuario("SEMTUR", "SENHA12", {"MitOpeFCA"});
+    const QString antes = matriculas();
+    EXPECT_EQ(recusa(*conecta(semDireito),
+                     QStringLiteral("SELECT SpTransfTurma('2026/1', 1, %1, 1, 1, 1, 1, 1, 2)").arg(codigo(semDireito))),
+              "Usuário sem direito de transferir alunos de turma.");
+    EXPECT_EQ(matriculas(), antes);
+
+    const QString barra = criaUsuario("BARRA", "SENHA12", {"MitMatPreMat"});
+    const QString troca = criaUsuario("TROCA", "SENHA12", {"MitTraTurFil"});
+    conecta(barra)->execute(QStringLiteral("SELECT SpTransfTurma('2026/1', 1, %1, 1, 1, 1, 1, 1, 2)").arg(codigo(barra)));
+    conecta(troca)->execute(QStringLiteral("SELECT SpTransfTurma('2026/1', 2, %1, 1, 1, 1, 1, 1, 2)").arg(codigo(troca)));
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Num_Tur, ',' ORDER BY Cod_Alu) FROM TbMatricula"), "1:2,2:2");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Usu::text, ',' ORDER BY Cod_Alu) FROM TbFTT"), codigo(barra) + "," + codigo(troca));
+}
+
+// A plan change of an enrolment that does not exist writes no instalment; one of a stored enrolment replaces
+// its instalments.
+TEST_F(DonoDaMatriculaTest, APlanChangeOfAMissingEnrolmentWritesNothing)
+{
+    matricula(1, 1, 1, "PM", 2);
+    const QString secretaria = criaUsuario("PLANO", "SENHA12", {"MitMatPreMat"});
+    auto c = conecta(secretaria);
+    const QString antes = matriculas();
+    EXPECT_EQ(recusa(*c, "SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 2, 3, '3 X', 0, 0, 0, 0, 'PA', '')"),
+              "Matrícula não encontrada. O plano de pagamento não foi alterado.");
+    EXPECT_EQ(recusa(*c, "SELECT * FROM SpAlteraPlanoPgto('2026/1', 9, 1, 1, 1, 3, '3 X', 0, 0, 0, 0, 'PA', '')"),
+              "Matrícula não encontrada. O plano de pagamento não foi alterado.");
+    EXPECT_EQ(matriculas(), antes);
+
+    c->execute("SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, '3 X', 0, 0, 0, 0, 'PA', '')");
+    EXPECT_EQ(parcelas(1), "1:-,2:12/03,3:11/04");
+}
+
+// The collective pre-enrolment writes nothing for a login with no user row nor for an inactive user, and runs for
+// an active one.
+TEST_F(DonoDaMatriculaTest, TheCollectivePreEnrolmentRunsOnlyForAnActiveUser)
+{
+    matricula(1, 1, 1, "MP", 1);
+    matricula(2, 1, 1, "MD", 1);
+    const QString chamada = "SELECT SpUpdPMC('2026/1', 1, 1, 1, ARRAY[1, 2], 'CTR', current_date + 10, '2026/1', 1, 1, 2)";
+    const QString antes = matriculas();
+    for (const QString& login : {createUser("SEMFICHA", "SENHA12", "A", true), createUser("INATIVO", "SENHA12", "I")})
+        EXPECT_EQ(recusa(*conecta(login), chamada), "Usuário inativo ou não cadastrado no sistema.") << login.toStdString();
+    EXPECT_EQ(matriculas(), antes);
+
+    conecta(criaUsuario("COLETIVA", "SENHA12", {"MitPreMatCol"}))->execute(chamada);
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || btrim(Flg_Mat), ',' ORDER BY Cod_Alu) FROM TbMatricula WHERE Num_Tur = 2"),
+              "1PM,2PM");
+}
