@@ -1,4 +1,4 @@
-#include "core/Senha.h"
+#include "core/session/Senha.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/Senha.h"
+#include "core/session/Senha.h"
 #include "platform/db/Query.h"
 #include "platform/db/VerificadorSenha.h"
 #include "tests/core/CoreFixture.h"
