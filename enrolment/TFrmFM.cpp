@@ -472,10 +472,12 @@ bool TFrmFM::ApagaAlunoSemMatricula()
         db::Query(c, QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu = :COD_ALU FOR UPDATE"))
             .bind(QStringLiteral("COD_ALU"), codAlu)
             .exec();
+        // Under the row lock: a student with an enrolment, or another table refers to, stays.
+        if (TDmOpePeriodo::QryTotalMatriculas(codAlu) > 0)
+            return true;
         if (!PeriodoValorTROU.isEmpty())
             TDmOpePeriodo3::QryDelVlrAcuPgt(PeriodoValorTROU, codAlu);
-        // Under the row lock: a student another table refers to stays.
-        if (TDmOpePeriodo::QryTotalMatriculas(codAlu) > 0 || !TDmOpePeriodo::TabelasDoAluno(codAlu).isEmpty())
+        if (!TDmOpePeriodo::TabelasDoAluno(codAlu).isEmpty())
             return true;
         TDmOpePeriodo::QryDelFI(codAlu);
         t.commit();

@@ -54,17 +54,15 @@ void TDmOpePeriodo3::QryUpdFMTROU(const QString& numPer, int codAlu, int codCur,
 
 void TDmOpePeriodo3::QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu)
 {
-    db::Query q(conexao(), QStringLiteral("INSERT INTO TbValorAcuPago (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu) "
-                                          "VALUES (:Num_Per, :Cod_Alu, :Cod_Usu, CAST(:Vlr_Acu AS numeric)) "
-                                          "ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET "
-                                          "Vlr_Acu = TbValorAcuPago.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu"));
+    db::Query q(conexao(), QStringLiteral("SELECT dbo.SpAcumulaValorTROU(:Num_Per, :Cod_Alu, :Cod_Usu, "
+                                          "CAST(:Vlr_Acu AS numeric))"));
     q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu);
     q.bind(QStringLiteral("Cod_Usu"), codUsu).bind(QStringLiteral("Vlr_Acu"), vlrAcu.toVariant()).exec();
 }
 
 void TDmOpePeriodo3::QryDelVlrAcuPgt(const QString& numPer, int codAlu)
 {
-    db::Query(conexao(), QStringLiteral("DELETE FROM TbValorAcuPago WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu"))
+    db::Query(conexao(), QStringLiteral("SELECT dbo.SpDelValorAcuPago(:Num_Per, :Cod_Alu)"))
         .bind(QStringLiteral("Num_Per"), numPer)
         .bind(QStringLiteral("Cod_Alu"), codAlu)
         .exec();

@@ -25,8 +25,9 @@ public:
                              const QVariantHash& valores);
     // Codes of the branches other than the given one (the own), in code order.
     static QStringList QryUnidades(const QString& sglUni);
-    // Adds an amount to what the student paid in a period (the row is created on the first one).
+    // Adds what a received student paid at his origin to a period, in the transaction of his pre-enrolment
+    // (SpAcumulaValorTROU; the row is created on the first amount).
     static void QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu);
-    // Deletes what the student paid in a period.
+    // Deletes what a student without enrolments paid in a period (SpDelValorAcuPago).
     static void QryDelVlrAcuPgt(const QString& numPer, int codAlu);
 };

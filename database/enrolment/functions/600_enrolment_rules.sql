@@ -4,6 +4,7 @@
 -- (paid at enrolment), the others dated from the chosen set of TbDatVen. Courses of the Lirvane line ("F") get
 -- no due dates: the enrolment step writes them from the dates chosen in the monthly-fee table.
 -- Errors raise and abort the caller's statement, so nothing is half-written; Erro is 0 whenever it returns.
+-- Program users neither insert nor delete instalments: the writers below run as the owner, each with its checks.
 -- The work of SpGeraFF for a course type already known: one INSERT, then a missing due date raises (which
 -- undoes the insert with the statement).
 DROP FUNCTION IF EXISTS dbo.FnGeraFF(varchar, integer, integer, integer, integer, integer, varchar, boolean);
@@ -36,9 +37,21 @@ DROP FUNCTION IF EXISTS dbo.SpGeraFF(varchar, integer, integer, integer, integer
 CREATE FUNCTION dbo.SpGeraFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer, pNumTur integer,
                              pPlaPgto integer, pFlgDatVen varchar)
 RETURNS TABLE (Erro smallint)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
 BEGIN
     PERFORM dbo.ExigeUsuarioAtivo();
+    -- Only the instalments the enrolment's plan lacks: an enrolment of that plan, none written yet.
+    IF NOT EXISTS (SELECT 1 FROM dbo.TbMatricula m
+                    WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
+                      AND m.Num_Tur = pNumTur AND m.Pla_Pgto = pPlaPgto AND btrim(m.Flg_Mat) IN ('PM', 'MP', 'MD'))
+       OR EXISTS (SELECT 1 FROM dbo.TbFF f
+                   WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+                     AND f.Num_Tur = pNumTur) THEN
+        RAISE EXCEPTION 'Erro na geracao da FF. Matricula inexistente neste plano ou com parcelas ja geradas.'
+            USING ERRCODE = 'P0001';
+    END IF;
     PERFORM dbo.FnGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgto, pFlgDatVen,
                          coalesce((SELECT c.Tip_Cur = 'F' FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), false));
     Erro := 0;
@@ -80,6 +93,12 @@ UPDATE dbo.TbTurmas SET Num_VagDsp = Num_VagDsp + 1
  WHERE Num_Per = pNumPer AND Cod_Cur = pCodCur AND Num_Niv = pNumNiv AND Num_Tur = pNumTur;
 $$;
 
+-- Only the enrolments move the free places (the classes register's maximum moves them through TgTurmasVagas).
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbTurmas;
+CREATE TRIGGER TgDonoGuarda BEFORE UPDATE OF Num_VagDsp ON dbo.TbTurmas FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('As vagas disponíveis da turma são atualizadas somente pelas matrículas.',
+                                           '', 'Num_VagDsp');
+
 -- The branch where the row was written.
 CREATE OR REPLACE FUNCTION dbo.FnTgMatriculaFilial() RETURNS trigger
 LANGUAGE plpgsql AS $$
@@ -93,8 +112,11 @@ CREATE TRIGGER TgInsMatriculaFilial BEFORE INSERT ON dbo.TbMatricula
     FOR EACH ROW EXECUTE FUNCTION dbo.FnTgMatriculaFilial();
 
 -- Instalments of a new enrolment of the own branch, and the places its rows hold, compared before and after.
+-- Runs as the owner: program users write neither instalments nor free places themselves.
 CREATE OR REPLACE FUNCTION dbo.FnTgInsMatricula() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
 DECLARE
     vPropria varchar;
     vTipNovo varchar;
@@ -140,6 +162,45 @@ CREATE TRIGGER TgInsMatricula
     AFTER INSERT OR DELETE OR UPDATE OF Flg_Mat, Via_HE, Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Num_Tur
     ON dbo.TbMatricula FOR EACH ROW EXECUTE FUNCTION dbo.FnTgInsMatricula();
 
+-- A real enrolment (Via_HE 'N') counts as made ("MP", "MD") only with an instalment settled (paid or exempt)
+-- or its instalment 1 discounted in full, as the receipt and the enrolment step make it.
+CREATE OR REPLACE FUNCTION dbo.FnMatriculaSemPagamento(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT coalesce(pNovo ->> 'via_he', 'S') = 'N'
+   AND btrim(coalesce(pNovo ->> 'flg_mat', '')) IN ('MP', 'MD')
+   AND NOT EXISTS (SELECT 1 FROM TbFF F
+                    WHERE F.Num_Per = pNovo ->> 'num_per' AND F.Cod_Alu = (pNovo ->> 'cod_alu')::integer
+                      AND F.Cod_Cur = (pNovo ->> 'cod_cur')::smallint AND F.Num_Niv = (pNovo ->> 'num_niv')::smallint
+                      AND F.Num_Tur = (pNovo ->> 'num_tur')::smallint
+                      AND (F.Cod_Bxa IS NOT NULL OR (F.Num_Par = 1 AND F.Per_Des >= 100)))
+$$;
+
+-- An enrolment with instalments goes only with them, through the cancellation of the pre-enrolment.
+CREATE OR REPLACE FUNCTION dbo.FnMatriculaComParcelas(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT EXISTS (SELECT 1 FROM TbFF F
+                WHERE F.Num_Per = pVelho ->> 'num_per' AND F.Cod_Alu = (pVelho ->> 'cod_alu')::integer
+                  AND F.Cod_Cur = (pVelho ->> 'cod_cur')::smallint AND F.Num_Niv = (pVelho ->> 'num_niv')::smallint
+                  AND F.Num_Tur = (pVelho ->> 'num_tur')::smallint)
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuarda
+    BEFORE INSERT OR UPDATE OF Flg_Mat, Via_HE, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.',
+        'dbo.FnMatriculaSemPagamento', 'Flg_Mat', 'Via_HE', 'Num_Per', 'Cod_Cur', 'Num_Niv', 'Num_Tur', 'Cod_Alu');
+DROP TRIGGER IF EXISTS TgDonoGuardaExclusao ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Matrícula com Ficha Financeira não pode ser excluída.',
+                                           'dbo.FnMatriculaComParcelas');
+
 -- The TPM text of a plan: "5 x 230,00" without discount, "5 x 186,30 c/ Desc." with the compounded discounts
 -- (rounded to cents after every step). Empty when the level has no price.
 CREATE OR REPLACE FUNCTION dbo.FnDscTPM(pNumPer varchar, pCodCur integer, pNumNiv integer, pPlaPgto integer,
@@ -181,7 +242,9 @@ CREATE FUNCTION dbo.SpAlteraPlanoPgto(pNumPer varchar, pCodAlu integer, pCodCur 
                                       pPerDesAdc1 numeric, pPerDesAdc2 numeric, pPerDesAdc3 numeric,
                                       pFlgDatVen varchar, pDatasVenctos text)
 RETURNS TABLE (Erro smallint, NovoDscTPM text)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
 DECLARE
     vPerDes numeric;
     vDatas text[];
@@ -214,12 +277,12 @@ BEGIN
     DELETE FROM dbo.TbFF f
      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
        AND f.Num_Tur = pNumTur;
-    PERFORM dbo.SpGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgtoNovo, pFlgDatVen);
     UPDATE dbo.TbMatricula m
        SET Pla_Pgto = pPlaPgtoNovo, Dsc_TPM = pDscTPM, Per_Des = pPerDes, Per_DesAdc1 = pPerDesAdc1,
            Per_DesAdc2 = pPerDesAdc2, Per_DesAdc3 = pPerDesAdc3, Flg_DatVen = pFlgDatVen
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
        AND m.Num_Tur = pNumTur;
+    PERFORM dbo.SpGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgtoNovo, pFlgDatVen);
     UPDATE dbo.TbFF f
        SET Per_Des = vPerDes,
            Dat_Ven = CASE WHEN vDatas IS NOT NULL AND f.Num_Par > 1
@@ -239,7 +302,9 @@ DROP FUNCTION IF EXISTS dbo.SpDelPreMatricula(varchar, integer, integer, integer
 CREATE FUNCTION dbo.SpDelPreMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
                                       pCodAlu integer, pRB boolean)
 RETURNS void
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
 DECLARE
     vFlgMat varchar;
 BEGIN

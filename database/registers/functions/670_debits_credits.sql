@@ -139,7 +139,9 @@ CREATE TRIGGER TgUpdDelDebCrePer BEFORE UPDATE OR DELETE ON dbo.TbDebCrePer
     FOR EACH ROW EXECUTE FUNCTION dbo.TgUpdDelDebCrePer();
 
 -- An exemption writes its instalment off with the branch's exemption code; deleting it reopens the
--- instalment. An exemption a credit paid stays: a debit corrects it.
+-- instalment. An exemption a credit paid ("ZEV:") stays: a debit corrects it. Only the credit trigger writes
+-- that justification (TgDonoGuarda below refuses it to everything a program user runs), so the text is the
+-- credit's mark.
 CREATE OR REPLACE FUNCTION dbo.TgIsePar()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -166,22 +168,18 @@ BEGIN
         RETURN OLD;
     END IF;
 
-    -- Only the credit trigger writes the exemptions a credit pays; the entry's right covers them.
-    v_por_credito := pg_trigger_depth() > 1 AND NEW.Dsc_Jus LIKE 'ZEV:%';
+    -- The entry's right covers the exemptions a credit pays.
+    v_por_credito := NEW.Dsc_Jus LIKE 'ZEV:%';
     IF EhLoginDoSistema(session_user::varchar) AND NOT v_por_credito THEN
         PERFORM ExigeDireito('MitIseParPer', 'Usuário sem direito de isentar parcelas.');
         NEW.Cod_Usu := UsuarioConectado();
     END IF;
     IF TG_OP = 'UPDATE' THEN
         IF (NEW.Num_Per, NEW.Cod_Alu, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Pla_Pgto, NEW.Num_Par)
-           IS DISTINCT FROM (OLD.Num_Per, OLD.Cod_Alu, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur, OLD.Pla_Pgto, OLD.Num_Par)
-           OR (OLD.Dsc_Jus LIKE 'ZEV:%' AND NOT v_por_credito) THEN
+           IS DISTINCT FROM (OLD.Num_Per, OLD.Cod_Alu, OLD.Cod_Cur, OLD.Num_Niv, OLD.Num_Tur, OLD.Pla_Pgto, OLD.Num_Par) THEN
             RAISE EXCEPTION 'Somente a justificativa e a data de uma isenção podem ser alteradas.' USING ERRCODE = 'P0001';
         END IF;
         RETURN NEW;
-    END IF;
-    IF NEW.Dsc_Jus LIKE 'ZEV:%' AND NOT v_por_credito THEN
-        RAISE EXCEPTION 'A justificativa "ZEV:" é reservada às isenções geradas por crédito.' USING ERRCODE = 'P0001';
     END IF;
 
     SELECT Cod_Bxa INTO v_baixa
@@ -204,6 +202,18 @@ END
 $$;
 DROP TRIGGER IF EXISTS TgIsePar ON dbo.TbIsePar;
 CREATE TRIGGER TgIsePar BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbIsePar FOR EACH ROW EXECUTE FUNCTION dbo.TgIsePar();
+
+CREATE OR REPLACE FUNCTION dbo.FnIsencaoPorCredito(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT coalesce(pVelho ->> 'dsc_jus' LIKE 'ZEV:%', false) OR coalesce(pNovo ->> 'dsc_jus' LIKE 'ZEV:%', false)
+$$;
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbIsePar;
+CREATE TRIGGER TgDonoGuarda BEFORE INSERT OR UPDATE ON dbo.TbIsePar FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('A justificativa "ZEV:" é reservada às isenções geradas por crédito.',
+                                           'dbo.FnIsencaoPorCredito');
 
 -- The balance is the triggers' alone.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbSaldoDebCre FROM "Usuarios";

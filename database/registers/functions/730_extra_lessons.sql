@@ -69,6 +69,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF NOT EXISTS (SELECT 1 FROM TbUsuarios
                     WHERE Cod_Pro = p_cod_pro AND Nom_Usu = session_user AND btrim(COALESCE(Flg_Sit, '')) = 'A') THEN
         RAISE EXCEPTION 'Somente o professor confirma a aula extra para pagamento, com a sua senha.'

@@ -132,8 +132,7 @@ TEST_F(DebCreServidorTest, ExemptionsWriteTheInstalmentOffAndReopenIt)
         QString par, jus, mensagem;
     };
     for (const Case& c : QList<Case>{{"2", "X", "Parcela já baixada; não pode ser isenta."},
-                                     {"9", "X", "Parcela não encontrada; não pode ser isenta."},
-                                     {"3", "ZEV: FALSA", "A justificativa \"ZEV:\" é reservada às isenções geradas por crédito."}}) {
+                                     {"9", "X", "Parcela não encontrada; não pode ser isenta."}}) {
         try {
             sql(insere.arg(c.par, c.jus));
             ADD_FAILURE() << c.par.toStdString();
