@@ -2,8 +2,8 @@
 // an enrolment's status and existence, cheques of a closed bulletin and the exemptions a credit pays. Every
 // refusal is proven on an ordinary user's connection by its SQLSTATE and the message the program shows, with
 // the guarded rows as they were.
-#include "core/MensagensErro.h"
-#include "core/Senha.h"
+#include "core/kit/MensagensErro.h"
+#include "core/session/Senha.h"
 #include "platform/db/Connection.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
