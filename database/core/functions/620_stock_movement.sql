@@ -26,6 +26,7 @@ DECLARE
     vCst     numeric(12,4);
     vAgora   timestamp(0) := LOCALTIMESTAMP(0);
 BEGIN
+    PERFORM dbo.ExigeValoresFinitos('Preço de compra inválido.', pPrcCmp);
     IF pQde_Mov IS NULL OR pQde_Mov <= 0 THEN
         RAISE EXCEPTION 'Quantidade inválida na movimentação do produto %.', pCod_Prd;
     END IF;
