@@ -4,6 +4,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/TDmIniPeriodo.h"
 #include "core/kit/CampoData.h"
+#include "core/kit/MensagensErro.h"
 #include "core/kit/Utilit.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
@@ -20,6 +21,7 @@
 #include "registers/money/TFrmPIPrecos.h"
 #include "registers/shared/Controles.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -135,6 +137,11 @@ TFrmPrecos::TFrmPrecos(QWidget* parent) : TFrmCadastro(parent)
     auto* lt = new QGridLayout(tipo);
     RbtPercentual = nomeado(new QRadioButton(QStringLiteral("Perc. de Ajuste"), tipo), "RbtPercentual");
     RbtValorFixo = nomeado(new QRadioButton(QStringLiteral("Valor Integral Fixo"), tipo), "RbtValorFixo");
+    // The two types share their box with the increase/reduction pair; auto-exclusive radios would take all four as
+    // one set, so clicking the checked type again after choosing a direction would uncheck it.
+    GrpTipGer = new QButtonGroup(this);
+    GrpTipGer->addButton(RbtPercentual);
+    GrpTipGer->addButton(RbtValorFixo);
     EdtPerAju = nomeado(new QLineEdit(tipo), "EdtPerAju");
     EdtVlrFxo = nomeado(new QLineEdit(tipo), "EdtVlrFxo");
     auto* aumRed = nomeado(new QGroupBox(tipo), "GrbAumRed");
@@ -468,11 +475,13 @@ void TFrmPrecos::ReiniciaGeracao()
     PreenchePeriodos(atual, CbxPerGer, 1, 0, 9);
     SelecionaItemCombo(CbxPerGer, ConvertePeriodo(atual, 1));
     EdtVigGer->clear();
+    GrpTipGer->setExclusive(false);
     for (QRadioButton* r : {RbtPercentual, RbtValorFixo, RbtAumento, RbtReducao, RbtTodos, RbtPorCurso, RbtPorNivel}) {
         r->setAutoExclusive(false);
         r->setChecked(false);
         r->setAutoExclusive(true);
     }
+    GrpTipGer->setExclusive(true);
     for (QLineEdit* e : {EdtPerAju, EdtVlrFxo}) {
         e->clear();
         e->setEnabled(false);
@@ -548,21 +557,21 @@ bool TFrmPrecos::ValidaGeracao()
         return falha("Periodo não preenchido !");
     if (!QDate::fromString(EdtVigGer->text().trimmed(), "dd/MM/yyyy").isValid())
         return falha("Data de Vigência não preenchida !");
+    // A percentage or a fixed value is a finite number above zero, and a reduction stays below 100 %: a new
+    // price is never 0,00 or negative.
     if (RbtPercentual->isChecked()) {
-        bool ok = false;
-        QString(EdtPerAju->text().trimmed()).replace(App::instance().numberFormat.decimal, '.').toDouble(&ok);
-        if (!ok)
+        if (!ValidaReal(EdtPerAju, {}) || TextoParaReal(EdtPerAju->text()) <= 0)
             return falha("Percentual de Ajuste inválido !");
         if (!RbtAumento->isChecked() && !RbtReducao->isChecked())
             return falha("Aumento ou Redução não escolhido !");
+        if (RbtReducao->isChecked() && TextoParaReal(EdtPerAju->text()) >= 100)
+            return falha("Percentual de Ajuste inválido !");
         if (CbxPerBase->currentIndex() < 0)
             return falha("Periodo Base não preenchido !");
         if (CbxVigBase->currentIndex() < 0)
             return falha("Data de Vigência Base não preenchida !");
     } else if (RbtValorFixo->isChecked()) {
-        bool ok = false;
-        QString(EdtVlrFxo->text().trimmed()).replace(App::instance().numberFormat.decimal, '.').toDouble(&ok);
-        if (!ok)
+        if (!ValidaReal(EdtVlrFxo, {}) || TextoParaReal(EdtVlrFxo->text()) <= 0)
             return falha("Valor Fixo inválido !");
     } else {
         return falha("Tipo da Geração não escolhido !");
@@ -589,7 +598,7 @@ void TFrmPrecos::BtnGerarClick()
     if (!ValidaGeracao())
         return;
     const bool percentual = RbtPercentual->isChecked();
-    const QChar decimal = App::instance().numberFormat.decimal;
+    const auto numero = [](const QLineEdit* e) { return QVariant(QString::number(TextoParaReal(e->text()), 'g', 15)); };
     const QString opcao = RbtTodos->isChecked() ? "T" : RbtPorCurso->isChecked() ? "C" : "N";
     const QVariantList nivel = CbxNivel->currentData().toList();
     QVariant curso;
@@ -605,11 +614,11 @@ void TFrmPrecos::BtnGerarClick()
         q.bind("Num_Per", ConvertePeriodo(CbxPerGer->currentText().trimmed(), 0))
             .bind("Dat_VigIni", QDate::fromString(EdtVigGer->text().trimmed(), "dd/MM/yyyy"))
             .bind("Opc_Geracao", percentual ? "P" : "F")
-            .bind("Per_Aju", percentual ? QVariant(EdtPerAju->text().trimmed().replace(decimal, '.')) : QVariant())
+            .bind("Per_Aju", percentual ? numero(EdtPerAju) : QVariant())
             .bind("Flg_AumRed", percentual ? QVariant(RbtAumento->isChecked() ? "A" : "R") : QVariant())
             .bind("Num_PerBase", percentual ? CbxPerBase->currentData() : QVariant())
             .bind("Dat_VigBase", percentual ? CbxVigBase->currentData() : QVariant())
-            .bind("Vlr_Fxo", percentual ? QVariant() : QVariant(EdtVlrFxo->text().trimmed().replace(decimal, '.')))
+            .bind("Vlr_Fxo", percentual ? QVariant() : numero(EdtVlrFxo))
             .bind("Cod_Grp", CbxGrupo->currentText() == kTodos ? QVariant() : CbxGrupo->currentData())
             .bind("Cod_Idi", CbxIdioma->currentText() == kTodos ? QVariant() : CbxIdioma->currentData())
             .bind("Opc_CurNiv", opcao)
@@ -617,7 +626,7 @@ void TFrmPrecos::BtnGerarClick()
             .bind("Num_Niv", opcao == "N" ? nivel.value(1) : QVariant())
             .exec();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed());
+        erros::Mostra(e);
         return;
     }
     ui::Prompts::information(QStringLiteral("Operação de geração da tabela de preços finalizada."));
@@ -635,7 +644,7 @@ void TFrmPrecos::BtnExcluirTabelaClick()
             .bind("DAT_VIGINI", QDate::fromString(data, "dd/MM/yyyy"))
             .exec();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e, erros::Operacao::Exclusao);
         return;
     }
     ReiniciaGeracao();

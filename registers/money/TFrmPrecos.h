@@ -68,6 +68,7 @@ private:
     // Generation page.
     QComboBox* CbxPerGer;
     CampoData* EdtVigGer;
+    QButtonGroup* GrpTipGer;
     QRadioButton* RbtPercentual;
     QRadioButton* RbtValorFixo;
     QLineEdit* EdtPerAju;

@@ -156,7 +156,7 @@ TEST_F(PacotesTest, PackageInstalmentIsRoundedHalfAwayFromZero)
         // 1000.10 / 4 = 250.025: away from zero, not to the even cent.
         {"600.05", "400.05", 2, 2, "250.03"},
         {"1000.00", "1000.00", 3, 3, "333.33"},
-        {"0.05", "0.00", 1, 1, "0.03"},
+        {"0.04", "0.01", 1, 1, "0.03"},
     };
     int aluno = 0;
     for (const auto& c : casos) {

@@ -85,6 +85,7 @@ AS $$
 DECLARE
     vAutUlt integer := FnTravaBcxDoUsuario(pSglUni, pNumBCX, FnUsuarioCaixa());
 BEGIN
+    PERFORM ExigeValoresFinitos('Valor do lançamento inválido.', pVlrDeb, pVlrCre);
     IF pNumAut IS NULL OR pNumAut < 1 OR pNumAut > vAutUlt THEN
         RAISE EXCEPTION 'Número de autenticação inválido para o BCX %.', pNumBCX;
     END IF;

@@ -27,6 +27,7 @@ DECLARE
     vAgora   timestamp(0) := LOCALTIMESTAMP(0);
 BEGIN
     PERFORM dbo.ExigeUsuarioAtivo();
+    PERFORM dbo.ExigeValoresFinitos('Preço de compra inválido.', pPrcCmp);
     IF pQde_Mov IS NULL OR pQde_Mov <= 0 THEN
         RAISE EXCEPTION 'Quantidade inválida na movimentação do produto %.', pCod_Prd;
     END IF;

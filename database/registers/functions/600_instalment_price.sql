@@ -1,6 +1,13 @@
 -- The price of an instalment: the one source of every screen, report and trigger that shows or charges a
 -- monthly fee.
---
+
+-- The price of a row of TbPrecos, or null when it is no price: 0,00 or less, or not a number, which only rows
+-- written before prices were checked can hold. A level whose price in force is no price is a level without one.
+CREATE OR REPLACE FUNCTION dbo.FnPrecoValido(pValor numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN pValor > 0 AND pValor <> 'NaN' THEN pValor END
+$$;
+
 -- FnPrecoParcela is the set-based core: plain SQL, so that the planner inlines it into the caller's query
 -- (the instalment grid prices every row of a student in one statement). It never raises: a plan missing in
 -- the period comes back as Erro 2 with its message, and SpCalculaParcela turns it into the error callers
@@ -24,7 +31,7 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
     SELECT CASE WHEN pac.Membros >= 2
                 -- A member without its recorded price leaves the whole package unpriced, never cheaper.
                 THEN CASE WHEN pac.Completo THEN pac.Vlr END
-                ELSE (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+                ELSE (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
                        WHERE pr.Num_Per = pNumPer AND pr.Cod_Cur = pCodCur AND pr.Num_Niv = pNumNiv
                          AND pr.Cod_Grp = (SELECT gu.Cod_Grp FROM dbo.TbGrpUni gu
                                             WHERE gu.Sgl_Uni = (SELECT pa.Sgl_Uni FROM dbo.TbParametros pa LIMIT 1)
@@ -52,7 +59,7 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
         -- A package of two or more enrolments prices each member by the row it recorded (for a member moved to
         -- another level since, that level's price in force on the recorded day), and shares the sum of the
         -- members' integral values among all their instalments.
-        SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+        SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
                  WHERE pr.Num_Per = pm.Num_Per AND pr.Cod_Grp = pm.Cod_Grp AND pr.Cod_Cur = pm.Cod_Cur
                    AND pr.Num_Niv = pm.Num_Niv AND pr.Dat_VigIni <= pm.Dat_VigIni::date
                  ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
@@ -62,7 +69,7 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
           CROSS JOIN LATERAL (
             SELECT count(*) AS Membros, sum(o.Vlr) AS Soma, bool_and(o.Vlr IS NOT NULL) AS Completo,
                    sum(o.Parcelas) AS Parcelas, sum(o.Pla_Pgto) AS Planos
-              FROM (SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+              FROM (SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
                              WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
                                AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni <= o.Dat_VigIni::date
                              ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
@@ -79,7 +86,8 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
 $$;
 
 -- One instalment: VlrPar the value of one instalment of the plan (0 without a plan), VlrInt the level's
--- integral value, Erro 1 when the branch has no price group or the level no price (both values 0).
+-- integral value, Erro 1 when the branch has no price group or the level no price (both values 0); a price of
+-- 0,00 or less is no price.
 -- pTabTemp is a flag, never a table name: when not null, the session's TEMP table TbPacMatTmp (the package
 -- being simulated, laid out as TbPacMat, with Pla_Pgto as the count of instalments) prices the level when it
 -- is one of two or more rows there.
@@ -105,7 +113,7 @@ BEGIN
     IF pTabTemp IS NOT NULL AND Erro = 0 AND pPlaPgto >= 1 AND to_regclass('pg_temp.tbpacmattmp') IS NOT NULL THEN
         EXECUTE $q$
             SELECT sum(v.Vlr), sum(v.Pla_Pgto), bool_and(v.Vlr IS NOT NULL)
-              FROM (SELECT (SELECT pr.Vlr_Int FROM dbo.TbPrecos pr
+              FROM (SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
                              WHERE pr.Num_Per = t.Num_Per AND pr.Cod_Grp = t.Cod_Grp AND pr.Cod_Cur = t.Cod_Cur
                                AND pr.Num_Niv = t.Num_Niv AND pr.Dat_VigIni = t.Dat_VigIni::date) AS Vlr,
                            t.Pla_Pgto, t.Cod_Pac

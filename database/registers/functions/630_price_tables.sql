@@ -1,9 +1,12 @@
 -- A typed integral value is kept when its cents divide by 2, 3, 4, 5 and 6 (a multiple of 0.60), so the common
 -- plans split it evenly; any other value becomes the next multiple of 1.20 above it.
 CREATE OR REPLACE FUNCTION dbo.FnArredondaPreco(pValor numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE AS $$
-SELECT CASE WHEN pValor * 100 % 60 = 0 THEN round(pValor, 2)
-            ELSE 1.20 * floor(pValor / 1.20 + 1) END
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+    PERFORM dbo.ExigeValoresFinitos('Valor Integral inválido !', pValor);
+    RETURN CASE WHEN pValor * 100 % 60 = 0 THEN round(pValor, 2)
+                ELSE 1.20 * floor(pValor / 1.20 + 1) END;
+END
 $$;
 
 -- A group with branches or prices is kept: its prices would be lost and its branches left without a price.
@@ -24,7 +27,9 @@ CREATE TRIGGER TgGrpPrcExclusao BEFORE DELETE ON dbo.TbGrpPrc
 -- A new price table of the regular courses for a period and validity, in one statement: "P" from the base
 -- table's rows in scope (same group, value raised or reduced by the percentage), "F" the fixed value for each
 -- chosen group and active level in scope. Values rounded as typed ones; rows of the same key are replaced.
--- Returns the number of rows written.
+-- The percentage must be above zero (a reduction below 100) and the fixed value above zero, so no price comes
+-- out 0,00 or negative; a base row that is no price (0,00 or less, written before prices were checked) gives
+-- none. Returns the number of rows written.
 DROP FUNCTION IF EXISTS dbo.SpGeraTabPrecos(varchar, date, text, numeric, text, varchar, date, numeric, integer,
                                             text, text, integer, integer);
 CREATE FUNCTION dbo.SpGeraTabPrecos(pNumPer varchar, pDatVigIni date, pOpcGeracao text, pPerAju numeric,
@@ -41,6 +46,17 @@ BEGIN
     IF pOpcGeracao NOT IN ('P', 'F') OR pNumPer IS NULL OR pDatVigIni IS NULL THEN
         RAISE EXCEPTION 'Tipo da Geração não escolhido !' USING ERRCODE = 'P0001';
     END IF;
+    PERFORM dbo.ExigeValoresFinitos('Percentual de Ajuste inválido !', pPerAju);
+    PERFORM dbo.ExigeValoresFinitos('Valor Fixo inválido !', pVlrFxo);
+    IF pOpcGeracao = 'P' AND (pPerAju IS NULL OR pPerAju <= 0 OR (pFlgAumRed = 'R' AND pPerAju >= 100)) THEN
+        RAISE EXCEPTION 'Percentual de Ajuste inválido !' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF pOpcGeracao = 'P' AND pFlgAumRed IS DISTINCT FROM 'A' AND pFlgAumRed IS DISTINCT FROM 'R' THEN
+        RAISE EXCEPTION 'Aumento ou Redução não escolhido !' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF pOpcGeracao = 'F' AND (pVlrFxo IS NULL OR pVlrFxo <= 0) THEN
+        RAISE EXCEPTION 'Valor Fixo inválido !' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
     WITH niveis AS (
         SELECT n.Cod_Cur, n.Num_Niv, n.Flg_Sit
           FROM dbo.TbNiveis n
@@ -55,6 +71,7 @@ BEGIN
           FROM dbo.TbPrecos p
           JOIN niveis n ON n.Cod_Cur = p.Cod_Cur AND n.Num_Niv = p.Num_Niv
          WHERE pOpcGeracao = 'P' AND p.Num_Per = pNumPerBase AND p.Dat_VigIni = pDatVigBase
+           AND p.Vlr_Int > 0 AND p.Vlr_Int <> 'NaN'
            AND (pCodGrp IS NULL OR p.Cod_Grp = pCodGrp)
         UNION ALL
         SELECT g.Cod_Grp, n.Cod_Cur, n.Num_Niv, dbo.FnArredondaPreco(pVlrFxo)

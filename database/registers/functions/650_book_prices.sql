@@ -144,6 +144,7 @@ DECLARE
     v_acr numeric;
     v_des numeric;
 BEGIN
+    PERFORM ExigeValoresFinitos('Preço inválido.', pPrcVis);
     SELECT COALESCE(Acr_VndPrz, 0), COALESCE(Des_Cjt, 0) INTO v_acr, v_des FROM TbParametros LIMIT 1;
     v_acr := COALESCE(v_acr, 0);
     v_des := CASE WHEN pFlgCjt = 'M' THEN COALESCE(v_des, 0) ELSE 0 END;
@@ -174,6 +175,7 @@ DECLARE
     v_qtd integer;
 BEGIN
     PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeValoresFinitos('Percentual de Reajuste Inválido !', pPerReaj);
     IF pPerReaj IS NULL OR pPerReaj <= 0 OR pTipo IS NULL OR pTipo NOT IN ('A', 'R')
        OR (pTipo = 'R' AND pPerReaj >= 100) THEN
         RAISE EXCEPTION 'Percentual de Reajuste Inválido !' USING ERRCODE = 'invalid_parameter_value';

@@ -31,6 +31,7 @@ DECLARE
     v_devido numeric;
     v_abertas integer;
 BEGIN
+    PERFORM ExigeValoresFinitos('Valor inválido !', NEW.Vlr_DebCre);
     IF EhLoginDoSistema(session_user::varchar) THEN
         PERFORM ExigeDireito('MitDebCrePer', 'Usuário sem direito de lançar débitos e créditos.');
         v_usuario := UsuarioConectado();

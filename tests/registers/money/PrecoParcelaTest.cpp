@@ -137,6 +137,33 @@ TEST_F(PrecoParcelaTest, SimulatedPackageIsReadFromTheSessionTableOnlyWhenAsked)
         EXPECT_EQ(preco(c.args), c.esperado) << c.args;
 }
 
+TEST_F(PrecoParcelaTest, APriceOfZeroOrLessIsNoPrice)
+{
+    // Rows written before prices were checked: level 1.3's price in force becomes 0,00, and level 1.1 gets a
+    // negative one from yesterday on.
+    pacote();
+    sql("ALTER TABLE TbPrecos DROP CONSTRAINT CkTbPrecos_VlrInt");
+    sql("UPDATE TbPrecos SET Vlr_Int = 0 WHERE Cod_Cur = 1 AND Num_Niv = 3");
+    sql("CREATE TEMP TABLE TbPacMatTmp (LIKE dbo.TbPacMat)");
+    sql("INSERT INTO pg_temp.TbPacMatTmp (Cod_Pac, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Grp, Dat_VigIni, "
+        "Pla_Pgto) VALUES (1, '2026/1', 1, 1, 1, 0, 1, current_date - 30, 3), "
+        "(1, '2026/1', 1, 3, 1, 0, 1, current_date, 4)");
+    const Caso casos[] = {
+        {"'2026/1', 1, 3, 0, 0, 4, NULL", "0 0 1"},
+        // A package with such a member is not priced, for any of its members, real or simulated.
+        {"'2026/1', 1, 1, 1, 20, 3, NULL", "0 0 1"},
+        {"'2026/1', 1, 1, 1, 0, 3, 'S'", "0 1000.00 1"},
+        {"'2026/1', 1, 1, 0, 0, 3, NULL", "350.00 1000.00 0"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(preco(c.args), c.esperado) << c.args;
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/1', 1, 1, 1, current_date - 1, -1000.00)");
+    EXPECT_EQ(preco("'2026/1', 1, 1, 0, 0, 3, NULL"), "0 0 1");
+    EXPECT_EQ(linhas("SELECT DISTINCT VlrPar || ' ' || VlrInt || ' ' || Erro FROM SpCalculaParcelas('2026/1', 20)"),
+              "0 0 1");
+}
+
 TEST_F(PrecoParcelaTest, SetFormPricesEveryInstalmentAsTheSingleCall)
 {
     pacote();

@@ -60,6 +60,28 @@ TEST_F(PrecosPlanosRegrasTest, GenerationFromABaseTableAndWithAFixedValue)
               "Nenhum preço foi gerado para as opções escolhidas.");
 }
 
+TEST_F(PrecosPlanosRegrasTest, GenerationNeverWritesAPriceOfZeroOrLess)
+{
+    cursos();
+    // Base rows of 0,00 and less were written before prices were checked: they are no price and give none.
+    sql("ALTER TABLE TbPrecos DROP CONSTRAINT CkTbPrecos_VlrInt");
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/1', 1, 1, 1, '2026-01-01', 1000.20), ('2026/1', 1, 1, 2, '2026-01-01', 0), "
+        "('2026/1', 1, 2, 1, '2026-01-01', -50.00)");
+    EXPECT_EQ(linhas("SELECT SpGeraTabPrecos('2026/2', '2026-03-01', 'P', 10, 'A', '2026/1', '2026-01-01', NULL, NULL, "
+                     "NULL, 'T', NULL, NULL)"),
+              "1");
+    // A reduction just below 100 % still leaves the smallest price that splits evenly.
+    EXPECT_EQ(linhas("SELECT SpGeraTabPrecos('2026/2', '2026-04-01', 'P', 99.99, 'R', '2026/1', '2026-01-01', NULL, "
+                     "NULL, NULL, 'T', NULL, NULL)"),
+              "1");
+    EXPECT_EQ(linhas("SELECT Dat_VigIni::text, Cod_Cur, Num_Niv, Vlr_Int FROM TbPrecos WHERE Num_Per = '2026/2' ORDER BY 1"),
+              "2026-03-01 1 1 1100.40 | 2026-04-01 1 1 1.20");
+    EXPECT_EQ(erro("SELECT SpGeraTabPrecos('2026/2', '2026-05-01', 'P', 10, NULL, '2026/1', '2026-01-01', NULL, NULL, "
+                   "NULL, 'T', NULL, NULL)"),
+              "Aumento ou Redução não escolhido !");
+}
+
 TEST_F(PrecosPlanosRegrasTest, GroupInUseIsNotDeleted)
 {
     cursos();

@@ -175,6 +175,50 @@ TEST_F(TFrmPrecosTest, GenerationAndDeletionOfAWholeValidity)
     EXPECT_EQ(um("SELECT count(*) FROM TbPrecos"), "2");
 }
 
+TEST_F(TFrmPrecosTest, GenerationRefusesAnAdjustmentThatGivesNoPrice)
+{
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+        "('2026/2', 1, 1, 1, '2026-02-01', 1000.20)");
+    abrePrecos();
+    abas()->setCurrentIndex(TFrmPrecos::Geracao);
+    const struct {
+        const char* tipo;
+        const char* valor;
+        const char* sentido;
+        const char* mensagem;
+    } casos[] = {
+        {"RbtPercentual", "nan", "RbtAumento", "Percentual de Ajuste inválido !"},
+        {"RbtPercentual", "inf", "RbtAumento", "Percentual de Ajuste inválido !"},
+        {"RbtPercentual", "0", "RbtAumento", "Percentual de Ajuste inválido !"},
+        {"RbtPercentual", "-5", "RbtAumento", "Percentual de Ajuste inválido !"},
+        {"RbtPercentual", "100", "RbtReducao", "Percentual de Ajuste inválido !"},
+        {"RbtPercentual", "150", "RbtReducao", "Percentual de Ajuste inválido !"},
+        {"RbtValorFixo", "nan", nullptr, "Valor Fixo inválido !"},
+        {"RbtValorFixo", "0", nullptr, "Valor Fixo inválido !"},
+        {"RbtValorFixo", "-1", nullptr, "Valor Fixo inválido !"},
+        {"RbtPercentual", "99,5", "RbtReducao", "Operação de geração da tabela de preços finalizada."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + ' ' + c.valor);
+        edit("EdtVigGer")->setText("01/08/2026");
+        controle(c.tipo)->click();
+        if (c.sentido) {
+            edit("EdtPerAju")->setText(c.valor);
+            controle(c.sentido)->click();
+            escolhe("CbxPerBase", "2/2026");
+            escolhe("CbxVigBase", "01/02/2026");
+        } else {
+            edit("EdtVlrFxo")->setText(c.valor);
+        }
+        escolhe("CbxGrupo", "<TODOS>");
+        escolhe("CbxIdioma", "<TODOS>");
+        prompts.clear();
+        clica(*form, "BtnGerar");
+        EXPECT_EQ(prompts.texts().last(), c.mensagem);
+    }
+    EXPECT_EQ(um("SELECT string_agg(Vlr_Int::text, ' ') FROM TbPrecos WHERE Num_Per = '2026/3'"), "6.00");
+}
+
 TEST_F(TFrmPrecosTest, PagesFollowTheGroupsRights)
 {
     sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp) VALUES (7, 'SECRETARIA')");

@@ -1,0 +1,160 @@
+// Amounts that are not numbers: no numeric column takes NaN, every function that takes an amount refuses NaN
+// and infinity, and the cash book's balance guard refuses a balance it cannot compare. Proven as an ordinary
+// program user.
+#include "tests/cashdesk/CaixaFixture.h"
+
+namespace {
+
+class ValoresFinitosTest : public CaixaTest {
+protected:
+    void SetUp() override
+    {
+        CaixaTest::SetUp();
+        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat"});
+        sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(usuario));
+        bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));
+        sql("UPDATE TbBCX SET Vlr_SldIni = 100 WHERE Num_BCX = 901");
+        comum.open(database->as(usuario, CodificaSenha("cm1")));
+    }
+    void TearDown() override
+    {
+        comum.close();
+        CaixaTest::TearDown();
+    }
+
+    // "SQLSTATE message" of a statement of the ordinary user that fails, or "" when it succeeds.
+    QString recusa(const QString& sqlText)
+    {
+        try {
+            comum.execute(sqlText);
+        } catch (const db::DbError& e) {
+            return e.sqlState() + ' ' + e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed();
+        }
+        return {};
+    }
+
+    // A movement of the ordinary user's bulletin 901 under the next number, in one statement.
+    static QString movimento(const QString& deb, const QString& cre)
+    {
+        return QStringLiteral("SELECT SpInsMovBcx('CTR', 901, (SELECT NumAut FROM SpCalculaAutenticacao('CTR', 901)), "
+                              "'O', NULL, 'X', -1, %1, %2, 'H', '3.1.01', NULL, NULL, 'N', NULL)")
+            .arg(deb, cre);
+    }
+
+    db::Connection comum{QStringLiteral("comum")};
+    QString usuario;
+};
+
+TEST_F(ValoresFinitosTest, NoNumericColumnTakesNaN)
+{
+    // Every numeric column of the branch's tables has a check of its own that refuses NaN.
+    EXPECT_EQ(um("SELECT coalesce(string_agg(c.relname || '.' || a.attname, ' ' ORDER BY c.relname, a.attname), '') "
+                 "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                 "WHERE c.relnamespace = 'dbo'::regnamespace AND c.relkind = 'r' AND a.attnum > 0 "
+                 "AND NOT a.attisdropped AND a.atttypid = 'numeric'::regtype "
+                 "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = c.oid AND k.contype = 'c' "
+                 "AND a.attnum = ANY (k.conkey) AND pg_get_constraintdef(k.oid) LIKE '%''NaN''%')"),
+              "");
+
+    // What the ordinary user writes himself: NaN, and an amount of a sign its column does not allow.
+    sql("INSERT INTO TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES (1, 'TAXA', 10)");
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('P1', 'PRODUTO', 20, 'O', 'A')");
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/1', 1, 0, 'R')");
+    const struct {
+        const char* escrita;
+        const char* restricao;
+    } casos[] = {
+        {"INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
+         "VALUES ('2026/1', 1, 1, 1, current_date, 'NaN')", "cktbprecos_vlrint"},
+        {"INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
+         "VALUES ('2026/1', 1, 1, 1, current_date, 0)", "cktbprecos_vlrint"},
+        {"INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) "
+         "VALUES ('2026/1', 1, 1, 1, current_date, -120)", "cktbprecos_vlrint"},
+        {"UPDATE TbTaxas SET Vlr_Tax = 'NaN'", "cktbtaxas_vlrtax"},
+        {"UPDATE TbTaxas SET Vlr_Tax = -1", "cktbtaxas_vlrtax"},
+        {"UPDATE TbProdutos SET Prc_Vis = 'NaN'", "cktbprodutos_prcvis"},
+        {"UPDATE TbPlanoPgto SET Per_Acr = 'NaN'", "cktbplanopgto_peracr"},
+    };
+    for (const auto& c : casos) {
+        try {
+            comum.execute(c.escrita);
+            ADD_FAILURE() << "aceito: " << c.escrita;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), "23514") << c.escrita;
+            EXPECT_EQ(e.constraint(), c.restricao) << c.escrita;
+        }
+    }
+    EXPECT_EQ(um("SELECT (SELECT count(*) FROM TbPrecos) || ' ' || (SELECT Vlr_Tax FROM TbTaxas) || ' ' || "
+                 "(SELECT Prc_Vis FROM TbProdutos) || ' ' || (SELECT Per_Acr FROM TbPlanoPgto)"),
+              "0 10.00 20.00 0.0000");
+}
+
+TEST_F(ValoresFinitosTest, FunctionsTakingAnAmountRefuseOneThatIsNotANumber)
+{
+    const char* const percentual = "22023 Percentual de Ajuste inválido !";
+    const char* const fixo = "22023 Valor Fixo inválido !";
+    const struct {
+        QString chamada;
+        const char* recusa;
+    } casos[] = {
+        {movimento("0", "'NaN'"), "22023 Valor do lançamento inválido."},
+        {movimento("'Infinity'", "0"), "22023 Valor do lançamento inválido."},
+        {"INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Vlr_DebCre, Flg_DebCre, Dsc_Jus) "
+         "VALUES ('2026/1', 1, 1, 1, 'NaN', 'C', 'X')", "22023 Valor inválido !"},
+        {"SELECT FnArredondaPreco('NaN')", "22023 Valor Integral inválido !"},
+        {"SELECT SpCalculaLivro('N', 'NaN')", "22023 Preço inválido."},
+        {"SELECT SpReajusteLivros('NaN', 'A')", "22023 Percentual de Reajuste Inválido !"},
+        {"SELECT SpUpdMovEtq('P1', 'E', 'G', NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL, '-Infinity', 'CTR', 'N')",
+         "22023 Preço de compra inválido."},
+        {"SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, 'X', 0, 'NaN', 0, 0, 'PA', '')",
+         "22023 Percentual de desconto inválido."},
+        // A new price table: the percentage and the fixed value above zero, a reduction below 100 %.
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'P', 'NaN', 'A', '2026/1', current_date, NULL, NULL, NULL, "
+         "'T', NULL, NULL)", percentual},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'P', 'Infinity', 'A', '2026/1', current_date, NULL, NULL, "
+         "NULL, 'T', NULL, NULL)", percentual},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'P', 0, 'A', '2026/1', current_date, NULL, NULL, NULL, 'T', "
+         "NULL, NULL)", percentual},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'P', 100, 'R', '2026/1', current_date, NULL, NULL, NULL, 'T', "
+         "NULL, NULL)", percentual},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'F', NULL, NULL, NULL, NULL, 'NaN', NULL, NULL, 'T', NULL, "
+         "NULL)", fixo},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'F', NULL, NULL, NULL, NULL, -10, NULL, NULL, 'T', NULL, NULL)",
+         fixo},
+        {"SELECT SpGeraTabPrecos('2026/2', current_date, 'F', NULL, NULL, NULL, NULL, 0, NULL, NULL, 'T', NULL, NULL)",
+         fixo},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(recusa(c.chamada), c.recusa) << qPrintable(c.chamada);
+    EXPECT_EQ(um("SELECT (SELECT count(*) FROM TbMovBcx) + (SELECT count(*) FROM TbDebCrePer) + "
+                 "(SELECT count(*) FROM TbPrecos) + (SELECT count(*) FROM TbMovEtq) || ' ' || "
+                 "(SELECT Num_AutUlt FROM TbBCX WHERE Num_BCX = 901)"),
+              "0 0");
+}
+
+TEST_F(ValoresFinitosTest, CashBookRefusesABalanceItCannotCompare)
+{
+    EXPECT_EQ(recusa(movimento("0", "50")), "");
+    // A credit written as NaN before the columns refused it: NaN sorts above zero, so the guard would have let
+    // any debit through.
+    adminConnection->execute("ALTER TABLE TbMovBcx DROP CONSTRAINT CkTbMovBcx_VlrCre; "
+                             "ALTER TABLE TbMovBcx DISABLE TRIGGER TgInsMovBCX; "
+                             "INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) "
+                             "VALUES ('CTR', 901, 2, 'NaN', 0); "
+                             "UPDATE TbBCX SET Num_AutUlt = 2 WHERE Num_BCX = 901; "
+                             "ALTER TABLE TbMovBcx ENABLE TRIGGER TgInsMovBCX; "
+                             "ALTER TABLE TbMovBcx ADD CONSTRAINT CkTbMovBcx_VlrCre CHECK (Vlr_Cre <> 'NaN') NOT VALID");
+    EXPECT_EQ(recusa(movimento("1000000.00", "0")),
+              "P0001 Erro na gravação do BCX: o saldo não pôde ser calculado. Verifique os valores lançados.");
+    EXPECT_EQ(recusa(movimento("0", "10")),
+              "P0001 Erro na gravação do BCX: o saldo não pôde ser calculado. Verifique os valores lançados.");
+    EXPECT_EQ(um("SELECT count(*) || ' ' || max(Num_Aut) FROM TbMovBcx"), "2 2");
+
+    // Without it, the balance guard still counts the book's opening balance and the credit of 50.
+    sql("DELETE FROM TbMovBcx WHERE Num_Aut = 2");
+    EXPECT_EQ(recusa(movimento("150.01", "0")),
+              "P0001 Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
+    EXPECT_EQ(recusa(movimento("150", "0")), "");
+}
+
+}  // namespace
