@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "core/TFrmDirSplash.h"
+#include "core/TFrmIniSis.h"
 #include "core/TFrmLogin.h"
 #include "core/TFrmMain.h"
 #include "platform/server/DatabaseBuilder.h"
@@ -130,7 +131,7 @@ bool App::atualizaEstrutura(bool userConnected)
     AvisoDeEspera aviso;
     avisa(aviso, server::EmbeddedServer::Step::Updating);
     ui::WaitCursor wait;
-    builder.update(DtbVLSUPER(), demo);
+    builder.update(DtbVLSUPER(), demo, [] { return std::optional<QString>(PedeSenhaSupervisor()); });
     return true;
 }
 

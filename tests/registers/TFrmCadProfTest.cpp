@@ -260,7 +260,7 @@ TEST_F(TFrmCadProfTest, RenamingATeacherRenamesHisLoginKeepingThePassword)
     const QString novo = testLogin("PROFB");
     professor(5, antigo);
     professor(6, testLogin("SEMUSU"));
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abre();
     ASSERT_EQ(edit("EdtCodPro")->text(), "5");
     renomeia(novo);
@@ -322,7 +322,7 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
     for (const auto& c : casos) {
         form.reset();
         login.reset();
-        entra(c.quem, c.quem == "SUPERVISOR" ? "KEBO" : "SENHA12");
+        entra(c.quem, c.quem == "SUPERVISOR" ? testsupport::TestServer::senhaSupervisor() : "SENHA12");
         abre();
         for (int i = 0; i < 6 && edit("EdtCodPro")->text().toInt() != c.codPro; ++i)
             controle<QToolButton>("nbNext")->click();

@@ -1,4 +1,4 @@
-#include "core/Senha.h"
+#include "platform/db/Senha.h"
 
 namespace {
 
