@@ -1,4 +1,5 @@
 #pragma once
 
-// The password scrambling lives with the connections: the database builder sets the supervisor's login with it.
+// The password scrambling lives with the connections, below the programs: the server tool scrambles a new
+// branch's supervisor password with it too.
 #include "platform/db/Senha.h"
