@@ -1,9 +1,9 @@
 #include "enrolment/TFrmCadIdAlu.h"
 
 #include "core/data/Datas.h"
-#include "core/session/Senha.h"
 #include "enrolment/TDmAlunos.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Senha.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 

@@ -6,7 +6,8 @@
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/Query.h"
 #include "platform/db/VerificadorSenha.h"
-#include "platform/settings/Defaults.h"
+#include "platform/server/EmbeddedServer.h"
+#include "platform/settings/AdminSecret.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "ui_TFrmBkpBanco.h"
@@ -19,12 +20,17 @@
 #include <QFileSystemModel>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 
-// The login the computer-lab program connects with; its password is a setting of the installation.
+// The login the computer-lab program connects with; its password is the installation's own, kept with the
+// administrator's login.
 const char* const kLoginLaboratorio = "LABORATORIO";
-const char* const kSenhaLaboratorio = "Login/LaboratoryPassword";
+
+// Each pair's folder inside the chosen one.
+const char* const kPrefixoPar = "BkpRadEzePrd-";
 
 // Runs a statement whose identifiers (%I) and literals (%L) the server quotes.
 void executaFormatado(db::Connection& c, const QString& modelo, const QStringList& valores)
@@ -156,7 +162,7 @@ QStringList recriaLogins(db::Connection& master, const db::ConnectParams& admin,
     return semLogin;
 }
 
-// The laboratory login's password is a setting; the server gets only its verifier.
+// The laboratory login takes the installation's password; the server gets only its verifier.
 void recriaLoginLaboratorio(db::Connection& master, const QString& senha)
 {
     if (!existePapel(master, kLoginLaboratorio))
@@ -176,26 +182,29 @@ QByteArray somaDoArquivo(const QString& arquivo)
     return soma.result().toHex();
 }
 
-QString arquivoDaSoma(const QString& arquivo) { return arquivo + ".sha256"; }
-
-// Writes the checksum of `arquivo` into `destino`, in the form of sha256sum naming the file as `nome`.
-bool gravaSoma(const QString& arquivo, const QString& destino, const QString& nome)
+// Names the pair in `par` (a folder inside `dir`) as the backup: the manifest is written under another name
+// and renamed over the previous one. False when it could not be written; the previous manifest then stays.
+bool gravaManifesto(const QDir& dir, const QString& par)
 {
-    const QByteArray soma = somaDoArquivo(arquivo);
-    QFile f(destino);
-    return !soma.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && f.write(soma + "  " + nome.toUtf8() + "\n") > 0 && f.flush()
-           && f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QByteArray linhas;
+    for (const char* arquivo : {TFrmBkpBanco::kArquivoBanco, TFrmBkpBanco::kArquivoLogins}) {
+        const QString caminho = par + "/" + arquivo;
+        const QByteArray soma = somaDoArquivo(dir.filePath(caminho));
+        if (soma.isEmpty())
+            return false;
+        linhas += soma + "  " + caminho.toUtf8() + "\n";
+    }
+    QSaveFile manifesto(dir.filePath(TFrmBkpBanco::kManifesto));
+    return manifesto.open(QIODevice::WriteOnly) && manifesto.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           && manifesto.write(linhas) == linhas.size() && manifesto.commit();
 }
 
-// Whether the file is exactly the one its checksum file describes.
-bool somaConfere(const QString& arquivo, const QString& arquivoSoma)
+// The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept.
+void apagaParesAntigos(const QDir& dir, const QString& atual)
 {
-    QFile f(arquivoSoma);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray esperada = f.readLine().trimmed().split(' ').value(0).toLower();
-    return esperada.size() == 64 && esperada == somaDoArquivo(arquivo);
+    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+        if (par != atual)
+            QDir(dir.filePath(par)).removeRecursively();
 }
 
 // The branch's functions are restored without their bodies checked; they are checked here, in the restored
@@ -279,13 +288,6 @@ void confereCatalogo(db::Connection& restaurado, const QString& lista)
     }
 }
 
-// Puts a finished file in the place of the previous one.
-bool substitui(const QString& novo, const QString& destino)
-{
-    QFile::remove(destino);
-    return QFile::rename(novo, destino);
-}
-
 }  // namespace
 
 TFrmBkpBanco::TFrmBkpBanco(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmBkpBanco>())
@@ -342,42 +344,51 @@ bool TFrmBkpBanco::Executa(Operacao operacao, const QString& pasta, bool mostraR
     return operacao == Operacao::Backup ? fazBackup(dm, pasta, mostraResultados) : restaura(dm, pasta);
 }
 
+TFrmBkpBanco::Copia TFrmBkpBanco::LeCopia(const QString& pasta)
+{
+    Copia copia;
+    QFile manifesto(QDir(pasta).filePath(kManifesto));
+    if (!manifesto.open(QIODevice::ReadOnly | QIODevice::Text))
+        return copia;
+    // Only the two files of a pair folder: the manifest never leads outside the chosen folder.
+    static const QRegularExpression linha(QStringLiteral(R"(^([0-9a-f]{64})  (%1[A-Za-z0-9]+/(%2|%3))$)")
+                                              .arg(QRegularExpression::escape(kPrefixoPar),
+                                                   QRegularExpression::escape(kArquivoBanco),
+                                                   QRegularExpression::escape(kArquivoLogins)));
+    while (!manifesto.atEnd()) {
+        const QRegularExpressionMatch m = linha.match(QString::fromUtf8(manifesto.readLine()).trimmed());
+        if (!m.hasMatch())
+            continue;
+        const bool banco = m.captured(3) == kArquivoBanco;
+        (banco ? copia.banco : copia.logins) = QDir(pasta).filePath(m.captured(2));
+        (banco ? copia.somaBanco : copia.somaLogins) = m.captured(1).toLatin1();
+    }
+    return copia;
+}
+
 bool TFrmBkpBanco::fazBackup(TDmFerram& dm, const QString& pasta, bool mostraResultados)
 {
     const QDir dir(pasta);
-    const QString banco = dir.filePath(kArquivoBanco);
-    const QString logins = dir.filePath(kArquivoLogins);
-    // Written beside the previous backup and put in its place only when complete and verified, so that a
-    // failed backup never destroys the last good one. The tools write the files private to their owner.
-    const QString bancoParcial = banco + ".parcial";
-    const QString loginsParcial = logins + ".parcial";
-    const QString somaBancoParcial = arquivoDaSoma(banco) + ".parcial";
-    const QString somaLoginsParcial = arquivoDaSoma(logins) + ".parcial";
-    auto limpa = [&] {
-        for (const QString& parcial : {bancoParcial, loginsParcial, somaBancoParcial, somaLoginsParcial})
-            QFile::remove(parcial);
-    };
+    // The pair is written into a new folder of its own (private to its owner, as the files the tools write),
+    // beside the previous pair, which the manifest names until the new one is complete and verified.
+    QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + "XXXXXX"));
+    if (!novo.isValid())
+        throw db::DbError("Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em " + pasta + ".");
+    const QString par = QFileInfo(novo.path()).fileName();
+    const QString banco = novo.filePath(kArquivoBanco);
     const db::ConnectParams& admin = dm.admin();
     QString saida;
-    try {
-        if (ExecutaFerramenta("pg_dump", ArgumentosConexao(admin) + QStringList{"-Fc", "-f", bancoParcial, "-d", admin.database},
-                              admin, &saida) != 0
-            || ExecutaFerramenta("pg_dumpall", ArgumentosConexao(admin) + QStringList{"--globals-only", "-f", loginsParcial},
-                                 admin, &saida) != 0)
-            throw db::DbError("Houve um erro na cópia de segurança.\n\n" + saida);
-    } catch (const db::DbError&) {
-        limpa();
-        throw;
+    if (ExecutaFerramenta("pg_dump", ArgumentosConexao(admin) + QStringList{"-Fc", "-f", banco, "-d", admin.database},
+                          admin, &saida) != 0
+        || ExecutaFerramenta("pg_dumpall", ArgumentosConexao(admin) + QStringList{"--globals-only", "-f", novo.filePath(kArquivoLogins)},
+                             admin, &saida) != 0)
+        throw db::DbError("Houve um erro na cópia de segurança.\n\n" + saida);
+    // The archive must read back; then the manifest's rename makes the pair the backup.
+    const bool ok = ExecutaFerramenta("pg_restore", {"--list", banco}, admin, &saida) == 0 && gravaManifesto(dir, par);
+    if (ok) {
+        novo.setAutoRemove(false);
+        apagaParesAntigos(dir, par);
     }
-    // The archive must read back and each file match the checksum written beside it; the pair replaces the
-    // previous one only then.
-    const bool ok = ExecutaFerramenta("pg_restore", {"--list", bancoParcial}, admin, &saida) == 0
-                    && gravaSoma(bancoParcial, somaBancoParcial, kArquivoBanco)
-                    && gravaSoma(loginsParcial, somaLoginsParcial, kArquivoLogins)
-                    && somaConfere(bancoParcial, somaBancoParcial) && somaConfere(loginsParcial, somaLoginsParcial)
-                    && substitui(bancoParcial, banco) && substitui(somaBancoParcial, arquivoDaSoma(banco))
-                    && substitui(loginsParcial, logins) && substitui(somaLoginsParcial, arquivoDaSoma(logins));
-    limpa();
     if (mostraResultados)
         ui::Prompts::message(ok ? "Cópia de segurança realizada com sucesso." : "Houve um erro na cópia de segurança.");
     return ok;
@@ -385,31 +396,28 @@ bool TFrmBkpBanco::fazBackup(TDmFerram& dm, const QString& pasta, bool mostraRes
 
 bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
 {
-    const QDir dir(pasta);
-    const QString arquivoBanco = dir.filePath(kArquivoBanco);
-    if (!QFileInfo(arquivoBanco).isFile()) {
+    const Copia copia = LeCopia(pasta);
+    if (!QFileInfo(copia.banco).isFile()) {
         ui::Prompts::message("O arquivo de cópia de segurança do banco de dados (BkpRadEzePrd.BAK) não foi localizado na pasta indicada.");
         return false;
     }
-    const QString arquivoLogins = dir.filePath(kArquivoLogins);
-    if (!QFileInfo(arquivoLogins).isFile()) {
+    if (!QFileInfo(copia.logins).isFile()) {
         ui::Prompts::message("O arquivo de cópia de segurança dos usuários (BkpLogins.sql) não foi localizado na pasta indicada.");
         return false;
     }
     // A backup that is not exactly what was written is refused before anything is touched.
-    for (const QString& arquivo : {arquivoBanco, arquivoLogins}) {
-        if (!somaConfere(arquivo, arquivoDaSoma(arquivo))) {
+    for (const auto& [arquivo, soma] : {std::pair{copia.banco, copia.somaBanco}, std::pair{copia.logins, copia.somaLogins}}) {
+        if (somaDoArquivo(arquivo) != soma) {
             ui::Prompts::error("A cópia de segurança não pode ser restaurada: o arquivo " + QFileInfo(arquivo).fileName()
-                               + " não confere com a sua soma de verificação (" + QFileInfo(arquivoDaSoma(arquivo)).fileName()
+                               + " não confere com a sua soma de verificação (" + kManifesto
                                + "). Ele está danificado ou foi alterado.\n\nNada foi alterado no banco de dados.");
             return false;
         }
     }
-    const QString senhaLaboratorio = settings::Defaults::value(kSenhaLaboratorio);
-    if (senhaLaboratorio.isEmpty())
-        throw db::DbError(QStringLiteral("A senha do login %1 não está configurada (%2).").arg(kLoginLaboratorio, kSenhaLaboratorio));
-
     App& app = App::instance();
+    const QString senhaLaboratorio = settings::AdminSecret::laboratoryPassword(
+        app.embedded() ? server::EmbeddedServer::secretFile() : settings::AdminSecret::path());
+
     db::Connection& master = dm.DbMasterTmp();
     const db::ConnectParams& admin = dm.admin();
     const QString banco = admin.database;
@@ -446,11 +454,11 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
             master.execute("CREATE ROLE \"Usuarios\" NOLOGIN");
         QString saida;
         if (ExecutaFerramenta("pg_restore",
-                              ArgumentosConexao(admin) + QStringList{"-d", restaurado, "--exit-on-error", "--single-transaction", arquivoBanco},
+                              ArgumentosConexao(admin) + QStringList{"-d", restaurado, "--exit-on-error", "--single-transaction", copia.banco},
                               admin, &saida) != 0)
             throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + saida);
         QString lista;
-        if (ExecutaFerramenta("pg_restore", {"--list", arquivoBanco}, admin, &lista) != 0)
+        if (ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &lista) != 0)
             throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + lista);
         {
             db::ConnectParams p = admin;
@@ -484,7 +492,7 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
 
     // The database is in place: what fails from here on is reported, and the restore still ends the program.
     try {
-        semLogin = recriaLogins(master, admin, banco, arquivoLogins);
+        semLogin = recriaLogins(master, admin, banco, copia.logins);
         recriaLoginLaboratorio(master, senhaLaboratorio);
         app.openAdmin();
         TFrmManut::Executa(app.DtbVLSUPER(), false);

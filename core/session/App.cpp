@@ -1,6 +1,7 @@
 #include "core/session/App.h"
 
 #include "core/session/TFrmDirSplash.h"
+#include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
 #include "core/session/TFrmMain.h"
 #include "platform/server/DatabaseBuilder.h"
@@ -130,7 +131,7 @@ bool App::atualizaEstrutura(bool userConnected)
     AvisoDeEspera aviso;
     avisa(aviso, server::EmbeddedServer::Step::Updating);
     ui::WaitCursor wait;
-    builder.update(DtbVLSUPER(), demo);
+    builder.update(DtbVLSUPER(), demo, [] { return std::optional<QString>(PedeSenhaSupervisor()); });
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // Where the branch database is: the "RadEzePrd" alias, or else the embedded default (started on demand).
     db::ConnectParams branchParams();
     void setBranchParams(const db::ConnectParams& p) { branch_ = p; }
+    // Whether the branch database is the embedded default of this machine.
+    bool embedded() const { return embedded_; }
 
     // Opens the administrator connection on the branch database with the administrator login of this
     // machine's protected settings; asks for the password when there is none. Throws db::DbError.

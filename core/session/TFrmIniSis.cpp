@@ -5,6 +5,8 @@
 #include "core/session/TFrmDicas.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Senha.h"
+#include "platform/server/DatabaseBuilder.h"
 #include "platform/ui/Prompts.h"
 #include "ui_TFrmIniSis.h"
 
@@ -62,7 +64,30 @@ bool registrada(const char* itemMenu)
     return tela && tela->create;
 }
 
+QString senhaDigitada(const QString& pergunta)
+{
+    const std::optional<QString> digitada = ui::Prompts::secret(pergunta);
+    if (!digitada)
+        throw db::DbError("Operação cancelada: senha do usuário SUPERVISOR não informada.");
+    return *digitada;
+}
+
 }  // namespace
+
+QString PedeSenhaSupervisor()
+{
+    for (;;) {
+        const QString senha = senhaDigitada("Este banco de dados da filial será criado agora.\n\n"
+                                            "Senha do usuário SUPERVISOR (de 6 a 20 letras, números ou _):");
+        const std::optional<QString> aceita = server::typedSupervisorPassword(senha);
+        if (!aceita)
+            ui::Prompts::warning("A senha deve ter de 6 a 20 letras, números ou _.");
+        else if (senhaDigitada("Confirme a senha do usuário SUPERVISOR:").toUpper() != *aceita)
+            ui::Prompts::warning("As senhas digitadas não conferem.");
+        else
+            return CodificaSenha(*aceita);
+    }
+}
 
 TFrmIniSis::TFrmIniSis(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmIniSis>())
 {

@@ -4,11 +4,11 @@
 #include "core/data/TDmCaixa2.h"
 #include "core/kit/Utilit.h"
 #include "core/session/App.h"
-#include "core/session/Senha.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/settings/Defaults.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -123,8 +123,12 @@ bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->EdtNom_Usu && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
-        ui->EdtNom_Usu->setText(settings::Defaults::value("Login/SupervisorUser"));
-        ui->EdtDsc_Snh->setText(settings::Defaults::value("Login/SupervisorPassword"));
+        // Only a machine where the demo is installed holds the demo's login; elsewhere F12 fills nothing.
+        const QString usuario = settings::Defaults::value("Login/SupervisorUser");
+        if (!usuario.isEmpty()) {
+            ui->EdtNom_Usu->setText(usuario);
+            ui->EdtDsc_Snh->setText(settings::Defaults::value("Login/SupervisorPassword"));
+        }
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -1,12 +1,14 @@
 #include "platform/server/DatabaseBuilder.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/VerificadorSenha.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/Settings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSet>
 #include <QUuid>
@@ -76,6 +78,47 @@ QString storedFingerprint(db::Connection& c)
     return q.first() ? q.value(0).asString() : QString();
 }
 
+// The supervisor (user 1) that the first core scripts deliver, and the setting that hands his verifier to the
+// statements below within their transaction.
+const char* const kSupervisor = "SUPERVISOR";
+
+void handSupervisorVerifier(db::Connection& c, const QString& verifier)
+{
+    db::Query(c, "SELECT set_config('radeze.verificador_supervisor', :v, true)").bind("v", verifier).exec();
+}
+
+// Before the scripts: the login exists with the installer's password, so the scripts never create it with
+// theirs (they leave an existing login alone).
+const char* const kSupervisorLogin = R"(
+DO $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'SUPERVISOR') THEN
+        EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', 'SUPERVISOR', current_setting('radeze.verificador_supervisor'));
+    ELSE
+        EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', 'SUPERVISOR', current_setting('radeze.verificador_supervisor'));
+    END IF;
+END
+$$;)";
+
+// After the scripts: what the scripts give a login they create, and the user row's password.
+const char* const kSupervisorRow = R"(
+DO $$
+BEGIN
+    IF NOT pg_has_role('SUPERVISOR', 'Usuarios', 'MEMBER') THEN
+        GRANT "Usuarios" TO "SUPERVISOR";
+    END IF;
+    UPDATE dbo.TbUsuarios SET Dsc_Snh = current_setting('radeze.verificador_supervisor')
+     WHERE Cod_Usu = 1 AND Nom_Usu = 'SUPERVISOR';
+END
+$$;)";
+
+bool emptyDatabase(db::Connection& c)
+{
+    db::Query q(c, "SELECT NOT EXISTS (SELECT 1 FROM pg_tables WHERE schemaname = 'dbo')");
+    q.exec();
+    return q.first() && q.value(0).variant().toBool();
+}
+
 class UpdateLock {
 public:
     explicit UpdateLock(db::Connection& c) : c_(c) { run("SELECT pg_advisory_lock(:k)"); }
@@ -96,6 +139,15 @@ private:
 };
 
 }  // namespace
+
+std::optional<QString> typedSupervisorPassword(const QString& text)
+{
+    static const QRegularExpression typeable("^[A-Z0-9_]{6,20}$");
+    const QString typed = text.toUpper();
+    if (!typeable.match(typed).hasMatch())
+        return std::nullopt;
+    return typed;
+}
 
 DatabaseBuilder::DatabaseBuilder(QString scriptsRoot) : root_(std::move(scriptsRoot)) {}
 
@@ -146,16 +198,31 @@ bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
     return storedFingerprint(c) == fingerprint(withDemo);
 }
 
-void DatabaseBuilder::update(db::Connection& c, bool withDemo) const
+void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorPassword& supervisorPassword) const
 {
     if (scripts(false).isEmpty())
         throw ServerError("No database scripts in " + root_);
     const QString target = fingerprint(withDemo);
     // The scripts' notices ("already exists, skipping") are no news to the user.
     c.execute("SET client_min_messages = warning");
+    std::optional<QString> supervisorVerifier;
+    if (supervisorPassword && !withDemo && emptyDatabase(c)) {
+        const std::optional<QString> password = supervisorPassword();
+        if (!password || password->isEmpty())
+            throw ServerError("The supervisor's password was not given: nothing was built.");
+        supervisorVerifier = db::verificadorSenha(c, kSupervisor, *password);
+    }
     UpdateLock lock(c);
     if (storedFingerprint(c) == target)
         return;  // another program updated it while this one waited for the lock
+    if (supervisorVerifier && !emptyDatabase(c))
+        supervisorVerifier.reset();  // another program built it meanwhile, with its own supervisor
+    if (supervisorVerifier) {
+        db::Transaction t(c);
+        handSupervisorVerifier(c, *supervisorVerifier);
+        c.execute(kSupervisorLogin);
+        t.commit();
+    }
     QSet<QString> applied = recordTables(c);
     const QDir root(root_);
     for (const QString& path : scripts(withDemo)) {
@@ -175,6 +242,10 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo) const
         applied.insert(name);
     }
     db::Transaction t(c);
+    if (supervisorVerifier) {
+        handSupervisorVerifier(c, *supervisorVerifier);
+        c.execute(kSupervisorRow);
+    }
     c.execute("DELETE FROM dbo.TbImpressaoScripts");
     db::Query(c, "INSERT INTO dbo.TbImpressaoScripts (Cod_Imp) VALUES (:f)").bind("f", target).exec();
     t.commit();
@@ -216,7 +287,8 @@ QStringList DatabaseBuilder::previousReleaseScripts() const
     return names;
 }
 
-void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& database, bool withDemo) const
+void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& database, bool withDemo,
+                             const SupervisorPassword& supervisorPassword) const
 {
     {
         MaintenanceConnection m(admin);
@@ -226,7 +298,7 @@ void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& data
     p.database = database;
     db::Connection c("build-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
     c.open(p);
-    update(c, withDemo);
+    update(c, withDemo, supervisorPassword);
 }
 
 bool databaseExists(const db::ConnectParams& admin, const QString& database)

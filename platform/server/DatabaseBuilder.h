@@ -4,8 +4,18 @@
 
 #include <QSet>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace server {
+
+// The password of a new branch's supervisor (user 1) in the form the server checks (the scrambled form of what
+// is typed in the login window), from the person installing it; nothing when he gives none.
+using SupervisorPassword = std::function<std::optional<QString>()>;
+
+// The supervisor's password as the login window takes it: letters (raised to upper case), digits and "_",
+// 6 to 20 characters; nothing when it could not be typed there.
+std::optional<QString> typedSupervisorPassword(const QString& text);
 
 // Builds a branch database from the SQL scripts of database/ and keeps it following them. Each area's folder
 // holds migrations (tables, columns, reference rows), applied once each in the suite's area order and by file
@@ -29,11 +39,18 @@ public:
     QString fingerprint(bool withDemo) const;
 
     // Creates the database on the server `admin` points at (its database field is ignored) and applies the scripts.
-    void create(const db::ConnectParams& admin, const QString& database, bool withDemo) const;
+    void create(const db::ConnectParams& admin, const QString& database, bool withDemo,
+                const SupervisorPassword& supervisorPassword = {}) const;
     // Brings the database of an open administrator connection up to the scripts (an empty database is built
     // whole), under an advisory lock so two programs never update at once. Throws ServerError naming the
     // script that failed; the scripts before it stay applied.
-    void update(db::Connection& c, bool withDemo) const;
+    // Given `supervisorPassword`, an empty database built without the demo gets its supervisor's password from
+    // it, asked before the lock is taken: the supervisor's login (one for the whole server) takes it before the
+    // first script, so the scripts' delivered password is never set, and his user row takes its verifier with
+    // the record of the last. Without an answer nothing is built. The demo keeps the scripts' documented login;
+    // so does a build given no `supervisorPassword` (the scripts' own tests and benchmarks): the installers,
+    // radeze-server and the program, always give one.
+    void update(db::Connection& c, bool withDemo, const SupervisorPassword& supervisorPassword = {}) const;
     // Whether the database already follows these scripts (one query, no lock).
     bool upToDate(db::Connection& c, bool withDemo) const;
 

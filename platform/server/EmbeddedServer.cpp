@@ -8,21 +8,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <memory>
 
 namespace server {
 
 namespace {
-
-QString generatedPassword()
-{
-    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
-    QString p;
-    for (int i = 0; i < 24; ++i)
-        p += QChar(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet - 1))]);
-    return p;
-}
 
 QString rootSecretPath()
 {
@@ -32,15 +22,12 @@ QString rootSecretPath()
     return dir + "/admin.ini";
 }
 
-void writeAdminLogin(const settings::AdminLogin& login)
-{
-    if (LocalCluster::runningAsRoot())
-        settings::AdminSecret::write(login, rootSecretPath());
-    else
-        settings::AdminSecret::write(login);
-}
-
 }  // namespace
+
+QString EmbeddedServer::secretFile()
+{
+    return LocalCluster::runningAsRoot() ? rootSecretPath() : settings::AdminSecret::path();
+}
 
 std::optional<settings::AdminLogin> EmbeddedServer::adminLogin()
 {
@@ -81,9 +68,9 @@ db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announ
     LocalCluster cluster({clusterDir(), port(), "sa", true});
     if (!cluster.initialised()) {
         tell(Step::Building);
-        const settings::AdminLogin login{"sa", generatedPassword()};
+        const settings::AdminLogin login{"sa", settings::AdminSecret::generatedPassword()};
         cluster.init(login.password);
-        writeAdminLogin(login);
+        settings::AdminSecret::write(login, secretFile());
     }
     cluster.start();
 
@@ -95,6 +82,7 @@ db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announ
     if (!databaseExists(admin, settings::kBranchDatabase)) {
         tell(Step::Building);
         builder.create(admin, settings::kBranchDatabase, true);
+        settings::writeDemoSettings();
     } else {
         admin.database = settings::kBranchDatabase;
         db::Connection c("embedded-update");

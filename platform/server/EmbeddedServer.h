@@ -11,7 +11,8 @@ namespace server {
 
 // The embedded default of a workstation with no alias configured: a private cluster in the user's data
 // folder (as root, a system folder owned by the postgres account), created with a generated administrator
-// password kept owner-only, and the branch database with the demo branch.
+// password kept owner-only, and the branch database with the demo branch, whose documented login the machine's
+// settings then hold for F12 in the login window.
 class EmbeddedServer {
 public:
     // A slow step ensure() is about to take: building the database (first start) or updating it to the
@@ -28,6 +29,8 @@ public:
     // The administrator login of the cluster. As root it lives with the server's folder, readable by root
     // only, so that root under any HOME can start the server; otherwise in the user's own settings.
     static std::optional<settings::AdminLogin> adminLogin();
+    // The file that keeps it (and the installation's other secrets).
+    static QString secretFile();
     static int port();
 };
 

@@ -1,15 +1,69 @@
 // Command-line front of the server layer, used by the scripts: a throw-away cluster for the test run and the
-// template database the tests clone.
+// template database the tests clone, and a branch's server.
 //   radeze-server init  --dir D --port P [--throwaway]     (administrator password from RADEZE_ADMIN_PASSWORD)
 //   radeze-server start --dir D --port P
 //   radeze-server stop  --dir D --port P
-//   radeze-server build --dir D --port P --database NAME [--demo]
+//   radeze-server build --dir D --port P --database NAME [--demo | --supervisor-password-env VAR]
+// A branch built without the demo takes its supervisor's password from the variable VAR, or else asks for it
+// on the terminal; the demo keeps its documented login.
+#include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A line typed on the terminal without echo; nothing when there is no terminal.
+std::optional<QString> readHidden(const char* question)
+{
+    if (!::isatty(STDIN_FILENO))
+        return std::nullopt;
+    std::fprintf(stderr, "%s", question);
+    termios saved{};
+    ::tcgetattr(STDIN_FILENO, &saved);
+    termios hidden = saved;
+    hidden.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+    std::string line;
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::fprintf(stderr, "\n");
+    return read ? std::optional<QString>(QString::fromStdString(line)) : std::nullopt;
+}
+
+std::optional<QString> typedOnTheTerminal()
+{
+    const auto first = readHidden("Password of the branch's SUPERVISOR (letters, digits and _, 6 to 20): ");
+    if (!first)
+        return std::nullopt;
+    if (readHidden("The same password again: ") != first)
+        throw server::ServerError("The two passwords differ.");
+    return first;
+}
+
+// The supervisor's password as the server checks it, from the person installing the branch; asked before
+// anything is created.
+server::SupervisorPassword fromTheInstaller(const QString& variable)
+{
+    const std::optional<QString> given =
+        variable.isEmpty() ? typedOnTheTerminal() : std::optional<QString>(qEnvironmentVariable(qPrintable(variable)));
+    if (!given)
+        throw server::ServerError("Without --demo the supervisor's password is needed: give --supervisor-password-env "
+                                  "or run on a terminal.");
+    const std::optional<QString> typed = server::typedSupervisorPassword(*given);
+    if (!typed)
+        throw server::ServerError("The supervisor's password must have 6 to 20 letters, digits or _.");
+    return [scrambled = CodificaSenha(*typed)] { return std::optional<QString>(scrambled); };
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +75,7 @@ int main(int argc, char** argv)
     p.addOption({"database", "database to build", "name"});
     p.addOption({"throwaway", "no fsync (test clusters)"});
     p.addOption({"demo", "add the demo branch"});
+    p.addOption({"supervisor-password-env", "variable holding the supervisor's password of a branch", "variable"});
     p.process(app);
     const QString command = p.positionalArguments().value(0);
     const QString password = qEnvironmentVariable("RADEZE_ADMIN_PASSWORD");
@@ -34,8 +89,11 @@ int main(int argc, char** argv)
         } else if (command == "stop") {
             cluster.stop();
         } else if (command == "build") {
-            server::DatabaseBuilder().create({"127.0.0.1", port, "postgres", "sa", password}, p.value("database"),
-                                             p.isSet("demo"));
+            const bool demo = p.isSet("demo");
+            const server::SupervisorPassword supervisor =
+                demo ? server::SupervisorPassword() : fromTheInstaller(p.value("supervisor-password-env"));
+            server::DatabaseBuilder().create({"127.0.0.1", port, "postgres", "sa", password}, p.value("database"), demo,
+                                             supervisor);
         } else {
             p.showHelp(2);
         }

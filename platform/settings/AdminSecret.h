@@ -23,6 +23,14 @@ public:
     // The same in a file of the caller's choice (the embedded server keeps root's beside its cluster).
     static std::optional<AdminLogin> read(const QString& file);
     static void write(const AdminLogin& login, const QString& file);
+
+    // The password of this installation's computer-lab login, kept in the administrator's file: generated the
+    // first time it is asked for, so no two installations share it.
+    static QString laboratoryPassword(const QString& file);
+    static void writeLaboratoryPassword(const QString& password, const QString& file);
+
+    // A fresh random password of 24 letters and digits.
+    static QString generatedPassword();
 };
 
 }  // namespace settings

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <memory>
 
 namespace settings {
 
@@ -46,6 +47,15 @@ void UserSettings::remove(const QString& key)
 QSettings* machineSettings()
 {
     return new QSettings(configDir() + "/suite.ini", QSettings::IniFormat);
+}
+
+void writeDemoSettings()
+{
+    const QSettings demo(":/radeze/demo.ini", QSettings::IniFormat);
+    std::unique_ptr<QSettings> machine(machineSettings());
+    for (const QString& key : demo.allKeys())
+        machine->setValue(key, demo.value(key));
+    machine->sync();
 }
 
 }  // namespace settings

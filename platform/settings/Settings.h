@@ -32,4 +32,8 @@ private:
 // Per-machine values shared by every program of the suite (aliases, the embedded server's port).
 QSettings* machineSettings();
 
+// Writes into the machine's settings what a machine where the demo branch is installed holds (the demo's
+// login that F12 fills in the login window), shipped as ":/radeze/demo.ini". Only the demo's installer calls it.
+void writeDemoSettings();
+
 }  // namespace settings

@@ -1,8 +1,8 @@
 #include "registers/period/TFrmSnhPro.h"
 
 #include "core/session/App.h"
-#include "core/session/Senha.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/session/Senha.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "tests/core/CoreFixture.h"
 
-#include "core/session/Senha.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/db/VerificadorSenha.h"
 #include "platform/settings/Settings.h"
 

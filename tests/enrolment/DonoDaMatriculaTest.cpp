@@ -1,4 +1,4 @@
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 // The enrolment changes a program user may call, each proven on the user's own connection: a user made through

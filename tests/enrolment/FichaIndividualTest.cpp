@@ -1,11 +1,11 @@
 #include "core/kit/CampoData.h"
-#include "core/session/Senha.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"
 #include "enrolment/TFrmFI.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
+#include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // refusal is proven on an ordinary user's connection by its SQLSTATE and the message the program shows, with
 // the guarded rows as they were.
 #include "core/kit/MensagensErro.h"
-#include "core/session/Senha.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 namespace {

@@ -4,13 +4,13 @@
 #include "cashdesk/TfrmOCX.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/data/TDmOpePeriodo.h"
-#include "core/session/Senha.h"
 #include "enrolment/PainelClicavel.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFM.h"
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmMat.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
 #include "tests/support/TestDatabase.h"
@@ -59,7 +60,7 @@ namespace {
 // A script tree and an empty database that the builder keeps following it.
 class ScriptedDatabase {
 public:
-    ScriptedDatabase() : database_(TestDatabase::Contents::Empty), c_("scripted")
+    ScriptedDatabase() : database_(TestDatabase::Contents::Empty), c_("scripted-" + database_.name())
     {
         c_.open(database_.admin());
     }
@@ -75,6 +76,7 @@ public:
     }
     QString recorded() { return value("SELECT string_agg(Nom_Arq, ' ' ORDER BY Nom_Arq) FROM dbo.TbScriptsAplicados"); }
     db::Connection& connection() { return c_; }
+    db::ConnectParams as(const QString& user, const QString& password) const { return database_.as(user, password); }
 
 private:
     QTemporaryDir root_;
@@ -143,6 +145,46 @@ TEST(DatabaseUpdate, ADatabaseWithoutTheRecordTakesThePreviousReleaseListAsAppli
     d.update();
     EXPECT_EQ(d.recorded(), "core/010_table.sql core/020_more.sql");
     EXPECT_EQ(d.value("SELECT count(*) FROM information_schema.columns WHERE table_name = 'tbt'"), "2");
+}
+
+// A branch built without the demo: its supervisor's password is asked once, before anything is built, and only
+// for an empty database without the demo. His login has it before the first script runs (the scripts create the
+// login only when it is missing), and his user row takes the same verifier.
+TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBeforeItsFirstScript)
+{
+    const QString users = "CREATE TABLE dbo.TbUsuarios (Cod_Usu integer, Nom_Usu varchar(20), Dsc_Snh varchar(200)); "
+                          "INSERT INTO dbo.TbUsuarios VALUES (1, 'SUPERVISOR', 'delivered');";
+    ScriptedDatabase d;
+    d.script("core/010_users.sql", (users + "CREATE TABLE dbo.TbLoginAtFirstScript AS "
+                                            "SELECT rolpassword FROM pg_authid WHERE rolname = 'SUPERVISOR';").toUtf8());
+    int asked = 0;
+    auto answer = [&](std::optional<QString> password) {
+        return [&asked, password] {
+            ++asked;
+            return password;
+        };
+    };
+    EXPECT_THROW(d.builder().update(d.connection(), false, answer(std::nullopt)), server::ServerError);
+    EXPECT_EQ(d.value("SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'"), "0");
+
+    // The supervisor's login is one for the whole server: the test run's password keeps the other tests' logins.
+    const QString password = CodificaSenha(testsupport::TestServer::senhaSupervisor());
+    d.builder().update(d.connection(), false, answer(password));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(d.value("SELECT Dsc_Snh LIKE 'SCRAM-SHA-256$%' AND Dsc_Snh = (SELECT rolpassword FROM dbo.TbLoginAtFirstScript) "
+                      "FROM dbo.TbUsuarios"),
+              "true");
+    db::Connection supervisor("supervisor-check");
+    EXPECT_NO_THROW(supervisor.open(d.as("SUPERVISOR", password)));
+
+    // Built already, or with the demo: not asked, and the demo keeps the scripts' supervisor.
+    d.script("core/020_more.sql", "CREATE TABLE dbo.TbMais (A integer);");
+    d.builder().update(d.connection(), false, answer(password));
+    ScriptedDatabase demo;
+    demo.script("core/010_users.sql", users.toUtf8());
+    demo.builder().update(demo.connection(), true, answer(password));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(demo.value("SELECT Dsc_Snh FROM dbo.TbUsuarios"), "delivered");
 }
 
 // An install without its scripts never "updates" a database to nothing.

@@ -1,16 +1,20 @@
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/EmbeddedServer.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using server::EmbeddedServer;
 using Step = EmbeddedServer::Step;
@@ -26,11 +30,26 @@ QString one(const db::ConnectParams& p, const QString& sql)
     return q.first() ? q.value(0).asString() : QString();
 }
 
+// A port no one listens on now: one the system hands out, so it is no client's port either.
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&address), size) == 0
+                    && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    ::close(s);
+    return ok ? ntohs(address.sin_port) : 0;
+}
+
 }  // namespace
 
 // The embedded server of a workstation without an alias, in a folder and on a port of its own: the first start
-// builds the demo branch and says so; a start after new scripts updates it and says so; a start with nothing
-// new says nothing. As root its administrator login lives with the server, readable by root only.
+// builds the demo branch (with its documented login, which the machine's settings then hold for F12) and says
+// so; a start after new scripts updates it and says so; a start with nothing new says nothing. As root its
+// administrator login lives with the server, readable by root only.
 TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
 {
     QTemporaryDir folder;
@@ -41,7 +60,7 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     const QString root = scripts.filePath("database");
     ASSERT_EQ(QProcess::execute("cp", {"-rL", server::DatabaseBuilder::defaultScriptsRoot(), root}), 0);
     qputenv("RADEZE_DATABASE_DIR", root.toLocal8Bit());
-    const int port = 40000 + int(QCoreApplication::applicationPid() % 15000);
+    const int port = freePort();
     {
         std::unique_ptr<QSettings> s(settings::machineSettings());
         s->setValue("Embedded/folder", folder.path());
@@ -58,10 +77,22 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
         }
     } stop;
 
+    auto demoLogin = [] {
+        std::unique_ptr<QSettings> s(settings::machineSettings());
+        return s->value("Login/SupervisorUser").toString() + "/" + s->value("Login/SupervisorPassword").toString();
+    };
+    ASSERT_EQ(demoLogin(), "/");
+
     QList<Step> steps;
     const auto announce = [&](Step s) { steps << s; };
     const db::ConnectParams branch = EmbeddedServer::ensure(announce);
     EXPECT_EQ(steps, QList<Step>{Step::Building});
+    // The demo keeps its documented login, and this machine now fills it with F12.
+    EXPECT_EQ(demoLogin(), "SUPERVISOR/KEBO");
+    db::ConnectParams supervisor = branch;
+    supervisor.user = "SUPERVISOR";
+    supervisor.password = CodificaSenha("KEBO");
+    EXPECT_EQ(one(supervisor, "SELECT Nom_Usu FROM TbUsuarios WHERE Cod_Usu = 1"), "SUPERVISOR");
     const auto login = EmbeddedServer::adminLogin();
     ASSERT_TRUE(login);
     db::ConnectParams admin = branch;
@@ -76,6 +107,12 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
         EXPECT_FALSE(settings::AdminSecret::read());
     }
 
+    // A laboratory login left by an earlier build's restore, with the password that build gave every copy.
+    {
+        db::Connection c("embedded-laboratory");
+        c.open(admin);
+        c.execute("CREATE ROLE \"LABORATORIO\" LOGIN PASSWORD 'w5Tq!8Hd' IN ROLE \"Usuarios\"");
+    }
     QFile migration(root + "/core/849_embedded_probe.sql");
     ASSERT_TRUE(migration.open(QIODevice::WriteOnly));
     migration.write("ALTER TABLE dbo.TbDicas ADD COLUMN Num_Prova integer;");
@@ -84,6 +121,9 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     EmbeddedServer::ensure(announce);
     EXPECT_EQ(steps, QList<Step>{Step::Updating});
     EXPECT_EQ(one(admin, "SELECT count(*) FROM information_schema.columns WHERE column_name = 'num_prova'"), "1");
+    EXPECT_EQ(one(admin, "SELECT rolcanlogin::text || '/' || (rolpassword IS NULL)::text FROM pg_authid "
+                         "WHERE rolname = 'LABORATORIO'"),
+              "false/true");
 
     steps.clear();
     EmbeddedServer::ensure(announce);

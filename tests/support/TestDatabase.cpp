@@ -1,6 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "platform/server/DatabaseBuilder.h"
+#include "platform/settings/AdminSecret.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +15,16 @@ db::ConnectParams TestServer::admin(const QString& database)
 {
     return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
             qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
+}
+
+QString TestServer::senhaSupervisor() { return qEnvironmentVariable("RADEZE_SUPERVISOR_PASSWORD"); }
+
+QString TestServer::senhaLaboratorio() { return qEnvironmentVariable("RADEZE_LAB_PASSWORD"); }
+
+void TestServer::gravaSegredoAdministrador()
+{
+    settings::AdminSecret::write({"sa", admin().password});
+    settings::AdminSecret::writeLaboratoryPassword(senhaLaboratorio(), settings::AdminSecret::path());
 }
 
 QString TestServer::templateName()

@@ -12,6 +12,13 @@ struct TestServer {
     static bool available();
     static db::ConnectParams admin(const QString& database = "postgres");
     static QString templateName();
+    // The supervisor's password the test run gave when it built the template (a branch built without the demo),
+    // as typed in the login window. The supervisor's login is one for the whole server.
+    static QString senhaSupervisor();
+    // The test run's installation secrets in this process's administrator file: the server administrator's login
+    // and the laboratory login's password, which a restore sets on the whole server.
+    static void gravaSegredoAdministrador();
+    static QString senhaLaboratorio();
 };
 
 // A fresh database cloned from the template for one test, dropped afterwards. Its name carries the pid so a

@@ -4,13 +4,11 @@
 #include "core/admin/TFrmImAcesso.h"
 #include "core/kit/TFrmCadastro.h"
 #include "core/session/ScreenRegistry.h"
-#include "core/session/Senha.h"
 #include "core/session/TFrmLogin.h"
 #include "core/session/TFrmMain.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/db/VerificadorSenha.h"
-#include "platform/settings/AdminSecret.h"
-#include "platform/settings/Defaults.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QAction>
@@ -96,7 +94,7 @@ protected:
     {
         if (!supervisor) {
             supervisor = std::make_unique<db::Connection>("SUPERVISOR_TESTE");
-            supervisor->open(database->as("SUPERVISOR", CodificaSenha("KEBO")));
+            supervisor->open(database->as("SUPERVISOR", CodificaSenha(testsupport::TestServer::senhaSupervisor())));
         }
         return *supervisor;
     }
@@ -286,7 +284,7 @@ protected:
 
 TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
 {
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     const QString usuario = nome("NOVO");
     novoUsuario(usuario, "ABC123", "ABC123", "ADMINISTRADORES");
@@ -324,7 +322,7 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
 TEST_F(AcessosAdminTest, SavesRefusedBeforeAnythingIsWritten)
 {
     const QString existente = criaUsuario("JA", "ABC123");
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     struct Caso {
         QString usuario, senha, confirmacao, grupo, mensagem;
@@ -357,7 +355,7 @@ TEST_F(AcessosAdminTest, SavesRefusedBeforeAnythingIsWritten)
 TEST_F(AcessosAdminTest, APasswordChangeTakesEffectAndAnEmptyOneKeepsIt)
 {
     const QString usuario = criaUsuario("TROCA", "ANT123");
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     aba("TbsUsuarios");
     pesquisa(usuario);
@@ -398,7 +396,7 @@ TEST_F(AcessosAdminTest, APasswordChangeTakesEffectAndAnEmptyOneKeepsIt)
 TEST_F(AcessosAdminTest, ADeletedUserCanNoLongerConnect)
 {
     const QString usuario = criaUsuario("SAI", "SAI123");
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     aba("TbsUsuarios");
     pesquisa(usuario);
@@ -695,7 +693,7 @@ TEST_F(AcessosAdminTest, GroupOneAndGroupsWithUsersStay)
     sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (5, 'BIBLIOTECA', 'N'), (6, 'CAIXAS', 'N')");
     concedeDireitos(5, {"MitUF"});
     criaUsuario("CX", "CAI123", 6);
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     EXPECT_EQ(w<QTabWidget>("PgcAcessos")->currentWidget()->objectName(), "TbsGrupos");
     mostraGrupo("ADMINISTRADORES");
@@ -726,7 +724,7 @@ TEST_F(AcessosAdminTest, RightsGrantedOnTheScreenEnableThoseMenuItemsAtTheNextLo
 {
     for (const char* item : {"MitUF", "MitCadEsc"})
         ScreenRegistry::instance().add(item, OpenMode::Create, [](QWidget* p) { return new TelaTeste(p); });
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     clica("BtnLimpar");
     edit("EdtDscGrp")->setText("SECRETARIAS");
@@ -808,7 +806,7 @@ TEST_F(AcessosAdminTest, TheUserSearchFiltersByGroupNameAndKind)
     const QString prof = criaUsuario("C_PROF", "PRO123", 5);
     criaUsuario("D_OUTRO", "OUT123", 7);
     sql("UPDATE TbUsuarios SET Cod_Pro = 10 WHERE Nom_Usu = '" + prof + "'");
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     TFrmConUsu dialogo;
     auto procura = [&](const QString& grupo, const QString& nomeUsu, bool professor, bool outros) {
         dialogo.findChild<QLineEdit*>("EdtGrupo")->setText(grupo);
@@ -848,7 +846,7 @@ TEST_F(AcessosAdminTest, TheReportHasAPagePerGroupWithItsUsersThenItsFunctions)
     sql("UPDATE TbUsuarios SET Num_Cnt = '1.1.05', Cod_Usu = 99 WHERE Nom_Usu = '" + sec + "'");
     const QString inativo = criaUsuario("INATIV", "SEC123", 5);
     sql("UPDATE TbUsuarios SET Flg_Sit = 'S', Cod_Pro = 3 WHERE Nom_Usu = '" + inativo + "'");
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     const report::PageModel modelo = TFrmImAcesso::Gera();
     const report::Page* pagina = nullptr;
     for (const report::Page& p : modelo.pages)
@@ -995,9 +993,9 @@ TEST_F(AcessosAdminTest, WithEveryStatementLoggedTheServerLogHoldsNoPassword)
 {
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString senhaAdministrador = "LGA" + pid + "7", senhaNova = "LGB" + pid + "8", senhaTrocada = "LGC" + pid + "9";
-    // The laboratory login belongs to the whole server, which other tests restore too: its delivered password.
-    const QString senhaLaboratorio = settings::Defaults::value("Login/LaboratoryPassword");
-    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    // The laboratory login belongs to the whole server, which other tests restore too: the test run's password.
+    const QString senhaLaboratorio = testsupport::TestServer::senhaLaboratorio();
+    testsupport::TestServer::gravaSegredoAdministrador();
     const QString administrador = criaUsuario("LOGADM", senhaAdministrador);
 
     db::Query pasta(*adminConnection, "SELECT current_setting('data_directory')");
@@ -1057,7 +1055,7 @@ TEST_F(AcessosAdminTest, TheTeacherSearchNamesTheUserAfterTheTeacher)
                         "INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, "
                         "CEP) VALUES (901, 'MARIA DA SILVA', 'MARIA SILVA', 'A', 'F', 'RUA', 'RIO', 'RJ', '20000-000')");
     professor.exec();
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abreTela();
     aba("TbsUsuarios");
     if (!w<QPushButton>("BtnLimpar")->isEnabled())

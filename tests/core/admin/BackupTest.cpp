@@ -1,8 +1,9 @@
+#include "core/admin/TDmFerram.h"
 #include "core/admin/TFrmBkpBanco.h"
 #include "core/admin/TFrmManut.h"
-#include "core/session/Senha.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
@@ -13,6 +14,8 @@
 #include <QCryptographicHash>
 #include <QEvent>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -25,14 +28,42 @@
 #include <QThread>
 #include <QTreeView>
 #include <atomic>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 const QString kConfirmacao = "Neste momento, não pode haver nenhum outro usuário acessando o sistema. \nProssegue com a operação?";
-const QString kSenhaLaboratorio = "w5Tq!8Hd";
+
+// Every file below the folder, by its path inside it, in order.
+QStringList arquivos(const QString& pasta)
+{
+    QStringList lista;
+    for (QDirIterator it(pasta, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        lista << QDir(pasta).relativeFilePath(it.next());
+    lista.sort();
+    return lista;
+}
+
+QByteArray conteudo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void grava(const QString& arquivo, const QByteArray& dados)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(dados);
+}
+
+QByteArray soma(const QByteArray& dados) { return QCryptographicHash::hash(dados, QCryptographicHash::Sha256).toHex(); }
 
 // Row count and the sum of every numeric column of each table: what a faithful restore must give back.
 QMap<QString, QString> resumo(db::Connection& c)
@@ -66,8 +97,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
-        std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", kSenhaLaboratorio);
+        testsupport::TestServer::gravaSegredoAdministrador();
         abreSessaoFilial();
     }
 
@@ -98,14 +128,70 @@ protected:
 
     bool existeBanco(const QString& nome) { return server::databaseExists(testsupport::TestServer::admin(), nome); }
 
-    static constexpr const char* kAppFilho = "radeze-restaura-filho";
+    // Runs the child test BackupProcessoFilho.`nome` on `pasta` and the clone, and kills it, with the tools it
+    // started, after `limite` ms, as a crash would. Returns how long it took when it ended by itself first.
+    std::optional<qint64> rodaFilho(const QString& nome, const QString& pasta, qint64 limite)
+    {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert("RADEZE_FILHO_PASTA", pasta);
+        ambiente.insert("RADEZE_FILHO_BANCO", database->name());
+        ambiente.insert("TMPDIR", temporarios_.path());  // the killed children's own folders
+        // The child's connections, and those of the tools it starts, carry this name: a killed child's statements
+        // are ended before the next child starts, as a server ends a dead client's work.
+        ambiente.insert("PGAPPNAME", appFilho());
+        QProcess filho;
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::MergedChannels);
+        filho.setChildProcessModifier([] { ::setpgid(0, 0); });
+        QElapsedTimer relogio;
+        relogio.start();
+        filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupProcessoFilho." + nome});
+        if (!filho.waitForStarted()) {
+            ADD_FAILURE() << "the child did not start";
+            return std::nullopt;
+        }
+        if (filho.waitForFinished(int(limite))) {
+            // Judged by its report: how the child process ends after its test is not what is tested here.
+            const QByteArray relato = filho.readAll();
+            if (!relato.contains("[  PASSED  ] 1 test."))
+                ADD_FAILURE() << relato.toStdString();
+            return relogio.elapsed();
+        }
+        ::kill(-pid_t(filho.processId()), SIGKILL);
+        filho.waitForFinished(-1);
+        encerraSessoesDoFilho();
+        return std::nullopt;
+    }
+
+    // Runs the child to its end to learn how long its work takes, lets `prepara` set the state the interrupted
+    // runs start from, then runs it again killed at each tenth of that time (a run that ends first is let be) and
+    // has `confere` judge what each run left. Returns how many runs were killed.
+    int interrompeEmCadaDecimo(const QString& nome, const QString& pasta, const std::function<void()>& prepara,
+                               const std::function<void(int decimo)>& confere)
+    {
+        const std::optional<qint64> duracao = rodaFilho(nome, pasta, 120000);
+        if (!duracao) {
+            ADD_FAILURE() << "the child did not end in two minutes";
+            return 0;
+        }
+        prepara();
+        int mortos = 0;
+        for (int decimo = 1; decimo < 10; ++decimo) {
+            mortos += rodaFilho(nome, pasta, *duracao * decimo / 10) ? 0 : 1;
+            confere(decimo);
+        }
+        return mortos;
+    }
+
+    // Named after this test's process: tests that kill children run side by side.
+    static QString appFilho() { return QStringLiteral("radeze-filho-%1").arg(QCoreApplication::applicationPid()); }
     void encerraSessoesDoFilho()
     {
         db::Connection master("master-filho");
         master.open(testsupport::TestServer::admin());
         for (int i = 0; i < 600; ++i) {
             db::Query q(master, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = :app");
-            q.bind(":app", QString::fromLatin1(kAppFilho));
+            q.bind(":app", appFilho());
             if (q.exec().first() && q.value(0).asInt() == 0)
                 return;
             QThread::msleep(50);
@@ -114,6 +200,9 @@ protected:
     }
 
     QString alvo;
+
+private:
+    QTemporaryDir temporarios_;
 };
 
 TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
@@ -131,14 +220,18 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
 
     QTemporaryDir pasta;
     fazBackup(pasta.path());
-    EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoBanco)));
-    EXPECT_TRUE(QFile::exists(pasta.filePath(TFrmBkpBanco::kArquivoLogins)));
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 4);
-    for (const QString& arquivo : QDir(pasta.path()).entryList(QDir::Files))
+    // The manifest names the pair, in a folder of its own, with each file's checksum.
+    const TFrmBkpBanco::Copia copia = TFrmBkpBanco::LeCopia(pasta.path());
+    const QString par = QFileInfo(copia.banco).dir().dirName();
+    EXPECT_TRUE(par.startsWith("BkpRadEzePrd-")) << par.toStdString();
+    EXPECT_EQ(arquivos(pasta.path()), (QStringList{par + "/BkpLogins.sql", par + "/BkpRadEzePrd.BAK", "BkpRadEzePrd.sha256"}));
+    EXPECT_EQ(conteudo(pasta.filePath("BkpRadEzePrd.sha256")),
+              soma(conteudo(copia.banco)) + "  " + par.toUtf8() + "/BkpRadEzePrd.BAK\n" + soma(conteudo(copia.logins)) + "  "
+                  + par.toUtf8() + "/BkpLogins.sql\n");
+    const QStringList privados = arquivos(pasta.path()) << par;
+    for (const QString& arquivo : privados)
         EXPECT_FALSE(QFile::permissions(pasta.filePath(arquivo)) & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
             << arquivo.toStdString();
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files),
-              (QStringList{"BkpLogins.sql", "BkpLogins.sql.sha256", "BkpRadEzePrd.BAK", "BkpRadEzePrd.BAK.sha256"}));
     const QMap<QString, QString> origem = resumo(*adminConnection);
     ASSERT_TRUE(origem.value("tbff").startsWith("1500;")) << origem.value("tbff").toStdString();
 
@@ -178,11 +271,28 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
     ASSERT_TRUE(papel.bind("n", inativo).exec().first());
     EXPECT_FALSE(papel.value(0).variant().toBool());
 
+    // The laboratory login has the installation's own password, kept with the administrator's login.
     db::ConnectParams laboratorio = testsupport::TestServer::admin(alvo);
     laboratorio.user = "LABORATORIO";
-    laboratorio.password = kSenhaLaboratorio;
+    laboratorio.password = testsupport::TestServer::senhaLaboratorio();
     db::Connection lab("laboratorio");
     EXPECT_NO_THROW(lab.open(laboratorio));
+}
+
+// No two installations share the laboratory login's password: each generates its own the first time a restore
+// needs it and keeps it, owner-only, with the administrator's login.
+TEST(SenhaLaboratorio, EachInstallationGeneratesItsOwnAndKeepsItWithTheAdministratorsLogin)
+{
+    QTemporaryDir uma, outra;
+    const QString arquivo = uma.filePath("admin.ini");
+    settings::AdminSecret::write({"sa", "SENHA_DO_SA"}, arquivo);
+    const QString senha = settings::AdminSecret::laboratoryPassword(arquivo);
+    EXPECT_EQ(senha.size(), 24);
+    EXPECT_EQ(settings::AdminSecret::laboratoryPassword(arquivo), senha);
+    EXPECT_NE(settings::AdminSecret::laboratoryPassword(outra.filePath("admin.ini")), senha);
+    EXPECT_EQ(settings::AdminSecret::read(arquivo)->password, "SENHA_DO_SA");
+    EXPECT_EQ(QFile::permissions(arquivo) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(BackupTest, RestoreRefusesWhileAnotherUserIsConnectedAndNamesHim)
@@ -211,23 +321,23 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
     QTemporaryDir pasta;
     TFrmBkpBanco form;
     ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), false));
-    auto conteudo = [](const QString& arquivo) {
-        QFile f(arquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray anterior = conteudo(pasta.filePath(TFrmBkpBanco::kArquivoBanco));
+    const QStringList anteriores = arquivos(pasta.path());
+    const TFrmBkpBanco::Copia copia = TFrmBkpBanco::LeCopia(pasta.path());
+    const QByteArray anterior = conteudo(copia.banco);
     ASSERT_FALSE(anterior.isEmpty());
 
-    // A dump that cannot be written: the tool's own error, and the last good backup is still there.
-    ASSERT_TRUE(QDir(pasta.path()).mkdir(QString(TFrmBkpBanco::kArquivoBanco) + ".parcial"));
+    // A folder where nothing can be created: told, and the last good backup is still there.
+    grava(pasta.filePath("um-arquivo"), "x");
     try {
-        form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), true);
+        form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.filePath("um-arquivo"), true);
         ADD_FAILURE() << "the backup did not fail";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith("Houve um erro na cópia de segurança.\n\npg_dump: ")) << e.message().toStdString();
+        EXPECT_EQ(e.message(), "Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em "
+                                   + pasta.filePath("um-arquivo") + ".");
     }
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_EQ(conteudo(pasta.filePath(TFrmBkpBanco::kArquivoBanco)), anterior);
+    QFile::remove(pasta.filePath("um-arquivo"));
+    EXPECT_EQ(arquivos(pasta.path()), anteriores);
 
     // No backup in the folder.
     QTemporaryDir vazia;
@@ -235,33 +345,28 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
     EXPECT_EQ(prompts.texts(),
               QStringList{"O arquivo de cópia de segurança do banco de dados (BkpRadEzePrd.BAK) não foi localizado na pasta indicada."});
 
-    // An archive altered by one byte after the backup: refused before anything is touched.
-    for (const QString& arquivo : QDir(pasta.path()).entryList(QDir::Files))
-        ASSERT_TRUE(QFile::copy(pasta.filePath(arquivo), vazia.filePath(arquivo)));
+    // A copy whose archive was altered by one byte after the backup: refused before anything is touched.
+    ASSERT_EQ(QProcess::execute("cp", {"-a", pasta.path() + "/.", vazia.path()}), 0);
+    const TFrmBkpBanco::Copia copiada = TFrmBkpBanco::LeCopia(vazia.path());
     QByteArray alterado = anterior;
     alterado[alterado.size() / 2] = char(alterado.at(alterado.size() / 2) ^ 1);
-    auto grava = [](const QString& arquivo, const QByteArray& dados) {
-        QFile f(arquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(dados);
-    };
-    grava(vazia.filePath(TFrmBkpBanco::kArquivoBanco), alterado);
+    grava(copiada.banco, alterado);
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
     adminConnection->close();
     prompts.clear();
     EXPECT_FALSE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true));
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts()[0].startsWith("A cópia de segurança não pode ser restaurada: o arquivo BkpRadEzePrd.BAK não "
-                                              "confere com a sua soma de verificação"))
+                                              "confere com a sua soma de verificação (BkpRadEzePrd.sha256)"))
         << prompts.texts()[0].toStdString();
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
 
     // An archive damaged as it was written, whose checksum matches: the restore fails and the branch
     // database stays, with the user's connection.
     const QByteArray metade = anterior.left(anterior.size() / 2);
-    grava(vazia.filePath(TFrmBkpBanco::kArquivoBanco), metade);
-    grava(vazia.filePath(QString(TFrmBkpBanco::kArquivoBanco) + ".sha256"),
-          QCryptographicHash::hash(metade, QCryptographicHash::Sha256).toHex() + "  BkpRadEzePrd.BAK\n");
+    grava(copiada.banco, metade);
+    const QString manifesto = vazia.filePath(TFrmBkpBanco::kManifesto);
+    grava(manifesto, conteudo(manifesto).replace(copiada.somaBanco, soma(metade)));
     try {
         form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true);
         ADD_FAILURE() << "a damaged archive was restored";
@@ -273,6 +378,10 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
     adminConnection->open(database->admin());
     db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
     EXPECT_TRUE(marca.exec().hasRow());
+
+    // A manifest that names a file outside its folder is no backup.
+    grava(manifesto, soma(anterior) + "  ../" + QFileInfo(copia.banco).dir().dirName().toUtf8() + "/BkpRadEzePrd.BAK\n");
+    EXPECT_TRUE(TFrmBkpBanco::LeCopia(vazia.path()).banco.isEmpty());
 }
 
 TEST_F(BackupTest, MaintenanceDeletesOnlyStudentsNothingRefersToAndRefreshesIndexesAndStatistics)
@@ -313,8 +422,8 @@ TEST_F(BackupTest, ADumpThatNeverEndsIsKilledAtItsLimitAndItsFileIsPrivateAllAlo
     QTemporaryDir pasta;
     TFrmBkpBanco form;
     ASSERT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.path(), false));
-    const QStringList anteriores = QDir(pasta.path()).entryList(QDir::Files);
-    const QByteArray parcial = pasta.filePath(QString(TFrmBkpBanco::kArquivoBanco) + ".parcial").toLocal8Bit();
+    const QStringList anteriores = arquivos(pasta.path());
+    const QString anterior = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
     std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Tools/TimeLimitSeconds", 3);
 
     db::Transaction trava(*adminConnection);
@@ -323,9 +432,11 @@ TEST_F(BackupTest, ADumpThatNeverEndsIsKilledAtItsLimitAndItsFileIsPrivateAllAlo
     std::atomic<int> modo{-1};
     std::thread vigia([&] {
         while (!fim) {
-            struct stat st {};
-            if (::stat(parcial.constData(), &st) == 0)
-                modo = int(st.st_mode & 0777);
+            for (const QString& par : QDir(pasta.path()).entryList({"BkpRadEzePrd-*"}, QDir::Dirs)) {
+                struct stat st {};
+                if (par != anterior && ::stat(pasta.filePath(par + "/BkpRadEzePrd.BAK").toLocal8Bit().constData(), &st) == 0)
+                    modo = int(st.st_mode & 0777);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
@@ -339,7 +450,7 @@ TEST_F(BackupTest, ADumpThatNeverEndsIsKilledAtItsLimitAndItsFileIsPrivateAllAlo
     vigia.join();
     EXPECT_EQ(modo, 0600);
     EXPECT_TRUE(prompts.shown().isEmpty());
-    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), anteriores);
+    EXPECT_EQ(arquivos(pasta.path()), anteriores);
 }
 
 // A restore whose tool waits for ever (here on a login another session is dropping) is killed at the limit;
@@ -398,71 +509,82 @@ TEST_F(BackupTest, ABackupWithAnInvalidFunctionIsNotSwappedIn)
     EXPECT_TRUE(marca.exec().hasRow());
 }
 
-// Run by the test below in a child process, which it kills at some moment: the restore of the backup in
-// RADEZE_RESTAURA_PASTA into the database RADEZE_RESTAURA_BANCO. Skipped when run on its own.
-TEST(BackupProcessoFilho, Restaura)
-{
-    const QString pasta = qEnvironmentVariable("RADEZE_RESTAURA_PASTA");
-    if (pasta.isEmpty())
-        GTEST_SKIP() << "started by BackupTest.KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase";
+// Run by the tests below in a child process, which they kill at some moment: a backup into, or a restore from,
+// the folder RADEZE_FILHO_PASTA, of the database RADEZE_FILHO_BANCO. Skipped when run on their own.
+class BackupProcessoFilho : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pasta = qEnvironmentVariable("RADEZE_FILHO_PASTA");
+        if (pasta.isEmpty())
+            GTEST_SKIP() << "started by the BackupTest tests that kill it";
+        testsupport::TestServer::gravaSegredoAdministrador();
+        App::instance().setBranchParams(testsupport::TestServer::admin(qEnvironmentVariable("RADEZE_FILHO_BANCO")));
+    }
     ui::ScriptedPrompts prompts;
-    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
-    std::unique_ptr<QSettings>(settings::machineSettings())->setValue("Login/LaboratoryPassword", kSenhaLaboratorio);
-    App::instance().setBranchParams(testsupport::TestServer::admin(qEnvironmentVariable("RADEZE_RESTAURA_BANCO")));
+    QString pasta;
+};
+
+TEST_F(BackupProcessoFilho, FazBackup)
+{
+    TFrmBkpBanco form;
+    EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Backup, pasta, false)) << prompts.texts().join('|').toStdString();
+}
+
+TEST_F(BackupProcessoFilho, Restaura)
+{
     TFrmBkpBanco form;
     EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta, false)) << prompts.texts().join('|').toStdString();
 }
 
-// The restore killed at moments further and further on, until one run ends by itself: after every kill the
-// branch has a whole database, the one before the restore or the restored one.
+// A backup killed at moments all along its work: the manifest always names one whole pair, the previous one or
+// the new one, both files of one folder, each as its checksum says, the archive readable. The next backup takes
+// away what the killed ones left.
+TEST_F(BackupTest, ABackupKilledAtAnyMomentLeavesAWholePairNamed)
+{
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    const db::ConnectParams admin = database->admin();
+    const int mortos = interrompeEmCadaDecimo("FazBackup", pasta.path(), [] {}, [&](int decimo) {
+        const TFrmBkpBanco::Copia copia = TFrmBkpBanco::LeCopia(pasta.path());
+        ASSERT_FALSE(copia.banco.isEmpty()) << "killed at " << decimo << "/10";
+        EXPECT_EQ(QFileInfo(copia.banco).dir(), QFileInfo(copia.logins).dir());
+        EXPECT_EQ(soma(conteudo(copia.banco)), copia.somaBanco);
+        EXPECT_EQ(soma(conteudo(copia.logins)), copia.somaLogins);
+        QString saida;
+        EXPECT_EQ(ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &saida), 0) << saida.toStdString();
+    });
+    EXPECT_GE(mortos, 3);
+
+    fazBackup(pasta.path());
+    EXPECT_EQ(QDir(pasta.path()).entryList({"BkpRadEzePrd-*"}, QDir::Dirs).size(), 1);
+}
+
+// The restore killed at moments all along its work: after every kill the branch has a whole database, the one
+// before the restore or the restored one; a run to the end restores it and leaves nothing of its own.
 TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
 {
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ANT')");
     QTemporaryDir pasta;
     fazBackup(pasta.path());
-    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
     adminConnection->close();
     App::instance().DtbRADEZE().close();
-    QTemporaryDir temporarios;  // the killed children's own folders
-    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-    ambiente.insert("RADEZE_RESTAURA_PASTA", pasta.path());
-    ambiente.insert("RADEZE_RESTAURA_BANCO", database->name());
-    ambiente.insert("TMPDIR", temporarios.path());
-    // The child's connections, and those of the tools it starts, carry this name: a killed child's statements
-    // and an orphaned pg_restore are ended before the next child starts, as a server ends a dead client's work.
-    ambiente.insert("PGAPPNAME", kAppFilho);
-    int mortos = 0;
-    bool terminou = false;
-    for (int espera = 150; !terminou && espera < 30000; espera += 150) {
-        QProcess filho;
-        filho.setProcessEnvironment(ambiente);
-        filho.setProcessChannelMode(QProcess::MergedChannels);
-        filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupProcessoFilho.Restaura"});
-        ASSERT_TRUE(filho.waitForStarted());
-        if (filho.waitForFinished(espera)) {
-            // Judged by its report: how the child process ends after its test is not what is tested here.
-            const QByteArray relato = filho.readAll();
-            terminou = relato.contains("[  PASSED  ] 1 test.");
-            if (!terminou)
-                ADD_FAILURE() << relato.toStdString();
-        } else {
-            filho.kill();
-            filho.waitForFinished(-1);
-            encerraSessoesDoFilho();
-            ++mortos;
-        }
-        ASSERT_TRUE(existeBanco(database->name())) << "killed after " << espera << " ms";
-        db::Connection ramo("ramo");
-        ramo.open(database->admin());
-        db::Query anterior(ramo, "SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'");
-        anterior.exec().first();
-        EXPECT_EQ(anterior.value(0).asInt(), 1) << "killed after " << espera << " ms";
-    }
-    EXPECT_TRUE(terminou);
-    EXPECT_GT(mortos, 3);
-    adminConnection->open(database->admin());
-    db::Query novo(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
-    EXPECT_FALSE(novo.exec().hasRow());  // the last run restored the backup
+    auto ramo = [&](const QString& sql) {
+        db::Connection c("ramo");
+        c.open(database->admin());
+        db::Query q(c, sql);
+        q.exec();
+        return q.first() ? q.value(0).asInt() : -1;
+    };
+    const int mortos = interrompeEmCadaDecimo(
+        "Restaura", pasta.path(), [&] { ramo("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV') RETURNING 1"); },
+        [&](int decimo) {
+            ASSERT_TRUE(existeBanco(database->name())) << "killed at " << decimo << "/10";
+            EXPECT_EQ(ramo("SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'"), 1) << "killed at " << decimo << "/10";
+        });
+    EXPECT_GE(mortos, 3);
+    ASSERT_TRUE(rodaFilho("Restaura", pasta.path(), 120000));
+    EXPECT_EQ(ramo("SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'NOV'"), 0);
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
     EXPECT_FALSE(existeBanco(database->name() + "_anterior"));
 }

@@ -82,7 +82,7 @@ TEST_F(UpgradeTest, FromVersion2_0BothStepsRunAndTheDatabaseEndsAt2_20)
     EXPECT_EQ(conjunto.value(0).asString(), "PA");
     EXPECT_TRUE(QFile::exists(QDir(PastaLogsAtualizacao()).filePath("LogBDvs2_1.txt")));
     EXPECT_TRUE(QFile::exists(QDir(PastaLogsAtualizacao()).filePath("LogBDvs2_2.txt")));
-    EXPECT_TRUE(QFile::exists(QDir(PastaBackupAutomatico()).filePath(TFrmBkpBanco::kArquivoBanco)));
+    EXPECT_TRUE(QFile::exists(TFrmBkpBanco::LeCopia(PastaBackupAutomatico()).banco));
     EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
 }
 

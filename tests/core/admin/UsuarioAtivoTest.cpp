@@ -1,5 +1,5 @@
-#include "core/session/Senha.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QThread>

@@ -1,8 +1,8 @@
 #include "core/data/Listas.h"
 #include "core/data/UtilitBD.h"
-#include "core/session/Senha.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QThread>

@@ -1,9 +1,10 @@
-#include "core/session/Senha.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
+#include "platform/db/Senha.h"
 #include "platform/db/VerificadorSenha.h"
 #include "platform/settings/AdminSecret.h"
+#include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QLineEdit>
@@ -47,7 +48,7 @@ TEST_F(LoginTest, SupervisorLogsInAndTheSessionHoldsTheBranch)
     sql("UPDATE TbUF SET Alq_ICMSCtb = 18.5 WHERE Cod_UF = 'RJ'");
     sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, Flg_GruFran, nNumVrs, Msg_ECf, sNumPerLV) "
         "VALUES ('ABC', '2026/3', 'F', 2.2, repeat('M', 45), '9999/9')");
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(closedWith(QDialog::Accepted));
     EXPECT_TRUE(login->LoginOk);
@@ -111,7 +112,7 @@ TEST_F(LoginTest, UnknownEnvironmentFlagEndsTheLogin)
 {
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('ABC', 'X')");
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_EQ(prompts.texts(), QStringList{"Erro: ambiente do sistema (PELX Rio ou Franquia) não identificado."});
     EXPECT_TRUE(closedWith(QDialog::Rejected));
     EXPECT_FALSE(login->LoginOk);
@@ -128,7 +129,7 @@ TEST_F(LoginTest, EmptyParameterRowShowsTheFirstRunDialogUntilCancelled)
         d.findChild<QPushButton*>(botao)->click();
         return d.result();
     });
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_EQ(dialogos, 3);
     EXPECT_EQ(prompts.texts(), QStringList(2, "É necessário preencher o Cadastro Inicial completamente."));
     EXPECT_TRUE(closedWith(QDialog::Rejected));
@@ -150,7 +151,7 @@ TEST_F(LoginTest, FirstRunDialogThatCreatesTheParameterRowLogsIn)
         }
         return int(QDialog::Rejected);  // the tips window, closed
     });
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_EQ(dialogos, (QStringList{"TFrmIniSis", "TFrmDicas"}));
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(closedWith(QDialog::Accepted));
@@ -164,7 +165,7 @@ TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)
     sql("ALTER TABLE TbParametros DROP COLUMN nNumVrs");
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, Num_Vrs) VALUES ('ABC', 'F', 3)");
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(login->nNumVrs, 1);
 }
@@ -179,7 +180,7 @@ TEST_F(LoginTest, AVersionColumnThatCannotBeFilledIsNotAdded)
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, Num_Vrs) VALUES ('ABC', 'F', 3)");
     sql("CREATE FUNCTION dbo.TgRecusa() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''recusado''; END'; "
         "CREATE TRIGGER TgRecusa BEFORE UPDATE ON TbParametros FOR EACH ROW EXECUTE FUNCTION dbo.TgRecusa()");
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_EQ(prompts.texts().first(), "Houve um erro na atualização automática de banco de dados.");
     db::Query coluna(*adminConnection, "SELECT 1 FROM information_schema.columns WHERE table_name = 'tbparametros' "
@@ -187,16 +188,48 @@ TEST_F(LoginTest, AVersionColumnThatCannotBeFilledIsNotAdded)
     EXPECT_FALSE(coluna.exec().hasRow());
 }
 
-TEST_F(LoginTest, OnlyAllowedCharactersAreTypedInUpperCaseAndF12FillsTheSupervisor)
+// F12 fills the demo's login only on a machine where the demo was installed; elsewhere it leaves the edits alone.
+TEST_F(LoginTest, OnlyAllowedCharactersAreTypedInUpperCaseAndF12FillsTheDemoLoginOnlyWhereTheDemoIs)
 {
     QLineEdit* user = edit("EdtNom_Usu");
     user->setFocus();
     QTest::keyClicks(user, "ab-c;d_1 2");
     EXPECT_EQ(user->text(), "ABCD_1 2");
     QTest::keyClick(user, Qt::Key_F12);
+    EXPECT_EQ(user->text(), "ABCD_1 2");
+    EXPECT_EQ(edit("EdtDsc_Snh")->text(), "");
+
+    settings::writeDemoSettings();
+    QTest::keyClick(user, Qt::Key_F12);
     EXPECT_EQ(user->text(), "SUPERVISOR");
     EXPECT_EQ(edit("EdtDsc_Snh")->text(), "KEBO");
     EXPECT_TRUE(login->isVisible());  // filled, not submitted
+}
+
+// The template is a branch built by the installed server tool without the demo: its supervisor has the password
+// the installer gave, on the server and in his user row, and the demo's is refused everywhere.
+TEST_F(LoginTest, ABranchBuiltWithoutTheDemoHasNoSupervisorWithTheDemoPassword)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('ABC', 'F')");
+    attempt("SUPERVISOR", "KEBO");
+    EXPECT_EQ(prompts.texts(), QStringList{kInvalido});
+    EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
+
+    db::Query linha(*adminConnection, "SELECT ConfereHashSenha(:demo, Dsc_Snh), ConfereHashSenha(:dada, Dsc_Snh) "
+                                      "FROM TbUsuarios WHERE Cod_Usu = 1");
+    linha.bind("demo", CodificaSenha("KEBO")).bind("dada", CodificaSenha(testsupport::TestServer::senhaSupervisor())).exec();
+    ASSERT_TRUE(linha.first());
+    EXPECT_FALSE(linha.value(0).variant().toBool());
+    EXPECT_TRUE(linha.value(1).variant().toBool());
+
+    prompts.clear();
+    edit("EdtNom_Usu")->setText("SUPERVISOR");
+    edit("EdtDsc_Snh")->clear();
+    QTest::keyClicks(edit("EdtDsc_Snh"), testsupport::TestServer::senhaSupervisor().toLower());  // raised as typed
+    login->findChild<QPushButton*>("BtnOk")->click();
+    EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(login->Cod_Usu, 1);
 }
 
 // An ordinary user's connection can neither read the password hashes nor find the administrator password.
@@ -239,7 +272,7 @@ TEST_F(LoginTest, AFailedAttemptClosesItsConnectionAndTheNextIsTheNewUsersOwn)
     EXPECT_FALSE(App::instance().DtbRADEZE().isOpen());
 
     prompts.clear();
-    attempt("SUPERVISOR", "KEBO");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
     db::Query quem(App::instance().DtbRADEZE(), "SELECT session_user");
     quem.exec();
@@ -262,7 +295,7 @@ TEST_F(LoginTest, ThePasswordCheckAnswersOnlyForTheConnectedUser)
     };
     EXPECT_EQ(confere(name, "SENHA12"), 1);
     EXPECT_EQ(confere(name, "SENHA13"), 0);
-    EXPECT_EQ(confere("SUPERVISOR", "KEBO"), 0);
+    EXPECT_EQ(confere("SUPERVISOR", testsupport::TestServer::senhaSupervisor()), 0);
     EXPECT_THROW(user.execute("SELECT ConfereHashSenha('x', 'y')"), db::DbError);
 
     // Against a verifier computed by the client library, as the programs store them, and a legacy bcrypt hash.
@@ -275,4 +308,54 @@ TEST_F(LoginTest, ThePasswordCheckAnswersOnlyForTheConnectedUser)
     EXPECT_FALSE(hash.value(1).variant().toBool());
     EXPECT_TRUE(hash.value(2).variant().toBool());
     EXPECT_FALSE(hash.value(3).variant().toBool());
+}
+
+// The program's first run on a branch server whose database is still empty: the workstation's administrator login
+// builds it, and the person installing gives the supervisor's password, typed twice as the login window takes it.
+// Cancelled, nothing is built.
+TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFromThePersonInstalling)
+{
+    testsupport::TestDatabase vazia(testsupport::TestDatabase::Contents::Empty);
+    App::instance().setBranchParams(vazia.admin());
+    settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
+    db::Connection banco("primeira-execucao");
+    banco.open(vazia.admin());
+    auto tabelas = [&] {
+        db::Query q(banco, "SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'");
+        q.exec().first();
+        return q.value(0).asInt();
+    };
+
+    try {
+        App::instance().atualizaEstrutura(false);
+        ADD_FAILURE() << "built without the supervisor's password";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Operação cancelada: senha do usuário SUPERVISOR não informada.");
+    }
+    EXPECT_EQ(tabelas(), 0);
+
+    // The supervisor's login belongs to the whole server: the test run's password keeps the other tests' logins.
+    const QString senha = testsupport::TestServer::senhaSupervisor();
+    prompts.clear();
+    for (const QString& digitada : {QString("abc"), senha.toLower(), QString("OUTRA_SENHA"), senha.toLower(), senha})
+        prompts.answerSecret(digitada);
+    EXPECT_TRUE(App::instance().atualizaEstrutura(false));
+    const QString pergunta = prompts.texts().value(0), confirmacao = "Confirme a senha do usuário SUPERVISOR:";
+    EXPECT_TRUE(pergunta.endsWith("Senha do usuário SUPERVISOR (de 6 a 20 letras, números ou _):")) << pergunta.toStdString();
+    EXPECT_EQ(prompts.texts(), (QStringList{pergunta, "A senha deve ter de 6 a 20 letras, números ou _.", pergunta,
+                                            confirmacao, "As senhas digitadas não conferem.", pergunta, confirmacao}));
+    EXPECT_GT(tabelas(), 0);
+
+    db::Query linha(banco, "SELECT ConfereHashSenha(:demo, Dsc_Snh), ConfereHashSenha(:dada, Dsc_Snh) FROM TbUsuarios "
+                           "WHERE Cod_Usu = 1");
+    linha.bind("demo", CodificaSenha("KEBO")).bind("dada", CodificaSenha(senha)).exec();
+    ASSERT_TRUE(linha.first());
+    EXPECT_FALSE(linha.value(0).variant().toBool());
+    EXPECT_TRUE(linha.value(1).variant().toBool());
+    db::Connection supervisor("supervisor-da-filial");
+    EXPECT_THROW(supervisor.open(vazia.as("SUPERVISOR", CodificaSenha("KEBO"))), db::DbError);
+    supervisor.open(vazia.as("SUPERVISOR", CodificaSenha(senha)));
+    db::Query membro(supervisor, "SELECT pg_has_role('Usuarios', 'MEMBER')");
+    ASSERT_TRUE(membro.exec().first());
+    EXPECT_TRUE(membro.value(0).variant().toBool());
 }

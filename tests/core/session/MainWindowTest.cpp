@@ -85,7 +85,7 @@ protected:
 
     void entraComoSupervisor(const QString& flgImpNF = "N", const QString& flgECF = "N")
     {
-        entra("SUPERVISOR", "KEBO", flgImpNF, flgECF);
+        entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor(), flgImpNF, flgECF);
     }
 
     std::unique_ptr<TFrmLogin> login;
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, CaptionStatusBarAndTheExitQuestion)
 {
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, nNumVrs) VALUES ('ABC', 'F', 2.2)");
-    login = entraPeloLogin("SUPERVISOR", "KEBO");
+    login = entraPeloLogin("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     ASSERT_TRUE(login->LoginOk);
 
     TFrmMain main;

@@ -49,7 +49,7 @@ protected:
             if (!login || !caminho.entra)
                 return int(QDialog::Rejected);
             login->findChild<QLineEdit*>("EdtNom_Usu")->setText("SUPERVISOR");
-            login->findChild<QLineEdit*>("EdtDsc_Snh")->setText("KEBO");
+            login->findChild<QLineEdit*>("EdtDsc_Snh")->setText(testsupport::TestServer::senhaSupervisor());
             login->findChild<QPushButton*>("BtnOk")->click();
             return login->result();
         });

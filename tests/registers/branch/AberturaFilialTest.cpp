@@ -223,7 +223,7 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
 
     const Janela entrada(*login);
     entrada.edit("EdtNom_Usu")->setText("SUPERVISOR");
-    entrada.edit("EdtDsc_Snh")->setText("KEBO");
+    entrada.edit("EdtDsc_Snh")->setText(testsupport::TestServer::senhaSupervisor());
     entrada.clica("BtnOk");
 
     EXPECT_EQ(dialogos, (QStringList{"TFrmIniSis", "TFrmCadUni", "TFrmCadIni", "TFrmDicas"}));
@@ -271,7 +271,7 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
     outra.show();
     const Janela segunda(outra);
     segunda.edit("EdtNom_Usu")->setText("SUPERVISOR");
-    segunda.edit("EdtDsc_Snh")->setText("KEBO");
+    segunda.edit("EdtDsc_Snh")->setText(testsupport::TestServer::senhaSupervisor());
     segunda.clica("BtnOk");
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     ASSERT_TRUE(outra.LoginOk);

@@ -1,4 +1,4 @@
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "registers/branch/TFrmCadEscolas.h"
 #include "tests/registers/RegistersFixture.h"
 

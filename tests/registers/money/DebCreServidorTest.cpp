@@ -1,7 +1,7 @@
 // Debits and credits on the server: the balance, the exemptions a credit pays, instalment exemptions, and the
 // caller's rights.
-#include "core/session/Senha.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Senha.h"
 #include "tests/registers/DebCreFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "registers/period/TFrmSnhPro.h"
 #include "tests/registers/RegistersFixture.h"
 

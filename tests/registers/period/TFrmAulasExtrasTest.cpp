@@ -1,7 +1,7 @@
 // The extra-lesson page of the classes register, on a secretary's own connection.
 #include "core/kit/CampoData.h"
 #include "core/kit/TFrmConPro.h"
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "registers/period/TFrmAulasExtras.h"
 #include "registers/period/TFrmCadTurma.h"
 #include "registers/period/TFrmImCmpPro.h"

@@ -1,5 +1,5 @@
 #include "core/data/TDmRelCadastros.h"
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "registers/teachers/ListaProfessor.h"
 #include "registers/teachers/TFrmCadProf.h"
 #include "registers/teachers/TFrmImCadPro.h"
@@ -260,7 +260,7 @@ TEST_F(TFrmCadProfTest, RenamingATeacherRenamesHisLoginKeepingThePassword)
     const QString novo = testLogin("PROFB");
     professor(5, antigo);
     professor(6, testLogin("SEMUSU"));
-    entra("SUPERVISOR", "KEBO");
+    entra("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     abre();
     ASSERT_EQ(edit("EdtCodPro")->text(), "5");
     renomeia(novo);
@@ -328,7 +328,7 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
     for (const auto& c : casos) {
         form.reset();
         login.reset();
-        entra(c.quem, c.quem == "SUPERVISOR" ? "KEBO" : "SENHA12");
+        entra(c.quem, c.quem == "SUPERVISOR" ? testsupport::TestServer::senhaSupervisor() : "SENHA12");
         abre();
         for (int i = 0; i < 6 && edit("EdtCodPro")->text().toInt() != c.codPro; ++i)
             controle<QToolButton>("nbNext")->click();
