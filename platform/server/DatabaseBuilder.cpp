@@ -88,29 +88,48 @@ void handSupervisorVerifier(db::Connection& c, const QString& verifier)
 }
 
 // Before the scripts: the login exists with the installer's password, so the scripts never create it with
-// theirs (they leave an existing login alone).
+// theirs (they leave an existing login alone). The login is one for the whole server: one that exists already
+// keeps its password, which the installer proved (supervisorVerifier), so the other databases' rows still match it.
 const char* const kSupervisorLogin = R"(
 DO $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'SUPERVISOR') THEN
-        EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', 'SUPERVISOR', current_setting('radeze.verificador_supervisor'));
-    ELSE
+    IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'SUPERVISOR') THEN
         EXECUTE format('CREATE ROLE %I LOGIN PASSWORD %L', 'SUPERVISOR', current_setting('radeze.verificador_supervisor'));
     END IF;
 END
 $$;)";
 
-// After the scripts: what the scripts give a login they create, and the user row's password.
+// After the scripts: what the scripts give a login they create, and the user row's password, the login's own.
 const char* const kSupervisorRow = R"(
 DO $$
 BEGIN
     IF NOT pg_has_role('SUPERVISOR', 'Usuarios', 'MEMBER') THEN
         GRANT "Usuarios" TO "SUPERVISOR";
     END IF;
-    UPDATE dbo.TbUsuarios SET Dsc_Snh = current_setting('radeze.verificador_supervisor')
+    UPDATE dbo.TbUsuarios SET Dsc_Snh = (SELECT rolpassword FROM pg_authid WHERE rolname = 'SUPERVISOR')
      WHERE Cod_Usu = 1 AND Nom_Usu = 'SUPERVISOR';
 END
 $$;)";
+
+// The verifier for a new supervisor login, or the existing login's when the password given opens it; a password
+// that does not is refused, since a second one would lock the other databases' supervisor out.
+QString supervisorVerifierFor(db::Connection& c, const QString& password)
+{
+    db::Query q(c, "SELECT rolpassword FROM pg_authid WHERE rolname = :n");
+    q.bind("n", QString::fromLatin1(kSupervisor)).exec();
+    if (!q.first() || q.value(0).isNull())
+        return db::verificadorSenha(c, kSupervisor, password);
+    db::ConnectParams p = c.params();
+    p.user = kSupervisor;
+    p.password = password;
+    try {
+        db::Connection check("supervisor-password-check");
+        check.open(p);
+    } catch (const db::DbError&) {
+        throw ServerError("The server's SUPERVISOR login has another password: give that one. Nothing was built.");
+    }
+    return q.value(0).asString();
+}
 
 bool emptyDatabase(db::Connection& c)
 {
@@ -210,7 +229,7 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
         const std::optional<QString> password = supervisorPassword();
         if (!password || password->isEmpty())
             throw ServerError("The supervisor's password was not given: nothing was built.");
-        supervisorVerifier = db::verificadorSenha(c, kSupervisor, *password);
+        supervisorVerifier = supervisorVerifierFor(c, *password);
     }
     UpdateLock lock(c);
     if (storedFingerprint(c) == target)
@@ -242,10 +261,8 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
         applied.insert(name);
     }
     db::Transaction t(c);
-    if (supervisorVerifier) {
-        handSupervisorVerifier(c, *supervisorVerifier);
+    if (supervisorVerifier)
         c.execute(kSupervisorRow);
-    }
     c.execute("DELETE FROM dbo.TbImpressaoScripts");
     db::Query(c, "INSERT INTO dbo.TbImpressaoScripts (Cod_Imp) VALUES (:f)").bind("f", target).exec();
     t.commit();

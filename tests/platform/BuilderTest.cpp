@@ -167,10 +167,20 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
     EXPECT_THROW(d.builder().update(d.connection(), false, answer(std::nullopt)), server::ServerError);
     EXPECT_EQ(d.value("SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'"), "0");
 
-    // The supervisor's login is one for the whole server: the test run's password keeps the other tests' logins.
+    // The supervisor's login is one for the whole server, made by the test run: another password would lock the
+    // other databases out, so it builds nothing; the run's password keeps the login as it is.
+    const QString antes = d.value("SELECT rolpassword FROM pg_authid WHERE rolname = 'SUPERVISOR'");
+    try {
+        d.builder().update(d.connection(), false, answer(QStringLiteral("OUTRA")));
+        ADD_FAILURE() << "another password for the server's supervisor was taken";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("another password")) << e.what();
+    }
+    EXPECT_EQ(d.value("SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'"), "0");
     const QString password = CodificaSenha(testsupport::TestServer::senhaSupervisor());
     d.builder().update(d.connection(), false, answer(password));
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(d.value("SELECT rolpassword FROM pg_authid WHERE rolname = 'SUPERVISOR'"), antes);
     EXPECT_EQ(d.value("SELECT Dsc_Snh LIKE 'SCRAM-SHA-256$%' AND Dsc_Snh = (SELECT rolpassword FROM dbo.TbLoginAtFirstScript) "
                       "FROM dbo.TbUsuarios"),
               "true");
@@ -183,7 +193,7 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
     ScriptedDatabase demo;
     demo.script("core/010_users.sql", users.toUtf8());
     demo.builder().update(demo.connection(), true, answer(password));
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(demo.value("SELECT Dsc_Snh FROM dbo.TbUsuarios"), "delivered");
 }
 

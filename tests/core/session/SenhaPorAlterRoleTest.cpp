@@ -78,17 +78,19 @@ TEST_F(SenhaPorAlterRoleTest, ALoginWhosePasswordWasChangedOnTheServerIsRefusedU
     EXPECT_EQ(senhaDaFichaEhADoLogin(nome), "true");
 }
 
-// The delivered supervisor's row keeps the hash of an earlier build, which a login's verifier never equals: his
-// first login, with the password of both, gives the row the login's verifier. A row of that kind whose login
-// took another password on the server is refused like any other.
+// A row of an earlier build (the demo's delivered supervisor, say) keeps a bcrypt hash, which a login's verifier
+// never equals: its first login, with the password of both, gives the row the login's verifier. A row of that
+// kind whose login took another password on the server is refused like any other.
 TEST_F(SenhaPorAlterRoleTest, ARowOfAnEarlierBuildTakesTheLoginsVerifierOnlyWithThePasswordOfBoth)
 {
-    EXPECT_EQ(senhaDaFichaEhADoLogin("SUPERVISOR"), "false");
-    EXPECT_EQ(entra("SUPERVISOR", "KEBO"), "entrou");
-    EXPECT_EQ(senhaDaFichaEhADoLogin("SUPERVISOR"), "true");
+    db::Query antiga(*adminConnection, "UPDATE TbUsuarios SET Dsc_Snh = crypt(:s, gen_salt('bf')) WHERE Nom_Usu = :n");
+    const QString entregue = criaUsuario("ENTREGUE", "KEBO");
+    antiga.bind("s", CodificaSenha("KEBO")).bind("n", entregue).exec();
+    EXPECT_EQ(senhaDaFichaEhADoLogin(entregue), "false");
+    EXPECT_EQ(entra(entregue, "KEBO"), "entrou");
+    EXPECT_EQ(senhaDaFichaEhADoLogin(entregue), "true");
 
     const QString nome = criaUsuario("ANTIGO", "SENHA12");
-    db::Query antiga(*adminConnection, "UPDATE TbUsuarios SET Dsc_Snh = crypt(:s, gen_salt('bf')) WHERE Nom_Usu = :n");
     antiga.bind("s", CodificaSenha("SENHA12")).bind("n", nome).exec();
     trocaSenhaNoServidor(nome, "SENHA12", "NOVA99");
     EXPECT_EQ(entra(nome, "NOVA99"), kSenhaAlterada);
