@@ -46,13 +46,8 @@ protected:
     {
         dialogos = 0;
         prompts.onDialog([this, preenche](QDialog& d) {
-            if (auto* pesquisa = qobject_cast<TFrmConPro*>(&d)) {
-                pesquisa->findChild<QLineEdit*>("EdtNomHor")->setText(professorProcurado);
-                pesquisa->Procura();
-                pesquisa->findChild<QTableView*>("DbgConPro")->selectRow(0);
-                pesquisa->findChild<QPushButton*>("BtnOK")->click();
-                return d.result();
-            }
+            if (auto* pesquisa = qobject_cast<TFrmConPro*>(&d))
+                return escolheProfessor(*pesquisa, professorProcurado);
             ++dialogos;
             preenche(d);
             d.findChild<QPushButton*>("BtnOk")->click();
@@ -60,7 +55,7 @@ protected:
         });
         clica(*form, botao);
     }
-    static void escolheProfessor(QDialog& d) { d.findChild<QLineEdit*>("wwDlcProfessor")->findChild<QAction*>("ActEscolhe")->trigger(); }
+    static void pesquisaProfessor(QDialog& d) { d.findChild<QLineEdit*>("wwDlcProfessor")->findChild<QAction*>("ActEscolhe")->trigger(); }
     QString professorProcurado;
     int dialogos = 0;
 };
@@ -79,7 +74,7 @@ TEST_F(TFrmDspProfTest, EntriesKeepTheShiftsInOrderAndOneEntryPerTeacher)
         // OK waits for a teacher.
         d.findChild<QCheckBox*>("ChbSegN")->click();
         EXPECT_FALSE(d.findChild<QPushButton*>("BtnOk")->isEnabled());
-        escolheProfessor(d);
+        pesquisaProfessor(d);
         EXPECT_EQ(d.findChild<QLineEdit*>("wwDlcProfessor")->text(), "BETO");
         d.findChild<QCheckBox*>("ChbSegM")->click();
     });
@@ -88,7 +83,7 @@ TEST_F(TFrmDspProfTest, EntriesKeepTheShiftsInOrderAndOneEntryPerTeacher)
 
     // A new entry for a teacher of the list updates his entry.
     edita("BtnNovo", [](QDialog& d) {
-        escolheProfessor(d);
+        pesquisaProfessor(d);
         d.findChild<QCheckBox*>("ChbSabT")->click();
     });
     EXPECT_EQ(um("SELECT count(*) || Flg_Seg || '|' || Flg_Sab FROM TbDspProf GROUP BY Flg_Seg, Flg_Sab"), "1|T");
