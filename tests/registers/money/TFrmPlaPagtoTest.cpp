@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -48,6 +49,9 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
     clica(*form, "BtnGravar");
     EXPECT_EQ(um("SELECT Per_Acr || ' ' || Flg_TipCur FROM TbPlanoPgto WHERE Pla_Pgto = 4"), "2.5000 RV");
     EXPECT_EQ(coluna(grade("DbgPlaPagto"), 0), "1|3|4");
+    // Surcharges as the program shows numbers.
+    EXPECT_EQ(coluna(grade("DbgPlaPagto"), 1), "0|5|2,5");
+    EXPECT_EQ(edit("EdtPerAcr")->text(), "2,5");
     ASSERT_TRUE(abas->isTabEnabled(TFrmPlaPagto::Vencimentos));
 
     abas->setCurrentIndex(TFrmPlaPagto::Vencimentos);
@@ -65,7 +69,16 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
 TEST_F(TFrmPlaPagtoTest, CourseLinePlansTakeADueDayExceptPlanOne)
 {
     abre();
+    const auto dicas = [this] {
+        QStringList visiveis;
+        for (const char* nome : {"LblDica", "LblObsLV", "LblDicaLV"})
+            if (form->findChild<QLabel*>(nome)->isVisible())
+                visiveis << form->findChild<QLabel*>(nome)->text().left(30);
+        return visiveis.join('|');
+    };
+    EXPECT_EQ(dicas(), "Cadastre, pelo menos o plano d");
     form->findChild<QTabBar*>("PgcPlanos")->setCurrentIndex(TFrmPlaPagto::PlanosLV);
+    EXPECT_EQ(dicas(), "Obs.: Para cada aluno que se m|Cadastre, pelo menos o plano d");
     EXPECT_FALSE(form->findChild<QComboBox*>("CbxNumPer")->isVisible());
     EXPECT_EQ(barra(*form), "010100");
     edit("EdtPlaPgto")->setText("6");
