@@ -8,7 +8,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
-#include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "registers/money/TFrmImPlaPgt.h"
@@ -39,13 +38,6 @@ QLabel* dica(QWidget* pai, const char* nome, const QString& texto)
     l->setObjectName(nome);
     l->setWordWrap(true);
     return l;
-}
-
-// A percentage as the program shows numbers: its decimal separator, no trailing zeros.
-QString percentual(const QVariant& valor)
-{
-    const NumberFormat& f = App::instance().numberFormat;
-    return report::formatNumber(valor, QStringLiteral("0.####"), {f.decimal, f.thousands});
 }
 
 QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto)
@@ -251,7 +243,7 @@ void TFrmPlaPagto::CarregaGrade()
         const int l = DbgPlaPagto->rowCount();
         DbgPlaPagto->insertRow(l);
         DbgPlaPagto->setItem(l, 0, new QTableWidgetItem(q.value(0).asString()));
-        DbgPlaPagto->setItem(l, 1, new QTableWidgetItem(percentual(q.value(1).variant())));
+        DbgPlaPagto->setItem(l, 1, new QTableWidgetItem(TFrmImPlaPgt::Percentual(q.value(1).variant())));
         DbgPlaPagto->setItem(l, 2, new QTableWidgetItem(curseLinha() ? q.value(3).asString()
                                                                      : TiposCurso(q.value(2).asString())));
     }
@@ -299,7 +291,7 @@ void TFrmPlaPagto::FormataExibicao()
     const bool navegando = Navegando;
     Navegando = true;
     if (!EdtPerAcr->text().isEmpty())
-        EdtPerAcr->setText(percentual(EdtPerAcr->text().replace(App::instance().numberFormat.decimal, '.')));
+        EdtPerAcr->setText(TFrmImPlaPgt::Percentual(EdtPerAcr->text().replace(App::instance().numberFormat.decimal, '.')));
     Navegando = navegando;
     bool inteiro = false;
     EdtDiaVnt->setEnabled(curseLinha() && EdtPlaPgto->text().toInt(&inteiro) != 1 && inteiro);

@@ -115,7 +115,7 @@ TEST_F(TFrmPlaPagtoTest, PlansReport)
     const report::PageModel pm = TFrmImPlaPgt::Gera("2026/3", false);
     const QStringList textos = pm.pages.at(0).texts(report::BandKind::Detail);
     EXPECT_EQ(textos, (QStringList{"Plano Pgto : 1", "1º Vencimento : Na Matrícula",
-                                   "Plano Pgto : 3    Percentual Acréscimo : 5.0000", "Datas de Vencimento",
+                                   "Plano Pgto : 3    Percentual Acréscimo : 5", "Datas de Vencimento",
                                    "1º Vencto.: Na Matrícula",
                                    "2º Vencto. Padrão : 10/09/2026   Alternat. 1 :    Alternat. 2 :    Alternat. 3 :    "
                                    "Alternat. 4 : ",
