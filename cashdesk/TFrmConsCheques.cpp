@@ -1,5 +1,6 @@
 #include "cashdesk/TFrmConsCheques.h"
 
+#include "cashdesk/CabecalhoAgrupado.h"
 #include "cashdesk/Telas.h"
 #include "core/data/TDmCaixa2.h"
 #include "core/kit/CampoData.h"
@@ -126,6 +127,7 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
          {"Nom_Alu", QStringLiteral("Aluno|Nome")}},
         this);
     DbgCheques = CriaGrade(this, QStringLiteral("DbgCheques"), modelo_);
+    DbgCheques->setHorizontalHeader(new CabecalhoAgrupado(DbgCheques));
     layout->addWidget(DbgCheques, 1);
 
     auto* botoes = new QHBoxLayout;

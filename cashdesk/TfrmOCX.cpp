@@ -109,7 +109,17 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
     auto* barra = new QGroupBox(QStringLiteral("BARRA OCX"), this);
     auto* grade = new QGridLayout(barra);
     const auto registrado = [](const QString& tela) { return ScreenRegistry::instance().find(tela) != nullptr; };
-    QList<QPushButton*> botoes{
+    // The two buttons of a cash difference stand under their common title.
+    auto* diferenca = new QGroupBox(QStringLiteral("DIFERENÇA CAIXA"), barra);
+    diferenca->setObjectName(QStringLiteral("GrbDifCaixa"));
+    diferenca->setAlignment(Qt::AlignHCenter);
+    auto* dif = new QHBoxLayout(diferenca);
+    dif->setContentsMargins(2, 2, 2, 2);
+    for (QPushButton* b : {botaoTela("PanDifMenor", QStringLiteral("-"), QStringLiteral("Menor"), QStringLiteral("TFrmDifCaixa:0")),
+                           botaoTela("PanDifMaior", QStringLiteral("+"), QStringLiteral("Maior"), QStringLiteral("TFrmDifCaixa:1"))}) {
+        dif->addWidget(b);
+    }
+    QList<QWidget*> botoes{
         botao("PanRcbMens", QStringLiteral("RECEBER MENSALIDADES"), {},
               static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira), [this] { AbreFF(); }),
         botaoTela("PanRcbLivros", QStringLiteral("RECEBER VR.LIVROS"), {}, QStringLiteral("TfrmRcbProd:0"), true),
@@ -121,8 +131,7 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
         botaoTela("PanChqDev", QStringLiteral("OPERAR CHEQUES DEVOLVIDOS"), {}, QStringLiteral("TfrmOpeChqDev")),
         botaoTela("PanChqDep", QStringLiteral("SELECIONAR CHEQUES A DEPOSITAR"), {}, QStringLiteral("TfrmChqDep")),
         botaoTela("PanDepDG", QStringLiteral("DEPÓSITOS PARA DG/BANCO"), {}, QStringLiteral("TFrmDepDG")),
-        botaoTela("PanDifMenor", QStringLiteral("-"), QStringLiteral("Menor"), QStringLiteral("TFrmDifCaixa:0")),
-        botaoTela("PanDifMaior", QStringLiteral("+"), QStringLiteral("Maior"), QStringLiteral("TFrmDifCaixa:1")),
+        diferenca,
         botao("PanTrfSaldo", QStringLiteral("TRANSFERIR SALDO"), QStringLiteral("Transferir saldo para outro BCX aberto"),
               registrado(QStringLiteral("TFrmTrfSaldo")),
               [this] { ScreenRegistry::instance().find(QStringLiteral("TFrmTrfSaldo"))->run(this); }, false),

@@ -147,11 +147,10 @@ QVariant leValor(int linha, int posicao, const Campo& campo, const QString& s)
             recusaCampo(linha, posicao, campo, QStringLiteral("marca diferente de X"));
         return s;
     }
-    if (s == QLatin1String("NULL"))
+    // Written as NULL here; a sender on an earlier release fills them, and the receiving branch keeps none.
+    if (s == QLatin1String("NULL") || campo.tipo == Tipo::SempreNulo)
         return QVariant();
     switch (campo.tipo) {
-    case Tipo::SempreNulo:
-        recusaCampo(linha, posicao, campo, QStringLiteral("deveria ser NULL"));
     case Tipo::Inteiro: {
         static const QRegularExpression re(QStringLiteral("^-?\\d{1,10}$"));
         bool ok = false;

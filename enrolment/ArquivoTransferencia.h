@@ -17,6 +17,7 @@ class Connection;
 // Values are identified only by their position in the layout below, which the writer and the reader share.
 namespace transferencia {
 
+// SempreNulo: written as NULL; whatever a file holds there is read as null.
 enum class Tipo { Texto, Inteiro, Numero, Data, SempreNulo, Marca };
 
 struct Campo {

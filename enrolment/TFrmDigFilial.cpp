@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The room the window frame's icon and buttons take in the title bar.
+constexpr int kBotoesMoldura = 160;
 
 QCheckBox* opcaoGuia(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -39,6 +43,10 @@ TFrmDigFilial::TFrmDigFilial(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmDigFilial"));
     setWindowTitle(QStringLiteral("SELECIONE A FILIAL/FRANQUIA"));
     montaTela();
+    // Wide enough for the whole caption in the title bar, beside the frame's buttons.
+    QFont titulo = font();
+    titulo.setBold(true);
+    setMinimumWidth(QFontMetrics(titulo).horizontalAdvance(windowTitle()) + kBotoesMoldura);
 }
 
 void TFrmDigFilial::montaTela()
@@ -226,17 +234,21 @@ bool TFrmDigFilial::Transfere()
     return true;
 }
 
-// The file is read back from the committed transfer; the transfer stays whatever happens to the file.
+// The file is read back from the committed transfer; the transfer stays whatever happens to the file, and the
+// user is told where the file went or why it did not.
 void TFrmDigFilial::GravaArquivoTROU()
 {
+    QString arquivo;
     try {
         ui::WaitCursor espera;
         const transferencia::DadosTransferencia d{Dados.SglUniOri, Dados.Destino, dataTransferencia_, Dados.NumPer,
                                                   Dados.CodCur, Dados.NumNiv, Dados.NumTur, Dados.CodAlu};
-        transferencia::EscritorTransferencia::grava(DilMidia->text(), nomeAluno_,
-                                                    transferencia::EscritorTransferencia::geraDoBanco(App::instance().DtbRADEZE(), d));
+        arquivo = transferencia::EscritorTransferencia::grava(
+            DilMidia->text(), nomeAluno_, transferencia::EscritorTransferencia::geraDoBanco(App::instance().DtbRADEZE(), d));
     } catch (const std::exception& e) {
         ui::Prompts::error(QStringLiteral("A transferência foi gravada, mas o arquivo de transferência não foi gerado:\r\n")
                            + erros::Mensagem(e));
+        return;
     }
+    ui::Prompts::information(QStringLiteral("Arquivo de transferência gravado em %1.").arg(QDir::toNativeSeparators(arquivo)));
 }

@@ -27,8 +27,8 @@ struct TDadosTROU {
 
 // "SELECIONE A FILIAL/FRANQUIA": the destination of a transfer (another branch of TbUnidades, or a franchise
 // by name) and its period; OK transfers through the server and, when asked, writes the transfer file into
-// a folder the user chose. The file comes after the commit: its failure leaves the transfer recorded and
-// says so.
+// a folder the user chose. The file comes after the commit: the user is told where it was written, or that
+// it was not while the transfer stays recorded.
 class TFrmDigFilial : public QDialog {
     Q_OBJECT
 

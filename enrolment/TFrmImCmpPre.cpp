@@ -4,6 +4,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
@@ -99,7 +100,14 @@ QList<QPair<QString, QVariant>> parametrosDe(const TDmOpePeriodo::ChaveMatricula
             {QStringLiteral("COD_ALU"), k.CodAlu}};
 }
 
-QString percentual(double v) { return QString::number(v, 'f', 2); }
+report::NumberSeparators separadores()
+{
+    const NumberFormat& f = App::instance().numberFormat;
+    return {f.decimal, f.thousands};
+}
+
+// A percentage as "##0.00" with the program's separators.
+QString percentual(double v) { return report::formatNumber(v, QStringLiteral("##0.00"), separadores()); }
 
 QString chaveTurma(const QVariantList& linha, int per, int status, int turma)
 {
@@ -323,6 +331,7 @@ report::PageModel TFrmImCmpPre::Renderiza() const
     report::Report rpt;
     rpt.documentName = QStringLiteral("Comprovante de Pré-Matrícula");
     rpt.skipWhenEmpty = true;
+    rpt.separators = separadores();
     // One receipt per student in mode "PMC", whose rows all carry the status "Quebra".
     report::Group& status = rpt.group([](const report::Context& c) {
         return c.field(QStringLiteral("Cod_Alu")).toString() + '|' + c.field(QStringLiteral("Num_Per")).toString() + '|' +

@@ -98,11 +98,12 @@ void TFrmRecTROU::montaTela()
     RbtInfMid = new QRadioButton(QStringLiteral("Informado via mídia eletrônica"), GrbOrigem);
     RbtInfMid->setObjectName(QStringLiteral("RbtInfMid"));
     origem->addWidget(RbtInfMid);
-    auto* aviso = new QLabel(QStringLiteral("Esta opção sempre cria um código novo para o aluno, portanto, não utilize-a caso o "
+    LblAviso = new QLabel(QStringLiteral("Esta opção sempre cria um código novo para o aluno, portanto, não utilize-a caso o "
                                             "aluno já possua uma FI nesta unidade."),
                              GrbOrigem);
-    aviso->setWordWrap(true);
-    origem->addWidget(aviso);
+    LblAviso->setObjectName(QStringLiteral("LblAviso"));
+    LblAviso->setWordWrap(true);
+    origem->addWidget(LblAviso);
     layout->addWidget(GrbOrigem);
 
     separadores_[0] = separador(this);
@@ -177,6 +178,7 @@ void TFrmRecTROU::OrigemMudou()
     GrbMidia->setVisible(midia);
     for (QWidget* s : separadores_)
         s->setVisible(midia);
+    AbreEspaco();
     if (filial) {
         UnidadeRecebida = DkcUnidade->currentText().trimmed();
     } else if (franquia) {
@@ -189,6 +191,17 @@ void TFrmRecTROU::OrigemMudou()
         BtnProcurar->setFocus();
     }
     HabilitaOK();
+}
+
+// The file group shown takes room below the rest: the dialog grows so that the wrapped warning keeps its lines.
+void TFrmRecTROU::AbreEspaco()
+{
+    if (!isVisible())
+        return;
+    layout()->activate();
+    const int necessaria = layout()->totalHeightForWidth(width());
+    if (necessaria > height())
+        resize(width(), necessaria);
 }
 
 void TFrmRecTROU::AtualizaFranquia()

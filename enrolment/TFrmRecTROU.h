@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +44,7 @@ public:
     QRadioButton* RbtFilial;
     QRadioButton* RbtFranquia;
     QRadioButton* RbtInfMid;
+    QLabel* LblAviso;
     QWidget* PanUniAnt;
     QComboBox* DkcUnidade;
     QWidget* PanProxFrq;
@@ -63,6 +65,7 @@ private:
     void EscolheArquivo();
     void Confirma();
     void AtualizaFranquia();
+    void AbreEspaco();
     void Publica();
 
     QWidget* separadores_[2] = {};

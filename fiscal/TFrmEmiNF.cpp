@@ -351,33 +351,31 @@ bool TFrmEmiNF::AtualizaLinha() const
     return TipoDoc == QLatin1String("NF");
 }
 
-// Numbers the document and, where the origin asks for it, marks it emitted, in one transaction; the error is
-// shown after the rollback.
+// Numbers the document in one transaction (a document numbered before keeps its number); the error is shown
+// after the rollback.
 bool TFrmEmiNF::Numera()
 {
+    if (GeraNumero != QLatin1String("S"))
+        return true;
     const bool recibo = TipoDoc == QLatin1String("RC");
     try {
         ui::WaitCursor espera;
         db::Transaction t(conexao());
-        if (GeraNumero == QLatin1String("S")) {
-            const QString uf = CbxUF_Dst->currentText().trimmed();
-            db::Query q(conexao(), "SELECT NumGer FROM SpGeraNF(:CodNF, :NomDst, :NumCPFDst, :InsEstDst, :EndDst, :BaiDst, "
-                                   ":CidDst, :CEPDst, :UFDst, :Flg_EntSai, :Flg_NFRec, :RB)");
-            q.bind("CodNF", CodNF).bind("NomDst", EdtNom_Dst->text()).bind("NumCPFDst", EdtNum_CPFCGCDst->text());
-            q.bind("InsEstDst", EdtIns_EstDst->text()).bind("EndDst", EdtEnd_Dst->text()).bind("BaiDst", EdtBai_Dst->text());
-            // An untouched postcode or state is stored as none, never as the mask's bare dash or an empty text.
-            const QVariant nulo(QMetaType::fromType<QString>());
-            const QString cep = MskCEP_Dst->text();
-            q.bind("CidDst", EdtCid_Dst->text()).bind("CEPDst", SoDigitos(cep).isEmpty() ? nulo : QVariant(cep));
-            q.bind("UFDst", uf.isEmpty() ? nulo : QVariant(uf));
-            q.bind("Flg_EntSai", TDmCaixa2::instance().TipoCFO2(CodNF) == QLatin1String("S") ? "S" : "E");
-            q.bind("Flg_NFRec", recibo ? "R" : "N").bind("RB", "N").exec();
-            if (!q.first())
-                throw std::runtime_error("sem número");
-            NumDoc = q.value(0).asInt();
-        }
-        if (AtualizaLinha())
-            TDmCaixa2::instance().UpdNFEmi(CodNF, TipoDoc);
+        const QString uf = CbxUF_Dst->currentText().trimmed();
+        db::Query q(conexao(), "SELECT NumGer FROM SpGeraNF(:CodNF, :NomDst, :NumCPFDst, :InsEstDst, :EndDst, :BaiDst, "
+                               ":CidDst, :CEPDst, :UFDst, :Flg_EntSai, :Flg_NFRec, :RB)");
+        q.bind("CodNF", CodNF).bind("NomDst", EdtNom_Dst->text()).bind("NumCPFDst", EdtNum_CPFCGCDst->text());
+        q.bind("InsEstDst", EdtIns_EstDst->text()).bind("EndDst", EdtEnd_Dst->text()).bind("BaiDst", EdtBai_Dst->text());
+        // An untouched postcode or state is stored as none, never as the mask's bare dash or an empty text.
+        const QVariant nulo(QMetaType::fromType<QString>());
+        const QString cep = MskCEP_Dst->text();
+        q.bind("CidDst", EdtCid_Dst->text()).bind("CEPDst", SoDigitos(cep).isEmpty() ? nulo : QVariant(cep));
+        q.bind("UFDst", uf.isEmpty() ? nulo : QVariant(uf));
+        q.bind("Flg_EntSai", TDmCaixa2::instance().TipoCFO2(CodNF) == QLatin1String("S") ? "S" : "E");
+        q.bind("Flg_NFRec", recibo ? "R" : "N").bind("RB", "N").exec();
+        if (!q.first())
+            throw std::runtime_error("sem número");
+        NumDoc = q.value(0).asInt();
         t.commit();
         return true;
     } catch (const db::DbError& e) {
@@ -389,6 +387,22 @@ bool TFrmEmiNF::Numera()
                                                    "entre em contato com o administrador do sistema."));
     }
     return false;
+}
+
+// A printed document is marked emitted, with its number in its movements' histories, in one transaction; until
+// then it stays among the documents to emit.
+void TFrmEmiNF::MarcaEmitido()
+{
+    if (!AtualizaLinha())
+        return;
+    try {
+        ui::WaitCursor espera;
+        db::Transaction t(conexao());
+        TDmCaixa2::instance().UpdNFEmi(CodNF, TipoDoc);
+        t.commit();
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
 }
 
 void TFrmEmiNF::ImpNF()
@@ -403,12 +417,11 @@ void TFrmEmiNF::ImpNF()
     }
     ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente"));
     GrbDestinatario->setEnabled(false);
-    if (!Numera())
-        return;
-    ImprimeDocumento(impressora);
+    if (Numera() && ImprimeDocumento(impressora))
+        MarcaEmitido();
 }
 
-void TFrmEmiNF::ImprimeDocumento(TFrmPIEmiNF& impressora)
+bool TFrmEmiNF::ImprimeDocumento(TFrmPIEmiNF& impressora)
 {
     ui::WaitCursor espera;
     const bool recibo = TipoDoc == QLatin1String("RC");
@@ -429,7 +442,7 @@ void TFrmEmiNF::ImprimeDocumento(TFrmPIEmiNF& impressora)
                                                        "administrador do sistema.")
                                       : QStringLiteral("Erro na emissão da Nota Fiscal. A nota não pode ser emitida, entre em contato "
                                                        "com o administrador do sistema."));
-            return;
+            return false;
         }
         const QString entSai = TDmCaixa2::instance().TipoCFO2(CodNF);
         const bool reembolso = Origem == QLatin1String("DevVlrDiv") || (Origem == QLatin1String("LiqSaldo") && ModoLiqSaldo == QLatin1String("C"));
@@ -457,12 +470,13 @@ void TFrmEmiNF::ImprimeDocumento(TFrmPIEmiNF& impressora)
             }
         }
         UltimasPaginas = paginas;
-        impressora.Imprime(paginas);
+        return impressora.Imprime(paginas);
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     } catch (const std::exception&) {
         ui::Prompts::error(QStringLiteral("Impressora com problema, tente novamente."));
     }
+    return false;
 }
 
 namespace {

@@ -15,7 +15,8 @@ class TFrmPIEmiNF;
 
 // "EMISSÃO DE NOTAS FISCAIS": one document of TbNFEmitida turned into a printed invoice or receipt (or, later,
 // a fiscal coupon). The addressee is shown and may be completed; "&CONFIRMA EMISSÃO" asks for the printer,
-// numbers the document in one transaction and prints it.
+// numbers the document in one transaction, prints it and only then marks it emitted, so that a document the
+// printer or the file did not take stays, numbered, among the documents to emit.
 class TFrmEmiNF : public QDialog {
     Q_OBJECT
 public:
@@ -68,7 +69,9 @@ private:
     void ImpNF();
     bool Numera();
     bool AtualizaLinha() const;
-    void ImprimeDocumento(TFrmPIEmiNF& impressora);
+    void MarcaEmitido();
+    // False (after saying so) when the document was not printed.
+    bool ImprimeDocumento(TFrmPIEmiNF& impressora);
     void PreencheDestinatario(const QStringList& valores);
     QString MensagemNaoEncontrado() const;
 

@@ -86,15 +86,17 @@ bool TFrmPIEmiNF::Imprime(const report::PageModel& paginas)
     }
     if (escolha == ArquivoPDF) {
         const QString arquivo = report::pdfFileName(paginas);
-        if (report::writePdf(paginas, arquivo)) {
+        QString motivo;
+        if (report::writePdf(paginas, arquivo, &motivo)) {
             ui::Prompts::information(QStringLiteral("Documento gravado em ") + arquivo);
             return true;
         }
-    } else {
-        QPrinter impressora(QPrinterInfo::printerInfo(escolha), QPrinter::HighResolution);
-        if (report::print(paginas, impressora))
-            return true;
+        ui::Prompts::error(report::fileFailure(arquivo, motivo));
+        return false;
     }
+    QPrinter impressora(QPrinterInfo::printerInfo(escolha), QPrinter::HighResolution);
+    if (report::print(paginas, impressora))
+        return true;
     ui::Prompts::error(QStringLiteral("Impressora com problema, tente novamente."));
     return false;
 }

@@ -23,7 +23,8 @@ public:
 
     QString Impressora() const;
     int Copias() const;
-    // Sends the pages to the choice; false (after saying so) when the printer could not print them.
+    // Sends the pages to the choice; false (after saying so, naming the file and the reason for a PDF) when the
+    // printer or the file did not take them.
     bool Imprime(const report::PageModel& paginas);
 
     QLabel* LblMensagem = nullptr;

@@ -200,11 +200,14 @@ bool PlanoTemVencimentos(const QString& numPer, int plaPgto, const QString& conj
     const QString codigo = conjunto.trimmed();
     if (!colunas.contains(codigo))
         throw db::DbError("Conjunto de vencimentos inválido: " + conjunto);
-    db::Query q(conexao(), QStringLiteral("SELECT 1 FROM TbDatVen WHERE Num_Per = :Num_Per AND Pla_Pgto = :Pla_Pgto "
-                                          "AND Num_Par > 1 AND %1 IS NULL LIMIT 1")
+    // Every instalment from the second on needs its row with a date; a plan without rows has none.
+    if (plaPgto <= 1)
+        return true;
+    db::Query q(conexao(), QStringLiteral("SELECT count(DISTINCT Num_Par) FROM TbDatVen WHERE Num_Per = :Num_Per "
+                                          "AND Pla_Pgto = :Pla_Pgto AND Num_Par BETWEEN 2 AND :Pla_Pgto AND %1 IS NOT NULL")
                                .arg(colunas.value(codigo)));
     q.bind("Num_Per", numPer).bind("Pla_Pgto", plaPgto).exec();
-    return !q.first();
+    return q.first() && q.value(0).asInt() == plaPgto - 1;
 }
 
 bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu)

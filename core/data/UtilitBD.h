@@ -30,8 +30,8 @@ int ObtemSequencia(const QString& nome);
 QDateTime ObtemDataMatricula(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur);
 // Lessons of the course-line enrolment not yet released.
 int ObtemQtdLicencasLV(int codCur, int numNiv, int codAlu);
-// Whether every instalment after the first of the plan has a due date in the set: "PA" or empty the usual
-// dates, "A1" .. "A4" the alternative ones. Another set code throws db::DbError.
+// Whether every instalment after the first of the plan has a due date in the set (a missing row is a missing
+// date): "PA" or empty the usual dates, "A1" .. "A4" the alternative ones. Another set code throws db::DbError.
 bool PlanoTemVencimentos(const QString& numPer, int plaPgto, const QString& conjunto);
 // Whether any instalment of the student in the class is written off.
 bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, int codAlu);

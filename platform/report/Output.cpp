@@ -3,6 +3,8 @@
 #include "platform/ui/Prompts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -28,6 +30,31 @@ void prepare(QPrinter& printer, const PageModel& model)
     printer.setDocName(model.documentName);
     printer.setOutputFileName(pdfFileName(model));
     printer.setOutputFormat(QPrinter::NativeFormat);
+}
+
+// Why a file cannot be written where it is named, its folder created first when missing; empty when it can. The
+// file is left open for writing when it can.
+QString openForWriting(QFile& file)
+{
+    const QFileInfo info(file.fileName());
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    if (!QDir().mkpath(info.absolutePath()))
+        return QStringLiteral("a pasta %1 não existe e não pôde ser criada").arg(folder);
+    if (info.isDir())
+        return QStringLiteral("já existe uma pasta com esse nome");
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("o arquivo está protegido contra gravação");
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        return QStringLiteral("não há permissão de gravação na pasta %1").arg(folder);
+    return QStringLiteral("o arquivo não pôde ser aberto para gravação (%1)").arg(file.errorString());
+}
+
+void setReason(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
 }
 
 void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
@@ -77,19 +104,32 @@ void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device,
     }
 }
 
-bool print(const PageModel& model, QPrinter& printer)
+bool print(const PageModel& model, QPrinter& printer, QString* reason)
 {
     if (model.isEmpty())
         return false;
     printer.setFullPage(true);
     printer.setPageLayout(layoutOf(model));
     printer.setDocName(model.documentName);
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        QFile file(printer.outputFileName());
+        const QString fault = openForWriting(file);
+        if (!fault.isEmpty()) {
+            setReason(reason, fault);
+            return false;
+        }
+    }
     const bool range = printer.printRange() == QPrinter::PageRange;
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&printer)) {
+        setReason(reason, QStringLiteral("a impressão não pôde ser iniciada"));
         return false;
+    }
     paint(model, painter, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
-    return painter.end();
+    if (painter.end())
+        return true;
+    setReason(reason, QStringLiteral("a impressão não foi concluída"));
+    return false;
 }
 
 bool printWithDialog(const PageModel& model, QWidget* parent)
@@ -102,7 +142,13 @@ bool printWithDialog(const PageModel& model, QWidget* parent)
     dialog.setMinMax(1, int(model.pages.size()));
     if (ui::runModal(dialog) != QDialog::Accepted)
         return false;
-    return print(model, printer);
+    QString reason;
+    if (print(model, printer, &reason))
+        return true;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    ui::Prompts::error(toFile ? fileFailure(printer.outputFileName(), reason)
+                              : QStringLiteral("A impressora %1 não imprimiu o documento: %2.").arg(printer.printerName(), reason));
+    return false;
 }
 
 void preview(const PageModel& model, QWidget* parent)
@@ -128,18 +174,40 @@ QString pdfFileName(const PageModel& model)
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + ".pdf");
 }
 
-bool writePdf(const PageModel& model, const QString& path)
+bool writePdf(const PageModel& model, const QString& path, QString* reason)
 {
     if (model.isEmpty())
         return false;
-    QPdfWriter writer(path);
-    writer.setPageLayout(layoutOf(model));
-    writer.setTitle(model.documentName);
-    QPainter painter;
-    if (!painter.begin(&writer))
+    QFile file(path);
+    const QString fault = openForWriting(file);
+    if (!fault.isEmpty()) {
+        setReason(reason, fault);
         return false;
-    paint(model, painter, writer);
-    return painter.end();
+    }
+    bool written = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageLayout(layoutOf(model));
+        writer.setTitle(model.documentName);
+        QPainter painter;
+        if (painter.begin(&writer)) {
+            paint(model, painter, writer);
+            written = painter.end();
+        }
+    }
+    written = written && file.flush() && file.error() == QFileDevice::NoError;
+    if (written)
+        return true;
+    // A half-written file under the document's name would pass for the document.
+    setReason(reason, file.error() == QFileDevice::NoError ? QStringLiteral("a gravação falhou")
+                                                           : QStringLiteral("a gravação falhou (%1)").arg(file.errorString()));
+    file.remove();
+    return false;
+}
+
+QString fileFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("O arquivo %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(path), reason);
 }
 
 }  // namespace report

@@ -14,11 +14,13 @@ namespace report {
 // (1-based, both included) when they are given.
 void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device, int first = 0, int last = 0);
 
-// Prints on the printer as it is set up (paper, orientation and page range of the model are applied).
-// False when there was nothing to print or the printer could not start.
-bool print(const PageModel& model, QPrinter& printer);
+// Prints on the printer as it is set up (paper, orientation and page range of the model are applied); a printer
+// that prints to a file gets the file's folder created first. False when there was nothing to print or the
+// printer could not print, with the reason in `reason` when given.
+bool print(const PageModel& model, QPrinter& printer, QString* reason = nullptr);
 
-// The printer set-up dialog, then the print. False when the model is empty or the dialog was cancelled.
+// The printer set-up dialog, then the print; a print that fails says so, naming the file or the printer and the
+// reason. False when the model is empty, the dialog was cancelled or the print failed.
 bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
 
 // The preview window, from which the user may also print. Shows nothing for an empty model.
@@ -28,7 +30,11 @@ void preview(const PageModel& model, QWidget* parent = nullptr);
 // file name cannot hold become "-") with ".pdf", in the user's documents folder.
 QString pdfFileName(const PageModel& model);
 
-// Writes the model as a PDF file. False when the model is empty or the file could not be written.
-bool writePdf(const PageModel& model, const QString& path);
+// Writes the model as a PDF file, creating its folder when it does not exist. False when the model is empty or
+// the file could not be written, with the reason in `reason` when given.
+bool writePdf(const PageModel& model, const QString& path, QString* reason = nullptr);
+
+// The message of a file that could not be written: the file and the reason.
+QString fileFailure(const QString& path, const QString& reason);
 
 }  // namespace report

@@ -54,6 +54,11 @@ QString cutToWidth(const QFont& font, double widthMm, QString text)
 
 }  // namespace
 
+double textWidthMm(const QFont& font, const QString& text)
+{
+    return metricsAtPrintResolution(font).horizontalAdvance(text) * 25.4 / kMeasureDpi;
+}
+
 QVariant Context::field(const QString& name) const
 {
     if (!record_ || record_->isEmpty())

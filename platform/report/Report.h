@@ -229,4 +229,7 @@ private:
     std::vector<Total> totals_;
 };
 
+// The width a one-line text takes on paper in the font, in millimetres: where a text placed after it starts.
+double textWidthMm(const QFont& font, const QString& text);
+
 }  // namespace report

@@ -3,16 +3,20 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Prompts.h"
+#include "registers/shared/ListaAluno.h"
 #include "registers/shared/MostraPrimeiroDaChave.h"
 #include "registers/shared/TDmIniFilial.h"
 #include "ui_TFrmNivEscEscolaridade.h"
 #include "ui_TFrmNivEscNiveis.h"
 
+#include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,10 +77,15 @@ TFrmNivEsc::TFrmNivEsc(QWidget* parent) : QWidget(parent)
         pagina->setAttribute(Qt::WA_DeleteOnClose, false);
         PgcNivEsc->addTab(pagina, pagina->windowTitle());
     }
-    // The levels page opens on the grade the grades page shows.
+    // The levels page opens on the grade the grades page shows; back there, the grade the levels page chose.
     connect(PgcNivEsc, &QTabWidget::currentChanged, this, [escolaridades, niveis](int pagina) {
-        if (pagina == 1)
-            niveis->MostraEscolaridade(escolaridades->chave()->text());
+        if (pagina == 1) {
+            niveis->MostraEscolaridade(escolaridades->chave()->text().trimmed());
+        } else if (!niveis->Escolaridade().isEmpty()) {
+            escolaridades->Navegando = true;
+            MostraPrimeiroDaChave(*escolaridades, niveis->Escolaridade().toInt());
+            escolaridades->Navegando = false;
+        }
     });
 }
 
@@ -105,6 +114,8 @@ TFrmNivEscEscolaridade::TFrmNivEscEscolaridade(QWidget* parent)
     c.dicaAnterior = QStringLiteral("Escolaridade Anterior");
     c.dicaProximo = QStringLiteral("Próximo Escolaridade");
     configura(c);
+    // The grades' one column takes the grid's width: their names are long.
+    ui->DbgEscolaridade->horizontalHeader()->setStretchLastSection(true);
 }
 
 TFrmNivEscEscolaridade::~TFrmNivEscEscolaridade() = default;
@@ -119,6 +130,7 @@ TFrmNivEscNiveis::TFrmNivEscNiveis(QWidget* parent) : TFrmCadastro(parent), ui(s
         e->hide();
     Configuracao c;
     c.tabela = QStringLiteral("TbEscNiv");
+    c.camposIndice = QStringLiteral("Cod_Esc;Cod_Cur;Num_Niv");
     c.nomeBinding = QStringLiteral("DbiEscNiv");
     c.chaves = {"EdtEscNiv", "EdtCodCur", "EdtNumNiv"};
     c.janelas = {"EdtEscNiv", "EdtCodCur", "EdtNumNiv", "EdtPer", "EdtObs", "EdtCurApi"};
@@ -126,8 +138,6 @@ TFrmNivEscNiveis::TFrmNivEscNiveis(QWidget* parent) : TFrmCadastro(parent), ui(s
                       "EdtCurApi:Curso Apropriado"};
     c.busca = Busca::AoSair;
     c.cancelaNoCorrente = true;
-    c.grade = QStringLiteral("DbgEscNiv");
-    c.colunas = {{"Cod_Cur", "Curso"}, {"Num_Niv", "Nível"}, {"Per", "Per"}, {"Cur_Api", "Curso Apropriado"}};
     c.dicaGravar = QStringLiteral("Grava dados da Escolaridade-Nível corrente");
     c.dicaExcluir = QStringLiteral("Exclui a Escolaridade-Nível corrente");
     c.dicaLimpar = QStringLiteral("Limpa a tela e permite a inclusão de uma nova Escolaridade-Nível");
@@ -136,6 +146,15 @@ TFrmNivEscNiveis::TFrmNivEscNiveis(QWidget* parent) : TFrmCadastro(parent), ui(s
     c.dicaAnterior = QStringLiteral("Escolaridade-Nível Anterior");
     c.dicaProximo = QStringLiteral("Próxima Escolaridade-Nível");
     configura(c);
+
+    // The grade's rows, in the table's order, with the level's acronym.
+    QryEscNiv = new db::QueryDataSet(App::instance().DtbRADEZE(),
+                                     "SELECT EN.Cod_Cur, EN.Num_Niv, N.Sgl_Niv, EN.Per FROM TbEscNiv EN "
+                                     "LEFT JOIN TbNiveis N ON N.Cod_Cur = EN.Cod_Cur AND N.Num_Niv = EN.Num_Niv "
+                                     "WHERE EN.Cod_Esc = :Cod_Esc ORDER BY EN.Cod_Cur, EN.Num_Niv",
+                                     this);
+    modeloEscNiv_ = new db::DataSetModel(*QryEscNiv, {{"Sgl_Niv", "Nível"}, {"Per", "Per"}}, this);
+    ListaAluno::ConfiguraGrade(ui->DbgEscNiv, modeloEscNiv_, this, [this] { GradeMovida(); }, &sincronizando_);
 
     connect(ui->EdtEscNiv, &QLineEdit::textChanged, this, [this](const QString& t) { TDmIniFilial::SelecionaLookup(ui->DkcEscolaridade, t); });
     auto nivel = [this] { TDmIniFilial::SelecionaLookup(ui->DkcNiveis, ui->EdtCodCur->text() + "|" + ui->EdtNumNiv->text()); };
@@ -175,19 +194,120 @@ void TFrmNivEscNiveis::PreencheListas()
     }
 }
 
-void TFrmNivEscNiveis::FormShow()
+// The lookups show what the hidden codes hold, also when the codes did not change.
+void TFrmNivEscNiveis::SincronizaListas()
 {
-    PreencheListas();
-    TFrmCadastro::FormShow();
+    TDmIniFilial::SelecionaLookup(ui->DkcEscolaridade, ui->EdtEscNiv->text());
+    TDmIniFilial::SelecionaLookup(ui->DkcNiveis, ui->EdtCodCur->text() + "|" + ui->EdtNumNiv->text());
 }
+
+// The page is prepared by the grade it opens on.
+void TFrmNivEscNiveis::FormShow() {}
 
 void TFrmNivEscNiveis::MostraEscolaridade(const QString& codEsc)
 {
+    escolaridade_ = codEsc;
     PreencheListas();
     Navegando = true;
     MostraPrimeiroDaChave(*this, codEsc.isEmpty() ? QVariant() : QVariant(codEsc.toInt()));
     ui->EdtEscNiv->setText(codEsc);
+    SincronizaListas();
+    CarregaGrade();
+    SelecionaNaGrade();
     Navegando = false;
+}
+
+void TFrmNivEscNiveis::FormataExibicao()
+{
+    SincronizaListas();
+    SelecionaNaGrade();
+}
+
+void TFrmNivEscNiveis::CarregaGrade()
+{
+    QryEscNiv->close();
+    if (!escolaridade_.isEmpty()) {
+        QryEscNiv->bind(QStringLiteral("Cod_Esc"), escolaridade_.toInt());
+        try {
+            QryEscNiv->open();
+        } catch (const db::DbError& e) {
+            MostraErro(e);
+        }
+    }
+    const QSignalBlocker silencio(ui->DbgEscNiv->selectionModel());
+    modeloEscNiv_->reload();
+}
+
+// The grid's row of the level shown, none when the level is not stored.
+void TFrmNivEscNiveis::SelecionaNaGrade()
+{
+    int linha = -1;
+    for (int i = 0; i < modeloEscNiv_->rowCount() && linha < 0; ++i)
+        if (modeloEscNiv_->moveTo(i) && QryEscNiv->value("Cod_Cur").toString() == ui->EdtCodCur->text()
+            && QryEscNiv->value("Num_Niv").toString() == ui->EdtNumNiv->text())
+            linha = i;
+    sincronizando_ = true;
+    if (linha >= 0)
+        ui->DbgEscNiv->selectRow(linha);
+    else
+        ui->DbgEscNiv->selectionModel()->clear();
+    sincronizando_ = false;
+}
+
+// A row chosen in the grid is shown.
+void TFrmNivEscNiveis::GradeMovida()
+{
+    try {
+        if (!tabela().findKey({escolaridade_.toInt(), QryEscNiv->value("Cod_Cur"), QryEscNiv->value("Num_Niv")}))
+            return;
+    } catch (const db::DbError& e) {
+        MostraErro(e);
+        return;
+    }
+    Navegando = true;
+    MostraRegistro(TDBInterFace::moByPass);
+    Navegando = false;
+}
+
+bool TFrmNivEscNiveis::NaEscolaridade() const
+{
+    const db::TableDataSet& t = tabela();
+    return t.isOpen() && !t.isEmpty() && !t.eof() && !t.bof() && t.value(0).toString() == escolaridade_;
+}
+
+// The navigator walks the grade's rows only: past its first or last it stays where it was.
+void TFrmNivEscNiveis::DbnNavegaClick()
+{
+    if (NaEscolaridade()) {
+        TFrmCadastro::DbnNavegaClick();
+        return;
+    }
+    try {
+        tabela().findKey({escolaridade_.toInt(), ui->EdtCodCur->text().toInt(), ui->EdtNumNiv->text().toInt()});
+    } catch (const db::DbError& e) {
+        MostraErro(e);
+    }
+}
+
+void TFrmNivEscNiveis::BtnCancelarClick()
+{
+    if (NaEscolaridade())
+        TFrmCadastro::BtnCancelarClick();
+    else
+        MostraEscolaridade(escolaridade_);
+}
+
+void TFrmNivEscNiveis::AposGravar()
+{
+    CarregaGrade();
+    SelecionaNaGrade();
+}
+
+// After a delete the grade's first row is shown, not the table's.
+void TFrmNivEscNiveis::AposExcluir(bool excluido)
+{
+    if (excluido)
+        MostraEscolaridade(escolaridade_);
 }
 
 // A grade and level chosen: the stored row, or a new one to be saved.

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace db {
+class DataSetModel;
+class QueryDataSet;
+}
 namespace Ui {
 class TFrmNivEscEscolaridade;
 class TFrmNivEscNiveis;
@@ -37,7 +41,7 @@ private:
     std::unique_ptr<Ui::TFrmNivEscEscolaridade> ui;
 };
 
-// The levels of a grade.
+// The levels of a grade: the lookups, the grid and the navigator keep to the grade chosen.
 class TFrmNivEscNiveis : public TFrmCadastro {
     Q_OBJECT
 
@@ -46,13 +50,31 @@ public:
     ~TFrmNivEscNiveis() override;
     // Shows the first level row of the grade (or an empty page for it).
     void MostraEscolaridade(const QString& codEsc);
+    // The grade the page shows; empty when none.
+    const QString& Escolaridade() const { return escolaridade_; }
 
 protected:
     void FormShow() override;
+    void FormataExibicao() override;
+    void AposGravar() override;
+    void AposExcluir(bool excluido) override;
+    void BtnCancelarClick() override;
+    void DbnNavegaClick() override;
     void Imprime() override;
 
 private:
     void PreencheListas();
+    void SincronizaListas();
     void LocalizaNivel();
+    void CarregaGrade();
+    void SelecionaNaGrade();
+    void GradeMovida();
+    // Whether the table stands on a row of the page's grade.
+    bool NaEscolaridade() const;
+
     std::unique_ptr<Ui::TFrmNivEscNiveis> ui;
+    db::QueryDataSet* QryEscNiv;
+    db::DataSetModel* modeloEscNiv_;
+    QString escolaridade_;
+    bool sincronizando_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 #include "platform/report/Report.h"
 
 namespace TFrmImPlaPgt {
@@ -15,6 +16,12 @@ QString DataExemploLV(int diaVencimento, int parcela, const QDate& hoje)
     const QDate mes = QDate(hoje.year(), hoje.month(), 1).addMonths(parcela - 1);
     const int dia = std::min(diaVencimento, mes.daysInMonth());
     return QStringLiteral("%1/%2/%3").arg(dia).arg(mes.month()).arg(mes.year());
+}
+
+QString Percentual(const QVariant& valor)
+{
+    const NumberFormat& f = App::instance().numberFormat;
+    return report::formatNumber(valor, QStringLiteral("0.####"), {f.decimal, f.thousands});
 }
 
 report::PageModel Gera(const QString& numPer, bool cursoLinha)
@@ -34,7 +41,7 @@ report::PageModel Gera(const QString& numPer, bool cursoLinha)
         const int parcela = q.value("Num_Par").asInt();
         if (pla != plano) {
             plano = pla;
-            QString cabecalho = QStringLiteral("Plano Pgto : %1    Percentual Acréscimo : %2").arg(pla).arg(q.value("Per_Acr").asString());
+            QString cabecalho = QStringLiteral("Plano Pgto : %1    Percentual Acréscimo : %2").arg(pla).arg(Percentual(q.value("Per_Acr").variant()));
             if (cursoLinha)
                 cabecalho += QStringLiteral("    Dia do Vencimento Padrão : ") + q.value("iDiaVntLV").asString();
             linhas.append({cabecalho, true});

@@ -32,6 +32,14 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 // The due-date columns of the grid, in its order after "Parc.".
 const QStringList kColunasDatas = {"Dat_Ven", "Dat_Alt1", "Dat_Alt2", "Dat_Alt3", "Dat_Alt4"};
 
+QLabel* dica(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setWordWrap(true);
+    return l;
+}
+
 QCheckBox* caixa(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* c = new QCheckBox(texto, pai);
@@ -99,8 +107,19 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     g->addWidget(LblDiaVnt, 3, 0);
     g->addWidget(EdtDiaVnt, 3, 1);
     g->addWidget(GrbTipCurso, 4, 0, 1, 2);
-    g->addWidget(DbgPlaPagto, 0, 2, 6, 1);
-    g->setRowStretch(5, 1);
+    LblDica = dica(planos, "LblDica",
+                   QStringLiteral("Cadastre, pelo menos o plano de pagamento integral (1). Para os demais planos, é necessário "
+                                  "cadastrar as datas de vencimentos das parcelas na tela ao lado."));
+    LblObsLV = dica(planos, "LblObsLV",
+                    QStringLiteral("Obs.: Para cada aluno que se matricular num curso LV, você poderá alterar as datas de "
+                                   "vencimento das parcelas ao efetuar a pré-matrícula/matrícula.  A primeira parcela é paga "
+                                   "no ato da matrícula."));
+    LblDicaLV = dica(planos, "LblDicaLV", QStringLiteral("Cadastre, pelo menos o plano de pagamento integral (1)."));
+    g->addWidget(LblDica, 5, 0, 1, 2);
+    g->addWidget(LblObsLV, 6, 0, 1, 2);
+    g->addWidget(LblDicaLV, 7, 0, 1, 2);
+    g->addWidget(DbgPlaPagto, 0, 2, 9, 1);
+    g->setRowStretch(8, 1);
     paginas_->addWidget(planos);
 
     auto* vencimentos = new QWidget;
@@ -118,11 +137,11 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     v->addWidget(LblPerVen, 0, 0);
     v->addWidget(LblPlaVen, 0, 1);
     v->addWidget(DbgDatVen, 1, 0, 1, 2);
-    v->addWidget(new QLabel(QStringLiteral("Obs.: a 1a parcela não tem vencim., pois é paga na matrícula.\n"
-                                           "As datas padrão são obrigatórias; as alternativas, opcionais.\n"
-                                           "As alterações nas datas de vencimento serão propagadas para as "
-                                           "respectivas FFs."),
-                             vencimentos),
+    v->addWidget(dica(vencimentos, "LblDicaVen",
+                      QStringLiteral("Obs.: a 1a parcela não tem vencim., pois é paga na matrícula.\n"
+                                     "Para gravar o vencim., tecle a seta para baixo.\n"
+                                     "As datas padrão são obrigatórias; as alternativas, opcionais.\n"
+                                     "As alterações nas datas de vencimento serão propagadas para as respectivas FFs.")),
                  2, 0, 1, 2);
     paginas_->addWidget(vencimentos);
 
@@ -206,6 +225,9 @@ void TFrmPlaPagto::TrocaPagina(int pagina)
     GrbTipCurso->setVisible(!lv);
     LblDiaVnt->setVisible(lv);
     EdtDiaVnt->setVisible(lv);
+    LblDica->setVisible(!lv);
+    LblObsLV->setVisible(lv);
+    LblDicaLV->setVisible(lv);
     DbgPlaPagto->setHorizontalHeaderLabels({"Plano Pagto.", "Percent. Acr.", lv ? "Dia Vencto. Padr." : "Tipos de Curso"});
     if (anterior != pagina || !EdtNumPer->text().isEmpty() || EdtPlaPgto->text().isEmpty())
         EscolhePeriodo();
@@ -221,7 +243,7 @@ void TFrmPlaPagto::CarregaGrade()
         const int l = DbgPlaPagto->rowCount();
         DbgPlaPagto->insertRow(l);
         DbgPlaPagto->setItem(l, 0, new QTableWidgetItem(q.value(0).asString()));
-        DbgPlaPagto->setItem(l, 1, new QTableWidgetItem(q.value(1).asString()));
+        DbgPlaPagto->setItem(l, 1, new QTableWidgetItem(TFrmImPlaPgt::Percentual(q.value(1).variant())));
         DbgPlaPagto->setItem(l, 2, new QTableWidgetItem(curseLinha() ? q.value(3).asString()
                                                                      : TiposCurso(q.value(2).asString())));
     }
@@ -266,6 +288,11 @@ void TFrmPlaPagto::LocalizaPlano()
 
 void TFrmPlaPagto::FormataExibicao()
 {
+    const bool navegando = Navegando;
+    Navegando = true;
+    if (!EdtPerAcr->text().isEmpty())
+        EdtPerAcr->setText(TFrmImPlaPgt::Percentual(EdtPerAcr->text().replace(App::instance().numberFormat.decimal, '.')));
+    Navegando = navegando;
     bool inteiro = false;
     EdtDiaVnt->setEnabled(curseLinha() && EdtPlaPgto->text().toInt(&inteiro) != 1 && inteiro);
 }

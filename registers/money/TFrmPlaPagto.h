@@ -51,6 +51,9 @@ private:
     QLineEdit* EdtFlgTipCur;
     QLineEdit* EdtDiaVnt;
     QLabel* LblDiaVnt;
+    QLabel* LblDica;
+    QLabel* LblObsLV;
+    QLabel* LblDicaLV;
     QWidget* GrbTipCurso;
     QCheckBox* ChbRegular;
     QCheckBox* ChbRevisao;

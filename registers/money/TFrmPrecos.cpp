@@ -20,6 +20,7 @@
 #include "registers/money/TFrmImPrecos.h"
 #include "registers/money/TFrmPIPrecos.h"
 #include "registers/shared/Controles.h"
+#include "registers/shared/MostraPrimeiroDaChave.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -246,8 +247,9 @@ void TFrmPrecos::FormShow()
     preenche(DkcGrupos, "SELECT Cod_Grp, Dsc_Grp FROM TbGrpPrc ORDER BY Cod_Grp");
     if (!tabela().isOpen())
         tabela().open();
-    HabilitaBotoes(kSemRegistro);
     Navegando = false;
+    // The page chosen before the form showed is prepared again now that its lists are filled.
+    TrocaPagina(pagina_);
 }
 
 void TFrmPrecos::AplicaAcessos()
@@ -293,6 +295,9 @@ void TFrmPrecos::TrocaPagina(int pagina)
     CarregaNiveis();
     DkcGrupos->setCurrentIndex(-1);
     HabilitaBotoes(kSemRegistro);
+    // The page opens on the period's first price.
+    if (!periodo().isEmpty())
+        MostraPrimeiroDaChave(*this, periodo());
     Navegando = false;
     CarregaGradeLV();
 }

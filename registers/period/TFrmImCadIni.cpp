@@ -89,11 +89,16 @@ report::PageModel TFrmImCadIni::Gera()
     };
     const double linha = 5.5;
     report::Band& periodo = rpt.group(QStringLiteral("Num_PerAtu")).header(linha * (linhas.size() + 2) + 2);
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
+    const double largura = 195.9;  // the Letter page inside its margins
     double y = 1;
+    // Each value follows its label and has the rest of the line.
     for (const auto& [rotulo, valor] : linhas) {
-        periodo.text({0, y, 150, 5}, rotulo).bold();
+        const double fim = report::textWidthMm(negrito, rotulo) + 1;
+        periodo.text({0, y, fim, 5}, rotulo).bold();
         if (valor)
-            periodo.expr({150, y, 45.9, 5}, valor);
+            periodo.expr({fim, y, largura - fim, 5}, valor);
         y += linha;
     }
     periodo.text({0, y + linha, 60, 5}, QStringLiteral("Dias Sem Aula")).bold();

@@ -1,7 +1,9 @@
 #include "registers/teachers/TFrmDspProf.h"
 
 #include "core/data/Periodos.h"
+#include "core/kit/MensagensErro.h"
 #include "core/kit/TDBInterFace.h"
+#include "core/kit/TFrmConPro.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
@@ -15,8 +17,8 @@
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "registers/shared/TDmIniFilial.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -25,7 +27,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -177,7 +181,7 @@ void TFrmDspProf::Edita(bool novo)
     TFrmCadDspProf dialogo(periodo(), codPro, this);
     dialogo.setWindowTitle(novo ? QStringLiteral("CADASTRO DISPONIBILIDADE DE PROFESSORES - INCLUSÃO")
                                 : QStringLiteral("CADASTRO DISPONIBILIDADE DE PROFESSORES - ALTERAÇÃO"));
-    if (ui::runModal(dialogo) == QDialog::Accepted)
+    if (dialogo.Executa() == QDialog::Accepted || !novo)
         Recarrega(dialogo.CodPro());
     else
         HabilitaBotoes();
@@ -298,12 +302,21 @@ void TFrmDspProf::Transfere()
 }
 
 TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* parent)
-    : QDialog(parent), numPer_(numPer), codPro_(codPro)
+    : QDialog(parent), numPer_(numPer), codPro_(codPro), alteracao_(codPro != 0)
 {
     auto* layout = new QVBoxLayout(this);
-    wwDlcProfessor = new QComboBox(this);
+    auto* professor = new QHBoxLayout;
+    professor->addWidget(new QLabel(QStringLiteral("Professor"), this));
+    wwDlcProfessor = new QLineEdit(this);
     wwDlcProfessor->setObjectName(QStringLiteral("wwDlcProfessor"));
-    layout->addWidget(wwDlcProfessor);
+    wwDlcProfessor->setReadOnly(true);
+    QAction* pesquisa = wwDlcProfessor->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                                                  QLineEdit::TrailingPosition);
+    pesquisa->setObjectName(QStringLiteral("ActEscolhe"));
+    pesquisa->setToolTip(QStringLiteral("Tela de pesquisa de Professores"));
+    connect(pesquisa, &QAction::triggered, this, [this] { EscolheProfessor(); });
+    professor->addWidget(wwDlcProfessor, 1);
+    layout->addLayout(professor);
     auto* dias = new QGridLayout;
     for (int d = 0; d < kDias.size(); ++d) {
         auto* grupo = new QGroupBox(kGrupos.at(d), this);
@@ -314,7 +327,7 @@ TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* paren
             c->setObjectName(QStringLiteral("Chb%1%2").arg(kDias.at(d), t.left(1)));
             lay->addWidget(c);
             caixas << c;
-            connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(true); });
+            connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(codPro_ != 0); });
         }
         turnos_ << caixas;
         dias->addWidget(grupo, d / 3, d % 3);
@@ -327,7 +340,7 @@ TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* paren
     ChbFlgQB->setObjectName(QStringLiteral("ChbFlgQB"));
     for (QCheckBox* c : {ChbFlgPX, ChbFlgQB}) {
         redes->addWidget(c);
-        connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(true); });
+        connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(codPro_ != 0); });
         c->setVisible(App::instance().session().Flg_GruFran != QLatin1String("F"));
     }
     layout->addLayout(redes);
@@ -335,53 +348,81 @@ TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* paren
     ok_ = findChild<QPushButton*>(QStringLiteral("BtnOk"));
     disconnect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(ok_, &QPushButton::clicked, this, [this] { BtnOKClick(); });
-    connect(wwDlcProfessor, &QComboBox::activated, this, [this] { ok_->setEnabled(true); });
     ok_->setEnabled(false);
-    Carrega();
+    wwDlcProfessor->setEnabled(!alteracao_);
 }
 
-int TFrmCadDspProf::CodPro() const { return wwDlcProfessor->currentData().toInt(); }
-
-void TFrmCadDspProf::Carrega()
+int TFrmCadDspProf::Executa()
 {
+    if (!Carrega())
+        return QDialog::Rejected;
+    if (!alteracao_)
+        wwDlcProfessor->setFocus();
+    return ui::runModal(*this);
+}
+
+// The teacher search's choice: its timetable name shown, its code kept.
+void TFrmCadDspProf::EscolheProfessor()
+{
+    TFrmConPro pesquisa(this);
+    pesquisa.TipoPesquisa = 3;
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return;
+    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
+    codPro_ = valores.value(1).toInt();
+    wwDlcProfessor->setText(valores.value(3).toString().trimmed());
+    ok_->setEnabled(codPro_ != 0);
+}
+
+bool TFrmCadDspProf::Carrega()
+{
+    if (!alteracao_)
+        return true;
     try {
-        TDmIniFilial::PreencheLookup(wwDlcProfessor, "SELECT Cod_Pro, Nom_Hor FROM TbProfessor ORDER BY Nom_Hor");
-        if (codPro_ == 0)
-            return;
-        wwDlcProfessor->setEnabled(false);
-        TDmIniFilial::SelecionaLookup(wwDlcProfessor, QString::number(codPro_));
-        db::Query q(conexao(), "SELECT Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, Flg_Sab, Flg_PX, Flg_QB FROM TbDspProf "
-                               "WHERE Num_Per = :Num_Per AND Cod_Pro = :Cod_Pro");
+        db::Query q(conexao(), "SELECT D.Flg_Seg, D.Flg_Ter, D.Flg_Qua, D.Flg_Qui, D.Flg_Sex, D.Flg_Sab, D.Flg_PX, D.Flg_QB, "
+                               "P.Nom_Hor FROM TbDspProf D JOIN TbProfessor P ON P.Cod_Pro = D.Cod_Pro "
+                               "WHERE D.Num_Per = :Num_Per AND D.Cod_Pro = :Cod_Pro");
         q.bind("Num_Per", numPer_).bind("Cod_Pro", codPro_).exec();
         if (!q.first()) {
             ui::Prompts::error(QStringLiteral("Registro não encontrado !"));
-            return;
+            return false;
         }
         for (int d = 0; d < turnos_.size(); ++d)
             for (QCheckBox* c : turnos_.at(d))
                 c->setChecked(q.value(d).asString().contains(c->text().left(1)));
         ChbFlgPX->setChecked(q.value(6).asString() == QLatin1String("S"));
         ChbFlgQB->setChecked(q.value(7).asString() == QLatin1String("S"));
+        wwDlcProfessor->setText(q.value(8).asString().trimmed());
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
+        return false;
     }
+    return true;
 }
 
 void TFrmCadDspProf::BtnOKClick()
 {
-    if (CodPro() == 0) {
+    if (codPro_ == 0) {
         ui::Prompts::error(QStringLiteral("Campo obrigatório não informado: Professor"));
         return;
     }
-    ui::WaitCursor espera;
+    // A new entry for a teacher already in the period's list updates his entry; an entry altered here is only
+    // updated, never written back after another workstation deleted it.
+    const QString gravacao =
+        alteracao_ ? QStringLiteral("UPDATE TbDspProf SET Flg_Seg = :Seg, Flg_Ter = :Ter, Flg_Qua = :Qua, Flg_Qui = :Qui, "
+                                    "Flg_Sex = :Sex, Flg_Sab = :Sab, Flg_PX = :PX, Flg_QB = :QB "
+                                    "WHERE Num_Per = :Num_Per AND Cod_Pro = :Cod_Pro")
+                   : QStringLiteral("INSERT INTO TbDspProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, "
+                                    "Flg_Sab, Flg_PX, Flg_QB) VALUES (:Num_Per, :Cod_Pro, :Seg, :Ter, :Qua, :Qui, :Sex, :Sab, "
+                                    ":PX, :QB) ON CONFLICT (Num_Per, Cod_Pro) DO UPDATE SET Flg_Seg = EXCLUDED.Flg_Seg, "
+                                    "Flg_Ter = EXCLUDED.Flg_Ter, Flg_Qua = EXCLUDED.Flg_Qua, Flg_Qui = EXCLUDED.Flg_Qui, "
+                                    "Flg_Sex = EXCLUDED.Flg_Sex, Flg_Sab = EXCLUDED.Flg_Sab, Flg_PX = EXCLUDED.Flg_PX, "
+                                    "Flg_QB = EXCLUDED.Flg_QB");
+    int gravadas = 0;
     try {
-        // A teacher already in the period's list has his entry updated.
-        db::Query q(conexao(), "INSERT INTO TbDspProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, Flg_Sab, Flg_PX, Flg_QB) "
-                               "VALUES (:Num_Per, :Cod_Pro, :Seg, :Ter, :Qua, :Qui, :Sex, :Sab, :PX, :QB) "
-                               "ON CONFLICT (Num_Per, Cod_Pro) DO UPDATE SET Flg_Seg = EXCLUDED.Flg_Seg, Flg_Ter = EXCLUDED.Flg_Ter, "
-                               "Flg_Qua = EXCLUDED.Flg_Qua, Flg_Qui = EXCLUDED.Flg_Qui, Flg_Sex = EXCLUDED.Flg_Sex, "
-                               "Flg_Sab = EXCLUDED.Flg_Sab, Flg_PX = EXCLUDED.Flg_PX, Flg_QB = EXCLUDED.Flg_QB");
-        q.bind("Num_Per", numPer_).bind("Cod_Pro", CodPro());
+        ui::WaitCursor espera;
+        db::Query q(conexao(), gravacao);
+        q.bind("Num_Per", numPer_).bind("Cod_Pro", codPro_);
         for (int d = 0; d < turnos_.size(); ++d) {
             // The letters of the checked shifts in the order M, T, N; an empty text when none.
             QString letras = QStringLiteral("");
@@ -391,9 +432,15 @@ void TFrmCadDspProf::BtnOKClick()
             q.bind(kDias.at(d), letras);
         }
         q.bind("PX", ChbFlgPX->isChecked() ? "S" : "N").bind("QB", ChbFlgQB->isChecked() ? "S" : "N").exec();
+        gravadas = q.rowsAffected();
     } catch (const db::DbError& e) {
-        ui::Prompts::error(e.message());
+        erros::Mostra(e);
         ui::Prompts::error(QStringLiteral("Erro na gravação do registro !"));
+        return;
+    }
+    if (gravadas == 0) {
+        ui::Prompts::error(QStringLiteral("Registro não encontrado !"));
+        reject();
         return;
     }
     accept();

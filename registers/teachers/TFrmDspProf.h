@@ -9,6 +9,7 @@ class DataSetModel;
 }
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 
@@ -40,22 +41,29 @@ private:
     db::DataSetModel* modeloNiveis_;
 };
 
-// One entry of the list: the teacher, the shifts "M", "T", "N" checked per weekday and the two networks.
+// One entry of the list: the teacher, the shifts "M", "T", "N" checked per weekday and the two networks. The
+// teacher of a new entry is chosen through the teacher search; an entry to alter keeps its teacher.
 class TFrmCadDspProf : public QDialog {
     Q_OBJECT
 
 public:
     // A new entry of the period, or the teacher's entry of the period to alter.
     TFrmCadDspProf(const QString& numPer, int codPro, QWidget* parent = nullptr);
-    int CodPro() const;
+    // Loads the entry and shows the dialog modally; an entry to alter that is gone (deleted at another
+    // workstation) is said and the dialog closes unshown.
+    int Executa();
+    int CodPro() const { return codPro_; }
 
 private:
-    void Carrega();
+    bool Carrega();
+    void EscolheProfessor();
     void BtnOKClick();
+    bool Alteracao() const { return alteracao_; }
 
     QString numPer_;
     int codPro_;
-    QComboBox* wwDlcProfessor;
+    bool alteracao_;
+    QLineEdit* wwDlcProfessor;
     QList<QList<QCheckBox*>> turnos_;
     QCheckBox *ChbFlgPX, *ChbFlgQB;
     QPushButton* ok_;

@@ -1,3 +1,4 @@
+#include "cashdesk/CabecalhoAgrupado.h"
 #include "cashdesk/TFrmConsCheques.h"
 #include "cashdesk/TFrmDelCheques.h"
 #include "core/kit/CampoData.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 class ChequesTest : public CaixaTest {
@@ -102,6 +104,25 @@ TEST_F(ChequesTest, EveryFilterBoundAndCombined)
     t.BtnExeQry->click();
     EXPECT_EQ(prompts.texts(), QStringList({"Nº BCX inválido.", "CCF inválido."}));
     EXPECT_EQ(t.DbgCheques->model()->rowCount(), 5);
+}
+
+// The grid's titles stand on two lines: "Cheque" once over the cheque's columns and "Aluno" over the student's,
+// each column under it with its own title, sized for that title alone.
+TEST_F(ChequesTest, TheGridTitlesStandOnTwoLines)
+{
+    TFrmConsCheques t;
+    t.show();
+    auto* cabecalho = qobject_cast<CabecalhoAgrupado*>(t.DbgCheques->horizontalHeader());
+    ASSERT_NE(cabecalho, nullptr);
+    EXPECT_EQ(cabecalho->Grupo(0) + '/' + cabecalho->Titulo(0), "Cheque/Nº CCF");
+    EXPECT_EQ(cabecalho->Grupo(12) + '/' + cabecalho->Titulo(12), "Aluno/Nome");
+    EXPECT_EQ(cabecalho->Faixa(3), std::make_pair(0, 10));
+    EXPECT_EQ(cabecalho->Faixa(11), std::make_pair(11, 12));
+    EXPECT_GE(cabecalho->height(), 2 * cabecalho->fontMetrics().height());
+    EXPECT_LT(cabecalho->sectionSizeHint(0), cabecalho->fontMetrics().horizontalAdvance("Cheque|Nº CCF"));
+    // Scrolled sideways the band is still drawn over the columns it spans.
+    t.DbgCheques->horizontalScrollBar()->setValue(t.DbgCheques->horizontalScrollBar()->maximum());
+    EXPECT_FALSE(cabecalho->grab().isNull());
 }
 
 TEST_F(ChequesTest, DeletesOnlyChequesToDepositAndOnlyWithTheRight)

@@ -5,6 +5,7 @@
 #include "tests/cashdesk/CaixaFixture.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -62,6 +63,13 @@ TEST_F(TfrmOCXTest, RoadIntoTheHub)
     AbreCaixa(nullptr, ChamadorCaixa::Menu);
     EXPECT_EQ(hub(), primeiro);
     EXPECT_EQ(um("SELECT count(*) FROM TbBCX"), "1");
+
+    // The cash difference's "-" and "+" stand under their title.
+    auto* diferenca = hub()->findChild<QGroupBox*>("GrbDifCaixa");
+    ASSERT_NE(diferenca, nullptr);
+    EXPECT_EQ(diferenca->title(), "DIFERENÇA CAIXA");
+    for (const char* botao : {"PanDifMenor", "PanDifMaior"})
+        EXPECT_EQ(hub()->findChild<QPushButton*>(botao)->parentWidget(), diferenca) << botao;
 }
 
 TEST_F(TfrmOCXTest, BasketSummaryCancelAndClose)

@@ -254,6 +254,28 @@ TEST_F(TransferenciaEntreFiliaisTest, ReceivingOnTheFilesPeriodAndOnALaterOne)
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbFF"), "0");
 }
 
+// A sender on an earlier release fills the creation stamp, the change count and the access password: the file
+// is read, and none of them is kept.
+TEST_F(TransferenciaEntreFiliaisTest, AnEarlierReleasesStampsAndPasswordAreReadAndNotKept)
+{
+    QStringList fi = linhaFI().mid(4).chopped(1).split("\",\"");
+    fi[21] = "05/03/2019 10:00:00";
+    fi[22] = "4";
+    fi[33] = "hash antigo";
+    QStringList he = linhaHE("2025/2", 1, "").mid(4).chopped(1).split("\",\"");
+    he[51] = "01/02/2025";
+    he[52] = "2";
+    const ArquivoLido a = LeitorTransferencia::le(arquivo("CTR,NOR,01/01/2026|FI,\"" + fi.join("\",\"") + "\"|HE,\"" +
+                                                          he.join("\",\"") + "\"|2"));
+    for (const char* campo : {"Dat_Cri", "Num_Alt", "sSnhAso"})
+        EXPECT_TRUE(a.fi.value(campo).isNull()) << campo;
+    const Recebimento r = grava(*norte_, a, contexto("2026/1"));
+    EXPECT_EQ(noNorte(QStringLiteral("SELECT coalesce(sSnhAso, '-') FROM TbAlunos WHERE Cod_Alu = %1").arg(r.codAlu)), "-");
+    EXPECT_EQ(noNorte(QStringLiteral("SELECT coalesce(Num_Alt::text, '-') || '|' || (Dat_Cri::date = current_date) "
+                                     "FROM TbMatricula WHERE Cod_Alu = %1").arg(r.codAlu)),
+              "-|true");
+}
+
 TEST_F(TransferenciaEntreFiliaisTest, AnyFaultWritesNothing)
 {
     const ArquivoLido a = LeitorTransferencia::le(transfere());

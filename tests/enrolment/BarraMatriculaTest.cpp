@@ -228,10 +228,10 @@ TEST_F(BarraTest, ReceiptBlocksDueDatesAndLateFeeText)
     EXPECT_EQ(textos.count("Venctos. : "), 3);
     // The enrolled block names the plan; the pre-enrolled one its validity, discounts and the late fee.
     EXPECT_TRUE(textos.contains("PLANO DE PAGAMENTO"));
-    EXPECT_TRUE(textos.contains("Desconto : 10.00% + 5.00%"));
-    EXPECT_TRUE(tudo.contains("DESCONTO PROMOCIONAL NA TURMA EXT1.1: \n  10.00% - CONVENIO EMPRESA"));
+    EXPECT_TRUE(textos.contains("Desconto : 10,00% + 5,00%"));
+    EXPECT_TRUE(tudo.contains("DESCONTO PROMOCIONAL NA TURMA EXT1.1: \n  10,00% - CONVENIO EMPRESA"));
     EXPECT_TRUE(textos.contains("Dia reservado para matrícula : 24/12/2026"));
-    EXPECT_EQ(textos.count("Após o vencimento, há incidência de multa de 2.00%."), 2);
+    EXPECT_EQ(textos.count("Após o vencimento, há incidência de multa de 2,00%."), 2);
     // The Lirvane block: no days, hours nor first lesson.
     EXPECT_EQ(textos.count("Procure a secretaria em caso de mudança de turma."), 2);
     EXPECT_EQ(textos.filter("Data de início das aulas").size(), 2);
@@ -240,9 +240,9 @@ TEST_F(BarraTest, ReceiptBlocksDueDatesAndLateFeeText)
         double multa, juros;
         int dias;
         const char* texto;
-    } casos[] = {{2, 0, 30, "Após o vencimento, há incidência de multa de 2.00%."},
-                 {2, 0.33, 1, "Após o vencimento, há incidência de multa de 2.00% e mora de 0.33% a cada 1 dia(s) de atraso."},
-                 {0, 1, 30, "Após o vencimento, há incidência de mora de 1.00% a cada 30 dia(s) de atraso."},
+    } casos[] = {{2, 0, 30, "Após o vencimento, há incidência de multa de 2,00%."},
+                 {2, 0.33, 1, "Após o vencimento, há incidência de multa de 2,00% e mora de 0,33% a cada 1 dia(s) de atraso."},
+                 {0, 1, 30, "Após o vencimento, há incidência de mora de 1,00% a cada 30 dia(s) de atraso."},
                  {0, 0, 30, ""}};
     for (const auto& c : casos)
         EXPECT_EQ(TFrmImCmpPre::TextoMulta(c.multa, c.juros, c.dias), QString::fromUtf8(c.texto));

@@ -154,7 +154,7 @@ TEST_F(MatriculaTest, PreEnrolsWithAValidityDateAndPrintsItsReceipt)
     EXPECT_TRUE(textos.contains("1º-Na Matrícula"));
     EXPECT_TRUE(textos.contains("2º-12/03/2026"));
     EXPECT_TRUE(textos.contains("Dia reservado para matrícula : " + validade.toString("dd/MM/yyyy")));
-    EXPECT_TRUE(textos.contains("Após o vencimento, há incidência de multa de 2.00%."));
+    EXPECT_TRUE(textos.contains("Após o vencimento, há incidência de multa de 2,00%."));
 }
 
 TEST_F(MatriculaTest, FullScholarshipEnrolsOnlyForACashOperator)

@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -311,6 +313,20 @@ TEST_F(RecebeTransferenciaTest, OriginAmountAndSameNameRules)
     EXPECT_FALSE(r.isVisible());
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().startsWith("O aluno indicado já possui um código nesta unidade (2)."));
+}
+
+// The warning about the new code is read whole, whichever origin is chosen.
+TEST_F(RecebeTransferenciaTest, TheWarningShowsWhole)
+{
+    TFrmRecTROU d;
+    d.show();
+    for (QRadioButton* origem : {d.RbtFilial, d.RbtInfMid, d.RbtFranquia}) {
+        origem->click();
+        QApplication::processEvents();
+        const QLabel* aviso = d.LblAviso;
+        EXPECT_GE(aviso->height(), aviso->heightForWidth(aviso->width())) << origem->objectName().toStdString();
+        EXPECT_TRUE(d.rect().contains(aviso->geometry().translated(aviso->parentWidget()->mapTo(&d, QPoint(0, 0)))));
+    }
 }
 
 TEST_F(RecebeTransferenciaTest, TheEnrolmentContinuesTheReceivedOneAndCountsTheAmountOnce)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 
 class TransfereUnidadeTest : public TransferenciaTest {
@@ -38,7 +39,13 @@ TEST_F(TransfereUnidadeTest, TransferWritesTheEnrolmentTbTROUThePlaceAndTheFile)
     QTemporaryDir pasta;
     destino("NOR", "2/2026", pasta.path());
     transfere(t);
-    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a transferência do aluno?"});
+    const QString caminho = QDir(pasta.path()).filePath("TROU-ANA.TXT");
+    EXPECT_EQ(prompts.texts(), QStringList({"Confirma a transferência do aluno?",
+                                            "Arquivo de transferência gravado em " + caminho + "."}));
+    // The dialog's caption fits its title bar, beside the frame's buttons.
+    QFont titulo;
+    titulo.setBold(true);
+    EXPECT_GE(larguraDestino, QFontMetrics(titulo).horizontalAdvance("SELECIONE A FILIAL/FRANQUIA") + 120);
     // The own branch is not a destination.
     EXPECT_EQ(unidades, QStringList{"NOR"});
     EXPECT_EQ(situacao(1), "TR|TROU|NOR");
@@ -49,7 +56,7 @@ TEST_F(TransfereUnidadeTest, TransferWritesTheEnrolmentTbTROUThePlaceAndTheFile)
     EXPECT_EQ(t.FrmFM1->StatusAtual(), "TR");
     EXPECT_FALSE(painel(t, "PanTROU")->isEnabled());
 
-    QFile arquivo(QDir(pasta.path()).filePath("TROU-ANA.TXT"));
+    QFile arquivo(caminho);
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     // Header, FI, two FF, the HE of the period, the count and the empty rest after the last line end.
     const QList<QByteArray> linhas = arquivo.readAll().split('\n');

@@ -42,6 +42,7 @@ protected:
     {
         ao<TFrmDigFilial>([=, this](TFrmDigFilial& d) {
             d.show();
+            larguraDestino = d.width();
             unidades = QStringList();
             for (int i = 0; i < d.DkcUnidade->count(); ++i)
                 unidades << d.DkcUnidade->itemText(i);
@@ -68,6 +69,7 @@ protected:
     void transfere(TFrmTROU& t) { painel(t, "PanTROU")->click(); }
 
     QStringList unidades;
+    int larguraDestino = 0;
 
     void TearDown() override
     {

@@ -87,6 +87,11 @@ protected:
     report::PageModel emite(int codNF, const QString& tipoDoc) { return emite(codNF, tipoDoc, Impressao{}); }
     report::PageModel emite(int codNF, const QString& tipoDoc, const Impressao& imp, const QString& origem = "OpeRcb")
     {
+        return conduz(imp, [&] { ServicoEmissao::instance().Emite(nullptr, codNF, origem, tipoDoc); });
+    }
+    // Runs an emission, confirming the form and answering the printer dialog as told.
+    report::PageModel conduz(const Impressao& imp, const std::function<void()>& emissao)
+    {
         report::PageModel paginas;
         dialogos.clear();
         prompts.onDialog([&](QDialog& d) {
@@ -105,7 +110,8 @@ protected:
             }
             return int(QDialog::Rejected);  // the preview
         });
-        ServicoEmissao::instance().Emite(nullptr, codNF, origem, tipoDoc);
+        emissao();
+        prompts.onDialog({});
         return paginas;
     }
 

@@ -280,18 +280,81 @@ TEST_F(EmissaoTest, InvoiceFieldsStandWhereTheBranchAndThePrinterPutThem)
     EXPECT_EQ(data->rect.topLeft(), padrao + QPointF(2.5, -1));
 }
 
-// A failure after the number was drawn rolls the numbering back: the document keeps waiting, unnumbered, and
+// A failure while the number is drawn rolls the numbering back: the document keeps waiting, unnumbered, and
 // nothing is printed.
-TEST_F(EmissaoTest, AFailureInTheEmittingTransactionLeavesTheDocumentUnnumbered)
+TEST_F(EmissaoTest, AFailureInTheNumberingLeavesTheDocumentUnnumbered)
 {
     App::instance().session().Flg_ImpNF = "S";
     const QStringList docs = recebe({{1, "0"}});
     ASSERT_EQ(docs.size(), 1);
-    sql("REVOKE EXECUTE ON FUNCTION SpEmiteNF(integer, varchar) FROM PUBLIC, \"Usuarios\"");
+    sql("REVOKE EXECUTE ON FUNCTION SpGeraNF(integer, varchar, varchar, varchar, varchar, varchar, varchar, varchar, "
+        "varchar, varchar, varchar, varchar) FROM PUBLIC, \"Usuarios\"");
     EXPECT_TRUE(emite(docs[0].toInt(), "NF").isEmpty());
     EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
     EXPECT_EQ(um("SELECT coalesce(Num_NF::text, '-') || ' ' || Flg_Sit || ' ' || Flg_Rec FROM TbNFEmitida"), "- N S");
     EXPECT_EQ(um("SELECT count(*) FROM TbCtrSequencia WHERE Nom_Seq = 'NUM_NF'"), "0");
+}
+
+// An invoice is marked emitted only once printed: one the file did not take, or whose marking failed, stays
+// numbered among the documents to emit, and its re-emission prints it under the same number and marks it.
+TEST_F(EmissaoTest, ADocumentNotPrintedStaysToBeEmittedUnderItsNumber)
+{
+    App::instance().session().Flg_ImpNF = "S";
+    const QStringList docs = recebe({{1, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    const int codNF = docs[0].toInt();
+    const auto estado = [this] {
+        return um("SELECT Num_NF || ' ' || Flg_Sit || ' ' || Flg_Rec || ' ' || "
+                  "(Flg_Sit LIKE 'G%' OR Flg_Sit LIKE 'N%') FROM TbNFEmitida");
+    };
+    // The documents folder cannot be made: under a plain file.
+    QTemporaryDir raiz;
+    QFile arquivoComum(raiz.filePath("comum"));
+    ASSERT_TRUE(arquivoComum.open(QIODevice::WriteOnly));
+    arquivoComum.close();
+    const auto pastaDocumentos = [](const QString& pasta) {
+        QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dirs).path()) && dirs.open(QIODevice::WriteOnly));
+        dirs.write(("XDG_DOCUMENTS_DIR=\"" + pasta + "\"\n").toUtf8());
+    };
+    pastaDocumentos(raiz.filePath("comum/Documentos"));
+    Impressao pdf;
+    pdf.destino = TFrmPIEmiNF::ArquivoPDF;
+    prompts.clear();
+    emite(codNF, "NF", pdf);
+    EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
+    const QString falha = prompts.texts().last();
+    EXPECT_TRUE(falha.startsWith("O arquivo " + raiz.filePath("comum/Documentos/Nota Fiscal 1.pdf") + " não foi gravado: "))
+        << falha.toStdString();
+    EXPECT_TRUE(falha.contains("não pôde ser criada")) << falha.toStdString();
+    EXPECT_FALSE(prompts.texts().contains("Impressora com problema, tente novamente."));
+    EXPECT_EQ(estado(), "1 GN S true");
+    EXPECT_EQ(um("SELECT string_agg(Dsc_His, ', ') FROM TbMovBcx"), "RECEBIDO <NF> <REC>");
+
+    // As the documents of the CCF emit a numbered invoice again.
+    const auto reemite = [&](const Impressao& imp) {
+        TFrmEmiNF f(nullptr, codNF);
+        f.Origem = "OpeRcb";
+        f.TipoDoc = "NF";
+        f.GeraNumero = "N";
+        f.NumDoc = 1;
+        return conduz(imp, [&] { f.Emite(); });
+    };
+    // Printed, but the marking refused: still to be emitted, the number kept.
+    sql("REVOKE EXECUTE ON FUNCTION SpEmiteNF(integer, varchar) FROM PUBLIC, \"Usuarios\"");
+    QTemporaryDir documentos;
+    pastaDocumentos(documentos.path());
+    EXPECT_FALSE(reemite(Impressao{}).isEmpty());
+    EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
+    EXPECT_EQ(estado(), "1 GN S true");
+
+    // Printed and marked: the same number.
+    sql("GRANT EXECUTE ON FUNCTION SpEmiteNF(integer, varchar) TO \"Usuarios\"");
+    EXPECT_FALSE(reemite(pdf).isEmpty());
+    EXPECT_TRUE(QFile::exists(documentos.filePath("Nota Fiscal 1.pdf")));
+    EXPECT_EQ(estado(), "1 E N false");
+    EXPECT_EQ(um("SELECT string_agg(Dsc_His, ', ') FROM TbMovBcx"), "RECEBIDO  1  <REC>");
+    EXPECT_EQ(um("SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'NUM_NF'"), "1");
 }
 
 // An invoice proposes the addressee of the student's previous document; the student's first one shows its own.
@@ -394,19 +457,20 @@ TEST_F(EmissaoTest, AMissingDocumentIsNamedByItsOrigin)
     }
 }
 
-// A document printed to a PDF file lands in the user's documents folder under its own name.
+// A document printed to a PDF file lands in the user's documents folder under its own name, the folder made on
+// an account that has none yet.
 TEST_F(EmissaoTest, AReceiptPrintedToPdfIsAFileNamedAfterIt)
 {
-    QTemporaryDir documentos;
-    QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(dirs).path()) && dirs.open(QIODevice::WriteOnly));
-    dirs.write(("XDG_DOCUMENTS_DIR=\"" + documentos.path() + "\"\n").toUtf8());
-    dirs.close();
+    QTemporaryDir casa;
+    const QByteArray casaAnterior = qgetenv("HOME");
+    qputenv("HOME", casa.path().toLocal8Bit());
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
     const QStringList docs = recebe({{1, "0"}});
     Impressao pdf;
     pdf.destino = TFrmPIEmiNF::ArquivoPDF;
     emite(docs.value(0).toInt(), "RC", pdf);
-    QFile arquivo(documentos.path() + "/Recibo 1.pdf");
+    qputenv("HOME", casaAnterior);
+    QFile arquivo(casa.path() + "/Documents/Recibo 1.pdf");
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(arquivo.read(4) == "%PDF");
     EXPECT_TRUE(prompts.texts().contains("Documento gravado em " + arquivo.fileName()));

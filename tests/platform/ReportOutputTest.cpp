@@ -57,7 +57,43 @@ TEST(ReportOutput, PdfFileHasEveryPage)
 
     EXPECT_FALSE(report::writePdf(report::PageModel{}, dir.filePath("vazio.pdf")));
     EXPECT_FALSE(QFile::exists(dir.filePath("vazio.pdf")));
-    EXPECT_FALSE(report::writePdf(m, dir.filePath("sem/pasta/relatorio.pdf")));
+}
+
+// A file goes where it is named, its folder made when missing; when it cannot, the reason says why.
+TEST(ReportOutput, PdfFolderIsMadeOrTheReasonGiven)
+{
+    const report::PageModel m = threePages();
+    QTemporaryDir dir;
+    QString motivo;
+    EXPECT_TRUE(report::writePdf(m, dir.filePath("sem/pasta/relatorio.pdf"), &motivo)) << motivo.toStdString();
+    EXPECT_EQ(pdfPages(dir.filePath("sem/pasta/relatorio.pdf")), 3);
+
+    QFile comum(dir.filePath("comum"));
+    ASSERT_TRUE(comum.open(QIODevice::WriteOnly));
+    comum.close();
+    EXPECT_FALSE(report::writePdf(m, dir.filePath("comum/relatorio.pdf"), &motivo));
+    EXPECT_EQ(motivo, "a pasta " + dir.filePath("comum") + " não existe e não pôde ser criada");
+    EXPECT_FALSE(report::writePdf(m, dir.filePath("sem"), &motivo));
+    EXPECT_EQ(motivo, "já existe uma pasta com esse nome");
+    EXPECT_EQ(report::fileFailure("/x/y.pdf", "motivo"), "O arquivo /x/y.pdf não foi gravado: motivo.");
+
+    // The printer set-up dialog's print to file makes the folder too, and a file it cannot write is named.
+    ui::ScriptedPrompts script;
+    QString target;
+    script.onDialog([&](QDialog& d) {
+        auto* setup = qobject_cast<QPrintDialog*>(&d);
+        setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+        setup->printer()->setOutputFileName(target);
+        return int(QDialog::Accepted);
+    });
+    target = dir.filePath("nova/impresso.pdf");
+    EXPECT_TRUE(report::printWithDialog(m));
+    EXPECT_EQ(pdfPages(target), 3);
+    EXPECT_TRUE(script.texts().isEmpty());
+    target = dir.filePath("comum/impresso.pdf");
+    EXPECT_FALSE(report::printWithDialog(m));
+    EXPECT_EQ(script.texts(), QStringList{report::fileFailure(target, "a pasta " + dir.filePath("comum") +
+                                                                          " não existe e não pôde ser criada")});
 }
 
 TEST(ReportOutput, PrintsAfterThePrinterSetUpDialogOnlyWhenAccepted)

@@ -194,6 +194,26 @@ TEST(Report, NothingPrintsPastTheBandsEdge)
         EXPECT_LE(item.rect.right(), edge + 1e-9) << item.text.toStdString();
 }
 
+// The measured width of a text is the room it takes in the layout: a text runs whole up to it and is cut short
+// of it.
+TEST(Report, TextWidthIsTheRoomATextTakes)
+{
+    report::Report rpt;
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
+    const QString texto = QStringLiteral("OPERA COM ESTOQUE ÚNICO ( SECRETARIA )");
+    const double largura = report::textWidthMm(negrito, texto);
+    EXPECT_GT(largura, report::textWidthMm(rpt.font, texto));
+    report::Band& band = rpt.detail(10);
+    band.text({0, 0, largura + 0.01, 5}, texto).bold().alignRight();
+    band.text({0, 5, largura - 1, 5}, texto).bold().alignRight();
+    report::RowsSource rows({"X"}, {{1}});
+    const PageModel m = rpt.render(rows);
+    ASSERT_EQ(m.pages[0].items.size(), 2);
+    EXPECT_EQ(m.pages[0].items[0].text, texto);
+    EXPECT_NE(m.pages[0].items[1].text, texto);
+}
+
 TEST(Report, GroupOnNewPageAndItsHeaderReprintedOnContinuationPages)
 {
     report::Report rpt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/kit/TFrmCadastro.h"
+#include "core/kit/TFrmConPro.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
@@ -52,6 +54,16 @@ protected:
             prompt.findChild<QPushButton*>("BtnOk")->click();
         }
         return prompt.result();
+    }
+
+    // Answers the teacher search with the first teacher of that timetable name; its result.
+    static int escolheProfessor(TFrmConPro& pesquisa, const QString& nomHor)
+    {
+        pesquisa.findChild<QLineEdit*>("EdtNomHor")->setText(nomHor);
+        pesquisa.Procura();
+        pesquisa.findChild<QTableView*>("DbgConPro")->selectRow(0);
+        pesquisa.findChild<QPushButton*>("BtnOK")->click();
+        return pesquisa.result();
     }
 
     QString um(const QString& sql)

@@ -106,7 +106,7 @@ TEST_F(UtilitBDDbTest, EnrolmentLookups)
     EXPECT_EQ(ObtemQtdLicencasLV(9, 2, 7), 0);
 }
 
-TEST_F(UtilitBDDbTest, PlanoTemVencimentosLooksAtTheChosenSetFromTheSecondInstalment)
+TEST_F(UtilitBDDbTest, PlanoTemVencimentosWantsADateOfTheChosenSetForEveryInstalmentFromTheSecond)
 {
     sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven, Dat_Alt1, Dat_Alt3) VALUES "
         "('2004/1', 3, 1, NULL, NULL, NULL), ('2004/1', 3, 2, '2004-03-10', '2004-03-05', '2004-03-01'), "
@@ -117,6 +117,11 @@ TEST_F(UtilitBDDbTest, PlanoTemVencimentosLooksAtTheChosenSetFromTheSecondInstal
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A3"));
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A2"));
     EXPECT_THROW(PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"), db::DbError);
+    // A missing row counts as a missing date; the plan paid at enrolment needs none.
+    sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven) VALUES ('2004/1', 4, 2, '2004-03-10')");
+    EXPECT_FALSE(PlanoTemVencimentos("2004/1", 4, "PA"));
+    EXPECT_FALSE(PlanoTemVencimentos("2004/1", 5, "PA"));
+    EXPECT_TRUE(PlanoTemVencimentos("2004/1", 1, "PA"));
 }
 
 TEST_F(UtilitBDDbTest, RecalculaPrecoConjuntoSumsTheActiveBooksOfTheSet)

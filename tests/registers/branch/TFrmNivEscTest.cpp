@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTableView>
 
 class TFrmNivEscTest : public RegisterScreenTest<TFrmNivEsc> {
 protected:
@@ -60,4 +61,62 @@ TEST_F(TFrmNivEscTest, AGradeWithItsRecommendedLevelsAndTheTermsNote)
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(um("SELECT Cod_Esc || '|' || Cod_Cur || '|' || Num_Niv || '|' || Per || '|' || Obs || '|' || Cur_Api FROM TbEscNiv"),
               "1|1|2|5|Março/Julho|INGLÊS ADULTOS");
+}
+
+// The levels page keeps to one grade: its lookups, its grid (the level's acronym, not its codes) and its
+// navigator; EXCLUIR deletes the row shown; the grades page comes back on the grade last chosen there.
+TEST_F(TFrmNivEscTest, TheLevelsPageKeepsToItsGrade)
+{
+    const QString longo = QStringLiteral("ENSINO FUNDAMENTAL - 9º ANO (ANTIGA 8ª SÉRIE)");
+    sql("INSERT INTO TbEscolaridade (Cod_Esc, Dsc_Esc) VALUES (1, '" + longo + "'), (2, 'ENSINO MÉDIO')");
+    sql("INSERT INTO TbEscNiv (Cod_Esc, Cod_Cur, Num_Niv, Per, Obs, Cur_Api) VALUES "
+        "(1, 1, 1, 1, 'Janeiro/Fevereiro', 'INGLÊS'), (1, 1, 2, 2, 'Março/Julho', 'INGLÊS'), (2, 1, 1, 3, 'Agosto/Dezembro', 'ADULTOS')");
+    abre();
+    TFrmCadastro* graus = pagina("TbsEscolaridade");
+    // The grade's name shows whole in its grid.
+    auto* gradeGraus = graus->findChild<QTableView*>("DbgEscolaridade");
+    EXPECT_GE(gradeGraus->columnWidth(0), gradeGraus->fontMetrics().horizontalAdvance(longo));
+
+    form->findChild<QTabWidget*>("PgcNivEsc")->setCurrentIndex(1);
+    TFrmCadastro* niveis = pagina("TbsEscNiv");
+    auto* grade = niveis->findChild<QTableView*>("DbgEscNiv");
+    const auto mostrado = [niveis] {
+        return niveis->findChild<QComboBox*>("DkcEscolaridade")->currentText() + '|' +
+               niveis->findChild<QComboBox*>("DkcNiveis")->currentText() + '|' + niveis->findChild<QComboBox*>("CbxPer")->currentText();
+    };
+    const auto linhas = [grade] {
+        QStringList l;
+        for (int i = 0; i < grade->model()->rowCount(); ++i)
+            l << grade->model()->index(i, 0).data().toString() + ' ' + grade->model()->index(i, 1).data().toString();
+        return l.join(", ");
+    };
+    EXPECT_EQ(mostrado(), longo + "|ADU1|1");
+    EXPECT_EQ(linhas(), "ADU1 1, ADU2 2");
+    // The navigator stops at the grade's last row.
+    clica(*niveis, "nbNext");
+    EXPECT_EQ(mostrado(), longo + "|ADU2|2");
+    clica(*niveis, "nbNext");
+    EXPECT_EQ(mostrado(), longo + "|ADU2|2");
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    // A row chosen in the grid is shown.
+    grade->selectRow(0);
+    EXPECT_EQ(mostrado(), longo + "|ADU1|1");
+
+    prompts.clear();
+    clica(*niveis, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a Exclusão ?"});
+    EXPECT_EQ(um("SELECT string_agg(Cod_Esc || '-' || Num_Niv, ',' ORDER BY Cod_Esc, Num_Niv) FROM TbEscNiv"), "1-2,2-1");
+    EXPECT_EQ(mostrado(), longo + "|ADU2|2");
+    EXPECT_EQ(linhas(), "ADU2 2");
+
+    auto* lookup = niveis->findChild<QComboBox*>("DkcEscolaridade");
+    lookup->setCurrentIndex(lookup->findText("ENSINO MÉDIO"));
+    emit lookup->activated(lookup->currentIndex());
+    EXPECT_EQ(mostrado(), "ENSINO MÉDIO|ADU1|3");
+    EXPECT_EQ(linhas(), "ADU1 3");
+    clica(*niveis, "nbPrior");
+    EXPECT_EQ(mostrado(), "ENSINO MÉDIO|ADU1|3");
+
+    form->findChild<QTabWidget*>("PgcNivEsc")->setCurrentIndex(0);
+    EXPECT_EQ(graus->findChild<QLineEdit*>("EdtDscEsc")->text(), "ENSINO MÉDIO");
 }

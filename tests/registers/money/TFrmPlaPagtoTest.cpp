@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QTabBar>
 #include <QTableWidget>
 
@@ -48,6 +49,9 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
     clica(*form, "BtnGravar");
     EXPECT_EQ(um("SELECT Per_Acr || ' ' || Flg_TipCur FROM TbPlanoPgto WHERE Pla_Pgto = 4"), "2.5000 RV");
     EXPECT_EQ(coluna(grade("DbgPlaPagto"), 0), "1|3|4");
+    // Surcharges as the program shows numbers.
+    EXPECT_EQ(coluna(grade("DbgPlaPagto"), 1), "0|5|2,5");
+    EXPECT_EQ(edit("EdtPerAcr")->text(), "2,5");
     ASSERT_TRUE(abas->isTabEnabled(TFrmPlaPagto::Vencimentos));
 
     abas->setCurrentIndex(TFrmPlaPagto::Vencimentos);
@@ -65,7 +69,16 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
 TEST_F(TFrmPlaPagtoTest, CourseLinePlansTakeADueDayExceptPlanOne)
 {
     abre();
+    const auto dicas = [this] {
+        QStringList visiveis;
+        for (const char* nome : {"LblDica", "LblObsLV", "LblDicaLV"})
+            if (form->findChild<QLabel*>(nome)->isVisible())
+                visiveis << form->findChild<QLabel*>(nome)->text().left(30);
+        return visiveis.join('|');
+    };
+    EXPECT_EQ(dicas(), "Cadastre, pelo menos o plano d");
     form->findChild<QTabBar*>("PgcPlanos")->setCurrentIndex(TFrmPlaPagto::PlanosLV);
+    EXPECT_EQ(dicas(), "Obs.: Para cada aluno que se m|Cadastre, pelo menos o plano d");
     EXPECT_FALSE(form->findChild<QComboBox*>("CbxNumPer")->isVisible());
     EXPECT_EQ(barra(*form), "010100");
     edit("EdtPlaPgto")->setText("6");
@@ -102,7 +115,7 @@ TEST_F(TFrmPlaPagtoTest, PlansReport)
     const report::PageModel pm = TFrmImPlaPgt::Gera("2026/3", false);
     const QStringList textos = pm.pages.at(0).texts(report::BandKind::Detail);
     EXPECT_EQ(textos, (QStringList{"Plano Pgto : 1", "1º Vencimento : Na Matrícula",
-                                   "Plano Pgto : 3    Percentual Acréscimo : 5.0000", "Datas de Vencimento",
+                                   "Plano Pgto : 3    Percentual Acréscimo : 5", "Datas de Vencimento",
                                    "1º Vencto.: Na Matrícula",
                                    "2º Vencto. Padrão : 10/09/2026   Alternat. 1 :    Alternat. 2 :    Alternat. 3 :    "
                                    "Alternat. 4 : ",

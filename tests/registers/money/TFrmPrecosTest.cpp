@@ -103,6 +103,26 @@ TEST_F(TFrmPrecosTest, CancelShowsTheStoredPriceWithItsKeyAndAFutureValidityIsKe
     EXPECT_EQ(edit("EdtValor")->text(), "720,00");
 }
 
+// A price page opens on its period's first price, in the table's order, with its key in the choices.
+TEST_F(TFrmPrecosTest, APricePageOpensOnThePeriodsFirstPrice)
+{
+    sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int, sFlgMatAntLV) VALUES "
+        "('2026/2', 1, 1, 1, '2026-02-01', 400.20, NULL), ('2026/3', 2, 1, 1, '2026-08-01', 600.00, NULL), "
+        "('2026/3', 1, 1, 2, '2026-08-01', 500.40, NULL), ('9999/9', 2, 3, 1, '2026-01-05', 300.00, 'S')");
+    abrePrecos();
+    const auto mostrado = [this] {
+        return form->findChild<QComboBox*>("CbxNumPer")->currentText().trimmed() + '|' +
+               form->findChild<QComboBox*>("DkcNiveis")->currentText() + '|' +
+               form->findChild<QComboBox*>("DkcGrupos")->currentText() + '|' + edit("EdtVigencia")->text() + '|' +
+               edit("EdtValor")->text();
+    };
+    EXPECT_EQ(mostrado(), "3/2026|ADU2|CAPITAL|01/08/2026|500,40");
+    EXPECT_EQ(barra(*form), "001111");
+    abas()->setCurrentIndex(TFrmPrecos::PrecosLV);
+    EXPECT_EQ(mostrado(), "3/2026|LV1|INTERIOR|05/01/2026|300,00");
+    EXPECT_TRUE(form->findChild<QCheckBox*>("ChbMatAntLV")->isChecked());
+}
+
 TEST_F(TFrmPrecosTest, CourseLinePricesCarryTheOpenFeesFlag)
 {
     abrePrecos();

@@ -2,6 +2,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmLogin.h"
 #include "registers/period/TFrmCadIni.h"
+#include "platform/report/Report.h"
 #include "registers/period/TFrmImCadIni.h"
 #include "tests/registers/RegistersFixture.h"
 
@@ -407,9 +408,22 @@ TEST_F(CadIniTest, ReportShowsTheParametersAndTheCurrentPeriodsDays)
     for (const char* esperado : {"3/2004", "02/08/2004", "10/12/2004", "CTR", "LANÇA LETRA", "NÃO", "2,00", "1,50",
                                     "50,00 %", "40,00 %", "10", "Não"})
         EXPECT_TRUE(grupo.contains(QString::fromUtf8(esperado))) << esperado;
-    // Values wider than the room left to the right margin are cut there.
-    for (const char* cortado : {"OPERA COM 2 ESTOQUES", "Sim - para"})
-        EXPECT_FALSE(grupo.filter(QRegularExpression("^" + QRegularExpression::escape(QString::fromUtf8(cortado)))).isEmpty()) << cortado;
+    // Each value follows its label, whole.
+    for (const auto& [rotulo, valor] : {std::pair{"Estoque : ", "OPERA COM 2 ESTOQUES ( GERAL E SECRETARIA )"},
+                                        std::pair{"Imprime cupom fiscal pelo sistema? ", "Sim - para produtos e serviços."}}) {
+        SCOPED_TRACE(valor);
+        const report::Item* r = nullptr;
+        const report::Item* v = nullptr;
+        for (const report::Item& i : m.pages[0].items) {
+            if (i.text == QString::fromUtf8(rotulo))
+                r = &i;
+            if (i.text == QString::fromUtf8(valor))
+                v = &i;
+        }
+        ASSERT_TRUE(r && v);
+        EXPECT_EQ(v->rect.top(), r->rect.top());
+        EXPECT_GE(v->rect.left(), r->rect.left() + report::textWidthMm(r->font, r->text));
+    }
     EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"07/09/2004", "12/10/2004"}));
 }
 

@@ -50,13 +50,8 @@ protected:
         grade = form->findChild<GradeEditavel*>("wwDbgAulaExtra");
         // The teacher search finds by timetable name; the password prompt types the passwords in turn.
         prompts.onDialog([this](QDialog& d) {
-            if (auto* pesquisa = qobject_cast<TFrmConPro*>(&d)) {
-                pesquisa->findChild<QLineEdit*>("EdtNomHor")->setText(professorProcurado);
-                pesquisa->Procura();
-                pesquisa->findChild<QTableView*>("DbgConPro")->selectRow(0);
-                pesquisa->findChild<QPushButton*>("BtnOK")->click();
-                return d.result();
-            }
+            if (auto* pesquisa = qobject_cast<TFrmConPro*>(&d))
+                return escolheProfessor(*pesquisa, professorProcurado);
             return digitaSenhas(d, senhas);
         });
     }
