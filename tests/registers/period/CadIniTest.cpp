@@ -1,8 +1,8 @@
 #include "core/data/TDmIniPeriodo.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmLogin.h"
-#include "registers/period/TFrmCadIni.h"
 #include "platform/report/Report.h"
+#include "registers/period/TFrmCadIni.h"
 #include "registers/period/TFrmImCadIni.h"
 #include "tests/registers/RegistersFixture.h"
 
