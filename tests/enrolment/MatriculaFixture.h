@@ -31,7 +31,7 @@ protected:
         EnrolmentTest::SetUp();
         sql("UPDATE TbParametros SET Num_PerAtu = '2026/1', Flg_SoFI = 'S'");
         sql("UPDATE TbPeriodos SET Per_Mul = 2, Num_DiaAtr = 30, Flg_Fxo = 'N'");
-        sql("UPDATE TbTurmas SET Dat_UltAul = CURRENT_DATE + 60, Dat_PriAul = DATE '2026-02-02', Hor_Ini = '08:00', "
+        sql("UPDATE TbTurmas SET Dat_UltAul = CURRENT_DATE + 60, Dat_PriAul = CURRENT_DATE - 29, Hor_Ini = '08:00', "
             "Hor_Fim = '10:00'");
         sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 9, 'CTR')");
         sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
