@@ -1,32 +1,14 @@
 #include "enrolment/TFrmTabEnquadra.h"
-#include "platform/db/Query.h"
-#include "platform/server/DatabaseBuilder.h"
-#include "tests/support/TestDatabase.h"
-
-#include <QFile>
+#include "tests/enrolment/DemoFixture.h"
 
 // The demo branch's front desk, on a clone of the template with the demo scripts applied.
-class DemoBalcaoTest : public testsupport::DatabaseTest {
-protected:
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
-};
+class DemoBalcaoTest : public DemoTest {};
 
 TEST_F(DemoBalcaoTest, EveryFrontDeskScreenHasData)
 {
-    const server::DatabaseBuilder builder;
-    const QStringList esquema = builder.scripts(false);
-    for (const QString& script : builder.scripts(true)) {
-        if (esquema.contains(script))
-            continue;
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
-        adminConnection->execute(QString::fromUtf8(f.readAll()));
-    }
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(um("SELECT count(DISTINCT (Num_Per, Dat)) || '/' || count(*) FROM TbLIEV"), "4/4");
     EXPECT_EQ(um("SELECT count(*) FROM TbLIEV L JOIN TbNiveis N ON N.Cod_Cur = L.Cod_Cur AND N.Num_Niv = L.Num_Niv "
                  "JOIN TbUsuarios U ON U.Cod_Usu = L.Cod_Usu"),

@@ -1,16 +1,7 @@
-#include "platform/db/Query.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/enrolment/DemoFixture.h"
 
 // The calendar the demo is built on, for any day it may be created.
-class DemoCalendarioTest : public testsupport::DatabaseTest {
-protected:
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
-};
+class DemoCalendarioTest : public DemoTest {};
 
 // On every day of four years, a leap year among them: the current period holds the day with months of lessons on
 // both sides; the periods run Monday to Friday, follow one another with holidays between them and are named term

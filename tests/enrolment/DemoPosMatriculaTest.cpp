@@ -1,26 +1,17 @@
 #include "enrolment/ArquivoTransferencia.h"
-#include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/enrolment/DemoFixture.h"
 
 #include <QDir>
 #include <QFile>
 
 // The demo branch's enrolments after their first write, on a clone of the template with the demo scripts applied.
-class DemoPosMatriculaTest : public testsupport::DatabaseTest {
+class DemoPosMatriculaTest : public DemoTest {
 protected:
     void SetUp() override
     {
-        testsupport::DatabaseTest::SetUp();
-        const server::DatabaseBuilder builder;
-        const QStringList esquema = builder.scripts(false);
-        for (const QString& script : builder.scripts(true)) {
-            if (esquema.contains(script))
-                continue;
-            QFile f(script);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script.toStdString();
-            adminConnection->execute(QString::fromUtf8(f.readAll()));
-        }
+        DemoTest::SetUp();
+        aplicaDemo();
     }
     // The sample file names the periods of the day it was written (2026/2 and 2026/3); the demo's own take their
     // place.
@@ -30,12 +21,6 @@ protected:
         for (QString& parte : partes)
             parte.replace("\"2026/3\"", "\"" + um("SELECT FnPeriodoDemo(0)") + "\"");
         return partes.join("\"" + um("SELECT FnPeriodoDemo(-1)") + "\"").toLatin1();
-    }
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
     }
 };
 

@@ -19,6 +19,7 @@
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/enrolment/RespostasDialogos.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,9 +32,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <functional>
+#include <arpa/inet.h>
 #include <memory>
-#include <vector>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,13 +52,28 @@ QString bibliotecaRelogio()
     return {};
 }
 
+// A port no one listens on, as the system hands it out now.
+int portoLivre()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    int porto = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
+        porto = ntohs(endereco.sin_port);
+    ::close(s);
+    return porto;
+}
+
 // A server of its own whose clock starts at ten in the morning of the day, on which the builder makes the branch
 // database with the demo, as the first start of a fresh installation does.
 class ServidorNoDia {
 public:
     explicit ServidorNoDia(const QDate& dia)
-        : cluster_({pasta_.path() + QStringLiteral("/cluster"), 45000 + int(QCoreApplication::applicationPid() % 15000),
-                    QStringLiteral("sa"), false})
+        : cluster_({pasta_.path() + QStringLiteral("/cluster"), portoLivre(), QStringLiteral("sa"), false})
     {
         QFile::setPermissions(pasta_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -64,9 +82,11 @@ public:
         qputenv("FAKETIME", dia.toString(QStringLiteral("@yyyy-MM-dd 10:00:00")).toLatin1());
         try {
             cluster_.start();
-        } catch (...) {
+        } catch (const server::ServerError& e) {
             limpaAmbiente();
-            throw;
+            QFile log(cluster_.config().dataDir + QStringLiteral("/server.log"));
+            log.open(QIODevice::ReadOnly);
+            throw server::ServerError(e.message() + QString::fromLocal8Bit(log.readAll()));
         }
         limpaAmbiente();
         iniciado_ = true;
@@ -98,7 +118,7 @@ private:
 
 }  // namespace
 
-class DemoTresDatasTest : public CoreTest, public ::testing::WithParamInterface<int> {
+class DemoTresDatasTest : public CoreTest, public RespostasDialogos, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
@@ -109,12 +129,7 @@ protected:
         demo = std::make_unique<db::Connection>(QStringLiteral("demo-admin"));
         demo->open(servidor->admin());
         App::instance().setBranchParams(servidor->admin());
-        prompts.onDialog([this](QDialog& d) {
-            for (const auto& [tipo, resposta] : respostas_)
-                if (d.inherits(tipo.c_str()))
-                    return resposta(d);
-            return static_cast<int>(QDialog::Rejected);
-        });
+        prompts.onDialog([this](QDialog& d) { return responde(d); });
     }
     void TearDown() override
     {
@@ -128,14 +143,6 @@ protected:
         demo.reset();
         servidor.reset();
         CoreTest::TearDown();
-    }
-
-    template <class D>
-    void ao(std::function<int(D&)> resposta)
-    {
-        respostas_.insert(respostas_.begin(), {D::staticMetaObject.className(), [resposta](QDialog& d) {
-                                                   return resposta(static_cast<D&>(d));
-                                               }});
     }
 
     // One value of the first row of a statement on the demo's database, as text.
@@ -246,7 +253,6 @@ protected:
     int turmasOferecidas = -1;
 
 private:
-    std::vector<std::pair<std::string, std::function<int(QDialog&)>>> respostas_;
     std::unique_ptr<TFrmLogin> login_;
     std::unique_ptr<TFrmFM> barra_;
 };

@@ -12,19 +12,19 @@
 #include "enrolment/TFrmMat.h"
 #include "platform/db/DataSet.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/enrolment/RespostasDialogos.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <functional>
 #include <memory>
 
 // The enrolment road on the branch of EnrolmentTest with prices, the cash operations' accounts and a cashier
 // (with a salary-advance account and an open cash book) logged on as the program's connection. Dialogs are
 // answered by type through `ao`.
-class MatriculaTest : public EnrolmentTest {
+class MatriculaTest : public EnrolmentTest, public RespostasDialogos {
 protected:
     void SetUp() override
     {
@@ -50,12 +50,7 @@ protected:
         s.Nom_Usu = caixa;
         s.Flg_SoFI = "S";
         App::instance().criaModulos();
-        prompts.onDialog([this](QDialog& d) {
-            for (const auto& [tipo, resposta] : respostas_)
-                if (d.inherits(tipo.c_str()))
-                    return resposta(d);
-            return static_cast<int>(QDialog::Rejected);
-        });
+        prompts.onDialog([this](QDialog& d) { return responde(d); });
     }
     void TearDown() override
     {
@@ -63,14 +58,6 @@ protected:
         barra_.reset();
         App::instance().liberaModulos();
         EnrolmentTest::TearDown();
-    }
-
-    template <class D>
-    void ao(std::function<int(D&)> resposta)
-    {
-        respostas_.insert(respostas_.begin(), {D::staticMetaObject.className(), [resposta](QDialog& d) {
-                                                   return resposta(static_cast<D&>(d));
-                                               }});
     }
 
     void abreBcx()
@@ -163,6 +150,5 @@ protected:
     QString valorRecebido;
 
 private:
-    std::vector<std::pair<std::string, std::function<int(QDialog&)>>> respostas_;
     std::unique_ptr<TFrmFM> barra_;
 };
