@@ -49,3 +49,7 @@ SELECT pDia + pPasso * min(k)
   FROM generate_series(0, 6) k
  WHERE strpos(pDias, (extract(dow FROM pDia + pPasso * k)::integer + 1)::text) > 0
 $$;
+
+-- Only the builder of the demo uses them.
+REVOKE EXECUTE ON FUNCTION dbo.FnPeriodosDemo(date), dbo.FnPeriodoDemo(integer), dbo.FnInicioPeriodoDemo(integer),
+    dbo.FnFimPeriodoDemo(integer), dbo.FnDiaAulaDemo(date, varchar, integer) FROM PUBLIC, "Usuarios";
