@@ -16,7 +16,8 @@ INSERT INTO dbo.TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES
     (4, 'DECLARAÇÃO ESCOLAR', 8.50);
 INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_TAX', 4);
 
--- Books of ADU1 and ADU2 form their levels' sets (the trigger creates them); the ESP1 book is sold alone.
+-- Books of the adults' first two levels form their levels' sets (the trigger creates them); the Spanish book is sold
+-- alone.
 INSERT INTO dbo.TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Cod_Liv7d, Sgl_Tip, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt,
                             Cod_Ori, Cod_SitTrb, Flg_Sit) VALUES
     ('CW1', 1, 1, '1234501', 'CW1', 'CLASS WORK 1', 89.90, 'L', 'C', '1', '4', 'A'),
