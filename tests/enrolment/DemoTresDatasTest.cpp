@@ -89,15 +89,15 @@ public:
             throw server::ServerError(e.message() + QString::fromLocal8Bit(log.readAll()));
         }
         limpaAmbiente();
-        iniciado_ = true;
-        server::DatabaseBuilder(server::DatabaseBuilder::defaultScriptsRoot()).create(admin(QStringLiteral("postgres")),
-                                                                                     QStringLiteral("radeze"), true);
-    }
-    ~ServidorNoDia()
-    {
-        if (iniciado_)
+        try {
+            server::DatabaseBuilder(server::DatabaseBuilder::defaultScriptsRoot())
+                .create(admin(QStringLiteral("postgres")), QStringLiteral("radeze"), true);
+        } catch (...) {
             cluster_.stop();
+            throw;
+        }
     }
+    ~ServidorNoDia() { cluster_.stop(); }
     db::ConnectParams admin(const QString& banco = QStringLiteral("radeze")) const
     {
         return {QStringLiteral("127.0.0.1"), cluster_.config().port, banco, QStringLiteral("sa"), senha_};
@@ -113,7 +113,6 @@ private:
     QTemporaryDir pasta_;
     server::LocalCluster cluster_;
     QString senha_ = QStringLiteral("Dia%1Demo").arg(QCoreApplication::applicationPid());
-    bool iniciado_ = false;
 };
 
 }  // namespace
