@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib libpq-dev
   libzip-dev
+  libfaketime
 )
 
 missing=()

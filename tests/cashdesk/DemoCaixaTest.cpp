@@ -1,16 +1,7 @@
-#include "platform/db/Query.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/enrolment/DemoFixture.h"
 
 // The demo branch's cash desk, on a clone of the template with the demo scripts applied.
-class DemoCaixaTest : public testsupport::DatabaseTest {
-protected:
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
-};
+class DemoCaixaTest : public DemoTest {};
 
 TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
 {

@@ -8,7 +8,8 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // A branch "CTR" with a regular course (level ABC1, plans 1 to 5 dated in TbDatVen), a Lirvane course (LV1, its
-// one class of the pseudo-period) and classes with places, on the program's connection.
+// one class of the pseudo-period) and classes with places, on the program's connection. The term 2026/1 runs from
+// a month before today to five months after it.
 class EnrolmentTest : public CoreTest {
 protected:
     void SetUp() override
@@ -24,7 +25,7 @@ protected:
             "(7, 'I', 'LV', 'LINHA LV', 'A', 'F')");
         sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES "
             "(1, 1, 1, 'L1', 'A', 'ABC1'), (2, 1, 5, 'E1', 'A', 'EXT1'), (7, 1, 10, 'LV1', 'A', 'LV1')");
-        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', CURRENT_DATE - 30, CURRENT_DATE + 150), "
             "('9999/9', '2000-01-01', '2099-12-31')");
         sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) VALUES "
             "('2026/1', 1, 1, 1, '24', 2, 'CTR', 'RJ'), ('2026/1', 1, 1, 2, '35', 10, 'CTR', 'RJ'), "

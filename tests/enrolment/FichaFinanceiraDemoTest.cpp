@@ -15,7 +15,9 @@ protected:
         abreSessaoFilial();
         SessionState& s = App::instance().session();
         s.Sgl_Uni = "CEN";
-        s.Num_PerAtu = "2026/3";
+        db::Query atual(*adminConnection, "SELECT Num_PerAtu FROM TbParametros");
+        atual.exec();
+        s.Num_PerAtu = atual.first() ? atual.value(0).asString() : QString();
         s.sNumPerLV = "9999/9";
         s.Cod_BxaIse = 2;
         App::instance().criaModulos();

@@ -12,26 +12,26 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/enrolment/RespostasDialogos.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <functional>
 #include <memory>
 
 // The enrolment road on the branch of EnrolmentTest with prices, the cash operations' accounts and a cashier
 // (with a salary-advance account and an open cash book) logged on as the program's connection. Dialogs are
 // answered by type through `ao`.
-class MatriculaTest : public EnrolmentTest {
+class MatriculaTest : public EnrolmentTest, public RespostasDialogos {
 protected:
     void SetUp() override
     {
         EnrolmentTest::SetUp();
         sql("UPDATE TbParametros SET Num_PerAtu = '2026/1', Flg_SoFI = 'S'");
         sql("UPDATE TbPeriodos SET Per_Mul = 2, Num_DiaAtr = 30, Flg_Fxo = 'N'");
-        sql("UPDATE TbTurmas SET Dat_UltAul = CURRENT_DATE + 60, Dat_PriAul = DATE '2026-02-02', Hor_Ini = '08:00', "
+        sql("UPDATE TbTurmas SET Dat_UltAul = CURRENT_DATE + 60, Dat_PriAul = CURRENT_DATE - 29, Hor_Ini = '08:00', "
             "Hor_Fim = '10:00'");
         sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 9, 'CTR')");
         sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
@@ -50,12 +50,7 @@ protected:
         s.Nom_Usu = caixa;
         s.Flg_SoFI = "S";
         App::instance().criaModulos();
-        prompts.onDialog([this](QDialog& d) {
-            for (const auto& [tipo, resposta] : respostas_)
-                if (d.inherits(tipo.c_str()))
-                    return resposta(d);
-            return static_cast<int>(QDialog::Rejected);
-        });
+        prompts.onDialog([this](QDialog& d) { return responde(d); });
     }
     void TearDown() override
     {
@@ -63,14 +58,6 @@ protected:
         barra_.reset();
         App::instance().liberaModulos();
         EnrolmentTest::TearDown();
-    }
-
-    template <class D>
-    void ao(std::function<int(D&)> resposta)
-    {
-        respostas_.insert(respostas_.begin(), {D::staticMetaObject.className(), [resposta](QDialog& d) {
-                                                   return resposta(static_cast<D&>(d));
-                                               }});
     }
 
     void abreBcx()
@@ -163,6 +150,5 @@ protected:
     QString valorRecebido;
 
 private:
-    std::vector<std::pair<std::string, std::function<int(QDialog&)>>> respostas_;
     std::unique_ptr<TFrmFM> barra_;
 };

@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-// The enrolment road's branch CTR with a second branch NOR, a next period 2026/2 and ANA (student 1) paid
+// The enrolment road's branch CTR with a second branch NOR, a next period 2026/2 (after the term) and ANA (student 1) paid
 // ("MP") in ABC1.2 of 2026/1, with a history row of 2025/2. Transfers go through the transfer screen.
 class TransferenciaTest : public MatriculaTest {
 protected:
@@ -18,7 +18,7 @@ protected:
     {
         MatriculaTest::SetUp();
         sql("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('NOR', 'OUTRA', 'UNIDADE NORTE', 'RJ')");
-        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/2', '2026-08-01', '2026-12-10')");
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/2', CURRENT_DATE + 170, CURRENT_DATE + 300)");
         sql("UPDATE TbAlunos SET Nom_Alu = 'ANA' WHERE Cod_Alu = 1");
         sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Pla_Pgto, "
             "Flg_DatVen, Not_MF, Via_HE) VALUES ('2025/2', 1, 1, 1, 1, 'CTR', 'MP', 1, 'PA', 8.5, 'S')");

@@ -9,11 +9,11 @@ ON CONFLICT DO NOTHING;
 INSERT INTO dbo.TbSeries (sCodSer, sDscSer) VALUES ('6F', '6º ANO FUNDAMENTAL'), ('9F', '9º ANO FUNDAMENTAL'),
     ('1M', '1ª SÉRIE MÉDIO'), ('3M', '3ª SÉRIE MÉDIO')
 ON CONFLICT DO NOTHING;
-UPDATE dbo.TbAlunos SET iCodEsc = 3, sCodSer = '1M', Dat_AtuEsc = TIMESTAMP '2026-07-23 09:30', Flg_Res = 'P',
+UPDATE dbo.TbAlunos SET iCodEsc = 3, sCodSer = '1M', Dat_AtuEsc = dbo.FnInicioPeriodoDemo(0) - 11 + time '09:30', Flg_Res = 'P',
        Tel_RsdRes = '(21) 2555-0104', Email_Res = 'marcos.rocha@exemplo.com.br', Flg_Cob = 'N',
        Dsc_Cmt = 'Prefere aulas no período da tarde.'
  WHERE Cod_Alu = 4;
-UPDATE dbo.TbAlunos SET iCodEsc = 2, sCodSer = '3M', Dat_AtuEsc = TIMESTAMP '2026-07-21 14:00', Flg_Res = 'M',
+UPDATE dbo.TbAlunos SET iCodEsc = 2, sCodSer = '3M', Dat_AtuEsc = dbo.FnInicioPeriodoDemo(0) - 13 + time '14:00', Flg_Res = 'M',
        Email_Res = 'rita.costa@exemplo.com.br', Flg_Cob = 'S'
  WHERE Cod_Alu = 2;
 UPDATE dbo.TbAlunos SET Flg_Res = 'A', Email_Alu = 'ana.ferreira@exemplo.com.br' WHERE Cod_Alu = 1;

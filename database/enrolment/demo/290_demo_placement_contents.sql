@@ -1,5 +1,5 @@
--- The placement of the demo branch: the classification table of new students for the up-to-11 table (terms 1
--- to 3, so the current period's term 3 has a row for every schooling) and a text for every course content.
+-- The placement of the demo branch: the classification table of new students for the up-to-11 table (every
+-- schooling with a row of the current period's term, and one of another term) and a text for every course content.
 INSERT INTO dbo.TbEscolaridade (Cod_Esc, Dsc_Esc) VALUES
     (1, '1º ANO DO ENSINO FUNDAMENTAL'),
     (2, '3º ANO DO ENSINO FUNDAMENTAL'),
@@ -7,11 +7,14 @@ INSERT INTO dbo.TbEscolaridade (Cod_Esc, Dsc_Esc) VALUES
 INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_ESC', 3)
 ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = GREATEST(dbo.TbCtrSequencia.Num_Seq, EXCLUDED.Num_Seq);
 
-INSERT INTO dbo.TbEscNiv (Cod_Esc, Cod_Cur, Num_Niv, Per, Obs, Cur_Api) VALUES
-    (1, 1, 1, 3, 'COM ACOMPANHAMENTO', 'INGLÊS CRIANÇAS'),
-    (2, 1, 1, 1, NULL, 'INGLÊS CRIANÇAS'),
-    (2, 1, 2, 3, NULL, 'INGLÊS CRIANÇAS'),
-    (3, 1, 2, 3, 'CONFIRMAR COM TESTE', 'PRÉ-ADOLESCENTES');
+INSERT INTO dbo.TbEscNiv (Cod_Esc, Cod_Cur, Num_Niv, Per, Obs, Cur_Api)
+SELECT e.Cod_Esc, e.Cod_Cur, e.Num_Niv,
+       CASE WHEN e.Atual THEN t.Termo ELSE t.Termo % 3 + 1 END, e.Obs, e.Cur_Api
+  FROM (VALUES (1, 5, 1, true, 'COM ACOMPANHAMENTO', 'INGLÊS CRIANÇAS'),
+               (2, 5, 1, false, NULL, 'INGLÊS CRIANÇAS'),
+               (2, 5, 2, true, NULL, 'INGLÊS CRIANÇAS'),
+               (3, 5, 2, true, 'CONFIRMAR COM TESTE', 'PRÉ-ADOLESCENTES')) AS e (Cod_Esc, Cod_Cur, Num_Niv, Atual, Obs, Cur_Api)
+ CROSS JOIN (SELECT split_part(dbo.FnPeriodoDemo(0), '/', 2)::smallint AS Termo) t;
 
 UPDATE dbo.TbCtdCursos c SET Txt_Ctd = t.Txt
   FROM (VALUES

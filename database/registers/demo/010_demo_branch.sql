@@ -1,4 +1,5 @@
--- The demo branch: one franchise branch in Rio de Janeiro with its parameter row.
+-- The demo branch: one franchise branch in Rio de Janeiro with its parameter row, in the period of the day the
+-- demo is built.
 UPDATE dbo.TbUF SET Alq_ICMSCtb = 18, Alq_ICMSNCtb = 18 WHERE Cod_UF = 'RJ';
 
 INSERT INTO dbo.TbUnidades (Sgl_Uni, Raz_Soc, CGC, Ins_Est, Ins_Mun, Nom_Ope, End_Uni, Bai, Cid, UF, CEP, Tel,
@@ -11,7 +12,7 @@ INSERT INTO dbo.TbParametros (Sgl_Uni, Num_PerAtu, sNumPerLV, Flg_ExeEsc, Flg_Et
                               Flg_GruFran, Flg_ImpNF, Flg_EtqCxa, Flg_ECF, Alq_ISS, Per_AnuPro,
                               Per_Liv3CW, Per_Liv3TB, Per_Liv3LCP, Per_Liv2CW, Per_Liv2TB, Dia_BasIFOP,
                               Num_ParVndPrz, nNumVrs, Num_Vrs, iQtdAluCFE, Vrs_WinImpCtf)
-VALUES ('CEN', '2026/3', '9999/9', 'N', 'U', 'N', 'S',
+VALUES ('CEN', dbo.FnPeriodoDemo(0), '9999/9', 'N', 'U', 'N', 'S',
         'F', 'N', 'N', 'N', 0, 0,
         48, 35, 17, 68, 32, 5,
         3, 2.2, 0, 4, '9X');

@@ -1,5 +1,5 @@
 -- The demo branch's money registers: the standard chart adopted, fiscal codes, fees, books with the sets
--- their levels form, other products, and the scholarship types and exam-payment conditions of 2026/3.
+-- their levels form, other products, and the scholarship types and exam-payment conditions of the current period.
 SELECT dbo.SpAdotaPlanoPadrao('CEN');
 
 INSERT INTO dbo.TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_IR, Flg_EntSai, Dsc_InfCpl) VALUES
@@ -16,7 +16,8 @@ INSERT INTO dbo.TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES
     (4, 'DECLARAÇÃO ESCOLAR', 8.50);
 INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_TAX', 4);
 
--- Books of ADU1 and ADU2 form their levels' sets (the trigger creates them); the ESP1 book is sold alone.
+-- Books of the adults' first two levels form their levels' sets (the trigger creates them); the Spanish book is sold
+-- alone.
 INSERT INTO dbo.TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Cod_Liv7d, Sgl_Tip, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt,
                             Cod_Ori, Cod_SitTrb, Flg_Sit) VALUES
     ('CW1', 1, 1, '1234501', 'CW1', 'CLASS WORK 1', 89.90, 'L', 'C', '1', '4', 'A'),
@@ -30,12 +31,12 @@ INSERT INTO dbo.TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Cod_Liv7d, Sgl_Tip, Dsc_N
 UPDATE dbo.TbParametros SET Cst_Frt = 5, Luc = 20, Des_Cjt = 10, Acr_VndPrz = 6, Num_ParVndPrz = 3;
 
 INSERT INTO dbo.TbTipBolsa (Num_Per, Cod_TipBol, Nom_Cam, Nom_Org, Flg_Alt) VALUES
-    ('2026/3', 1, 'CONVÊNIO EMPRESAS PARCEIRAS', 'ASSOC. COMERCIAL', 'S'),
-    ('2026/3', 2, 'CAMPANHA VOLTA ÀS AULAS', NULL, 'S'),
-    ('2026/3', 3, 'BOLSA FUNCIONÁRIO', 'PELX CENTRO', 'N');
+    (dbo.FnPeriodoDemo(0), 1, 'CONVÊNIO EMPRESAS PARCEIRAS', 'ASSOC. COMERCIAL', 'S'),
+    (dbo.FnPeriodoDemo(0), 2, 'CAMPANHA VOLTA ÀS AULAS', NULL, 'S'),
+    (dbo.FnPeriodoDemo(0), 3, 'BOLSA FUNCIONÁRIO', 'PELX CENTRO', 'N');
 
 INSERT INTO dbo.TbCoPrvPgt (Num_Per, Tip_Prv, Flg_DatVen, Pla_Pgto, Num_Par)
-SELECT '2026/3', t.Tip_Prv, v.Flg_DatVen, p.Pla_Pgto, CASE WHEN t.Tip_Prv IN ('MPE', 'MPO') THEN (p.Pla_Pgto + 1) / 2
+SELECT dbo.FnPeriodoDemo(0), t.Tip_Prv, v.Flg_DatVen, p.Pla_Pgto, CASE WHEN t.Tip_Prv IN ('MPE', 'MPO') THEN (p.Pla_Pgto + 1) / 2
                                                             ELSE p.Pla_Pgto END
 FROM (VALUES ('MPE'), ('MPO'), ('FE'), ('FO')) t (Tip_Prv),
      (VALUES ('PA'), ('A1')) v (Flg_DatVen),

@@ -24,12 +24,12 @@ INSERT INTO dbo.TbProfIdioma (Cod_Idi, Cod_Pro) VALUES ('I', 1), ('E', 1), ('I',
 INSERT INTO dbo.TbDiplomas (Dsc_Dpl, Cod_Pro, Cod_Dpl) VALUES ('LETRAS PORTUGUÊS-INGLÊS', 1, 1), ('CPE', 1, 2);
 INSERT INTO dbo.TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_DPL', 2) ON CONFLICT (Nom_Seq) DO NOTHING;
 INSERT INTO dbo.TbProfNiv (Num_Per, Cod_Cur, Num_Niv, Cod_Pro) VALUES
-    ('2026/3', 1, 1, 1), ('2026/3', 1, 2, 1), ('9999/9', 3, 1, 1), ('2026/3', 2, 1, 2);
+    (dbo.FnPeriodoDemo(0), 1, 1, 1), (dbo.FnPeriodoDemo(0), 1, 2, 1), ('9999/9', 3, 1, 1), (dbo.FnPeriodoDemo(0), 2, 1, 2);
 INSERT INTO dbo.TbPromoProf (Dat_Prm, Let, Cod_Pro) VALUES ('2013-02-01', 'A', 1), ('2018-03-01', 'C', 1),
                                                           ('2016-03-01', 'A', 2);
 INSERT INTO dbo.TbDspTurProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, Flg_Sab) VALUES
-    ('2026/3', 1, '01', '67', '01', '67', '', '01'),
-    ('2026/3', 2, '345', '345', '345', '345', '345', '');
+    (dbo.FnPeriodoDemo(0), 1, '01', '67', '01', '67', '', '01'),
+    (dbo.FnPeriodoDemo(0), 2, '345', '345', '345', '345', '345', '');
 
 -- The first teacher's program user, in the administrators' group of the demo.
 INSERT INTO dbo.TbUsuarios (Cod_Usu, Cod_Grp, Cod_Pro, Nom_Usu, Dsc_Snh, Flg_Sit)
@@ -50,5 +50,5 @@ $$;
 
 -- Teachers for substitution in the current period.
 INSERT INTO dbo.TbDspProf (Num_Per, Cod_Pro, Flg_Seg, Flg_Ter, Flg_Qua, Flg_Qui, Flg_Sex, Flg_Sab, Flg_PX, Flg_QB) VALUES
-    ('2026/3', 2, 'MN', 'N', 'MN', 'N', '', 'M', 'S', 'N'),
-    ('2026/3', 3, 'MTN', 'MTN', '', '', 'T', '', 'N', 'N');
+    (dbo.FnPeriodoDemo(0), 2, 'MN', 'N', 'MN', 'N', '', 'M', 'S', 'N'),
+    (dbo.FnPeriodoDemo(0), 3, 'MTN', 'MTN', '', '', 'T', '', 'N', 'N');

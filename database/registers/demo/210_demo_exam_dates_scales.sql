@@ -1,14 +1,20 @@
--- Exam dates of the demo's current period and, for the classes the demo has in it, a scale of invigilators.
-INSERT INTO dbo.TbDatPrv1C (Num_Per, Tip_Prv, Flg_DiaAul, Dat_Prv) VALUES
-    ('2026/3', 'MPE', '24', '2026-10-05'), ('2026/3', 'MPE', '35', '2026-10-06'), ('2026/3', 'MPE', '7', '2026-10-10'),
-    ('2026/3', 'MPO', '24', '2026-10-14'), ('2026/3', 'MPO', '35', '2026-10-15'),
-    ('2026/3', 'FE', '24', '2026-12-02'), ('2026/3', 'FE', '35', '2026-12-03'), ('2026/3', 'FE', '7', '2026-12-05'),
-    ('2026/3', 'FO', '24', '2026-12-07'), ('2026/3', 'FO', '35', '2026-12-08');
-INSERT INTO dbo.TbDatPrv2C (Num_Per, Tip_Prv, Dat_Prv) VALUES
-    ('2026/3', 'MPE', '2026-10-17'), ('2026/3', 'FE', '2026-12-09'),
-    ('2026/3', 'NMPE', '2026-10-24'), ('2026/3', 'NFE', '2026-12-10');
+-- Exam dates of the demo's current period, the mid-period exams in its middle week and the finals in its last
+-- weeks, and, for the classes the demo has in it, a scale of invigilators.
+CREATE TEMP TABLE demo_semanas ON COMMIT DROP AS
+SELECT date_trunc('week', dbo.FnInicioPeriodoDemo(0) + (dbo.FnFimPeriodoDemo(0) - dbo.FnInicioPeriodoDemo(0)) / 2)::date AS Meio,
+       dbo.FnFimPeriodoDemo(0) - 18 AS Final;
+
+INSERT INTO dbo.TbDatPrv1C (Num_Per, Tip_Prv, Flg_DiaAul, Dat_Prv)
+SELECT dbo.FnPeriodoDemo(0), v.Tip_Prv, v.Dias, CASE WHEN v.Tip_Prv LIKE 'MP%' THEN s.Meio ELSE s.Final END + v.Dia
+  FROM demo_semanas s
+ CROSS JOIN (VALUES ('MPE', '24', 0), ('MPE', '35', 1), ('MPE', '7', 5), ('MPO', '24', 9), ('MPO', '35', 10),
+                    ('FE', '24', 2), ('FE', '35', 3), ('FE', '7', 5), ('FO', '24', 7), ('FO', '35', 8)) AS v (Tip_Prv, Dias, Dia);
+INSERT INTO dbo.TbDatPrv2C (Num_Per, Tip_Prv, Dat_Prv)
+SELECT dbo.FnPeriodoDemo(0), v.Tip_Prv, CASE WHEN v.Tip_Prv LIKE '%MP%' THEN s.Meio ELSE s.Final END + v.Dia
+  FROM demo_semanas s
+ CROSS JOIN (VALUES ('MPE', 12), ('FE', 9), ('NMPE', 19), ('NFE', 10)) AS v (Tip_Prv, Dia);
 
 INSERT INTO dbo.TbEscalaProf (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Tip_Prv, Tip_Ecl, Cod_Pro)
 SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, 'FE', 'F', CASE WHEN T.Cod_Pro = 1 THEN 2 ELSE 1 END
   FROM dbo.TbTurmas T
- WHERE T.Num_Per = '2026/3' AND T.Dat_Can IS NULL;
+ WHERE T.Num_Per = dbo.FnPeriodoDemo(0) AND T.Dat_Can IS NULL;

@@ -25,5 +25,5 @@ ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = GREATEST(dbo.TbCtrSequencia.Num_Se
 
 -- The teachers of the current period's classes, within the levels and the availability they have.
 UPDATE dbo.TbTurmas SET Cod_Pro = 1
- WHERE Num_Per = '2026/3' AND (Cod_Cur, Num_Niv, Num_Tur) IN ((1, 1, 1), (1, 1, 2), (1, 2, 1));
-UPDATE dbo.TbTurmas SET Cod_Pro = 2 WHERE Num_Per = '2026/3' AND Cod_Cur = 2 AND Num_Niv = 1 AND Num_Tur = 1;
+ WHERE Num_Per = dbo.FnPeriodoDemo(0) AND (Cod_Cur, Num_Niv, Num_Tur) IN ((1, 1, 1), (1, 1, 2), (1, 2, 1));
+UPDATE dbo.TbTurmas SET Cod_Pro = 2 WHERE Num_Per = dbo.FnPeriodoDemo(0) AND Cod_Cur = 2 AND Num_Niv = 1 AND Num_Tur = 1;

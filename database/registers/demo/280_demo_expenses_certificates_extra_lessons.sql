@@ -6,12 +6,15 @@ INSERT INTO dbo.TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) 
 UPDATE dbo.TbCtrSequencia SET Num_Seq = GREATEST(Num_Seq, 4) WHERE Nom_Seq = 'COD_CUR';
 
 INSERT INTO dbo.TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_Sal, Num_MaxVag, Hor_Ini, Hor_Fim, Flg_DiaAul,
-                          Dat_PriAul, Dat_UltAul, Sal_MesInt, Sal_PriAul, Num_Itv, Sgl_Uni, Cod_UF) VALUES
-    ('2026/3', 4, 1, 1, 5, 12, '16:00', '17:30', '7', '2026-08-08', '2026-12-05', 0, 0, 0, 'CEN', 'RJ');
-INSERT INTO dbo.TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) VALUES
-    ('2026/3', 4, 1, 1, '2026-08-08', 1, 'S'),
-    ('2026/3', 4, 1, 1, '2026-08-15', 1, 'N'),
-    ('2026/3', 4, 1, 1, '2026-08-22', 2, 'N');
+                          Dat_PriAul, Dat_UltAul, Sal_MesInt, Sal_PriAul, Num_Itv, Sgl_Uni, Cod_UF)
+VALUES (dbo.FnPeriodoDemo(0), 4, 1, 1, 5, 12, '16:00', '17:30', '7', dbo.FnDiaAulaDemo(dbo.FnInicioPeriodoDemo(0), '7', 1),
+        dbo.FnDiaAulaDemo(dbo.FnFimPeriodoDemo(0), '7', -1), 0, 0, 0, 'CEN', 'RJ');
+-- The first three Saturdays of the class.
+INSERT INTO dbo.TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt)
+SELECT t.Num_Per, t.Cod_Cur, t.Num_Niv, t.Num_Tur, t.Dat_PriAul + v.Dias, v.Cod_Pro, v.Flg_Pgt
+  FROM dbo.TbTurmas t
+ CROSS JOIN (VALUES (0, 1, 'S'), (7, 1, 'N'), (14, 2, 'N')) AS v (Dias, Cod_Pro, Flg_Pgt)
+ WHERE t.Num_Per = dbo.FnPeriodoDemo(0) AND t.Cod_Cur = 4;
 
 INSERT INTO dbo.TbDespProfCurReg (Cod_Cur, Num_Niv, Let, Fxa_Ini, Fxa_Fim, Vlr_TotPer) VALUES
     (1, 1, 'A', 1, 8, 1800.00),

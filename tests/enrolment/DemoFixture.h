@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/Query.h"
+#include "tests/support/TestDatabase.h"
+
+// A clone of the template on which a test adds the demo branch (aplicaDemo) as a fresh installation builds it today.
+class DemoTest : public testsupport::DatabaseTest {
+protected:
+    // One value of the first row of a statement, as text ("<none>" without a row).
+    QString um(const QString& sqlText)
+    {
+        db::Query q(*adminConnection, sqlText);
+        q.exec();
+        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+    }
+};
