@@ -1,7 +1,6 @@
 #include "platform/ui/AjustesTela.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -114,8 +113,10 @@ public:
         for (int c = 0; c < titulos->count(); ++c) {
             if (grade_.isColumnHidden(c))
                 continue;
-            if (titulos->sectionResizeMode(c) == QHeaderView::Interactive)
-                grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c))));
+            if (titulos->sectionResizeMode(c) == QHeaderView::Interactive) {
+                const int conteudo = static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c);
+                grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), conteudo)));
+            }
             total += titulos->sectionSize(c);
         }
         titulos->setStretchLastSection(true);
