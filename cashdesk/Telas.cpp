@@ -1,6 +1,7 @@
 #include "cashdesk/Telas.h"
 
 #include "core/session/ScreenRegistry.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDialog>
@@ -17,6 +18,7 @@ QTableView* CriaGrade(QWidget* dono, const QString& nome, QAbstractItemModel* mo
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
+    ui::AjustaColunas(*grade);
     return grade;
 }
 

@@ -40,6 +40,8 @@ TFrmAtdInf* TFrmAtdInf::FrmAtdInf = nullptr;
 
 namespace {
 
+constexpr int kBotoesPorLinha = 5;
+
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 QLineEdit* somenteLeitura(QWidget* dono, const char* nome)
@@ -131,7 +133,8 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
     curso->addWidget(CbxPeriodo);
     curso->addStretch();
     linhas->addLayout(curso);
-    auto* botoes = new QHBoxLayout;
+    // Two rows of buttons, so that the bar fits the width of a laptop's screen.
+    auto* botoes = new QGridLayout;
     linhas->addLayout(botoes);
     layout->addWidget(barra);
 
@@ -151,12 +154,15 @@ TFrmAtdInf::TFrmAtdInf(QWidget* parent) : QWidget(parent)
     BtnLIEV = new QPushButton(QStringLiteral("LIEV"), barra);
     BtnLIEV->setObjectName(QStringLiteral("BtnLIEV"));
     BtnLIEV->setToolTip(QStringLiteral("LIEV - Lista de Interessados / Espera de Vaga"));
+    QList<QWidget*> naBarra;
     for (QPushButton* b : {LblEnqCur, LblHorTur, LblTPM, LblTPL, LblAtvExtra, LblImpOpc, LblPreMat})
-        botoes->addWidget(b->parentWidget());
+        naBarra << b->parentWidget();
     for (QPushButton* b : {BtnProvas, BtnLimpar, BtnLIEV}) {
         b->setAutoDefault(false);
-        botoes->addWidget(b);
+        naBarra << b;
     }
+    for (int i = 0; i < naBarra.size(); ++i)
+        botoes->addWidget(naBarra.at(i), i / kBotoesPorLinha, i % kBotoesPorLinha);
     acoes_ = {LblEnqCur, LblHorTur, LblTPM, LblTPL, BtnLIEV, LblAtvExtra, BtnProvas, LblImpOpc, BtnLimpar, LblPreMat};
 
     connect(LblEnqCur, &QPushButton::clicked, this, [this] { executa(LblEnqCur, &TFrmAtdInf::AbreEnquadramento); });

@@ -16,6 +16,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -108,6 +109,7 @@ TFrmCCT::TFrmCCT(QWidget* parent) : QDialog(parent)
          {QStringLiteral("SGL_NIV"), QStringLiteral("Classificado para")}},
         this);
     GrdCCT->setModel(modelo_);
+    ui::AjustaColunas(*GrdCCT);
 
     connect(CbxPeriodo, &QComboBox::activated, this, &TFrmCCT::CarregaCCT);
     connect(RdbCurReg, &QRadioButton::clicked, this, &TFrmCCT::RdbCurRegClick);

@@ -5,6 +5,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ TFrmConTPL::TFrmConTPL(QWidget* parent) : QDialog(parent)
     wwDbgPrcProd = new QTableView(this);
     wwDbgPrcProd->setObjectName(QStringLiteral("wwDbgPrcProd"));
     wwDbgPrcProd->setModel(modelo_);
+    ui::AjustaColunas(*wwDbgPrcProd);
     wwDbgPrcProd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDbgPrcProd->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDbgPrcProd->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -91,10 +93,8 @@ void TFrmConTPL::showEvent(QShowEvent* event)
     }
     const bool temLinhas = !wwQryPrcProd->isEmpty();
     BtnOK->setEnabled(temLinhas);
-    if (temLinhas) {
-        wwDbgPrcProd->resizeColumnsToContents();
+    if (temLinhas)
         wwDbgPrcProd->selectRow(0);
-    }
 }
 
 void TFrmConTPL::Seleciona()

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -86,6 +87,7 @@ TFrmConZizov::TFrmConZizov(QWidget* parent) : QDialog(parent)
     layout->addLayout(topo);
     DbgZizov = new QTableWidget(this);
     DbgZizov->setObjectName(QStringLiteral("DbgZizov"));
+    ui::AjustaColunas(*DbgZizov);
     DbgZizov->setColumnCount(7);
     DbgZizov->setHorizontalHeaderLabels({QStringLiteral("Cód. AM"), QStringLiteral("Nome do Aluno"), QStringLiteral("Empresa"),
                                          QStringLiteral("Data"), QStringLiteral("Data de Matrícula"), QStringLiteral("Nível"),

@@ -30,8 +30,10 @@ const QString kMD = QStringLiteral("MD - MATRICULADO DEPENDENTE");
 
 }  // namespace
 
+// A window of its caller's: above the caller's window, like the dialogs the caller opens over it later, which it
+// therefore never hides (a window kept on top of every other would).
 TFrmFM1::TFrmFM1(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmFM1"));
     setWindowTitle(QStringLiteral("FM - FICHA DE MATRÍCULA"));

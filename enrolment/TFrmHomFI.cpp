@@ -10,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Like.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QGroupBox>
@@ -31,7 +32,6 @@ QTableView* grade(QWidget* pai, const char* nome)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 
@@ -68,6 +68,8 @@ TFrmHomFI::TFrmHomFI(QWidget* parent) : QDialog(parent)
                                          this);
     DbgAlunos->setModel(modeloAlunos_);
     DbgTurmas->setModel(modeloTurmas_);
+    ui::AjustaColunas(*DbgAlunos);
+    ui::AjustaColunas(*DbgTurmas);
 
     connect(BtnOK, &QPushButton::clicked, this, &TFrmHomFI::Seleciona);
     connect(DbgAlunos, &QAbstractItemView::doubleClicked, this, [this] { Seleciona(); });

@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ TFrmHomLIEV::TFrmHomLIEV(QWidget* parent) : QDialog(parent)
                                              QStringLiteral("Nome do Aluno"), QStringLiteral("Nível")});
     wwDbgHomLIEV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDbgHomLIEV->verticalHeader()->hide();
-    wwDbgHomLIEV->horizontalHeader()->setStretchLastSection(true);
+    ui::AjustaColunas(*wwDbgHomLIEV);
     layout->addWidget(wwDbgHomLIEV, 1);
     BtnExcluir = new QPushButton(QStringLiteral("&EXCLUIR NOMES SELECIONADOS DA LIEV"), this);
     BtnExcluir->setObjectName(QStringLiteral("BtnExcluir"));

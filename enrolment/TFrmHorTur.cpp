@@ -13,6 +13,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -63,6 +64,7 @@ TFrmHorTur::TFrmHorTur(QWidget* parent) : QDialog(parent)
          {QStringLiteral("VagasDisp"), QStringLiteral("Vagas Disp.")}},
         this);
     DbgHorTur->setModel(modelo_);
+    ui::AjustaColunas(*DbgHorTur);
 
     connect(DkcNiveis, &QComboBox::activated, this, &TFrmHorTur::CarregaTurmas);
     connect(BtnOK, &QPushButton::clicked, this, &TFrmHorTur::Seleciona);
@@ -114,10 +116,8 @@ void TFrmHorTur::CarregaTurmas()
     }
     const bool temLinhas = QryHorTur->isOpen() && !QryHorTur->isEmpty();
     BtnOK->setEnabled(temLinhas);
-    if (temLinhas) {
-        DbgHorTur->resizeColumnsToContents();
+    if (temLinhas)
         DbgHorTur->selectRow(0);
-    }
 }
 
 void TFrmHorTur::Seleciona()

@@ -22,6 +22,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -201,6 +202,7 @@ TFrmLIEV::TFrmLIEV(QWidget* parent) : QDialog(parent)
          {QStringLiteral("NOM_USU"), QStringLiteral("Contato Feito por")}},
         this);
     wwDbgLIEV->setModel(modelo_);
+    ui::AjustaColunas(*wwDbgLIEV);
 
     connect(tipos_, &QButtonGroup::buttonClicked, this, &TFrmLIEV::CarregaLIEV);
     connect(turnos_, &QButtonGroup::buttonClicked, this, &TFrmLIEV::CarregaLIEV);

@@ -4,6 +4,7 @@
 #include "enrolment/TDmAlunos.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -34,9 +35,9 @@ TFrmListaMatriculas::TFrmListaMatriculas(QWidget* pai, Tipo tipo, const QString&
     DbgMatriculas = new QTableView(this);
     DbgMatriculas->setObjectName(QStringLiteral("DbgMatriculas"));
     DbgMatriculas->setModel(new db::DataSetModel(*dados, colunas, this));
+    ui::AjustaColunas(*DbgMatriculas);
     DbgMatriculas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgMatriculas->verticalHeader()->hide();
-    DbgMatriculas->horizontalHeader()->setStretchLastSection(true);
     auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     botoes->setObjectName(QStringLiteral("BtnOK"));
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -3,6 +3,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -21,6 +22,7 @@ TFrmProvas::TFrmProvas(QWidget* parent) : QDialog(parent)
                                           QStringLiteral("Nota Mínima")});
     DbgProvas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgProvas->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgProvas);
     layout->addWidget(DbgProvas);
     resize(900, 360);
 }
@@ -43,7 +45,6 @@ void TFrmProvas::showEvent(QShowEvent* event)
             for (int c = 0; c < 8; ++c)
                 DbgProvas->setItem(linha, c, new QTableWidgetItem(q.value(c).asString()));
         }
-        DbgProvas->resizeColumnsToContents();
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     }

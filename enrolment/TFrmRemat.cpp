@@ -11,6 +11,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -86,11 +87,11 @@ TFrmRemat::TFrmRemat(QWidget* parent) : QWidget(parent)
     GrdMatric = new QTableView(this);
     GrdMatric->setObjectName(QStringLiteral("GrdMatric"));
     GrdMatric->setModel(modelo_);
+    ui::AjustaColunas(*GrdMatric);
     GrdMatric->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdMatric->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdMatric->setSelectionMode(QAbstractItemView::SingleSelection);
     GrdMatric->verticalHeader()->hide();
-    GrdMatric->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(GrdMatric, 1);
 
     auto* rodape = new QHBoxLayout;

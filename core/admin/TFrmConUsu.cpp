@@ -3,6 +3,7 @@
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "ui_TFrmConUsu.h"
@@ -37,11 +38,11 @@ TFrmConUsu::TFrmConUsu(QWidget* parent) : QDialog(parent), ui(std::make_unique<U
                                     {QStringLiteral("Situacao"), QStringLiteral("Situação")}},
                                    this);
     ui->DbgConUsu->setModel(modelo_);
+    ui::AjustaColunas(*ui->DbgConUsu);
     ui->DbgConUsu->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->DbgConUsu->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DbgConUsu->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->DbgConUsu->verticalHeader()->hide();
-    ui->DbgConUsu->horizontalHeader()->setStretchLastSection(true);
 
     connect(ui->BtnProcurar, &QPushButton::clicked, this, &TFrmConUsu::Procura);
     connect(ui->BtnSelecionar, &QPushButton::clicked, this, &TFrmConUsu::Seleciona);
@@ -99,10 +100,8 @@ void TFrmConUsu::Procura()
     }
     const bool temLinhas = QryConUsu->isOpen() && !QryConUsu->isEmpty();
     ui->BtnSelecionar->setEnabled(temLinhas);
-    if (temLinhas) {
-        ui->DbgConUsu->resizeColumnsToContents();
+    if (temLinhas)
         ui->DbgConUsu->selectRow(0);
-    }
 }
 
 void TFrmConUsu::Seleciona()

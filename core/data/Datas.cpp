@@ -50,23 +50,31 @@ void selecionaEFoca(QWidget* controle)
     controle->setFocus();
 }
 
-// A day/month/year text (blanks ignored); invalid when it is not one.
-QDate leData(const QString& texto)
+}  // namespace
+
+QDate LeData(const QString& texto, const QDate& hoje)
 {
     QString t = texto;
     t.remove(' ');
-    const QStringList partes = t.split('/');
-    if (partes.size() != 3)
+    static const QRegularExpression separada(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{1,4})$"));
+    static const QRegularExpression digitos(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    QRegularExpressionMatch m = separada.match(t);
+    if (!m.hasMatch())
+        m = digitos.match(t);
+    if (!m.hasMatch())
         return {};
-    int valores[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        valores[i] = partes.at(i).toInt(&ok);
-        if (!ok || partes.at(i).startsWith('+') || partes.at(i).startsWith('-'))
-            return {};
+    int ano = m.captured(3).toInt();
+    // A year of one or two digits falls in the hundred years that start fifty years before today.
+    if (m.captured(3).size() <= 2) {
+        const int base = hoje.year() - 50;
+        ano += base / 100 * 100;
+        if (ano < base)
+            ano += 100;
     }
-    return QDate(valores[2], valores[1], valores[0]);
+    return QDate(ano, m.captured(2).toInt(), m.captured(1).toInt());
 }
+
+namespace {
 
 QTime leHora(const QString& texto)
 {
@@ -223,7 +231,7 @@ bool ConfirmaDataPeriodo(const QDate& data, const QDate& inicio, const QDate& fi
 bool ValidaData(QWidget* controle)
 {
     const QString texto = textoDe(controle);
-    const QDate d = DataVazia(texto) ? QDate() : leData(texto);
+    const QDate d = DataVazia(texto) ? QDate() : LeData(texto);
     if (!d.isValid() || d.year() < 1900) {
         ui::Prompts::error("Data inválida.");
         selecionaEFoca(controle);

@@ -54,6 +54,11 @@ bool ValidaDataPeriodo(const QDate& data, const QDate& inicio, const QDate& fim)
 // start <= date <= end, else asks whether to keep the date anyway.
 bool ConfirmaDataPeriodo(const QDate& data, const QDate& inicio, const QDate& fim);
 
+// A date as typed: day/month/year, the day and month of one or two digits and the year of four or of one or
+// two (then within the hundred years that start fifty years before today), or only the digits as a masked date
+// field takes them (ddmmaaaa, ddmmaa); blanks are ignored. Invalid when the text is not a date.
+QDate LeData(const QString& texto, const QDate& hoje = QDate::currentDate());
+
 // Edit checks: a failure shows its message and, where the check says so, selects the text and puts the focus
 // back on the control. Date controls are line edits or editable combos.
 bool ValidaData(QWidget* controle);

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <optional>
@@ -20,6 +22,7 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     calendario->setObjectName("ActCalendario");
     connect(calendario, &QAction::triggered, this, &CampoData::MostraCalendario);
     connect(this, &QLineEdit::editingFinished, this, &CampoData::digitada);
+    connect(this, &QLineEdit::textEdited, this, &CampoData::editada);
 }
 
 void CampoData::changeEvent(QEvent* event)
@@ -32,15 +35,42 @@ void CampoData::changeEvent(QEvent* event)
     QLineEdit::changeEvent(event);
 }
 
+// Eight digits that make a date take their separators at once, as in a masked date field.
+void CampoData::editada(const QString& texto)
+{
+    static const QRegularExpression oitoDigitos(QStringLiteral("^\\d{8}$"));
+    if (!oitoDigitos.match(texto).hasMatch())
+        return;
+    const QDate data = LeData(texto);
+    if (data.isValid())
+        setText(data.toString(FormatoData));
+}
+
+void CampoData::focusOutEvent(QFocusEvent* event)
+{
+    // A window that comes over the field (a message of the screen about this very date) is no leaving of it;
+    // the toolkit tells an edit's end only once, so the check waits for the real leaving.
+    cobertaPorJanela_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    QLineEdit::focusOutEvent(event);
+    if (!cobertaPorJanela_ && conferenciaPendente_)
+        digitada();
+    cobertaPorJanela_ = false;
+}
+
 void CampoData::digitada()
 {
+    if (cobertaPorJanela_) {
+        conferenciaPendente_ = true;
+        return;
+    }
+    conferenciaPendente_ = false;
     if (isReadOnly() || !isModified())
         return;
     const QString texto = text().trimmed();
     // A masked field left blank still shows its separators.
     if (DataVazia(texto))
         return;
-    const QDate data = QDate::fromString(texto, "d/M/yyyy");
+    const QDate data = LeData(texto);
     if (!data.isValid()) {
         ui::Prompts::error("'" + texto + "' não é uma data válida. Digite a data no formato dd/mm/aaaa.");
         setFocus();
@@ -58,7 +88,7 @@ void CampoData::vincula(db::DataSet* dados, const QString& campo)
 
 QDate CampoData::dataInicial() const
 {
-    const QDate digitada = QDate::fromString(text().trimmed(), FormatoData);
+    const QDate digitada = LeData(text());
     if (digitada.isValid())
         return digitada;
     if (dataPadrao_)
@@ -72,7 +102,7 @@ bool CampoData::MostraCalendario()
     TMyCalendar calendario(this);
     calendario.setDataSelecionada(dataInicial());
     const QScreen* tela = screen();
-    calendario.move(TMyCalendar::Posicao(QRect(mapToGlobal(QPoint(0, 0)), size()), calendario.size(), tela->geometry()));
+    calendario.move(TMyCalendar::Posicao(QRect(mapToGlobal(QPoint(0, 0)), size()), calendario.size(), tela->availableGeometry()));
     espera.reset();
     if (ui::runModal(calendario) != QDialog::Accepted)
         return false;

@@ -5,6 +5,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/TableDataSet.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -19,8 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -33,6 +36,8 @@
 
 namespace {
 
+// What the window's frame and the screen's margins take of the screen's width.
+constexpr int kMolduras = 80;
 
 }  // namespace
 
@@ -178,6 +183,7 @@ void TFrmCadastro::configura(const Configuracao& c)
         Q_ASSERT(grade_);
         modelo_ = new db::DataSetModel(*tabela_, c.colunas, this);
         grade_->setModel(modelo_);
+        ui::AjustaColunas(*grade_);
         grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
         grade_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -297,6 +303,17 @@ void TFrmCadastro::MarcaAlteracao()
 {
     if (!BtnGravar->isEnabled() && !Navegando)
         HabilitaBotoes(kAlterado);
+}
+
+// Before the screen is first sized: its tabs, all of them, in view.
+bool TFrmCadastro::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish) {
+        const int largura = screen()->availableGeometry().width() - kMolduras;
+        for (QTabWidget* abas : areaDados_->findChildren<QTabWidget*>())
+            ui::MostraTodasAsAbas(*abas, largura);
+    }
+    return QWidget::event(event);
 }
 
 void TFrmCadastro::showEvent(QShowEvent* event)

@@ -161,6 +161,7 @@ protected:
     void MostraErro(const std::exception& e, erros::Operacao op = erros::Operacao::Gravacao) const;
 
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

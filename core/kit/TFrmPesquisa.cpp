@@ -3,6 +3,7 @@
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -106,6 +107,7 @@ void TFrmPesquisa::defineGrade(const QString& nomeGrade, QList<db::DataSetModel:
     auto* anterior = modelo;
     modelo = new db::DataSetModel(*consulta, std::move(colunas), this);
     grade->setModel(modelo);
+    ui::AjustaColunas(*grade);
     delete anterior;
 }
 
@@ -133,11 +135,8 @@ void TFrmPesquisa::Procura()
     }
     const bool temLinhas = consulta->isOpen() && !consulta->isEmpty();
     BtnOK->setEnabled(temLinhas);
-    if (temLinhas) {
-        grade->resizeColumnsToContents();
-        grade->horizontalHeader()->setStretchLastSection(true);
+    if (temLinhas)
         grade->selectRow(0);
-    }
 }
 
 void TFrmPesquisa::Seleciona()

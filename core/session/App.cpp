@@ -9,6 +9,7 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Defaults.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -25,8 +26,7 @@ public:
             splash_ = std::make_unique<TFrmDirSplash>();
         splash_->setWindowTitle(titulo);
         splash_->setInfo(texto);
-        splash_->show();
-        splash_->repaint();
+        ui::MostraAgora(*splash_);
     }
 
 private:

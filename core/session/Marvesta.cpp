@@ -8,6 +8,7 @@
 #include "core/session/VerificacoesAmbiente.h"
 #include "core/session/VersaoBanco.h"
 #include "platform/server/LocalCluster.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/Traducao.h"
 #include "platform/ui/WaitCursor.h"
@@ -46,6 +47,7 @@ int ExecutaMarvesta()
     // The toolkit's own numbers and dates in the Brazilian forms, whatever the machine's locale.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ui::instalaTraducoes(*qApp);
+    ui::instalaAjustesDeTela(*qApp);
     FimDaExecucao fim;
 
     if (!VerificaSimbolosNumericos())

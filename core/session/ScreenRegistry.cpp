@@ -23,3 +23,10 @@ const ScreenRegistry::Entry* ScreenRegistry::find(const QString& menuItem) const
     const auto it = entries_.constFind(menuItem);
     return it == entries_.constEnd() ? nullptr : &it.value();
 }
+
+QStringList ScreenRegistry::menuItems() const
+{
+    QStringList itens = entries_.keys();
+    itens.sort();
+    return itens;
+}

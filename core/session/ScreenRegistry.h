@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -33,6 +34,8 @@ public:
     bool add(const QString& menuItem, OpenMode mode, Factory create, const QString& screenClass = {});
     bool addHandler(const QString& menuItem, Handler run);
     const Entry* find(const QString& menuItem) const;
+    // Every registered menu item, in name order.
+    QStringList menuItems() const;
 
 private:
     QHash<QString, Entry> entries_;

@@ -10,6 +10,7 @@
 #include "core/session/TFrmDirSplash.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 #include "platform/ui/WaitCursor.h"
@@ -381,9 +382,7 @@ void TFrmMain::aplicaAcessos()
 {
     auto splash = std::make_unique<TFrmDirSplash>(this);
     splash->setInfo("          Verificando suas permissões...");
-    splash->show();
-    splash->repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ui::MostraAgora(*splash);
 
     const QList<QAction*> principais = menuBar()->actions();
     QString erro;
@@ -484,10 +483,14 @@ void TFrmMain::abreTela(const QString& item)
     }
 }
 
-// A screen becomes a child window of the area, freed when closed.
+// A screen becomes a child window of the area, freed when closed; it opens inside the area, smaller than it
+// asks when the area is smaller (down to its minimum size).
 QWidget* TFrmMain::mostraFilha(QWidget* tela)
 {
-    mdi_->addSubWindow(tela)->show();
+    tela->ensurePolished();
+    QMdiSubWindow* sub = mdi_->addSubWindow(tela);
+    sub->show();
+    sub->setGeometry(ui::DentroDaArea(sub->geometry(), mdi_->viewport()->rect(), sub->minimumSizeHint()));
     return tela;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/branch/TFrmImCadCDP.h"
 #include "registers/branch/TFrmPICadCDP.h"
@@ -157,6 +158,7 @@ TFrmCadCDPReg::TFrmCadCDPReg(QWidget* parent) : TFrmCadastro(parent)
                                      [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }}},
                                    this);
     DbgCDPReg->setModel(modelo_);
+    ui::AjustaColunas(*DbgCDPReg);
     connect(DbgCDPReg, &QTableView::clicked, this, [this](const QModelIndex& i) { DbgCDPRegClick(i.row()); });
 
     Configuracao c;

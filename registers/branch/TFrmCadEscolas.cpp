@@ -11,6 +11,7 @@
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -267,6 +268,7 @@ TFrmBuscaEscola::TFrmBuscaEscola(QWidget* parent) : QDialog(parent)
     auto* grade = new QTableView(this);
     grade->setObjectName(QStringLiteral("DbgEscolas"));
     grade->setModel(modelo_);
+    ui::AjustaColunas(*grade);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/branch/TFrmConCurso.h"
@@ -149,6 +150,7 @@ TFrmCurNiv::TFrmCurNiv(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
                                          {"Sgl_Liv", "Siglas dos Livros"}},
                                         this);
     ui->DbgNiveis->setModel(modelo);
+    ui::AjustaColunas(*ui->DbgNiveis);
     ui->DbgNiveis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->DbgNiveis->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DbgNiveis->verticalHeader()->hide();

@@ -10,6 +10,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -47,6 +48,7 @@ TFrmBolCon::TFrmBolCon(QWidget* parent) : QWidget(parent), ui(std::make_unique<U
                                     {"Nom_Org", "Nome do Órgão"}},
                                    this);
     ui->DbgTipBol->setModel(modelo_);
+    ui::AjustaColunas(*ui->DbgTipBol);
     ui->DbgTipBol->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->DbgTipBol->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DbgTipBol->setSelectionMode(QAbstractItemView::SingleSelection);

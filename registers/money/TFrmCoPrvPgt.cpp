@@ -6,6 +6,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/money/TFrmImPrvPgt.h"
 #include "registers/shared/Impressao.h"
@@ -53,6 +54,7 @@ TFrmCoPrvPgt::TFrmCoPrvPgt(QWidget* parent) : QWidget(parent), ui(std::make_uniq
                               "de Exames) possa ser avaliada."));
     ui->GrdPrvPgt->setItemDelegate(new DoisCaracteres(ui->GrdPrvPgt));
     ui->GrdPrvPgt->verticalHeader()->hide();
+    ui::AjustaColunas(*ui->GrdPrvPgt);
     connect(ui->GrdPrvPgt, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!montando_)
             CelulaAlterada(item);
@@ -115,7 +117,6 @@ void TFrmCoPrvPgt::MontaGrade()
         g->setHorizontalHeaderLabels({QStringLiteral("Plano"), QStringLiteral("Padrão"), QStringLiteral("Alternativo 1"),
                                       QStringLiteral("Alternativo 2"), QStringLiteral("Alternativo 3"),
                                       QStringLiteral("Alternativo 4")});
-        g->setColumnWidth(0, 41);
         for (int linha = 0; linha < planos.size(); ++linha) {
             auto* plano = new QTableWidgetItem(QString::number(planos.at(linha)));
             plano->setFlags(Qt::ItemIsEnabled);

@@ -7,6 +7,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFormLayout>
@@ -51,9 +52,9 @@ TFrmConDebCre::TFrmConDebCre(QWidget* parent) : QDialog(parent)
     DbgSaldos = new QTableView(this);
     DbgSaldos->setObjectName(QStringLiteral("DbgSaldos"));
     DbgSaldos->setModel(modelo);
+    ui::AjustaColunas(*DbgSaldos);
     DbgSaldos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgSaldos->verticalHeader()->hide();
-    DbgSaldos->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(DbgSaldos, 1);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BtnOk"));

@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/period/TFrmImCadIni.h"
@@ -38,7 +39,7 @@ const QString kPeriodoLV = QStringLiteral("9999/9");
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
-QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), FormatoData); }
+QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
 
 // A hidden bound edit and the visible field that shows it copy their text into each other.
 void espelha(QLineEdit* oculto, QLineEdit* visivel)
@@ -126,6 +127,7 @@ TFrmCadIni::TFrmCadIni(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
                                                    "ORDER BY Dat_SemAul", this);
     auto* dias = new db::DataSetModel(*TbDatSemAula, {{"Dat_SemAul", "Data"}}, this);
     ui->wwDbgDiasSemAula->setModel(dias);
+    ui::AjustaColunas(*ui->wwDbgDiasSemAula);
     ui->wwDbgDiasSemAula->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->wwDbgDiasSemAula->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->wwDbgDiasSemAula->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
@@ -101,6 +102,7 @@ TFrmFPA::TFrmFPA(QWidget* parent) : QWidget(parent)
     GrdFPA = new QTableView(this);
     GrdFPA->setObjectName(QStringLiteral("GrdFPA"));
     GrdFPA->setModel(modelo_);
+    ui::AjustaColunas(*GrdFPA);
     GrdFPA->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdFPA->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdFPA->verticalHeader()->hide();

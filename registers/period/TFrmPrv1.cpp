@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/period/TFrmImpPrv.h"
 #include "registers/shared/MostraPrimeiroDaChave.h"
@@ -83,6 +84,7 @@ TFrmPrv1::TFrmPrv1(QWidget* parent) : TFrmCadastro(parent), ui(std::make_unique<
                                       this);
     modeloExcecoes_ = new db::DataSetModel(*TbExcDatPr, {{"Turma", "Turma"}, {"Nov_DatPrv", "Data"}}, this);
     ui->DbgDatExc->setModel(modeloExcecoes_);
+    ui::AjustaColunas(*ui->DbgDatExc);
     ui->DbgDatExc->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->DbgDatExc->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DbgDatExc->verticalHeader()->hide();

@@ -3,6 +3,7 @@
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Maiusculas.h"
 #include "registers/branch/TFrmConsGen.h"
 
@@ -27,7 +28,7 @@ GradeEditavel::GradeEditavel(QWidget* parent) : QTableWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
+    ui::AjustaColunas(*this);
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!carregando_ && editada_ < 0)
             editada_ = item->row();
@@ -75,7 +76,6 @@ void GradeEditavel::recarrega()
     if (acoes_.recarrega)
         acoes_.recarrega();
     carregando_ = false;
-    resizeColumnsToContents();
 }
 
 void GradeEditavel::fechaEditor()

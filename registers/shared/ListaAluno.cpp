@@ -3,6 +3,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -25,8 +26,7 @@ void ListaAluno::ConfiguraGrade(QTableView* grade, db::DataSetModel* modelo, QOb
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     grade->verticalHeader()->hide();
     grade->setWordWrap(false);
-    grade->horizontalHeader()->setDefaultSectionSize(140);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    ui::AjustaColunas(*grade);
     QObject::connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, contexto,
                      [modelo, escolhido, quieto](const QModelIndex& atual) {
                          if (!*quieto && atual.isValid() && modelo->moveTo(atual.row()))

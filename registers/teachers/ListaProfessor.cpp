@@ -10,6 +10,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -61,7 +62,7 @@ ListaProfessor::ListaProfessor(Definicao definicao, QWidget* parent) : QGroupBox
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->verticalHeader()->hide();
-    grade_->horizontalHeader()->setStretchLastSection(true);
+    ui::AjustaColunas(*grade_);
     layout->addWidget(grade_, 1);
 
     auto* editores = new QGridLayout;

@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Maiusculas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -218,6 +219,7 @@ TFrmCadProf::TFrmCadProf(QWidget* parent) : TFrmCadastro(parent), ui(std::make_u
     modeloTurmas_ = new db::DataSetModel(
         *QryProfTur, {{"SglTur", "Turma"}, {"Hor_Ini", "Início"}, {"Hor_Fim", "Fim"}, {"Num_Sal", "Nº Sala"}}, this);
     ui->wwDbgProfTur->setModel(modeloTurmas_);
+    ui::AjustaColunas(*ui->wwDbgProfTur);
     ui->wwDbgProfTur->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->wwDbgProfTur->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->wwDbgProfTur->verticalHeader()->hide();

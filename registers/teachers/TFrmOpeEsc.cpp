@@ -9,6 +9,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/teachers/TFrmImOpeEsc.h"
 #include "ui_TFrmOpeEsc.h"
@@ -35,6 +36,7 @@ const QString kLinhaEscala = QStringLiteral("WHERE Num_Per = :NumPer AND Cod_Cur
 void preparaGrade(QTableView* grade, db::DataSetModel* modelo)
 {
     grade->setModel(modelo);
+    ui::AjustaColunas(*grade);
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,6 +154,7 @@ void TFrmOpeEsc::SelecionaEscala()
         db::DataSetModel* anterior = modeloEscala_;
         modeloEscala_ = criaModeloEscala(QString::fromUtf8(e.designado), QString::fromUtf8(e.titular));
         ui->wwDbgEclPrv->setModel(modeloEscala_);
+        ui::AjustaColunas(*ui->wwDbgEclPrv);
         delete anterior;
     }
     // The correction dates for the correction scale; the hours for the others.

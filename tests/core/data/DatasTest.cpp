@@ -109,7 +109,9 @@ TEST(DatasTest, ValidaDataRewritesOrRefocuses)
         const char* depois;  // nullptr: refused
     } casos[] = {{"1/2/2004", "01/02/2004"}, {"29/02/2004", "29/02/2004"}, {"31/02/2004", nullptr},
                  {"01/01/1899", nullptr},    {"  /  /    ", nullptr},      {"01/13/2004", nullptr},
-                 {"1/2", nullptr}};
+                 {"1/2", nullptr},           {"15032010", "15/03/2010"}, {"150310", "15/03/2010"},
+                 {"31022010", nullptr},      {"310210", nullptr},        {"1/2/04", "01/02/2004"},
+                 {"3102", nullptr}};
     for (const auto& c : casos) {
         prompts.clear();
         j.outro->setFocus();
@@ -131,6 +133,22 @@ TEST(DatasTest, ValidaDataRewritesOrRefocuses)
     j.combo->setEditText("3/4/2005");
     EXPECT_TRUE(ValidaData(j.combo));
     EXPECT_EQ(j.combo->currentText(), "03/04/2005");
+}
+
+// A typed date: separated or digits only, as a masked date field takes them; a one- or two-digit year falls in
+// the hundred years that start fifty years before today.
+TEST(DatasTest, LeDataTakesTypedDates)
+{
+    const QDate hoje(2026, 6, 15);
+    struct {
+        const char* texto;
+        QDate data;
+    } casos[] = {{"31/12/2010", QDate(2010, 12, 31)}, {"31122010", QDate(2010, 12, 31)}, {"311210", QDate(2010, 12, 31)},
+                 {"1/1/76", QDate(1976, 1, 1)},       {"1/1/75", QDate(2075, 1, 1)},    {"01/01/0", QDate(2000, 1, 1)},
+                 {" 5/ 6/2004 ", QDate(2004, 6, 5)},  {"31022010", QDate()},            {"3112201", QDate()},
+                 {"31-12-2010", QDate()},             {"", QDate()}};
+    for (const auto& c : casos)
+        EXPECT_EQ(LeData(c.texto, hoje), c.data) << c.texto;
 }
 
 TEST(DatasTest, NumberAndTimeChecks)

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -226,4 +228,50 @@ TEST_F(CampoDataTest, TypedDateIsWrittenLikeAPickedOneAndReadOnlyLooksIt)
     campo.setReadOnly(true);
     EXPECT_EQ(campo.palette().color(QPalette::Base), campo.palette().color(QPalette::Window));
     EXPECT_NE(campo.palette().color(QPalette::Base), editavel);
+}
+
+// The month list is as wide as its longest month.
+TEST(TMyCalendarTest, EveryMonthFitsTheMonthList)
+{
+    TMyCalendar c;
+    c.setDataSelecionada(QDate(2026, 12, 1));
+    c.show();
+    auto* meses = c.findChild<QComboBox*>("MonthCombo");
+    ASSERT_TRUE(meses);
+    EXPECT_EQ(meses->currentText(), "Dezembro");
+    EXPECT_GE(meses->width(), meses->sizeHint().width());
+    for (int i = 0; i < meses->count(); ++i)
+        EXPECT_GT(meses->width(), meses->fontMetrics().horizontalAdvance(meses->itemText(i))) << meses->itemText(i).toStdString();
+}
+
+// Digits typed in one go, as in a masked date field: eight take their separators at once, six (a two-digit year)
+// when the field is left.
+TEST_F(CampoDataTest, DigitsTypedInOneGoAreADate)
+{
+    campo.show();
+    campo.setFocus();
+    QTest::keyClicks(&campo, "31122010");
+    EXPECT_EQ(campo.text(), "31/12/2010");
+    campo.clear();
+    QTest::keyClicks(&campo, "150310");
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_EQ(campo.text(), "15/03/2010");
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// One wrong date, one message: a window that comes over the field (the screen's own message about that date) is
+// no leaving of the field; leaving it is.
+TEST_F(CampoDataTest, AWrongDateGivesOneMessage)
+{
+    campo.show();
+    campo.setFocus();
+    QTest::keyClicks(&campo, "31022010");
+    EXPECT_EQ(campo.text(), "31022010");
+    QFocusEvent coberta(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(&campo, &coberta);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&campo, &saida);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().text, "'31022010' não é uma data válida. Digite a data no formato dd/mm/aaaa.");
 }

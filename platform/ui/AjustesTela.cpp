@@ -1,0 +1,263 @@
+#include "platform/ui/AjustesTela.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QThread>
+#include <QWindow>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// The frame the window manager puts around a window; before a window is first shown its own is unknown, so
+// that of another window of the program stands for it.
+QMargins molduraDe(const QWidget& janela)
+{
+    if (janela.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    if (const QWindow* w = janela.windowHandle(); w && !w->frameMargins().isNull())
+        return w->frameMargins();
+    for (const QWindow* outra : QGuiApplication::topLevelWindows())
+        if (outra->isVisible() && !outra->frameMargins().isNull())
+            return outra->frameMargins();
+    return {};
+}
+
+// Windows the program places: not menus, tool tips or windows the window manager sizes.
+bool ehJanelaComum(const QWidget& janela)
+{
+    const Qt::WindowType tipo = janela.windowType();
+    return (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool)
+        && !(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// A text the program puts into an edit shows its beginning, unless the user is typing in it.
+void mostraInicio(QLineEdit& campo)
+{
+    if (!campo.hasFocus())
+        campo.setCursorPosition(0);
+}
+
+// A file or folder chooser told no folder opens where the user keeps his documents, not in the program's
+// working folder.
+void abreNosDocumentos(QFileDialog& dialogo)
+{
+    if (dialogo.directory().canonicalPath() != QDir::current().canonicalPath())
+        return;
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialogo.setDirectory(QDir(documentos).exists() ? documentos : QDir::homePath());
+}
+
+class AjustesDeTela : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && !evento->spontaneous() && objeto->isWidgetType()) {
+            auto* janela = static_cast<QWidget*>(objeto);
+            if (auto* dialogo = qobject_cast<QFileDialog*>(janela))
+                abreNosDocumentos(*dialogo);
+            if (janela->isWindow() && ehJanelaComum(*janela))
+                MantemNaTela(*janela);
+        } else if (evento->type() == QEvent::Polish) {
+            if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
+                mostraInicio(*campo);
+                connect(campo, &QLineEdit::textChanged, campo, [campo] { mostraInicio(*campo); });
+            }
+        }
+        return false;
+    }
+};
+
+// Fits the columns of one grid, now and whenever its model reloads or receives rows.
+class AjusteColunas : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AjusteColunas(QTableView& grade) : QObject(&grade), grade_(grade) {}
+
+    void acompanha(QAbstractItemModel* modelo)
+    {
+        if (!modelo)
+            return;
+        connect(modelo, &QAbstractItemModel::modelReset, this, &AjusteColunas::agenda, Qt::UniqueConnection);
+        connect(modelo, &QAbstractItemModel::rowsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
+        connect(modelo, &QAbstractItemModel::columnsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
+        connect(modelo, &QAbstractItemModel::headerDataChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
+    }
+
+    void ajusta()
+    {
+        pendente_ = false;
+        QHeaderView* titulos = grade_.horizontalHeader();
+        const int limite = grade_.fontMetrics().averageCharWidth() * 50;
+        int total = 0;
+        for (int c = 0; c < titulos->count(); ++c) {
+            if (grade_.isColumnHidden(c))
+                continue;
+            if (titulos->sectionResizeMode(c) == QHeaderView::Interactive) {
+                const int conteudo = static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c);
+                grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), conteudo)));
+            }
+            total += titulos->sectionSize(c);
+        }
+        titulos->setStretchLastSection(true);
+        // Room for the columns, without taking more than two thirds of the screen.
+        const int bordas = 2 * grade_.frameWidth() + grade_.verticalScrollBar()->sizeHint().width()
+            + (grade_.verticalHeader()->isVisible() ? grade_.verticalHeader()->sizeHint().width() : 0);
+        const int teto = grade_.screen()->availableGeometry().width() * 2 / 3;
+        grade_.setMinimumWidth(std::max(grade_.minimumWidth(), std::min(total + bordas, teto)));
+        alargaJanela();
+    }
+
+private:
+    // A window already shown grows to the width its grid now asks for, inside its area.
+    void alargaJanela()
+    {
+        QWidget* janela = &grade_;
+        while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
+            janela = janela->parentWidget();
+        if (!janela || !janela->isVisible() || janela->isMaximized())
+            return;
+        auto* sub = qobject_cast<QMdiSubWindow*>(janela);
+        const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
+        const int falta = conteudo->minimumSizeHint().width() - conteudo->width();
+        if (falta <= 0)
+            return;
+        const int largura = janela->width() + falta;
+        if (sub && sub->mdiArea()) {
+            const QRect desejado(sub->pos(), QSize(largura, sub->height()));
+            sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
+        } else {
+            janela->resize(largura, janela->height());
+            MantemNaTela(*janela);
+        }
+    }
+
+    void agenda()
+    {
+        if (pendente_)
+            return;
+        pendente_ = true;
+        QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
+    }
+
+    QTableView& grade_;
+    bool pendente_ = false;
+};
+
+QString quebraNoMeio(const QString& texto)
+{
+    const int meio = texto.size() / 2;
+    int melhor = -1;
+    for (int i = 0; i < texto.size(); ++i)
+        if (texto.at(i) == ' ' && (melhor < 0 || std::abs(i - meio) < std::abs(melhor - meio)))
+            melhor = i;
+    if (melhor < 0)
+        return texto;
+    QString quebrado = texto;
+    quebrado[melhor] = '\n';
+    return quebrado;
+}
+
+}  // namespace
+
+QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo)
+{
+    QRect r(janela.topLeft(), janela.size().boundedTo(area.size()).expandedTo(minimo));
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.bottom() > area.bottom())
+        r.moveBottom(area.bottom());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    if (r.top() < area.top())
+        r.moveTop(area.top());
+    return r;
+}
+
+void instalaAjustesDeTela(QApplication& app)
+{
+    if (!app.findChild<AjustesDeTela*>(QString(), Qt::FindDirectChildrenOnly))
+        app.installEventFilter(new AjustesDeTela(&app));
+}
+
+void MantemNaTela(QWidget& janela)
+{
+    // A window's position is that of its frame; its size is that of its contents.
+    const QMargins moldura = molduraDe(janela);
+    const QRect atual(janela.pos(), janela.size().grownBy(moldura));
+    const QScreen* tela = QGuiApplication::screenAt(atual.center());
+    const QRect area = (tela ? tela : janela.screen())->availableGeometry();
+    const QSize minimo = janela.minimumSizeHint().expandedTo(janela.minimumSize()).grownBy(moldura);
+    const QRect alvo = DentroDaArea(atual, area, minimo);
+    if (alvo.size() != atual.size())
+        janela.resize(alvo.size().shrunkBy(moldura));
+    // A window nobody placed is placed by its dialog or by the window manager.
+    if (janela.testAttribute(Qt::WA_Moved) && alvo.topLeft() != atual.topLeft())
+        janela.move(alvo.topLeft());
+}
+
+void MostraAgora(QWidget& janela)
+{
+    janela.show();
+    janela.raise();
+    QElapsedTimer relogio;
+    relogio.start();
+    const QWindow* w = janela.windowHandle();
+    while (w && !w->isExposed() && relogio.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
+    janela.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AjustaColunas(QTableView& grade)
+{
+    auto* ajuste = grade.findChild<AjusteColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ajuste)
+        ajuste = new AjusteColunas(grade);
+    ajuste->acompanha(grade.model());
+    ajuste->ajusta();
+}
+
+void MostraTodasAsAbas(QTabWidget& abas, int larguraMaxima)
+{
+    abas.setUsesScrollButtons(false);
+    abas.setElideMode(Qt::ElideNone);
+    QTabBar* barra = abas.tabBar();
+    const auto largura = [barra](const QString& texto) { return barra->fontMetrics().horizontalAdvance(texto); };
+    while (barra->sizeHint().width() > larguraMaxima) {
+        int maior = -1;
+        for (int i = 0; i < barra->count(); ++i)
+            if (!barra->tabText(i).contains('\n') && barra->tabText(i).contains(' ')
+                && (maior < 0 || largura(barra->tabText(i)) > largura(barra->tabText(maior))))
+                maior = i;
+        if (maior < 0)
+            return;
+        barra->setTabText(maior, quebraNoMeio(barra->tabText(maior)));
+    }
+}
+
+}  // namespace ui
+
+#include "AjustesTela.moc"

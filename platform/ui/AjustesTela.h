@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QApplication;
+class QTableView;
+class QTabWidget;
+class QWidget;
+
+namespace ui {
+
+// A rectangle moved into the area, and made no larger than the area unless its minimum size forbids: then its
+// top left corner is the area's.
+QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo = {});
+
+// For the whole program: every window opens inside the available area of its screen (a window placed past an
+// edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
+// program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
+// no folder opens in the user's documents folder.
+void instalaAjustesDeTela(QApplication& app);
+
+// Keeps a top-level window inside the available area of its screen, its frame included.
+void MantemNaTela(QWidget& janela);
+
+// Shows a window at once, before a long step that keeps the event loop waiting: the window system has shown
+// it, with its texts painted, when this returns (or after a second, should the window system not answer).
+void MostraAgora(QWidget& janela);
+
+// A grid whose columns are as wide as their titles and contents (a very long text is cut at a limit; the last
+// column takes what is left), again whenever its model reloads, and which asks its window for room to show
+// them. Call it once the grid has its model.
+void AjustaColunas(QTableView& grade);
+
+// Every tab of a tab widget in view, without scroll arrows: captions that together are wider than the width
+// given break onto two lines, the longest first.
+void MostraTodasAsAbas(QTabWidget& abas, int larguraMaxima);
+
+}  // namespace ui

@@ -1,0 +1,217 @@
+#include "platform/ui/AjustesTela.h"
+#include "platform/ui/AreaRolavel.h"
+#include "platform/ui/Traducao.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QRect tela() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The program's adjustments, as the programs install them at start-up.
+class AjustesTelaTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::instalaAjustesDeTela(*qApp); }
+};
+
+}  // namespace
+
+TEST(DentroDaArea, MovesAndShrinksARectangleIntoTheArea)
+{
+    const QRect area(0, 0, 1000, 700);
+    struct Caso {
+        QRect janela;
+        QSize minimo;
+        QRect esperado;
+    };
+    const Caso casos[] = {
+        {{100, 100, 300, 200}, {}, {100, 100, 300, 200}},       // inside: as it is
+        {{900, 650, 300, 200}, {}, {700, 500, 300, 200}},       // past the right and bottom edges
+        {{-50, -20, 300, 200}, {}, {0, 0, 300, 200}},           // past the left and top edges
+        {{200, 100, 1200, 900}, {}, {0, 0, 1000, 700}},         // larger than the area
+        {{200, 100, 1200, 900}, {1100, 300}, {0, 0, 1100, 700}}, // its minimum is wider than the area
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ui::DentroDaArea(c.janela, area, c.minimo), c.esperado) << c.janela.x() << "," << c.janela.y();
+}
+
+// A window placed past the screen's bottom (the transfer screen put its viewer under itself) opens inside it.
+TEST_F(AjustesTelaTest, AWindowPlacedPastTheEdgeOpensInsideTheScreen)
+{
+    QDialog janela;
+    janela.resize(300, 200);
+    janela.move(tela().right() - 100, tela().bottom() - 50);
+    janela.show();
+    EXPECT_TRUE(tela().contains(janela.frameGeometry())) << janela.frameGeometry().x() << "," << janela.frameGeometry().y();
+    EXPECT_EQ(janela.size(), QSize(300, 200));
+}
+
+// A window taller than the screen is made as tall as the screen, down to its minimum; one nobody placed keeps
+// the position its dialog or window manager gives it.
+TEST_F(AjustesTelaTest, AWindowLargerThanTheScreenIsMadeSmallerDownToItsMinimum)
+{
+    QDialog janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* conteudo = new QLabel(QStringLiteral("conteúdo"), &janela);
+    conteudo->setMinimumSize(100, 100);
+    layout->addWidget(conteudo);
+    janela.resize(tela().width() + 300, tela().height() + 300);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), tela().width());
+    EXPECT_LE(janela.frameGeometry().height(), tela().height());
+    EXPECT_TRUE(tela().contains(janela.frameGeometry()));
+}
+
+// A text the program loads shows its beginning, while the field the user types in keeps his cursor.
+TEST_F(AjustesTelaTest, ALoadedTextShowsItsBeginningButTypingKeepsTheCursor)
+{
+    QWidget janela;
+    auto* layout = new QVBoxLayout(&janela);
+    auto* razaoSocial = new QLineEdit(&janela);
+    auto* sigla = new QLineEdit(&janela);
+    layout->addWidget(sigla);
+    layout->addWidget(razaoSocial);
+    razaoSocial->setFixedWidth(60);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    sigla->setFocus();
+    ASSERT_TRUE(sigla->hasFocus());
+
+    razaoSocial->setText(QStringLiteral("ESCOLA DE IDIOMAS CENTRO LTDA"));
+    EXPECT_EQ(razaoSocial->cursorPosition(), 0);
+    sigla->setText(QStringLiteral("CEN"));
+    EXPECT_EQ(sigla->cursorPosition(), 3);
+}
+
+// The wait window of a long step is on the screen with its text painted before the step starts.
+TEST_F(AjustesTelaTest, AWaitWindowIsPaintedBeforeTheWorkStarts)
+{
+    class Texto : public QLabel {
+    public:
+        using QLabel::QLabel;
+        int pinturas = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override
+        {
+            ++pinturas;
+            QLabel::paintEvent(e);
+        }
+    };
+    QDialog espera;
+    auto* texto = new Texto(QStringLiteral("Preparando o banco de dados..."), &espera);
+    (new QVBoxLayout(&espera))->addWidget(texto);
+    ui::MostraAgora(espera);
+    ASSERT_TRUE(espera.windowHandle());
+    EXPECT_TRUE(espera.windowHandle()->isExposed());
+    EXPECT_GT(texto->pinturas, 0);
+}
+
+// Columns as wide as their titles and contents, again after the model reloads, a very long text cut at a limit,
+// the last column taking the rest; the grid asks its window for the room.
+TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
+{
+    QStandardItemModel modelo(1, 3);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição do Curso"), QStringLiteral("Fim")});
+    modelo.setItem(0, 0, new QStandardItem(QStringLiteral("1")));
+    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("X")));
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    (new QVBoxLayout(&janela))->addWidget(grade);
+    grade->setModel(&modelo);
+    ui::AjustaColunas(*grade);
+    janela.show();
+
+    QHeaderView* titulos = grade->horizontalHeader();
+    EXPECT_GE(titulos->sectionSize(1), titulos->sectionSizeHint(1));
+    EXPECT_TRUE(titulos->stretchLastSection());
+    const int antes = titulos->sectionSize(1);
+
+    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("INGLÊS PARA ADULTOS - MÓDULO AVANÇADO")));
+    modelo.insertRow(1);
+    QApplication::processEvents();
+    EXPECT_GT(titulos->sectionSize(1), antes);
+    EXPECT_GE(titulos->sectionSize(1), grade->fontMetrics().horizontalAdvance(QStringLiteral("INGLÊS PARA ADULTOS - MÓDULO AVANÇADO")));
+    EXPECT_GE(grade->width(), titulos->sectionSize(0) + titulos->sectionSize(1));
+
+    modelo.setItem(1, 1, new QStandardItem(QString(400, QLatin1Char('W'))));
+    modelo.insertRow(2);
+    QApplication::processEvents();
+    EXPECT_LE(titulos->sectionSize(1), grade->fontMetrics().averageCharWidth() * 50);
+}
+
+// Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a
+// blank stays on one.
+TEST(MostraTodasAsAbas, LongCaptionsBreakOntoTwoLinesUntilTheTabsFit)
+{
+    QTabWidget abas;
+    for (const char* titulo : {"CADASTRO", "PERMANÊNCIA/CURSOS NO EXTERIOR", "EXPERIÊNCIA PROFISSIONAL", "AVALIAÇÕES"})
+        abas.addTab(new QWidget, QString::fromUtf8(titulo));
+    const int largura = abas.tabBar()->sizeHint().width();
+
+    ui::MostraTodasAsAbas(abas, largura - 10);
+    EXPECT_FALSE(abas.usesScrollButtons());
+    EXPECT_EQ(abas.tabText(1), QStringLiteral("PERMANÊNCIA/CURSOS\nNO EXTERIOR"));
+    EXPECT_EQ(abas.tabText(2), QStringLiteral("EXPERIÊNCIA PROFISSIONAL"));
+    EXPECT_LE(abas.tabBar()->sizeHint().width(), largura - 10);
+
+    ui::MostraTodasAsAbas(abas, 10);
+    EXPECT_EQ(abas.tabText(2), QStringLiteral("EXPERIÊNCIA\nPROFISSIONAL"));
+    EXPECT_EQ(abas.tabText(0), QStringLiteral("CADASTRO"));
+}
+
+// A page in a scroll area is as large as its contents where there is room.
+TEST(AreaRolavel, AsksForTheSizeOfItsContents)
+{
+    ui::AreaRolavel area;
+    auto* conteudo = new QLabel(QStringLiteral("conteúdo"));
+    conteudo->setMinimumSize(500, 900);
+    area.setWidget(conteudo);
+    EXPECT_GE(area.sizeHint().height(), 900);
+    EXPECT_GE(area.sizeHint().width(), 500);
+    EXPECT_LT(area.minimumSizeHint().height(), 900);
+}
+
+// The toolkit's file dialogs: in Portuguese, the file kinds too, and opened in the user's documents folder
+// unless the program names another.
+TEST_F(AjustesTelaTest, FileDialogsSpeakPortugueseAndOpenInTheDocumentsFolder)
+{
+    ui::instalaTraducoes(*qApp);
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Pasta"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Procurar em:"));
+
+    QTemporaryDir pasta;
+    const QString documentos = pasta.filePath(QStringLiteral("Documentos"));
+    ASSERT_TRUE(QDir().mkpath(documentos));
+    QFile dirs(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"));
+    ASSERT_TRUE(QDir().mkpath(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documentos).toUtf8());
+    dirs.close();
+
+    QFileDialog semPasta(nullptr, QStringLiteral("Pasta do arquivo"));
+    semPasta.setOption(QFileDialog::DontUseNativeDialog);
+    semPasta.show();
+    EXPECT_EQ(semPasta.directory().canonicalPath(), QDir(documentos).canonicalPath());
+
+    QFileDialog comPasta(nullptr, QStringLiteral("Arquivo"), pasta.path());
+    comPasta.setOption(QFileDialog::DontUseNativeDialog);
+    comPasta.show();
+    EXPECT_EQ(comPasta.directory().canonicalPath(), QDir(pasta.path()).canonicalPath());
+}
