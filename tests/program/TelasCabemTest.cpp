@@ -104,7 +104,8 @@ protected:
         aplicaDemo();
         if (HasFatalFailure())
             return;
-        login = entraPeloLogin("SUPERVISOR", "KEBO");
+        // A user of the administrators' group: every screen is open to him.
+        login = entraPeloLogin(createUser("TELAS", "SENHA12"), "SENHA12");
         ASSERT_TRUE(login->LoginOk);
         App::instance().criaModulos();
         principal = new TFrmMain;
