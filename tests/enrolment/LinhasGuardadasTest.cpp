@@ -11,7 +11,8 @@ namespace {
 
 const QString kSemPermissao = "Você não tem permissão para esta operação.\nFale com o administrador do sistema.";
 const QString kVagas = "As vagas disponíveis da turma são atualizadas somente pelas matrículas.";
-const QString kCheque = "Cheque de um BCX fechado só é alterado pelas operações do caixa.";
+const QString kCheque = "Cheque de um BCX fechado ou de outro caixa só é alterado pelas operações do caixa.";
+const QString kDesconto = "O desconto de uma parcela só é aumentado pelas bolsas e pelas operações da matrícula.";
 const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.";
 const QString kExclui = "Matrícula com Ficha Financeira não pode ser excluída.";
 const QString kZEV = "A justificativa \"ZEV:\" é reservada às isenções geradas por crédito.";
@@ -119,6 +120,12 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
         {"UPDATE TbCheques SET Num_BCX = 901 WHERE Num_BCX = 900", kCheque},
         {"UPDATE TbCheques SET Num_BCX = 900 WHERE Num_BCX = 901", kCheque},
         {"DELETE FROM TbCheques WHERE Num_BCX = 900", kCheque},
+        // Another cashier's open bulletin, for a user without the cheque query.
+        {"DELETE FROM TbCheques WHERE Num_BCX = 901", kCheque},
+        {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 901", kCheque},
+        // A discount raised by hand, up to a free instalment.
+        {"UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 1 AND Num_Par = 1", kDesconto},
+        {"UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Par = 2", kDesconto},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
          "VALUES ('CTR', 900, '001', '1', '1', '12', 10, 'A')", kCheque},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
@@ -142,19 +149,22 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
 TEST_F(LinhasGuardadasTest, TheScreensOwnWritesStayOpen)
 {
     entra({});
-    // The record's discount, due date and flags; the register's maximum moves the free places by itself.
-    EXPECT_EQ(recusa("UPDATE TbFF SET Per_Des = 10, Dat_Ven = DATE '2026-03-15', Flg_Mul = 'N', Flg_TarCob = 'N' "
+    // The record's due date and flags, and a discount taken away; the register's maximum moves the free places
+    // by itself.
+    sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Par = 2");
+    EXPECT_EQ(recusa("UPDATE TbFF SET Per_Des = 0, Dat_Ven = DATE '2026-03-15', Flg_Mul = 'N', Flg_TarCob = 'N' "
                      "WHERE Cod_Alu = 1 AND Num_Par = 2"), "");
     EXPECT_EQ(vagas(1, 2), "8");
     EXPECT_EQ(recusa("UPDATE TbTurmas SET Num_MaxVag = 12 WHERE Num_Tur = 2"), "");
     EXPECT_EQ(vagas(1, 2), "10");
-    // A cheque of the open bulletin is corrected by the cash screens.
+    // A cheque of the user's own open bulletin is corrected by the cash screens.
+    sql("UPDATE TbBCX SET Cod_Usu = " + codUsu + " WHERE Num_BCX = 901");
     EXPECT_EQ(recusa("DELETE FROM TbCheques WHERE Num_BCX = 901"), "");
     // An enrolment becomes one once an instalment is settled, or with its instalment 1 discounted in full.
     sql("UPDATE TbFF SET Cod_Bxa = 2 WHERE Cod_Alu = 1 AND Num_Par = 1");
     EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 1"), "");
     matricula(3, 1, 2, "PM", 2);
-    EXPECT_EQ(recusa("UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 3 AND Num_Par = 1"), "");
+    sql("UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 3 AND Num_Par = 1");
     EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 3"), "");
     // History lines and enrolments without instalments stay the screens'.
     EXPECT_EQ(recusa("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, "

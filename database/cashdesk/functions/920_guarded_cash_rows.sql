@@ -7,11 +7,26 @@ REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbFF FROM "Usuarios";
 GRANT UPDATE (Dat_Ven, Per_Des, Flg_Mul, Flg_TarCob, Flg_DesCPB, Num_Alt, CodSeqRem, NNumBco, DigNNumBco, NNumDoc)
     ON dbo.TbFF TO "Usuarios";
 
+-- A discount a user may write only lowers (the financial record's repair takes away what no proof supports):
+-- a discount that grows, up to a free instalment, comes only from the functions that grant it.
+CREATE OR REPLACE FUNCTION dbo.FnDescontoAumentado(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT pNovo IS NULL OR pVelho IS NULL
+       OR coalesce((pNovo ->> 'per_des')::numeric, 0) > coalesce((pVelho ->> 'per_des')::numeric, 0)
+$$;
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbFF;
+CREATE TRIGGER TgDonoGuarda BEFORE UPDATE ON dbo.TbFF FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('O desconto de uma parcela só é aumentado pelas bolsas e pelas operações da matrícula.',
+                                           'dbo.FnDescontoAumentado', 'Per_Des');
+
 -- Fees paid are booked by the receipt alone.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbTaxasPagas FROM "Usuarios";
 
 -- A cheque of a closed (or unknown) bulletin is changed only through the cash functions; the cheques of an
--- open bulletin stay the cash screens' to correct.
+-- open bulletin stay the cash screens' to correct: its own cashier's, or whoever holds the cheque query.
 CREATE OR REPLACE FUNCTION dbo.FnChequeDeBcxFechado(pVelho jsonb, pNovo jsonb)
 RETURNS boolean
 LANGUAGE sql STABLE
@@ -21,9 +36,12 @@ SELECT EXISTS (SELECT 1 FROM (VALUES (pVelho), (pNovo)) R(C)
                 WHERE R.C IS NOT NULL
                   AND NOT EXISTS (SELECT 1 FROM TbBCX B
                                    WHERE B.Sgl_Uni = (R.C ->> 'sgl_uni')::char(3)
-                                     AND B.Num_BCX = (R.C ->> 'num_bcx')::integer AND B.Flg_Sta = 'A'))
+                                     AND B.Num_BCX = (R.C ->> 'num_bcx')::integer AND B.Flg_Sta = 'A'
+                                     AND (TemDireito('MitConChq')
+                                          OR B.Cod_Usu = (SELECT U.Cod_Usu FROM TbUsuarios U
+                                                           WHERE U.Nom_Usu = session_user))))
 $$;
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbCheques;
 CREATE TRIGGER TgDonoGuarda BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbCheques FOR EACH ROW
-    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Cheque de um BCX fechado só é alterado pelas operações do caixa.',
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Cheque de um BCX fechado ou de outro caixa só é alterado pelas operações do caixa.',
                                            'dbo.FnChequeDeBcxFechado');
