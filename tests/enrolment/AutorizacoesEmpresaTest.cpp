@@ -5,6 +5,7 @@
 #include "enrolment/TFrmZizovAM.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -118,7 +119,7 @@ TEST_F(AutorizacoesEmpresaTest, ConcurrentSavesGetDistinctCodesAndARollbackGives
         c.rollback();
         return codigo;
     });
-    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), outra));
     adminConnection->commit();
     EXPECT_EQ(outra.get(), 10);
     // The rolled-back 10 is drawn again.

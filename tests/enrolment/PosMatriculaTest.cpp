@@ -1,5 +1,6 @@
 #include "core/session/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <future>
 
@@ -354,7 +355,7 @@ TEST_F(PosMatriculaTest, CollectivePlaceTakenMeanwhileByAnotherWorkstation)
         }
         return QStringLiteral("<no error>");
     });
-    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), outra));
     adminConnection->commit();
     EXPECT_EQ(outra.get(), "Nº de alunos não pode ser maior\r\nque nº de vagas diponíveis\r\nda Turma ABC2.1, Período 2/2026.");
     EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE Num_Per = '2026/2'"), "1");

@@ -404,9 +404,14 @@ TEST_F(AcessosAdminTest, ADeletedUserCanNoLongerConnect)
     pesquisa(usuario);
     const int codigo = edit("EdtCod_Usu")->text().toInt();
 
-    // A user with cash books stays.
-    db::Query bcx(*adminConnection, "INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Cod_Usu) VALUES ('ABC', 1, :c)");
-    bcx.bind("c", codigo).exec();
+    // A user with cash books stays. His bulletin is opened by the cash functions; no function deletes one.
+    sql("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '" + usuario + "'");
+    {
+        db::Connection caixa("caixa_sai");
+        caixa.open(database->as(usuario, CodificaSenha("SAI123")));
+        abreCCF(caixa, 1);
+        abreBCX(caixa, 1, 1);
+    }
     clica("BtnExcluir");
     EXPECT_EQ(prompts.texts(), QStringList{"Atenção: Este usuário possui BCX. Não é possível excluí-lo do sistema."});
     sql("DELETE FROM TbBCX");

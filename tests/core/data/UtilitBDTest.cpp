@@ -4,8 +4,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Bloqueio.h"
 
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
     }
 };
 
@@ -238,8 +238,8 @@ protected:
     }
 
     // Draws a number on a second workstation (its own thread and connection) and waits until that draw is
-    // blocked by the first workstation's lock or done.
-    void outraEstacao(const QString& nome)
+    // blocked by the first workstation's lock (true) or done.
+    bool outraEstacao(const QString& nome)
     {
         resultado = 0;
         terminou = false;
@@ -250,15 +250,7 @@ protected:
             resultado = db::callFunction(c, "SpCalculaSequencia", {{"Nome", nome}, {"RB", "S"}}).value(0).toInt();
             terminou = true;
         });
-        for (int i = 0; i < 500 && !terminou; ++i) {
-            db::Query q(*adminConnection, "SELECT count(*) FROM pg_stat_activity "
-                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'");
-            q.exec();
-            q.first();
-            if (q.value(0).asInt() > 0)
-                return;
-            QThread::msleep(10);
-        }
+        return testsupport::aguardaBloqueio(database->admin(), [this] { return terminou.load(); });
     }
 
     QString usuario;
@@ -285,8 +277,7 @@ TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
     // A second workstation waits for the first one's transaction and then gets the next number.
     c.begin();
     EXPECT_EQ(ObtemSequencia("Cod_Alu"), 5);
-    outraEstacao("Cod_Alu");
-    EXPECT_FALSE(terminou);
+    EXPECT_TRUE(outraEstacao("Cod_Alu"));
     c.commit();
     outra.join();
     EXPECT_EQ(resultado, 6);
@@ -294,8 +285,7 @@ TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
     // Also for a name drawn for the first time; the first one's rollback leaves the number to the second.
     c.begin();
     EXPECT_EQ(ObtemSequencia("Num_Lot"), 1);
-    outraEstacao("Num_Lot");
-    EXPECT_FALSE(terminou);
+    EXPECT_TRUE(outraEstacao("Num_Lot"));
     c.rollback();
     outra.join();
     EXPECT_EQ(resultado, 1);
