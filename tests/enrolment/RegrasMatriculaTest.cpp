@@ -1,3 +1,4 @@
+#include "core/session/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 #include "tests/support/Bloqueio.h"
 
@@ -111,10 +112,11 @@ TEST_F(RegrasMatriculaTest, PlacesFollowStatusClassAndDelete)
 TEST_F(RegrasMatriculaTest, TwoWorkstationsRaceForTheLastPlace)
 {
     matricula(1, 1, 1, "PM", 1);
+    const db::ConnectParams estacao = database->as(createUser("estacao", "e1"), CodificaSenha("e1"));
     adminConnection->begin();
     matricula(2, 1, 1, "PM", 1);
     // The second workstation waits on the class row until the first one commits, then finds no place.
-    auto outra = std::async(std::launch::async, [params = database->admin()] {
+    auto outra = std::async(std::launch::async, [params = estacao] {
         db::Connection c(QStringLiteral("outra_estacao"));
         c.open(params);
         try {

@@ -59,12 +59,13 @@ protected:
         q.bind("c", cod).bind("n", nomHor).exec();
     }
 
-    // A program user linked to a teacher (none with 0), in a group: its login and its row.
-    QString usuario(const QString& base, int codPro, int grupo = 1)
+    // A program user linked to a teacher (none with 0): of group 1, or of an ordinary group holding only the
+    // rights named.
+    QString usuario(const QString& base, int codPro, const QStringList& direitos = {})
     {
-        const QString login = createUser(base, "SENHA12");
-        db::Query q(*adminConnection, "UPDATE TbUsuarios SET Cod_Pro = NULLIF(:c, 0), Cod_Grp = :g WHERE Nom_Usu = :n");
-        q.bind("c", codPro).bind("g", grupo).bind("n", login).exec();
+        const QString login = direitos.isEmpty() ? createUser(base, "SENHA12") : criaUsuario(base, "SENHA12", direitos);
+        db::Query q(*adminConnection, "UPDATE TbUsuarios SET Cod_Pro = NULLIF(:c, 0) WHERE Nom_Usu = :n");
+        q.bind("c", codPro).bind("n", login).exec();
         return login;
     }
 
@@ -288,8 +289,6 @@ TEST_F(TFrmCadProfTest, RenamingATeacherRenamesHisLoginKeepingThePassword)
 // Each refused rename leaves teacher, user and login as they were.
 TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
 {
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (2, 'SECRETARIA', 'N')");
-    sql("INSERT INTO TbAcessos (Cod_Grp, Cod_Fun) SELECT 2, Cod_Fun FROM TbFuncoes WHERE Nom_Obj = 'MitQuaProAtv'");
     const QString ocupado = usuario("OCUPADO", 0);
     professor(1, "SUPERVISOR");
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
@@ -305,7 +304,7 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
     professor(3, criador);
     const QString admin = usuario("ADMIN", 4);
     professor(4, admin);
-    const QString comum = usuario("COMUM", 5, 2);
+    const QString comum = usuario("COMUM", 5, {"MitQuaProAtv"});
     professor(5, comum);
 
     const struct {
