@@ -12,6 +12,7 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Defaults.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -312,7 +313,8 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
     // The server accepts the scrambled form only, as psql with it would.
     EXPECT_TRUE(conecta(usuario, "ABC123"));
     db::Connection simples("SIMPLES_TESTE");
-    EXPECT_THROW(simples.open(database->as(usuario, "ABC123")), db::DbError);
+    EXPECT_TRUE(testsupport::recusa([&] { simples.open(database->as(usuario, "ABC123")); })
+                    .contains("password authentication failed"));
 
     tela->close();
     entra(usuario, "ABC123");
@@ -502,7 +504,10 @@ TEST_F(AcessosAdminTest, OnlyGroupsHoldingTheUsersTabManageLogins)
     db::Connection gerencia("GERENTE_TESTE");
     gerencia.open(database->as(gerente, CodificaSenha("GER123")));
     db::Transaction t(gerencia);
-    EXPECT_THROW(gerencia.execute("SELECT SpInsUsuarioBD('sa', 'XYZ', 92, CAST(5 AS smallint), NULL, NULL, 'A')"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] {
+                  gerencia.execute("SELECT SpInsUsuarioBD('sa', 'XYZ', 92, CAST(5 AS smallint), NULL, NULL, 'A')");
+              }),
+              "42602 O nome do usuário deve ter de 1 a 20 letras maiúsculas, algarismos, espaços ou \"_\".");
 }
 
 // Groups and rights are written only by the server's functions, each of which asks for the tab it serves.
@@ -905,7 +910,8 @@ TEST_F(AcessosAdminTest, UserFunctionsRefuseBadNamesMissingGroupsAndPlainPasswor
     EXPECT_EQ(conta("SELECT count(*) FROM pg_roles WHERE rolname IN ('A''B', 'A;B', 'ABCDEFGHIJKLMNOPQRSTU')"), 0);
     const int codExistente = conta("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + existente + "'");
     EXPECT_EQ(chama(supervisor, "SELECT SpUpdSenhaBD($1, NULL, NULL, $2, CAST(99 AS smallint), NULL, NULL, 'A')", {existente, codExistente}), "23503");
-    EXPECT_THROW(sql("UPDATE TbUsuarios SET Cod_Grp = 99 WHERE Nom_Usu = '" + existente + "'"), db::DbError);
+    const QString semGrupo = "UPDATE TbUsuarios SET Cod_Grp = 99 WHERE Nom_Usu = '" + existente + "'";
+    EXPECT_TRUE(testsupport::recusa([&] { sql(semGrupo); }).startsWith("23503 "));
 
     // A user created inactive has a login that cannot connect; made active, it can.
     const QString inativo = nome("INATIVO");

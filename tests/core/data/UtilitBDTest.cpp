@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Bloqueio.h"
+#include "tests/support/Recusa.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -116,7 +117,8 @@ TEST_F(UtilitBDDbTest, PlanoTemVencimentosLooksAtTheChosenSetFromTheSecondInstal
     EXPECT_TRUE(PlanoTemVencimentos("2004/1", 3, "A1"));
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A3"));
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A2"));
-    EXPECT_THROW(PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([] { PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"); }),
+              "Conjunto de vencimentos inválido: Dat_Ven IS NULL OR 1=1 --");
 }
 
 TEST_F(UtilitBDDbTest, RecalculaPrecoConjuntoSumsTheActiveBooksOfTheSet)
@@ -140,7 +142,8 @@ TEST_F(UtilitBDDbTest, ObtemCampoPorColunaReadsTheFieldOfTheColumn)
     const QString linha = "FI,\"2004/1\",\"2004-02-01\",\"2004-06-30\",\"2\"";
     EXPECT_EQ(ObtemCampoPorColuna(linha, "TbPeriodos", "Dat_UltAul"), "2004-06-30");
     EXPECT_EQ(ObtemCampoPorColuna(linha, "TBPERIODOS", "NUM_PER"), "2004/1");
-    EXPECT_THROW(ObtemCampoPorColuna(linha, "TbPeriodos", "Nao_Existe"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { ObtemCampoPorColuna(linha, "TbPeriodos", "Nao_Existe"); }),
+              "Coluna Nao_Existe não existe na tabela TbPeriodos.");
 }
 
 TEST_F(UtilitBDDbTest, AtualizaMovEstoqueBooksBalancesAndRows)

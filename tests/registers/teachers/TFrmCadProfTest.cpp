@@ -4,6 +4,7 @@
 #include "registers/teachers/TFrmCadProf.h"
 #include "registers/teachers/TFrmImCadPro.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -385,7 +386,9 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     // A linked program user keeps the teacher; the server says so whoever deletes.
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
     sql("DELETE FROM TbTurmas; DELETE FROM TbFaltProf");
-    EXPECT_THROW(sql("DELETE FROM TbProfessor WHERE Cod_Pro = 1"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([this] { sql("DELETE FROM TbProfessor WHERE Cod_Pro = 1"); }),
+              "23503 O professor tem um usuário do sistema vinculado. Um administrador deve excluir o usuário ou "
+              "desvinculá-lo do professor antes.");
     EXPECT_EQ(um("SELECT count(*) FROM TbProfessor"), "1");
 }
 
