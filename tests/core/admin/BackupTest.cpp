@@ -7,6 +7,7 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTreeView>
 #include <atomic>
 #include <memory>
@@ -99,18 +99,16 @@ protected:
     bool existeBanco(const QString& nome) { return server::databaseExists(testsupport::TestServer::admin(), nome); }
 
     static constexpr const char* kAppFilho = "radeze-restaura-filho";
+    // Ends the killed child's sessions, and those of the tools it started, waiting until each has ended.
     void encerraSessoesDoFilho()
     {
         db::Connection master("master-filho");
         master.open(testsupport::TestServer::admin());
-        for (int i = 0; i < 600; ++i) {
-            db::Query q(master, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE application_name = :app");
-            q.bind(":app", QString::fromLatin1(kAppFilho));
-            if (q.exec().first() && q.value(0).asInt() == 0)
-                return;
-            QThread::msleep(50);
-        }
-        ADD_FAILURE() << "the killed child's sessions did not end";
+        db::Query q(master, "SELECT count(*) FILTER (WHERE NOT pg_terminate_backend(pid, 60000)) FROM pg_stat_activity "
+                            "WHERE application_name = :app");
+        q.bind(":app", QString::fromLatin1(kAppFilho));
+        q.exec().first();
+        EXPECT_EQ(q.value(0).asInt(), 0) << "the killed child's sessions did not end";
     }
 
     QString alvo;
@@ -320,13 +318,13 @@ TEST_F(BackupTest, ADumpThatNeverEndsIsKilledAtItsLimitAndItsFileIsPrivateAllAlo
     db::Transaction trava(*adminConnection);
     sql("LOCK TABLE TbUnidades IN ACCESS EXCLUSIVE MODE");
     std::atomic<bool> fim{false};
-    std::atomic<int> modo{-1};
+    int modo = -1;
+    // While the dump waits on the lock, its file is there, being written.
     std::thread vigia([&] {
-        while (!fim) {
+        if (!testsupport::comandoRetido(database->admin(), [&] { return fim.load(); }).isEmpty()) {
             struct stat st {};
             if (::stat(parcial.constData(), &st) == 0)
                 modo = int(st.st_mode & 0777);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     try {
@@ -413,13 +411,19 @@ TEST(BackupProcessoFilho, Restaura)
     EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta, false)) << prompts.texts().join('|').toStdString();
 }
 
-// The restore killed at moments further and further on, until one run ends by itself: after every kill the
-// branch has a whole database, the one before the restore or the restored one.
+// The restore killed at each moment the test holds it at with a lock, and then run to its end: after every kill
+// the branch has a whole database, the one before the restore or the restored one.
 TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
 {
+    // A login the backup grants to and a user whose login the restore synchronises: the restore waits on them.
+    const QString papel = testLogin("TRAVAK");
+    sql(QStringLiteral("CREATE ROLE \"%1\" NOLOGIN").arg(papel));
+    sql(QStringLiteral("GRANT SELECT ON TbUnidades TO \"%1\"").arg(papel));
+    const QString usuario = createUser("BKPK", "SENHA1");
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ANT')");
     QTemporaryDir pasta;
     fazBackup(pasta.path());
+    sql(QStringLiteral("REVOKE SELECT ON TbUnidades FROM \"%1\"").arg(papel));
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
     adminConnection->close();
     App::instance().DtbRADEZE().close();
@@ -431,38 +435,67 @@ TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
     // The child's connections, and those of the tools it starts, carry this name: a killed child's statements
     // and an orphaned pg_restore are ended before the next child starts, as a server ends a dead client's work.
     ambiente.insert("PGAPPNAME", kAppFilho);
-    int mortos = 0;
-    bool terminou = false;
-    for (int espera = 150; !terminou && espera < 30000; espera += 150) {
-        QProcess filho;
+    const auto inicia = [&](QProcess& filho) {
         filho.setProcessEnvironment(ambiente);
         filho.setProcessChannelMode(QProcess::MergedChannels);
         filho.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=BackupProcessoFilho.Restaura"});
-        ASSERT_TRUE(filho.waitForStarted());
-        if (filho.waitForFinished(espera)) {
-            // Judged by its report: how the child process ends after its test is not what is tested here.
-            const QByteArray relato = filho.readAll();
-            terminou = relato.contains("[  PASSED  ] 1 test.");
-            if (!terminou)
-                ADD_FAILURE() << relato.toStdString();
-        } else {
-            filho.kill();
-            filho.waitForFinished(-1);
-            encerraSessoesDoFilho();
-            ++mortos;
+        return filho.waitForStarted();
+    };
+
+    // Each moment: what the test holds in its transaction, and the statement of the restore it holds back.
+    const QString banco = database->name();
+    const struct {
+        QString trava;
+        const char* retido;
+    } momentos[] = {
+        {QStringLiteral("DROP ROLE \"%1\"").arg(papel), "GRANT SELECT"},                  // the tool restores
+        {QStringLiteral("COMMENT ON DATABASE \"%1\" IS 'X'").arg(banco), "RENAME TO"},      // the swap
+        {QStringLiteral("ALTER ROLE \"%1\" VALID UNTIL 'infinity'").arg(usuario), "ALTER ROLE"},  // the logins
+        {QStringLiteral("COMMENT ON DATABASE \"%1_anterior\" IS 'X'").arg(banco), "DROP DATABASE"},  // the next restore
+    };
+    db::Connection trava("trava-momento");
+    trava.open(testsupport::TestServer::admin());
+    for (const auto& m : momentos) {
+        trava.begin();
+        trava.execute(m.trava);
+        QProcess filho;
+        ASSERT_TRUE(inicia(filho));
+        const QString retido = testsupport::comandoRetido(
+            testsupport::TestServer::admin(), [&] { return filho.state() == QProcess::NotRunning || filho.waitForFinished(0); },
+            kAppFilho);
+        EXPECT_TRUE(retido.contains(m.retido)) << m.retido << " held: " << retido.toStdString() << "\n"
+                                               << filho.readAll().toStdString();
+        filho.kill();
+        filho.waitForFinished(-1);
+        encerraSessoesDoFilho();
+        trava.rollback();
+        ASSERT_TRUE(existeBanco(banco)) << "killed at " << m.retido;
+        {
+            db::Connection ramo("ramo");
+            ramo.open(database->admin());
+            db::Query anterior(ramo, "SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'");
+            anterior.exec().first();
+            EXPECT_EQ(anterior.value(0).asInt(), 1) << "killed at " << m.retido;
         }
-        ASSERT_TRUE(existeBanco(database->name())) << "killed after " << espera << " ms";
-        db::Connection ramo("ramo");
-        ramo.open(database->admin());
-        db::Query anterior(ramo, "SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'ANT'");
-        anterior.exec().first();
-        EXPECT_EQ(anterior.value(0).asInt(), 1) << "killed after " << espera << " ms";
+        // Its session gone, the next restore finds no other user on the branch.
+        EXPECT_TRUE(testsupport::aguarda([&] {
+            db::Query sessoes(trava, "SELECT count(*) FROM pg_stat_activity WHERE datname = :b");
+            sessoes.bind("b", banco).exec().first();
+            return sessoes.value(0).asInt() == 0;
+        }));
     }
-    EXPECT_TRUE(terminou);
-    EXPECT_GT(mortos, 3);
+
+    // Run to its end, the restore puts the backup in place and leaves no other database behind.
+    QProcess filho;
+    ASSERT_TRUE(inicia(filho));
+    ASSERT_TRUE(filho.waitForFinished(120000));
+    // Judged by its report: how the child process ends after its test is not what is tested here.
+    const QByteArray relato = filho.readAll();
+    EXPECT_TRUE(relato.contains("[  PASSED  ] 1 test.")) << relato.toStdString();
     adminConnection->open(database->admin());
     db::Query novo(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
-    EXPECT_FALSE(novo.exec().hasRow());  // the last run restored the backup
-    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
-    EXPECT_FALSE(existeBanco(database->name() + "_anterior"));
+    EXPECT_FALSE(novo.exec().hasRow());
+    EXPECT_FALSE(existeBanco(banco + "_restauracao"));
+    EXPECT_FALSE(existeBanco(banco + "_anterior"));
+    sql(QStringLiteral("REVOKE SELECT ON TbUnidades FROM \"%1\"").arg(papel));  // so that the login can go
 }
