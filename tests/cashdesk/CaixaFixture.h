@@ -69,7 +69,8 @@ protected:
     void bcx(int num, int ccf, const QString& sta, const QString& icp, const QString& sldTot = "0",
              const QString& codUsu = {}, const QString& chqDev = "0")
     {
-        abreBCX(sessao(codUsu.isEmpty() ? caixa : um("SELECT Nom_Usu FROM TbUsuarios WHERE Cod_Usu = " + codUsu)), num, ccf);
+        const QString dono = codUsu.isEmpty() ? caixa : um("SELECT Nom_Usu FROM TbUsuarios WHERE Cod_Usu = " + codUsu);
+        abreBCX(sessao(dono), num, ccf);
         if (sta != "A" || icp != "N" || sldTot != "0" || chqDev != "0")
             sql(QStringLiteral("UPDATE TbBCX SET Flg_Sta = '%2', Flg_Icp = '%3', Vlr_SldDin = %4 - %5, Vlr_SldChqDev = %5, "
                                "Vlr_SldTot = %4 WHERE Num_BCX = %1")

@@ -7,6 +7,7 @@
 #include "platform/settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
 #include <stdexcept>
@@ -98,7 +99,7 @@ void CoreTest::abreCCF(db::Connection& usuario, int numero)
     const int aberto = db::callFunction(usuario, "SpNovoCCF", {{"SglUni", filialPropria()}}).value(0).toInt();
     restauraContador("NUM_CCF", anterior);
     if (aberto != numero)
-        throw std::runtime_error(QStringLiteral("SpNovoCCF gave the open cash %1, not a new one").arg(aberto).toStdString());
+        throw std::runtime_error("SpNovoCCF gave the open cash " + std::to_string(aberto) + ", not a new one");
 }
 
 void CoreTest::abreBCX(db::Connection& usuario, int numero, int ccf)
@@ -163,8 +164,9 @@ QString CoreTest::insereUsuario(const QString& base, const QString& typedPasswor
     senhas_.insert(name, typedPassword);
     ComoSupervisor supervisor(*adminConnection);
     const int codigo = proximo(*adminConnection, "SELECT COALESCE(MAX(Cod_Usu), 0) + 1 FROM TbUsuarios");
+    const QVariant numCnt = conta.isEmpty() ? QVariant() : QVariant(conta);
     adminConnection->execParams("SELECT SpInsUsuarioBD($1, $2, $3, $4, NULL, $5, $6)",
-                                {name, verificador, codigo, grupo, conta.isEmpty() ? QVariant() : QVariant(conta), flgSit});
+                                {name, verificador, codigo, grupo, numCnt, flgSit});
     return name;
 }
 

@@ -40,9 +40,9 @@ protected:
     // A connection of its own logged on as a user made by createUser or criaUsuario, opened once per test.
     db::Connection& sessao(const QString& nome);
 
-    // Cash books of the own branch opened the real way, on a program user's connection: its consolidated cash as the
-    // cash-opening screen asks for it (SpNovoCCF: a new one only when the day has none open) and his bulletin in
-    // it (SpIncBCX: he needs his salary-advance account). The counter is set just before, so that the number
+    // Cash books of the own branch opened the real way, on a program user's connection: its consolidated cash as
+    // the cash-opening screen asks for it (SpNovoCCF: a new one only when the day has none open) and his bulletin
+    // in it (SpIncBCX: he needs his salary-advance account). The counter is set just before, so that the number
     // drawn is the one the test names.
     void abreCCF(db::Connection& usuario, int numero);
     void abreBCX(db::Connection& usuario, int numero, int ccf);
@@ -54,9 +54,10 @@ protected:
 private:
     QString insereUsuario(const QString& base, const QString& typedPassword, int grupo, const QString& flgSit,
                           const QString& conta = {});
+    // The branch of the database's parameter row.
+    QString filialPropria();
     // The counter set so that `numero` is drawn next; its value before. Restored after the draw to no less
     // than it was, as a counter never goes back.
-    QString filialPropria();
     int numeroSeguinte(const QString& sequencia, int numero);
     void restauraContador(const QString& sequencia, int anterior);
 

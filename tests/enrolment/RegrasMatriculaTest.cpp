@@ -209,7 +209,8 @@ TEST_F(RegrasMatriculaTest, CashMovementNeverTakesTheBookBelowZero)
         return QString();
     };
     EXPECT_EQ(movimento("20", "0"), "");
-    EXPECT_EQ(movimento("0", "70.01"), "P0001 Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
+    EXPECT_EQ(movimento("0", "70.01"),
+              "P0001 Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
     EXPECT_EQ(movimento("-1", "0"),
               "P0001 Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.");
     EXPECT_EQ(movimento("0", "70"), "");

@@ -460,9 +460,8 @@ TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
         trava.execute(m.trava);
         QProcess filho;
         ASSERT_TRUE(inicia(filho));
-        const QString retido = testsupport::comandoRetido(
-            testsupport::TestServer::admin(), [&] { return filho.state() == QProcess::NotRunning || filho.waitForFinished(0); },
-            kAppFilho);
+        const auto terminou = [&] { return filho.state() == QProcess::NotRunning || filho.waitForFinished(0); };
+        const QString retido = testsupport::comandoRetido(testsupport::TestServer::admin(), terminou, kAppFilho);
         EXPECT_TRUE(retido.contains(m.retido)) << m.retido << " held: " << retido.toStdString() << "\n"
                                                << filho.readAll().toStdString();
         filho.kill();

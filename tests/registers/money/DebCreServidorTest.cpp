@@ -159,11 +159,11 @@ TEST_F(DebCreServidorTest, TheServerChecksTheRightsOfProgramUsers)
             << proibido.toStdString();
     EXPECT_EQ(um("SELECT Vlr_DebCre FROM TbDebCrePer"), "250.00");
 
-    db::Connection& semDireitos = sessao(criaUsuario("semdireitos", "segredo"));
-    EXPECT_EQ(erroDe(semDireitos, 'C', "250.00"), "Usuário sem direito de lançar débitos e créditos.");
+    db::Connection& semDireito = sessao(criaUsuario("semdireito", "segredo"));
+    EXPECT_EQ(erroDe(semDireito, 'C', "250.00"), "Usuário sem direito de lançar débitos e créditos.");
     try {
-        db::Query(semDireitos, "INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
-                           "VALUES ('2026/3', 10, 1, 1, 1, 4, 2, 'X')").exec();
+        db::Query(semDireito, "INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
+                              "VALUES ('2026/3', 10, 1, 1, 1, 4, 2, 'X')").exec();
         ADD_FAILURE();
     } catch (const db::DbError& e) {
         EXPECT_EQ(mensagem(e), "Usuário sem direito de isentar parcelas.");

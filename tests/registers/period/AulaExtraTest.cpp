@@ -102,7 +102,8 @@ TEST_F(AulaExtraTest, AConfirmedLessonStaysAsItIs)
     for (const char* comando : {"UPDATE TbAulaExtra SET Flg_Pgt = 'N' WHERE Cod_Pro = 5",
                                 "UPDATE TbAulaExtra SET Dat_Aul = '2004-03-15' WHERE Cod_Pro = 5",
                                 "DELETE FROM TbAulaExtra WHERE Cod_Pro = 5"})
-        EXPECT_EQ(comoSecretaria(comando), "42501 Aula extra já confirmada para pagamento não pode ser alterada nem excluída.")
+        EXPECT_EQ(comoSecretaria(comando),
+                  "42501 Aula extra já confirmada para pagamento não pode ser alterada nem excluída.")
             << comando;
     EXPECT_EQ(confirmada(), "S");
     // An unconfirmed lesson is the user's to change.
