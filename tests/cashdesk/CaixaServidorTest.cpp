@@ -1,6 +1,6 @@
 #include "tests/cashdesk/CaixaFixture.h"
+#include "tests/support/Bloqueio.h"
 
-#include <chrono>
 #include <future>
 
 namespace {
@@ -41,6 +41,7 @@ protected:
 
 TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
 {
+    ccf(1, "current_date", "A");
     bcx(900, 1, "A", "N");
     EXPECT_EQ(valor("SELECT count(*) FROM TbBCX"), "1");
     for (const char* escrita :
@@ -52,13 +53,12 @@ TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
 
     // The writers check who calls: another user's code, or a user without a salary-advance account.
     const QString outro = createUser("outro", "o1");
-    sql("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta) VALUES ('CTR', 7, current_date, 'A')");
     const QString codOutro = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(outro));
-    EXPECT_EQ(falha(programa(), QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 7, %1, current_date)").arg(codOutro)),
+    EXPECT_EQ(falha(programa(), QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 1, %1, current_date)").arg(codOutro)),
               "O BCX só pode ser aberto pelo próprio usuário.");
     db::Connection semConta(QStringLiteral("sem_conta"));
     semConta.open(database->as(outro, CodificaSenha("o1")));
-    EXPECT_EQ(falha(semConta, QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 7, %1, current_date)").arg(codOutro)),
+    EXPECT_EQ(falha(semConta, QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 1, %1, current_date)").arg(codOutro)),
               QString("ATENÇÃO! Para abrir um caixa, o usuário necessita ter uma conta de adiantamento de salário associada a ele."));
     // Nor may he number or write movements of the cashier's bulletin.
     EXPECT_EQ(falha(semConta, "SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'X', 1, 0, 5, 'H', '3.1.01', NULL, NULL, 'N', NULL)"),
@@ -75,13 +75,13 @@ TEST_F(CaixaServidorTest, OpensABulletinInTodaysCashAndIncorporatesClosedOnes)
 
     bcx(900, ccfHoje.toInt(), "F", "N", "120.50", "1", "20.00");
     bcx(901, ccfHoje.toInt(), "F", "N", "79.50", "1");
-    bcx(902, ccfHoje.toInt(), "A", "N", "0", "1");
     bcx(903, ccfHoje.toInt(), "F", "S", "10", "1");
+    bcx(902, ccfHoje.toInt(), "A", "N", "0", "1");
     const QString novo = abreBcx(ccfHoje.toInt(), "900|901|", 2);
     EXPECT_EQ(um("SELECT Num_CCF || ' ' || Flg_Sta || Flg_Icp || ' ' || Vlr_SldIni || ' ' || (Dat_BCX = current_date) "
                  "|| ' ' || Cod_Usu FROM TbBCX WHERE Num_BCX = " + novo),
               ccfHoje + " AN 200.00 true " + QString::number(codCaixa));
-    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX WHERE Num_BCX >= 900"),
+    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX WHERE Num_BCX <> " + novo),
               "900S,901S,902N,903S");
 
     // Refusals leave everything as it was.
@@ -119,7 +119,7 @@ TEST_F(CaixaServidorTest, ConsolidatedCashAfterAClosedDayAndTheOwnGroupLimit)
 
     // Three open: the own group is refused a fourth, a franchise branch is not.
     sql("UPDATE TbCCF SET Flg_Sta = 'F' WHERE Num_CCF = " + seguinte);
-    sql("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta) VALUES ('CTR', 904, current_date - 7, 'A')");
+    ccf(seguinte.toInt() + 1, "current_date - 7", "A");
     EXPECT_EQ(falha(programa(), "SELECT SpNovoCCF('CTR')"), "Não é possível ter mais de 3(três) CCFs abertos.");
     sql("UPDATE TbParametros SET Flg_GruFran = 'F'");
     const QString franquia = valor("SELECT Num_CCF FROM SpNovoCCF('CTR')");
@@ -131,7 +131,7 @@ TEST_F(CaixaServidorTest, TwoWorkstationsShareTheDaysCashAndIncorporateABulletin
     programa().begin();
     const QString ccfHoje = valor("SELECT Num_CCF FROM SpNovoCCF('CTR')");
     auto segunda = outraEstacao(comoCaixa(), "SELECT Num_CCF FROM SpNovoCCF('CTR')");
-    EXPECT_EQ(segunda.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), segunda));
     programa().commit();
     EXPECT_EQ(segunda.get(), ccfHoje);
     EXPECT_EQ(um("SELECT count(*) FROM TbCCF"), "1");
@@ -142,7 +142,7 @@ TEST_F(CaixaServidorTest, TwoWorkstationsShareTheDaysCashAndIncorporateABulletin
     abreBcx(ccfHoje.toInt(), "900|", 1, 901);
     auto dupla = outraEstacao(comoCaixa(), QStringLiteral("SELECT NovoBcx FROM SpIncBCX('CTR', 1, '900|', 901, %1, %2, "
                                                           "current_date)").arg(ccfHoje).arg(codCaixa));
-    EXPECT_EQ(dupla.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), dupla));
     programa().commit();
     EXPECT_EQ(dupla.get(), "erro: O saldo do BCX 900 já foi incorporado a outro BCX.");
     EXPECT_EQ(um("SELECT Vlr_SldIni FROM TbBCX WHERE Num_BCX = 901"), "50.00");
@@ -150,12 +150,13 @@ TEST_F(CaixaServidorTest, TwoWorkstationsShareTheDaysCashAndIncorporateABulletin
 
 TEST_F(CaixaServidorTest, MovementsTakeDistinctNumbersAndTheTriggerLeavesNothingBehind)
 {
+    ccf(1, "current_date", "A");
     bcx(900, 1, "A", "N");
-    sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 900");
+    sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 900");  // what an incorporation would have brought
     programa().begin();
     const QString primeiro = valor("SELECT NumAut FROM SpCalculaAutenticacao('CTR', 900)");
     auto segunda = outraEstacao(comoCaixa(), "SELECT NumAut FROM SpCalculaAutenticacao('CTR', 900)");
-    EXPECT_EQ(segunda.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), segunda));
     programa().execute("SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'ALUNO', 1, 0, 10, 'RECEBIMENTO', '3.1.01', NULL, "
                        "NULL, 'N', NULL)");
     programa().commit();
@@ -191,9 +192,11 @@ TEST_F(CaixaServidorTest, MovementsTakeDistinctNumbersAndTheTriggerLeavesNothing
 
 TEST_F(CaixaServidorTest, EachRowOfAMultiRowInsertIsChecked)
 {
+    ccf(1, "current_date", "A");
     bcx(900, 1, "A", "N");
-    sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 900");
-    // The credit after the debit does not cover the moment the debit took the book below zero.
+    sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 900");  // what an incorporation would have brought
+    // The trigger itself, under a statement of several rows no writer of the program issues in this order: the
+    // credit after the debit does not cover the moment the debit took the book below zero.
     EXPECT_EQ(falha(*adminConnection, "INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES "
                                       "('CTR', 900, 1, 0, 100), ('CTR', 900, 2, 100, 0)"),
               "Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");

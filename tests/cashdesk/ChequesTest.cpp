@@ -17,9 +17,10 @@ protected:
     {
         CaixaTest::SetUp();
         sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (1, 'ALUNO UM', 'M', 'CTR', 'S')");
-        ccf(900, "current_date - 1", "F");
-        ccf(901, "current_date", "A");
+        ccf(900, "current_date", "A");
         bcx(900, 900, "F", "N", "0", "1");
+        sql("UPDATE TbCCF SET Dat_CCF = current_date - 1, Flg_Sta = 'F' WHERE Num_CCF = 900");  // yesterday's, closed
+        ccf(901, "current_date", "A");
         bcx(901, 901, "A", "N");
         sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, "
             "Dat_Dep, Cod_Alu, Nom_Alu) VALUES "
@@ -157,7 +158,7 @@ TEST_F(ChequesTest, DeletesOnlyChequesToDepositAndOnlyWithTheRight)
         EXPECT_EQ(um("SELECT string_agg(Num_Chq, ',' ORDER BY Num_Chq) FROM TbCheques WHERE Sgl_Uni = 'CTR'"),
                   "12'3%,1234,12_3,777");
     }
-    App::instance().session().Cod_Grp = 99;
+    entraComo(criaUsuario("semdireito", "sd1"));
     TFrmConsCheques semDireito;
     EXPECT_FALSE(semDireito.BbtExcCheque->isEnabled());
     EXPECT_FALSE(semDireito.PanCCP->isEnabled());
@@ -239,9 +240,8 @@ TEST_F(ChequesTest, ChequeCarriesTheCCFOfItsBulletin)
     sql("UPDATE TbCheques SET Num_BCX = 901 WHERE Num_Chq = '1234'");   // a returned cheque moved to another bulletin
     sql("UPDATE TbCheques SET Num_CCF = 5 WHERE Num_Chq = '12''3%'");   // never written by hand
     EXPECT_EQ(ccfs(), QString("12'3%:900 1234:901"));
-    ccf(902, "current_date + 1", "A");
-    sql("UPDATE TbBCX SET Num_CCF = 902 WHERE Num_BCX = 900");
-    EXPECT_EQ(ccfs(), QString("12'3%:902 1234:901"));
+    sql("UPDATE TbBCX SET Num_CCF = 901 WHERE Num_BCX = 900");
+    EXPECT_EQ(ccfs(), QString("12'3%:901 1234:901"));
     sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq) VALUES ('CTR', 77, '1', '0001', '1', '0')");
-    EXPECT_EQ(ccfs(), QString("0:- 12'3%:902 1234:901"));
+    EXPECT_EQ(ccfs(), QString("0:- 12'3%:901 1234:901"));
 }

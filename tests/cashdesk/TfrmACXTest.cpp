@@ -38,11 +38,11 @@ TEST_F(TfrmACXTest, NewBulletinInANewOrInTodaysOpenCash)
               "true AN 0.00");
 
     // A second cashier on the same day joins today's cash.
-    sql(QStringLiteral("UPDATE TbBCX SET Flg_Sta = 'F', Cod_Usu = 1 WHERE Num_BCX = %1").arg(primeiro));
+    entraComo(criaCaixa("caixa2", "cx2"));
     const int segundo = confirmaNovo({ui::Answer::Yes});
     EXPECT_NE(segundo, -1);
     EXPECT_EQ(um("SELECT count(*) FROM TbCCF"), "1");
-    EXPECT_EQ(um("SELECT count(DISTINCT Num_CCF) FROM TbBCX"), "1");
+    EXPECT_EQ(um("SELECT count(DISTINCT Num_CCF) || ' ' || count(DISTINCT Cod_Usu) FROM TbBCX"), "1 2");
 }
 
 TEST_F(TfrmACXTest, TodaysCashClosedOffersTheDayAfterTheLatest)
@@ -122,10 +122,9 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
 // one far down is marked with its balance.
 TEST_F(TfrmACXTest, LongIncorporationGridIsPagedAndARowFarDownIsMarked)
 {
-    sql(QStringLiteral("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Vlr_SldDin, "
-                       "Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot) SELECT 'CTR', 1000 - g, current_date, %1, 'F', "
-                       "CASE WHEN g % 10 = 0 THEN 'S' ELSE 'N' END, 0, g + 0.25, 0, 0, g + 0.25 FROM generate_series(1, 400) g")
-            .arg(codCaixa));
+    ccf(1, "current_date", "A");
+    for (int g = 1; g <= 400; ++g)
+        bcx(1000 - g, 1, "F", g % 10 == 0 ? "S" : "N", QString::number(g) + ".25");
     TfrmACX acx(nullptr, -1);
     auto* m = acx.wwDbGrdIncorpora->model();
     EXPECT_LT(m->rowCount(), 360);

@@ -1,5 +1,6 @@
 #include "enrolment/ArquivoTransferencia.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QDir>
 #include <QFile>
@@ -288,7 +289,7 @@ TEST_F(TransferenciaEntreFiliaisTest, AnyFaultWritesNothing)
     // A history row the server refuses (here a class code beyond its column) rolls the student back too.
     ArquivoLido ruim = a;
     ruim.he[0].insert("Num_Tur", 99999);
-    EXPECT_THROW(grava(*norte_, ruim, contexto("2026/2")), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { grava(*norte_, ruim, contexto("2026/2")); }), "22003 smallint out of range");
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbAlunos"), "1");
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbMatricula"), "0");
 }
@@ -317,5 +318,7 @@ TEST_F(TransferenciaEntreFiliaisTest, LirvaneLessonsTravelAndTheFileIsWrittenToD
                                      "FROM TbLicMatLV WHERE Cod_Alu = %1").arg(r.codAlu)),
               "1:9.75,2:-");
     EXPECT_EQ(noNorte(QStringLiteral("SELECT Flg_Mat || Via_HE FROM TbMatricula WHERE Cod_Alu = %1").arg(r.codAlu)), "TRS");
-    EXPECT_THROW(EscritorTransferencia::grava(pasta.path() + "/nao/existe", "X", bytes), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { EscritorTransferencia::grava(pasta.path() + "/nao/existe", "X", bytes); }),
+              QStringLiteral("Não foi possível gravar o arquivo de transferência \"%1/nao/existe/TROU-X.TXT\": "
+                             "No such file or directory").arg(pasta.path()));
 }

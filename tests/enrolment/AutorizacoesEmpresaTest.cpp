@@ -1,10 +1,12 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
+#include "core/session/Senha.h"
 #include "core/session/SessionState.h"
 #include "enrolment/TFrmConZizov.h"
 #include "enrolment/TFrmZizovAM.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,9 +68,9 @@ protected:
 TEST_F(AutorizacoesEmpresaTest, TheRegisterFollowsTheRight)
 {
     EXPECT_NE(ScreenRegistry::instance().find("MitSECEXAM"), nullptr);
+    entraComo(criaUsuario("autoriza", "au1", {TFrmZizovAM::kDireito}));
     EXPECT_TRUE(TFrmZizovAM::TemDireito());
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp) VALUES (2, 'RECEPCAO')");
-    App::instance().session().Cod_Grp = 2;
+    entraComo(criaUsuario("recepcao", "rc1"));
     EXPECT_FALSE(TFrmZizovAM::TemDireito());
     ScreenRegistry::instance().find("MitSECEXAM")->run(nullptr);
     EXPECT_EQ(prompts.texts(), QStringList{"Usuário sem permissão para acessar esta opção."});
@@ -105,11 +107,12 @@ TEST_F(AutorizacoesEmpresaTest, SaveDrawsTheCodeOfThePeriod)
 
 TEST_F(AutorizacoesEmpresaTest, ConcurrentSavesGetDistinctCodesAndARollbackGivesItBack)
 {
+    const db::ConnectParams estacao = database->as(createUser("estacao", "e1"), CodificaSenha("e1"));
     adminConnection->begin();
     EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/1')"), "9");
-    auto outra = std::async(std::launch::async, [this] {
+    auto outra = std::async(std::launch::async, [params = estacao] {
         db::Connection c("concorrente");
-        c.open(database->admin());
+        c.open(params);
         c.begin();
         db::Query q(c, "SELECT dbo.SpCalculaSeqZIZOV('2026/1')");
         q.exec();
@@ -118,7 +121,7 @@ TEST_F(AutorizacoesEmpresaTest, ConcurrentSavesGetDistinctCodesAndARollbackGives
         c.rollback();
         return codigo;
     });
-    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), outra));
     adminConnection->commit();
     EXPECT_EQ(outra.get(), 10);
     // The rolled-back 10 is drawn again.

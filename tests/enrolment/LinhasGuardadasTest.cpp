@@ -39,9 +39,11 @@ protected:
         sql("INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu) "
             "VALUES (2, 1, LOCALTIMESTAMP(0), 1, 1)");
         sql("INSERT INTO TbValorAcuPago (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu) VALUES ('2026/1', 2, 1, 250)");
-        sql("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta) VALUES ('CTR', 900, current_date, 'A')");
-        sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni) VALUES "
-            "('CTR', 900, 900, current_date, 1, 'F', 'N', 0), ('CTR', 901, 900, current_date, 1, 'A', 'N', 0)");
+        const QString caixa = criaCaixa("caixa", "cx1");
+        abreCCF(sessao(caixa), 900);
+        abreBCX(sessao(caixa), 900, 900);
+        sql("UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900");  // closed: no function of the server closes one
+        abreBCX(sessao(caixa), 901, 900);
         sql("INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip) "
             "VALUES ('CTR', 900, '001', '1', '1', '10', 100, 'A', 'V'), "
             "('CTR', 901, '001', '1', '1', '11', 50, 'A', 'V')");

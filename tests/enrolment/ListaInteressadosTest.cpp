@@ -85,18 +85,17 @@ protected:
 TEST_F(ListaInteressadosTest, InclusionsOfOneSecondNeverCollide)
 {
     // One transaction's inclusions share its clock; another workstation's come after them.
-    auto outra = std::make_unique<db::Connection>("outra");
-    outra->open(database->admin());
-    outra->begin();
+    db::Connection& outra = sessao(createUser("outra", "o1"));
+    outra.begin();
     adminConnection->begin();
     for (const char* nome : {"A", "B"}) {
         sql(QStringLiteral("INSERT INTO TbLIEV (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', '2000-01-01', '%1')").arg(nome));
         sql(QStringLiteral("INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', '2000-01-01', '%1')").arg(nome));
     }
     adminConnection->commit();
-    outra->execute("INSERT INTO TbLIEV (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', LOCALTIMESTAMP, 'C')");
-    outra->execute("INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', LOCALTIMESTAMP, 'C')");
-    outra->commit();
+    outra.execute("INSERT INTO TbLIEV (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', LOCALTIMESTAMP, 'C')");
+    outra.execute("INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu) VALUES ('2026/1', LOCALTIMESTAMP, 'C')");
+    outra.commit();
     for (const char* tabela : {"TbLIEV", "TbCCT"}) {
         EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Nom_Alu, '' ORDER BY Dat) || count(DISTINCT Dat) FROM %1").arg(tabela)),
                   "ABC3")
@@ -188,7 +187,7 @@ TEST_F(ListaInteressadosTest, AlterationChangesOnlyTheLoadedRow)
     });
     clica(l, "BtnAlterar");
     EXPECT_EQ(um("SELECT Dat::text || Rst_Con || Flg_DiaAul || (Dat_Con = current_date) || Cod_Usu FROM TbLIEV"),
-              momento + "LIGAR EM MARCO4true0");
+              momento + "LIGAR EM MARCO4true" + QString::number(App::instance().session().Cod_Usu));
 
     // Deleted by another workstation while the form is open: nothing is written.
     prompts.onDialog([&](QDialog& d) {

@@ -40,8 +40,7 @@ protected:
             "('CTR', '3.1.01', 'RECEITA')");
         sql("UPDATE TbOpeCaixa SET Num_CntCre = '3.1.01', Dsc_His = 'RECEBIDO' WHERE Tip_Ope IN ('RM', 'RF', 'RU', 'TB', 'RT')");
         sql("UPDATE TbOpeCaixa SET Cod_CFO = '5.933' WHERE Tip_Ope IN ('RM', 'RF', 'RT')");
-        caixa = createUser("caixa", "cx1");
-        sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(caixa));
+        caixa = criaCaixa("caixa", "cx1");
         codCaixa = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(caixa)).toInt();
         App::instance().DtbRADEZE().close();
         App::instance().DtbRADEZE().open(database->as(caixa, CodificaSenha("cx1")));
@@ -60,12 +59,11 @@ protected:
         EnrolmentTest::TearDown();
     }
 
+    // The cashier's bulletin 900 in today's cash 900.
     void abreBcx()
     {
-        sql("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta) VALUES ('CTR', 900, current_date, 'A')");
-        sql(QStringLiteral("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, "
-                           "Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot) VALUES ('CTR', 900, 900, current_date, %1, "
-                           "'A', 'N', 0, 0, 0, 0, 0)").arg(codCaixa));
+        abreCCF(sessao(caixa), 900);
+        abreBCX(sessao(caixa), 900, 900);
     }
 
     // A bar on the student, shown as the menu opens it.

@@ -61,7 +61,7 @@ TEST_F(MatriculaTest, OpensACashBookThroughACXAndEnrolsDependentOnAnotherPeriods
     sql("UPDATE TbMatricula SET Flg_Apr = 'S' WHERE Cod_Alu = 2");
     sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, Vlr_Par, Per_Des) "
         "VALUES ('2025/3', 2, 1, 1, 1, 1, 1, '2025-08-01', 100, 0)");
-    sql("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta) VALUES ('CTR', 1, current_date, 'A')");
+    abreCCF(sessao(caixa), 1);
     ao<TfrmACX>([this](TfrmACX& acx) {
         prompts.answer(ui::Answer::Yes);
         acx.BtnConfirma->click();

@@ -1,5 +1,6 @@
 #include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <future>
 
@@ -172,9 +173,7 @@ TEST_F(PosMatriculaTest, ProgramUserRunsTheChangesUnderHisOwnCode)
 // The screens open under their rights; the server functions, which write as their owner, ask for the same.
 TEST_F(PosMatriculaTest, ReEnrolmentAndTransferToAnotherUnitNeedTheirRights)
 {
-    const QString login = createUser("SECSD", "SENHA12");
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (9, 'SEM DIREITOS', 'N')");
-    sql(QStringLiteral("UPDATE TbUsuarios SET Cod_Grp = 9 WHERE Nom_Usu = '%1'").arg(login));
+    const QString login = criaUsuario("SECSD", "SENHA12");
     db::Connection secretaria(QStringLiteral("SECRETARIA_SD"));
     secretaria.open(database->as(login, CodificaSenha("SENHA12")));
     matricula(3, 1, 2, "MP", 1);
@@ -342,9 +341,10 @@ TEST_F(PosMatriculaTest, CollectivePlaceTakenMeanwhileByAnotherWorkstation)
 {
     matricula(1, 1, 2, "MP", 1);
     matricula(2, 1, 2, "MP", 1);
+    const db::ConnectParams estacao = database->as(createUser("estacao", "e1"), CodificaSenha("e1"));
     adminConnection->begin();
     matriculaNivel(5, 2, 1, "PM", 1, "2026/2");
-    auto outra = std::async(std::launch::async, [params = database->admin()] {
+    auto outra = std::async(std::launch::async, [params = estacao] {
         db::Connection c(QStringLiteral("outra_estacao_pmc"));
         c.open(params);
         try {
@@ -354,7 +354,7 @@ TEST_F(PosMatriculaTest, CollectivePlaceTakenMeanwhileByAnotherWorkstation)
         }
         return QStringLiteral("<no error>");
     });
-    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), outra));
     adminConnection->commit();
     EXPECT_EQ(outra.get(), "Nº de alunos não pode ser maior\r\nque nº de vagas diponíveis\r\nda Turma ABC2.1, Período 2/2026.");
     EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE Num_Per = '2026/2'"), "1");
@@ -414,16 +414,11 @@ TEST_F(PosMatriculaTest, ValidityChangesOnlyAPreEnrolment)
 
 TEST_F(PosMatriculaTest, PromotionalMessageNeedsTheRight)
 {
-    const QString login = createUser("SECMP", "SENHA12");
-    db::Connection secretaria(QStringLiteral("SECRETARIA_MP"));
-    secretaria.open(database->as(login, CodificaSenha("SENHA12")));
-    secretaria.execute("SELECT SpAltMsgPrmPMC('Matricule-se já!')");
+    sessao(criaUsuario("SECMP", "SENHA12", {"MitPreMatCol"})).execute("SELECT SpAltMsgPrmPMC('Matricule-se já!')");
     EXPECT_EQ(um("SELECT Sgl_Uni || ':' || Msg_PrmPMC FROM TbParametros"), "CTR:Matricule-se já!");
 
-    sql("DELETE FROM TbAcessos WHERE Cod_Grp = 1 AND Cod_Fun = (SELECT Cod_Fun FROM TbFuncoes "
-        "WHERE Nom_Obj = 'MitPreMatCol')");
     try {
-        secretaria.execute("SELECT SpAltMsgPrmPMC('OUTRA')");
+        sessao(criaUsuario("SECSD", "SENHA12")).execute("SELECT SpAltMsgPrmPMC('OUTRA')");
         ADD_FAILURE() << "accepted without the right";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), "Usuário sem direito de alterar a mensagem promocional.");

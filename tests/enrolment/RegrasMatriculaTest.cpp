@@ -1,6 +1,7 @@
+#include "core/session/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Bloqueio.h"
 
-#include <QThread>
 #include <future>
 #include <thread>
 
@@ -111,10 +112,11 @@ TEST_F(RegrasMatriculaTest, PlacesFollowStatusClassAndDelete)
 TEST_F(RegrasMatriculaTest, TwoWorkstationsRaceForTheLastPlace)
 {
     matricula(1, 1, 1, "PM", 1);
+    const db::ConnectParams estacao = database->as(createUser("estacao", "e1"), CodificaSenha("e1"));
     adminConnection->begin();
     matricula(2, 1, 1, "PM", 1);
     // The second workstation waits on the class row until the first one commits, then finds no place.
-    auto outra = std::async(std::launch::async, [params = database->admin()] {
+    auto outra = std::async(std::launch::async, [params = estacao] {
         db::Connection c(QStringLiteral("outra_estacao"));
         c.open(params);
         try {
@@ -125,7 +127,7 @@ TEST_F(RegrasMatriculaTest, TwoWorkstationsRaceForTheLastPlace)
         }
         return QStringLiteral("<no error>");
     });
-    EXPECT_EQ(outra.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), outra));
     adminConnection->commit();
     EXPECT_EQ(outra.get(), "Turma não possui mais vaga disponível.");
     EXPECT_EQ(vagas(1, 1), "0");
@@ -188,12 +190,29 @@ TEST_F(RegrasMatriculaTest, DeletingAPreEnrolment)
 
 TEST_F(RegrasMatriculaTest, CashMovementNeverTakesTheBookBelowZero)
 {
-    sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Vlr_SldIni) VALUES ('CTR', 1, 50)");
-    sql("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES ('CTR', 1, 1, 20, 0)");
-    EXPECT_EQ(erro("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES ('CTR', 1, 2, 0, 70.01)"),
-              "Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
-    EXPECT_EQ(erro("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES ('CTR', 1, 2, -1, 0)"),
-              "Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.");
-    sql("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb) VALUES ('CTR', 1, 2, 0, 70)");
-    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "2");
+    const QString caixa = criaCaixa("caixa", "cx1");
+    abreCCF(sessao(caixa), 1);
+    abreBCX(sessao(caixa), 1, 1);
+    sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 1");  // what an incorporation would have brought
+    // One movement as the cash screens write it: its number drawn, then the row, in one transaction.
+    db::Connection& c = sessao(caixa);
+    const auto movimento = [&c](const QString& cre, const QString& deb) {
+        c.begin();
+        try {
+            c.execute(QStringLiteral("SELECT SpInsMovBcx('CTR', 1, (SELECT NumAut FROM SpCalculaAutenticacao('CTR', 1)), "
+                                     "'M', NULL, 'ALUNO', 1, %1, %2, 'H', NULL, NULL, NULL, 'N', NULL)").arg(deb, cre));
+            c.commit();
+        } catch (const db::DbError& e) {
+            c.rollback();
+            return e.sqlState() + ' ' + e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(movimento("20", "0"), "");
+    EXPECT_EQ(movimento("0", "70.01"),
+              "P0001 Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
+    EXPECT_EQ(movimento("-1", "0"),
+              "P0001 Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.");
+    EXPECT_EQ(movimento("0", "70"), "");
+    EXPECT_EQ(um("SELECT count(*) || ' ' || string_agg(Num_Aut::text, ',' ORDER BY Num_Aut) FROM TbMovBcx"), "2 1,2");
 }

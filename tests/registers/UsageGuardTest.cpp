@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 // The delete guard of the registers on the server: TbVinculos, FnTabelasQueUsam and the trigger on every
 // register's table.
@@ -128,11 +129,7 @@ TEST_F(UsageGuardTest, ARowAnotherWorkstationIsStartingToUseIsNotDeleted)
 TEST_F(UsageGuardTest, TheBranchKeepsOneParameterRow)
 {
     sql("INSERT INTO TbParametros (Sgl_Uni) VALUES ('CTR')");
-    EXPECT_THROW(
-        try { adminConnection->execute("INSERT INTO TbParametros (Sgl_Uni) VALUES ('CTR')"); } catch (const db::DbError& e) {
-            EXPECT_EQ(e.sqlState(), "23505");
-            throw;
-        },
-        db::DbError);
+    EXPECT_TRUE(testsupport::recusa([this] { sql("INSERT INTO TbParametros (Sgl_Uni) VALUES ('CTR')"); })
+                    .startsWith("23505 "));
     EXPECT_EQ(um("SELECT count(*) FROM TbParametros"), "1");
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Senha.h"
 #include "platform/db/VerificadorSenha.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -310,7 +311,8 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
     // The server accepts the scrambled form only, as psql with it would.
     EXPECT_TRUE(conecta(usuario, "ABC123"));
     db::Connection simples("SIMPLES_TESTE");
-    EXPECT_THROW(simples.open(database->as(usuario, "ABC123")), db::DbError);
+    EXPECT_TRUE(testsupport::recusa([&] { simples.open(database->as(usuario, "ABC123")); })
+                    .contains("password authentication failed"));
 
     tela->close();
     entra(usuario, "ABC123");
@@ -402,9 +404,14 @@ TEST_F(AcessosAdminTest, ADeletedUserCanNoLongerConnect)
     pesquisa(usuario);
     const int codigo = edit("EdtCod_Usu")->text().toInt();
 
-    // A user with cash books stays.
-    db::Query bcx(*adminConnection, "INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Cod_Usu) VALUES ('ABC', 1, :c)");
-    bcx.bind("c", codigo).exec();
+    // A user with cash books stays. His bulletin is opened by the cash functions; no function deletes one.
+    sql("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '" + usuario + "'");
+    {
+        db::Connection caixa("caixa_sai");
+        caixa.open(database->as(usuario, CodificaSenha("SAI123")));
+        abreCCF(caixa, 1);
+        abreBCX(caixa, 1, 1);
+    }
     clica("BtnExcluir");
     EXPECT_EQ(prompts.texts(), QStringList{"Atenção: Este usuário possui BCX. Não é possível excluí-lo do sistema."});
     sql("DELETE FROM TbBCX");
@@ -495,7 +502,10 @@ TEST_F(AcessosAdminTest, OnlyGroupsHoldingTheUsersTabManageLogins)
     db::Connection gerencia("GERENTE_TESTE");
     gerencia.open(database->as(gerente, CodificaSenha("GER123")));
     db::Transaction t(gerencia);
-    EXPECT_THROW(gerencia.execute("SELECT SpInsUsuarioBD('sa', 'XYZ', 92, CAST(5 AS smallint), NULL, NULL, 'A')"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] {
+                  gerencia.execute("SELECT SpInsUsuarioBD('sa', 'XYZ', 92, CAST(5 AS smallint), NULL, NULL, 'A')");
+              }),
+              "42602 O nome do usuário deve ter de 1 a 20 letras maiúsculas, algarismos, espaços ou \"_\".");
 }
 
 // Groups and rights are written only by the server's functions, each of which asks for the tab it serves.
@@ -898,7 +908,8 @@ TEST_F(AcessosAdminTest, UserFunctionsRefuseBadNamesMissingGroupsAndPlainPasswor
     EXPECT_EQ(conta("SELECT count(*) FROM pg_roles WHERE rolname IN ('A''B', 'A;B', 'ABCDEFGHIJKLMNOPQRSTU')"), 0);
     const int codExistente = conta("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + existente + "'");
     EXPECT_EQ(chama(supervisor, "SELECT SpUpdSenhaBD($1, NULL, NULL, $2, CAST(99 AS smallint), NULL, NULL, 'A')", {existente, codExistente}), "23503");
-    EXPECT_THROW(sql("UPDATE TbUsuarios SET Cod_Grp = 99 WHERE Nom_Usu = '" + existente + "'"), db::DbError);
+    const QString semGrupo = "UPDATE TbUsuarios SET Cod_Grp = 99 WHERE Nom_Usu = '" + existente + "'";
+    EXPECT_TRUE(testsupport::recusa([&] { sql(semGrupo); }).startsWith("23503 "));
 
     // A user created inactive has a login that cannot connect; made active, it can.
     const QString inativo = nome("INATIVO");

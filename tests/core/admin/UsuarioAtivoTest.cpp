@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QThread>
 
@@ -99,10 +100,11 @@ TEST_F(UsuarioAtivoTest, AUserMadeInactiveOrRemovedLosesHisOpenSessions)
     g->execParams("SELECT SpDelUsuarioBD($1)", {removido});
     semSessoes(inativado);
     semSessoes(removido);
-    EXPECT_ANY_THROW(i->execute("SELECT 1"));
-    EXPECT_ANY_THROW(r->execute("SELECT 1"));
+    for (const auto& sessao : {i.get(), r.get()})
+        EXPECT_TRUE(testsupport::recusa([&] { sessao->execute("SELECT 1"); })
+                        .contains("terminating connection due to administrator command"));
     EXPECT_NO_THROW(g->execute("SELECT 1"));
-    EXPECT_ANY_THROW(conecta(inativado, "I1"));
+    EXPECT_TRUE(testsupport::recusa([&] { conecta(inativado, "I1"); }).contains("is not permitted to log in"));
     EXPECT_EQ(um("SELECT btrim(Flg_Sit) FROM TbUsuarios WHERE Nom_Usu = '" + inativado + "'"), "I");
 }
 

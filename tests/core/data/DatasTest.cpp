@@ -258,7 +258,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
     }
 };
 

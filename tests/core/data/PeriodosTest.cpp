@@ -94,7 +94,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
         for (const char* p : {"2003/1", "2003/2", "2003/3", "2004/1", "2004/2", "9999/9"})
             sql(QStringLiteral("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) "
                                "VALUES ('%1', '2003-01-01', '2003-06-30')").arg(p));

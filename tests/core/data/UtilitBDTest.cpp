@@ -4,8 +4,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Bloqueio.h"
+#include "tests/support/Recusa.h"
 
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
     }
 };
 
@@ -116,7 +117,8 @@ TEST_F(UtilitBDDbTest, PlanoTemVencimentosWantsADateOfTheChosenSetForEveryInstal
     EXPECT_TRUE(PlanoTemVencimentos("2004/1", 3, "A1"));
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A3"));
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 3, "A2"));
-    EXPECT_THROW(PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([] { PlanoTemVencimentos("2004/1", 3, "Dat_Ven IS NULL OR 1=1 --"); }),
+              "Conjunto de vencimentos inválido: Dat_Ven IS NULL OR 1=1 --");
     // A missing row counts as a missing date; the plan paid at enrolment needs none.
     sql("INSERT INTO TbDatVen (Num_Per, Pla_Pgto, Num_Par, Dat_Ven) VALUES ('2004/1', 4, 2, '2004-03-10')");
     EXPECT_FALSE(PlanoTemVencimentos("2004/1", 4, "PA"));
@@ -145,7 +147,8 @@ TEST_F(UtilitBDDbTest, ObtemCampoPorColunaReadsTheFieldOfTheColumn)
     const QString linha = "FI,\"2004/1\",\"2004-02-01\",\"2004-06-30\",\"2\"";
     EXPECT_EQ(ObtemCampoPorColuna(linha, "TbPeriodos", "Dat_UltAul"), "2004-06-30");
     EXPECT_EQ(ObtemCampoPorColuna(linha, "TBPERIODOS", "NUM_PER"), "2004/1");
-    EXPECT_THROW(ObtemCampoPorColuna(linha, "TbPeriodos", "Nao_Existe"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { ObtemCampoPorColuna(linha, "TbPeriodos", "Nao_Existe"); }),
+              "Coluna Nao_Existe não existe na tabela TbPeriodos.");
 }
 
 TEST_F(UtilitBDDbTest, AtualizaMovEstoqueBooksBalancesAndRows)
@@ -243,8 +246,8 @@ protected:
     }
 
     // Draws a number on a second workstation (its own thread and connection) and waits until that draw is
-    // blocked by the first workstation's lock or done.
-    void outraEstacao(const QString& nome)
+    // blocked by the first workstation's lock (true) or done.
+    bool outraEstacao(const QString& nome)
     {
         resultado = 0;
         terminou = false;
@@ -255,15 +258,7 @@ protected:
             resultado = db::callFunction(c, "SpCalculaSequencia", {{"Nome", nome}, {"RB", "S"}}).value(0).toInt();
             terminou = true;
         });
-        for (int i = 0; i < 500 && !terminou; ++i) {
-            db::Query q(*adminConnection, "SELECT count(*) FROM pg_stat_activity "
-                                          "WHERE datname = current_database() AND wait_event_type = 'Lock'");
-            q.exec();
-            q.first();
-            if (q.value(0).asInt() > 0)
-                return;
-            QThread::msleep(10);
-        }
+        return testsupport::aguardaBloqueio(database->admin(), [this] { return terminou.load(); });
     }
 
     QString usuario;
@@ -290,8 +285,7 @@ TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
     // A second workstation waits for the first one's transaction and then gets the next number.
     c.begin();
     EXPECT_EQ(ObtemSequencia("Cod_Alu"), 5);
-    outraEstacao("Cod_Alu");
-    EXPECT_FALSE(terminou);
+    EXPECT_TRUE(outraEstacao("Cod_Alu"));
     c.commit();
     outra.join();
     EXPECT_EQ(resultado, 6);
@@ -299,8 +293,7 @@ TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
     // Also for a name drawn for the first time; the first one's rollback leaves the number to the second.
     c.begin();
     EXPECT_EQ(ObtemSequencia("Num_Lot"), 1);
-    outraEstacao("Num_Lot");
-    EXPECT_FALSE(terminou);
+    EXPECT_TRUE(outraEstacao("Num_Lot"));
     c.rollback();
     outra.join();
     EXPECT_EQ(resultado, 1);

@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
         sql("CREATE TABLE dbo.TbProva (Cod integer PRIMARY KEY, Nom varchar(10), Atv char(1), Qtd integer)");
         sql("CREATE TABLE dbo.TbProvaLog (Cod integer)");
         // A register's sequence is one the database knows, as each area's script lists its own.

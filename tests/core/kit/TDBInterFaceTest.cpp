@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -269,7 +270,8 @@ TEST_F(TDBInterFaceTest, InsideATransactionRefusalsAndErrorsAreThrownNotShown)
     }
     edit("EdtNom")->setText("CINCO");
     edit("EdtVlr")->setText("1,5,0");
-    EXPECT_THROW(dbi->save(true), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { dbi->save(true); }),
+              "Valor inválido: \"1,5,0\".\nCorrija-o e grave novamente.");
     edit("EdtVlr")->setText("2,5");
     edit("EdtNom")->setText("LONGO DEMAIS PARA A COLUNA");
     try {

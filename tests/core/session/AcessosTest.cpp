@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        App::instance().DtbRADEZE().open(database->admin());
+        abreSessaoFilial();
         sql("INSERT INTO TbFuncoes (Cod_Fun, Dsc_Fun, Nom_Obj) VALUES "
             "(901, 'UMA', 'BtnUma'), (902, 'DUAS', 'BtnDuas'), (903, 'DUAS DE NOVO', 'BtnDuas'), "
             "(904, 'ABA', 'TabPrecos'), (905, 'OUTRO GRUPO', 'BtnOutro'), (906, 'RAIZ', 'MitRaiz'), "

@@ -120,14 +120,9 @@ TEST_F(MainWindowTest, CaptionStatusBarAndTheExitQuestion)
 // granted twice gives no right, the items of a disabled submenu are not examined, headers are left alone.
 TEST_F(MainWindowTest, TheGroupsRightsEnableExactlyItsItems)
 {
-    const QString usuario = createUser("SECRETARIA", "ABC123");
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (5, 'SECRETARIAS', 'N')");
-    db::Query grupo(*adminConnection, "UPDATE TbUsuarios SET Cod_Grp = 5 WHERE Nom_Usu = :n");
-    grupo.bind("n", usuario).exec();
     sql("INSERT INTO TbFuncoes (Cod_Fun, Dsc_Fun, Nom_Obj) VALUES (900, 'FILIAIS DO GRUPO (REPETIDA)', 'MitFilGrp')");
-    sql("INSERT INTO TbAcessos (Cod_Grp, Cod_Fun) SELECT 5, Cod_Fun FROM TbFuncoes "
-        "WHERE Nom_Obj IN ('MitMnuGer', 'MitIniFil', 'MitSalAul', 'MitCadEsc', 'MitFilGrp', 'MitJan', 'MitCascata', "
-        "'MitDicas')");
+    const QString usuario = criaUsuario("SECRETARIA", "ABC123", {"MitMnuGer", "MitIniFil", "MitSalAul", "MitCadEsc",
+                                                                 "MitFilGrp", "MitJan", "MitCascata", "MitDicas"});
     for (const char* item : {"MitSalAul", "MitFilGrp", "MitConQuaHor", "MitCadTur"})
         ScreenRegistry::instance().add(item, OpenMode::Create, [](QWidget* p) { return new TelaTeste(p); });
     entra(usuario, "ABC123");
@@ -137,7 +132,7 @@ TEST_F(MainWindowTest, TheGroupsRightsEnableExactlyItsItems)
     alcancaveis.sort();
     EXPECT_EQ(alcancaveis.join(' ').toStdString(), "MitCascata MitDicas MitIniFil MitJan MitMnuGer MitSalAul");
     EXPECT_FALSE(main.findChild<QAction*>("MitFilGrp")->isEnabled());
-    EXPECT_TRUE(TemAcesso("MitFilGrp", 5));
+    EXPECT_TRUE(TemAcesso("MitFilGrp", App::instance().session().Cod_Grp));
     EXPECT_FALSE(main.findChild<QAction*>("MitCadEsc")->isEnabled());  // granted, but no screen yet
     // "OPERAR PERÍODO" and "INICIAR PERÍODO" are not held: their items keep the state they were built with.
     EXPECT_FALSE(main.findChild<QAction*>("MitOpePer")->isEnabled());

@@ -2,6 +2,7 @@
 #include "registers/branch/TFrmCadCDP.h"
 #include "registers/branch/TFrmImCadCDP.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -42,6 +43,7 @@ protected:
 // The server keeps the bands of one level and letter apart, whoever writes them.
 TEST_F(TFrmCadCDPTest, BandsOfOneLevelAndLetterShareNoValue)
 {
+    const QString kFaixas = "23514 Intervalo de Faixas inválido !";
     const struct {
         const char* valores;
         bool aceita;
@@ -58,13 +60,11 @@ TEST_F(TFrmCadCDPTest, BandsOfOneLevelAndLetterShareNoValue)
     for (const auto& c : casos) {
         const QString insere = QStringLiteral("INSERT INTO TbDespProfCurReg (Cod_Cur, Num_Niv, Let, Fxa_Ini, Fxa_Fim, "
                                               "Vlr_TotPer) VALUES (%1, 1)").arg(c.valores);
-        if (c.aceita)
-            EXPECT_NO_THROW(sql(insere)) << c.valores;
-        else
-            EXPECT_THROW(sql(insere), db::DbError) << c.valores;
+        EXPECT_EQ(testsupport::recusa([&] { sql(insere); }), c.aceita ? QString() : kFaixas) << c.valores;
     }
     // Widening a stored band over its neighbour is refused too; changing its own values is not.
-    EXPECT_THROW(sql("UPDATE TbDespProfCurReg SET Fxa_Fim = 11 WHERE Let = 'A' AND Num_Niv = 1 AND Fxa_Ini = 1"), db::DbError);
+    const QString alarga = "UPDATE TbDespProfCurReg SET Fxa_Fim = 11 WHERE Let = 'A' AND Num_Niv = 1 AND Fxa_Ini = 1";
+    EXPECT_EQ(testsupport::recusa([&] { sql(alarga); }), kFaixas);
     EXPECT_NO_THROW(sql("UPDATE TbDespProfCurReg SET Fxa_Fim = 9 WHERE Let = 'A' AND Num_Niv = 1 AND Fxa_Ini = 1"));
 }
 

@@ -1,12 +1,12 @@
 #include "platform/db/Senha.h"
 #include "registers/branch/TFrmCadEscolas.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Bloqueio.h"
 
 #include <QComboBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <chrono>
-#include <thread>
+#include <future>
 
 class TFrmCadEscolasTest : public RegisterScreenTest<TFrmCadEscolas> {
 protected:
@@ -71,26 +71,25 @@ TEST_F(TFrmCadEscolasTest, ConcurrentNewSchoolsGetDistinctCodes)
     a.exec();
     a.first();
     const int codigoA = a.value(0).asInt();
-    int codigoB = 0;
-    const db::ConnectParams params = database->as(usuario, CodificaSenha("SENHA12"));
-    std::thread segunda([&] {
+    auto segunda = std::async(std::launch::async, [params = database->as(usuario, CodificaSenha("SENHA12"))] {
         db::Connection c("ESCOLA_SEGUNDA");
         c.open(params);
         db::Transaction t2(c);
         db::Query b(c, "SELECT Seq FROM SpCalculaSequencia('iCodEsc', 'S')");
         b.exec();
         b.first();
-        codigoB = b.value(0).asInt();
+        const int codigo = b.value(0).asInt();
         db::Query ins(c, "INSERT INTO TbEscolas (iCodEsc, sNomEsc) VALUES (:c, 'B')");
-        ins.bind("c", codigoB).exec();
+        ins.bind("c", codigo).exec();
         t2.commit();
+        return codigo;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The second draw waits for the first workstation's transaction.
+    EXPECT_TRUE(testsupport::aguardaBloqueio(database->admin(), segunda));
     db::Query ins(primeira, "INSERT INTO TbEscolas (iCodEsc, sNomEsc) VALUES (:c, 'A')");
     ins.bind("c", codigoA).exec();
     t1.commit();
-    segunda.join();
-    EXPECT_NE(codigoA, codigoB);
+    EXPECT_NE(codigoA, segunda.get());
     EXPECT_EQ(um("SELECT count(*) FROM TbEscolas"), "2");
 }
 

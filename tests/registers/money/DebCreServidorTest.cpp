@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Senha.h"
 #include "tests/registers/DebCreFixture.h"
+#include "tests/support/Recusa.h"
 
 namespace {
 
@@ -104,8 +105,7 @@ TEST_F(DebCreServidorTest, EntriesWithoutEnrolmentOrPriceAreRefusedAndMomentsNev
 
 TEST_F(DebCreServidorTest, TwoConnectionsCreditingOneLevelFollowOneAnother)
 {
-    db::Connection outra("DebCreOutra");
-    outra.open(database->admin());
+    db::Connection& outra = sessao(criaUsuario("outra", "o1", {"MitDebCrePer"}));
     {
         db::Transaction t(*adminConnection);
         EXPECT_EQ(lanca('C', "150.00"), "");
@@ -146,31 +146,25 @@ TEST_F(DebCreServidorTest, ExemptionsWriteTheInstalmentOffAndReopenIt)
 
 TEST_F(DebCreServidorTest, TheServerChecksTheRightsOfProgramUsers)
 {
-    const QString nome = createUser("debcre", "segredo");
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (7, 'SEM DIREITOS', 'N')");
-    db::Connection usuario("DebCreUsuario");
-    usuario.open(database->as(nome, CodificaSenha("segredo")));
+    const QString nome = criaUsuario("debcre", "segredo", {"MitDebCrePer", "MitIseParPer"});
+    db::Connection& usuario = sessao(nome);
     const int codUsu = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + nome + "'").toInt();
 
-    // Group 1 holds the rights: the entry is the connected user's, whatever user the statement names.
+    // With the rights, the entry is the connected user's, whatever user the statement names.
     EXPECT_EQ(erroDe(usuario, 'C', "250.00"), "");
     EXPECT_EQ(um("SELECT Cod_Usu FROM TbDebCrePer"), QString::number(codUsu));
     EXPECT_EQ(um("SELECT Cod_Usu FROM TbIsePar"), QString::number(codUsu));
     for (const QString& proibido : {QString("UPDATE TbDebCrePer SET Vlr_DebCre = 1"), QString("DELETE FROM TbDebCrePer"),
-                                    QString("INSERT INTO TbSaldoDebCre VALUES ('2026/3', 10, 1, 1, 'C', 50)")}) {
-        try {
-            db::Query(usuario, proibido).exec();
-            ADD_FAILURE() << proibido.toStdString();
-        } catch (const db::DbError&) {
-        }
-    }
+                                    QString("INSERT INTO TbSaldoDebCre VALUES ('2026/3', 10, 1, 1, 'C', 50)")})
+        EXPECT_TRUE(testsupport::recusa([&] { db::Query(usuario, proibido).exec(); }).startsWith("42501 "))
+            << proibido.toStdString();
     EXPECT_EQ(um("SELECT Vlr_DebCre FROM TbDebCrePer"), "250.00");
 
-    sql("UPDATE TbUsuarios SET Cod_Grp = 7 WHERE Nom_Usu = '" + nome + "'");
-    EXPECT_EQ(erroDe(usuario, 'C', "250.00"), "Usuário sem direito de lançar débitos e créditos.");
+    db::Connection& semDireito = sessao(criaUsuario("semdireito", "segredo"));
+    EXPECT_EQ(erroDe(semDireito, 'C', "250.00"), "Usuário sem direito de lançar débitos e créditos.");
     try {
-        db::Query(usuario, "INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
-                           "VALUES ('2026/3', 10, 1, 1, 1, 4, 2, 'X')").exec();
+        db::Query(semDireito, "INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
+                              "VALUES ('2026/3', 10, 1, 1, 1, 4, 2, 'X')").exec();
         ADD_FAILURE();
     } catch (const db::DbError& e) {
         EXPECT_EQ(mensagem(e), "Usuário sem direito de isentar parcelas.");

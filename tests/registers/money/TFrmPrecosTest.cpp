@@ -241,13 +241,12 @@ TEST_F(TFrmPrecosTest, GenerationRefusesAnAdjustmentThatGivesNoPrice)
 
 TEST_F(TFrmPrecosTest, PagesFollowTheGroupsRights)
 {
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp) VALUES (7, 'SECRETARIA')");
-    App::instance().session().Cod_Grp = 7;
+    entraComo(criaUsuario("secretaria", "sc1"));
     abrePrecos();
     EXPECT_EQ(prompts.texts(),
               QStringList{"Este usuário não tem acesso a nenhuma função de Mensalidades de Grupos de Filiais."});
 
-    sql("INSERT INTO TbAcessos (Cod_Grp, Cod_Fun) SELECT 7, Cod_Fun FROM TbFuncoes WHERE Nom_Obj = 'TbsGeracao'");
+    entraComo(criaUsuario("geracao", "ge1", {"TbsGeracao"}));
     prompts.clear();
     abrePrecos();
     EXPECT_TRUE(prompts.texts().isEmpty());

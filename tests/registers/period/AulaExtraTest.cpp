@@ -1,12 +1,17 @@
 #include "platform/db/Senha.h"
 #include "registers/period/TFrmSnhPro.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+const QString kSoProfessor = "42501 Somente o professor confirma a aula extra para pagamento, com a sua senha.";
+}
 
 // An extra lesson of teacher 5, whose program user logs in with "SENHA12" and holds no right, confirmed
 // through the server by a secretary who holds only the classes register.
@@ -44,7 +49,11 @@ protected:
     {
         return um(QStringLiteral("SELECT Flg_Pgt FROM TbAulaExtra WHERE Dat_Aul = '%1'").arg(data));
     }
-    void comoSecretaria(const QString& comando) { conexao_->execute(comando); }
+    // The secretary's statement: the server's refusal ("SQLSTATE message"), or "" when it ran.
+    QString comoSecretaria(const QString& comando)
+    {
+        return testsupport::recusa([&] { conexao_->execute(comando); });
+    }
 
     QString professor_, secretaria_;
     std::unique_ptr<db::Connection> conexao_;
@@ -74,27 +83,31 @@ TEST_F(AulaExtraTest, OnlyTheTeachersPasswordConfirmsAndThreeFailuresBlockHim)
     sql("UPDATE TbAulaExtra SET Flg_Pgt = 'N'");
     EXPECT_EQ(confirma("SENHA12"), 2);
     // A lesson not stored yet is not confirmed.
-    EXPECT_THROW(confirma("SENHA12", 5, "2004-03-12"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { confirma("SENHA12", 5, "2004-03-12"); }),
+              "P0002 Grave a aula antes de confirmá-la para pagamento.");
     // The failures are not for users to read, nor their numbers to set.
-    EXPECT_THROW(comoSecretaria("SELECT * FROM TbFalhaConfAula"), db::DbError);
-    EXPECT_THROW(comoSecretaria("SELECT setval('dbo.sqtbfalhaconfaula', 1)"), db::DbError);
+    EXPECT_EQ(comoSecretaria("SELECT * FROM TbFalhaConfAula"), "42501 permission denied for table tbfalhaconfaula");
+    EXPECT_EQ(comoSecretaria("SELECT setval('dbo.sqtbfalhaconfaula', 1)"),
+              "42501 permission denied for sequence sqtbfalhaconfaula");
 }
 
 TEST_F(AulaExtraTest, AConfirmedLessonStaysAsItIs)
 {
     // No user writes the confirmation himself.
-    EXPECT_THROW(comoSecretaria("UPDATE TbAulaExtra SET Flg_Pgt = 'S' WHERE Cod_Pro = 7"), db::DbError);
-    EXPECT_THROW(comoSecretaria("INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) "
-                                "VALUES ('2004/1', 4, 1, 1, '2004-03-12', 7, 'S')"),
-                 db::DbError);
+    EXPECT_EQ(comoSecretaria("UPDATE TbAulaExtra SET Flg_Pgt = 'S' WHERE Cod_Pro = 7"), kSoProfessor);
+    EXPECT_EQ(comoSecretaria("INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) "
+                             "VALUES ('2004/1', 4, 1, 1, '2004-03-12', 7, 'S')"),
+              kSoProfessor);
     EXPECT_EQ(confirma("SENHA12"), 0);
     for (const char* comando : {"UPDATE TbAulaExtra SET Flg_Pgt = 'N' WHERE Cod_Pro = 5",
                                 "UPDATE TbAulaExtra SET Dat_Aul = '2004-03-15' WHERE Cod_Pro = 5",
                                 "DELETE FROM TbAulaExtra WHERE Cod_Pro = 5"})
-        EXPECT_THROW(comoSecretaria(comando), db::DbError) << comando;
+        EXPECT_EQ(comoSecretaria(comando),
+                  "42501 Aula extra já confirmada para pagamento não pode ser alterada nem excluída.")
+            << comando;
     EXPECT_EQ(confirmada(), "S");
     // An unconfirmed lesson is the user's to change.
-    comoSecretaria("DELETE FROM TbAulaExtra WHERE Cod_Pro = 7");
+    EXPECT_EQ(comoSecretaria("DELETE FROM TbAulaExtra WHERE Cod_Pro = 7"), "");
     EXPECT_EQ(um("SELECT count(*) FROM TbAulaExtra"), "1");
 }
 
@@ -139,14 +152,16 @@ TEST_F(AulaExtraTest, OnlyTheTeachersOwnSessionStoresTheConfirmation)
                                 "'2004-03-10', 5, %1)";
     const QString tentativa = conexao_->execParams(inicia, {}).value(0).toString();
     ASSERT_FALSE(tentativa.isEmpty());
-    EXPECT_THROW(conexao_->execParams(confirmaCom.arg(tentativa), {}), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { conexao_->execParams(confirmaCom.arg(tentativa), {}); }), kSoProfessor);
     EXPECT_EQ(confirmada(), "N");
 
     db::Connection professor("PROFESSOR_AE");
     professor.open(database->as(professor_, CodificaSenha("SENHA12")));
     // The teacher holds no right of the classes register: he starts nothing himself.
-    EXPECT_THROW(professor.execParams(inicia, {}), db::DbError);
-    EXPECT_THROW(professor.execParams(confirmaCom.arg(tentativa.toLongLong() + 1), {}), db::DbError);
+    EXPECT_EQ(testsupport::recusa([&] { professor.execParams(inicia, {}); }),
+              "42501 Usuário sem permissão para confirmar aulas extras.");
+    EXPECT_EQ(testsupport::recusa([&] { professor.execParams(confirmaCom.arg(tentativa.toLongLong() + 1), {}); }),
+              "P0002 A confirmação desta aula extra não foi iniciada.");
     EXPECT_EQ(confirmada(), "N");
     professor.execParams(confirmaCom.arg(tentativa), {});
     EXPECT_EQ(confirmada(), "S");

@@ -202,7 +202,9 @@ TEST_F(CadIniTest, ParameterChecksStopTheSaveAndLeaveTheRowAsItWas)
 TEST_F(CadIniTest, CashDeskStockChangesOnlyWithNoCashBookOpen)
 {
     parametrosGravados();
-    sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Flg_Sta) VALUES ('CTR', 1, 'A')");
+    const QString caixa = criaCaixa("caixa", "cx1");
+    abreCCF(sessao(caixa), 1);
+    abreBCX(sessao(caixa), 1, 1);
     abre();
     pagina(Parametros);
     controle<QCheckBox>("ChbEtqCxa")->setChecked(true);
@@ -211,7 +213,7 @@ TEST_F(CadIniTest, CashDeskStockChangesOnlyWithNoCashBookOpen)
     EXPECT_FALSE(controle<QCheckBox>("ChbEtqCxa")->isChecked());
     EXPECT_EQ(um("SELECT Flg_EtqCxa FROM TbParametros"), "N");
 
-    sql("UPDATE TbBCX SET Flg_Sta = 'F'");
+    sql("UPDATE TbBCX SET Flg_Sta = 'F'");  // closed: no function of the server closes one
     controle<QCheckBox>("ChbEtqCxa")->setChecked(true);
     grava();
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();

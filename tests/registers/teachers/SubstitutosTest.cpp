@@ -1,4 +1,5 @@
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 class SubstitutosTest : public RegistersTest {};
 
@@ -10,15 +11,19 @@ TEST_F(SubstitutosTest, APeriodsListIsCopiedWholeToALaterEmptyPeriod)
     EXPECT_EQ(um("SELECT string_agg(Cod_Pro || Flg_Seg || COALESCE(Flg_Sab, '-') || Flg_PX || Flg_QB, ',' ORDER BY Cod_Pro) "
                  "FROM TbDspProf WHERE Num_Per = '2004/2'"),
               "1MNSN,2TMNS");
-    const char* recusas[] = {
-        "SELECT SpTransfDspProf('2004/1', '2004/3')",  // the destination has rows
-        "SELECT SpTransfDspProf('2004/2', '2004/1')",  // not later
-        "SELECT SpTransfDspProf('2004/1', '2004/1')",
-        "SELECT SpTransfDspProf('2004/1', '9999/9')",  // the course line's pseudo-period
-        "SELECT SpTransfDspProf('2005/1', '2005/2')",  // nothing to copy
+    const QString kPosterior = "23514 O período de destino deve ser posterior ao de origem.";
+    const struct {
+        const char* chamada;
+        QString recusa;
+    } recusas[] = {
+        {"SELECT SpTransfDspProf('2004/1', '2004/3')", "23505 O período de destino já tem professores para substituição."},
+        {"SELECT SpTransfDspProf('2004/2', '2004/1')", kPosterior},
+        {"SELECT SpTransfDspProf('2004/1', '2004/1')", kPosterior},
+        {"SELECT SpTransfDspProf('2004/1', '9999/9')", kPosterior},  // the course line's pseudo-period
+        {"SELECT SpTransfDspProf('2005/1', '2005/2')", "P0002 Não há professores para substituição no período de origem."},
     };
-    for (const char* r : recusas)
-        EXPECT_THROW(sql(r), db::DbError) << r;
+    for (const auto& r : recusas)
+        EXPECT_EQ(testsupport::recusa([&] { sql(r.chamada); }), r.recusa) << r.chamada;
     EXPECT_EQ(um("SELECT count(*) FROM TbDspProf"), "5");
 }
 

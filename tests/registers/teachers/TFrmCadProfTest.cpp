@@ -4,6 +4,7 @@
 #include "registers/teachers/TFrmCadProf.h"
 #include "registers/teachers/TFrmImCadPro.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,12 +60,13 @@ protected:
         q.bind("c", cod).bind("n", nomHor).exec();
     }
 
-    // A program user linked to a teacher (none with 0), in a group: its login and its row.
-    QString usuario(const QString& base, int codPro, int grupo = 1)
+    // A program user linked to a teacher (none with 0): of group 1, or of an ordinary group holding only the
+    // rights named.
+    QString usuario(const QString& base, int codPro, const QStringList& direitos = {})
     {
-        const QString login = createUser(base, "SENHA12");
-        db::Query q(*adminConnection, "UPDATE TbUsuarios SET Cod_Pro = NULLIF(:c, 0), Cod_Grp = :g WHERE Nom_Usu = :n");
-        q.bind("c", codPro).bind("g", grupo).bind("n", login).exec();
+        const QString login = direitos.isEmpty() ? createUser(base, "SENHA12") : criaUsuario(base, "SENHA12", direitos);
+        db::Query q(*adminConnection, "UPDATE TbUsuarios SET Cod_Pro = NULLIF(:c, 0) WHERE Nom_Usu = :n");
+        q.bind("c", codPro).bind("n", login).exec();
         return login;
     }
 
@@ -288,8 +290,6 @@ TEST_F(TFrmCadProfTest, RenamingATeacherRenamesHisLoginKeepingThePassword)
 // Each refused rename leaves teacher, user and login as they were.
 TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
 {
-    sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (2, 'SECRETARIA', 'N')");
-    sql("INSERT INTO TbAcessos (Cod_Grp, Cod_Fun) SELECT 2, Cod_Fun FROM TbFuncoes WHERE Nom_Obj = 'MitQuaProAtv'");
     const QString ocupado = usuario("OCUPADO", 0);
     professor(1, "SUPERVISOR");
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
@@ -305,7 +305,7 @@ TEST_F(TFrmCadProfTest, RefusedRenamesChangeNothing)
     professor(3, criador);
     const QString admin = usuario("ADMIN", 4);
     professor(4, admin);
-    const QString comum = usuario("COMUM", 5, 2);
+    const QString comum = usuario("COMUM", 5, {"MitQuaProAtv"});
     professor(5, comum);
 
     const struct {
@@ -386,7 +386,9 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     // A linked program user keeps the teacher; the server says so whoever deletes.
     sql("UPDATE TbUsuarios SET Cod_Pro = 1 WHERE Cod_Usu = 1");
     sql("DELETE FROM TbTurmas; DELETE FROM TbFaltProf");
-    EXPECT_THROW(sql("DELETE FROM TbProfessor WHERE Cod_Pro = 1"), db::DbError);
+    EXPECT_EQ(testsupport::recusa([this] { sql("DELETE FROM TbProfessor WHERE Cod_Pro = 1"); }),
+              "23503 O professor tem um usuário do sistema vinculado. Um administrador deve excluir o usuário ou "
+              "desvinculá-lo do professor antes.");
     EXPECT_EQ(um("SELECT count(*) FROM TbProfessor"), "1");
 }
 

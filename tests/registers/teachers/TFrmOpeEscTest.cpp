@@ -2,6 +2,7 @@
 #include "registers/teachers/TFrmImOpeEsc.h"
 #include "registers/teachers/TFrmOpeEsc.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QComboBox>
 #include <QTableView>
@@ -79,9 +80,11 @@ TEST_F(TFrmOpeEscTest, AClashIsAnOverlapOnTheSameExamDateAndScale)
     EXPECT_TRUE(choque());
     EXPECT_EQ(um("SELECT FnDatPrvTurma('2004/1', 1::smallint, 1::smallint, 2::smallint, 'FE')"), "2004-06-21");
     // An exception only for a class meeting on its exam date's days.
-    EXPECT_THROW(sql("INSERT INTO TbExcDatPrv (Num_Per, Tip_Prv, Flg_DiaAul, Cod_Cur, Num_Niv, Num_Tur, Nov_DatPrv) "
-                     "VALUES ('2004/1', 'FE', '35', 1, 1, 1, '2004-06-25')"),
-                 db::DbError);
+    EXPECT_EQ(testsupport::recusa([this] {
+                  sql("INSERT INTO TbExcDatPrv (Num_Per, Tip_Prv, Flg_DiaAul, Cod_Cur, Num_Niv, Num_Tur, Nov_DatPrv) "
+                      "VALUES ('2004/1', 'FE', '35', 1, 1, 1, '2004-06-25')");
+              }),
+              "23514 A turma não tem aulas nos dias desta data de prova.");
 }
 
 TEST_F(TFrmOpeEscTest, AssociatingWarnsOfAClashAndKeepsOneTeacherPerClass)
