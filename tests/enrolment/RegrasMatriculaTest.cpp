@@ -1,4 +1,4 @@
-#include "core/session/Senha.h"
+#include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 #include "tests/support/Bloqueio.h"
 
