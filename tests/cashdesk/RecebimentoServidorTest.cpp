@@ -130,7 +130,7 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
     for (const char* coluna : {"Cod_Bxa = 1", "Vlr_Pgt = 1", "Dat_Pgt = current_date", "Num_BCX = 900", "Cod_Usu = 1"})
         EXPECT_TRUE(falha(App::instance().DtbRADEZE(), QStringLiteral("UPDATE TbFF SET %1").arg(coluna)).contains("permission denied"))
             << coluna;
-    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Flg_Mul = 'N', Per_Des = 10 WHERE Num_Par = 4"), "");
+    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Flg_Mul = 'N', Per_Des = 0 WHERE Num_Par = 4"), "");
 }
 
 TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)

@@ -12,6 +12,7 @@ protected:
         CaixaTest::SetUp();
         usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat"});
         sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(usuario));
+        ccf(1, "current_date", "A");
         bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));
         sql("UPDATE TbBCX SET Vlr_SldIni = 100 WHERE Num_BCX = 901");
         comum.open(database->as(usuario, CodificaSenha("cm1")));

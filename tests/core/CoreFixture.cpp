@@ -18,7 +18,7 @@ void CoreTest::SetUp()
     App::instance().setBranchParams(database->admin());
     // The recommended date format, so that the login asks nothing about it unless a test wants it to.
     settings::UserSettings().setValue("International/sShortDate", "dd/MM/yyyy");
-    senhas_.insert("SUPERVISOR", "KEBO");  // the delivered supervisor's password
+    senhas_.insert("SUPERVISOR", testsupport::TestServer::senhaSupervisor());  // the run's supervisor, one for the server
 }
 
 void CoreTest::TearDown()
