@@ -1,13 +1,18 @@
 #include "platform/server/EmbeddedServer.h"
 
+#include "platform/server/CalendarShift.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <memory>
 
 namespace server {
@@ -20,6 +25,38 @@ QString rootSecretPath()
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return dir + "/admin.ini";
+}
+
+void writeSample(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(folder);
+    QSaveFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        qWarning().noquote() << "The demo's sample" << file.fileName() << "was not written:" << file.errorString();
+}
+
+// The demo's sample files (every file of an area's demo folder but its scripts, such as the transfer file a
+// student brings from another branch) go to the user's documents folder on the calendar of the demo just built,
+// for the program's dialogs to open. A sample that cannot be written takes nothing from the demo itself.
+void writeDemoSamples(const db::ConnectParams& branchAdmin)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    db::Connection demo("embedded-samples");
+    demo.open(branchAdmin);
+    for (const QString& area : DatabaseBuilder::areas()) {
+        const QDir folder(DatabaseBuilder::defaultScriptsRoot() + "/" + area + "/demo");
+        for (const QFileInfo& sample : folder.entryInfoList(QDir::Files, QDir::Name)) {
+            if (sample.suffix() == "sql")
+                continue;
+            QFile shipped(sample.filePath());
+            if (!shipped.open(QIODevice::ReadOnly)) {
+                qWarning().noquote() << "The demo's sample" << shipped.fileName() << "was not read:" << shipped.errorString();
+                continue;
+            }
+            const QByteArray bytes = shipped.readAll();
+            writeSample(documents, sample.fileName(), CalendarShift::toDemo(demo, bytes).apply(bytes));
+        }
+    }
 }
 
 }  // namespace
@@ -83,6 +120,8 @@ db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announ
         tell(Step::Building);
         builder.create(admin, settings::kBranchDatabase, true);
         settings::writeDemoSettings();
+        admin.database = settings::kBranchDatabase;
+        writeDemoSamples(admin);
     } else {
         admin.database = settings::kBranchDatabase;
         db::Connection c("embedded-update");

@@ -12,7 +12,8 @@ namespace server {
 // The embedded default of a workstation with no alias configured: a private cluster in the user's data
 // folder (as root, a system folder owned by the postgres account), created with a generated administrator
 // password kept owner-only, and the branch database with the demo branch, whose documented login the machine's
-// settings then hold for F12 in the login window.
+// settings then hold for F12 in the login window, and whose sample files (the transfer file of a student from
+// another branch) the user's documents folder then holds on the demo's calendar.
 class EmbeddedServer {
 public:
     // A slow step ensure() is about to take: building the database (first start) or updating it to the

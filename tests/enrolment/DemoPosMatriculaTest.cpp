@@ -1,9 +1,18 @@
 #include "enrolment/ArquivoTransferencia.h"
+#include "platform/server/CalendarShift.h"
 #include "platform/server/DatabaseBuilder.h"
+#include "platform/server/EmbeddedServer.h"
+#include "platform/server/LocalCluster.h"
+#include "platform/settings/Settings.h"
 #include "tests/enrolment/DemoFixture.h"
+#include "tests/support/ServerClock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
 
 // The demo branch's enrolments after their first write, on a clone of the template with the demo scripts applied.
 class DemoPosMatriculaTest : public DemoTest {
@@ -12,15 +21,6 @@ protected:
     {
         DemoTest::SetUp();
         aplicaDemo();
-    }
-    // The sample file names the periods of the day it was written (2026/2 and 2026/3); the demo's own take their
-    // place.
-    QByteArray arquivoNoCalendario(const QByteArray& bytes)
-    {
-        QStringList partes = QString::fromLatin1(bytes).split("\"2026/2\"");
-        for (QString& parte : partes)
-            parte.replace("\"2026/3\"", "\"" + um("SELECT FnPeriodoDemo(0)") + "\"");
-        return partes.join("\"" + um("SELECT FnPeriodoDemo(-1)") + "\"").toLatin1();
     }
 };
 
@@ -46,7 +46,9 @@ TEST_F(DemoPosMatriculaTest, ChangedEnrolmentsAndTheReceivedFile)
     // The file NOR sent: its history line of the previous period, its enrolment of the current one continued.
     QFile arquivo(QDir(server::DatabaseBuilder::defaultScriptsRoot()).filePath("enrolment/demo/TROU-LUCAS MARTINS.TXT"));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const transferencia::ArquivoLido a = transferencia::LeitorTransferencia::le(arquivoNoCalendario(arquivo.readAll()));
+    const QByteArray enviado = arquivo.readAll();
+    const transferencia::ArquivoLido a =
+        transferencia::LeitorTransferencia::le(server::CalendarShift::toDemo(*adminConnection, enviado).apply(enviado));
     EXPECT_EQ(a.origem, "NOR");
     const transferencia::Recebimento r =
         transferencia::grava(*adminConnection, a, {"LUCAS MARTINS", atual, "9999/9", "CEN"});
@@ -64,4 +66,86 @@ TEST_F(DemoPosMatriculaTest, APackageAcrossTheRegularAndTheCourseLine)
                  "CROSS JOIN LATERAL SpCalculaParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, NULL) p "
                  "WHERE k.Cod_Alu = 310"),
               "1 " + um("SELECT FnPeriodoDemo(0)") + " 391.09,1 9999/9 391.09");
+}
+
+// The demo a workstation's first start builds, today and on a day of the year after next: the transfer file it
+// leaves in the user's documents reads, its instalments fall around the day, and its student is received into the
+// demo's current period, with his history line of the period before.
+class DemoArquivoDocumentosTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(testsupport::fakeClockLibrary().isEmpty()) << "libfaketime is missing: scripts/deps.sh installs it";
+        QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        std::unique_ptr<QSettings> s(settings::machineSettings());
+        s->setValue("Embedded/folder", pasta.path());
+        s->setValue("Embedded/port", testsupport::freePort());
+    }
+    void TearDown() override
+    {
+        banco.reset();
+        try {
+            server::LocalCluster({server::EmbeddedServer::clusterDir(), server::EmbeddedServer::port(), "sa", true}).stop();
+        } catch (const server::ServerError&) {
+        }
+    }
+
+    // The first start, with the server's clock on the day.
+    void primeiraPartida(const QDate& dia)
+    {
+        std::optional<testsupport::ClockOnDay> relogio;
+        if (dia != QDate::currentDate())
+            relogio.emplace(dia);
+        db::ConnectParams admin = server::EmbeddedServer::ensure();
+        relogio.reset();
+        const auto login = server::EmbeddedServer::adminLogin();
+        ASSERT_TRUE(login);
+        admin.user = login->user;
+        admin.password = login->password;
+        banco = std::make_unique<db::Connection>("demo-documentos");
+        banco->open(admin);
+    }
+    QString um(const QString& sqlText)
+    {
+        db::Query q(*banco, sqlText);
+        q.exec();
+        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+    }
+
+    QTemporaryDir pasta;
+    std::unique_ptr<db::Connection> banco;
+};
+
+INSTANTIATE_TEST_SUITE_P(HojeEOutroAno, DemoArquivoDocumentosTest, ::testing::Values(false, true));
+
+TEST_P(DemoArquivoDocumentosTest, TheFirstStartLeavesATransferFileOnTheDemosCalendar)
+{
+    const QString caminho =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/TROU-LUCAS MARTINS.TXT");
+    QFile::remove(caminho);
+    const QDate hoje = QDate::currentDate();
+    const QDate dia = GetParam() ? QDate(hoje.year() + 2, 2, 15) : hoje;
+    primeiraPartida(dia);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(um("SELECT current_date"), dia.toString(Qt::ISODate));
+    const QString atual = um("SELECT FnPeriodoDemo(0)");
+
+    const transferencia::ArquivoLido a = transferencia::LeitorTransferencia::leArquivo(caminho);
+    EXPECT_EQ(a.origem, "NOR");
+    ASSERT_EQ(a.ff.size(), 3);
+    EXPECT_LT(a.ff[0].value("Dat_Pgt").toDate(), dia);
+    EXPECT_GT(a.ff[2].value("Dat_Ven").toDate(), dia);
+    EXPECT_EQ(um(QStringLiteral("SELECT count(*) FROM TbPeriodos WHERE Num_Per = '%1' AND Dat_PriAul <= '%2' "
+                                "AND Dat_UltAul >= '%3'")
+                     .arg(atual, a.ff[0].value("Dat_Pgt").toDate().toString(Qt::ISODate),
+                          a.ff[2].value("Dat_Ven").toDate().toString(Qt::ISODate))),
+              "1");
+
+    const transferencia::Recebimento r = transferencia::grava(*banco, a, {"LUCAS MARTINS", atual, "9999/9", "CEN"});
+    EXPECT_EQ(r.linhaHE.value("Num_Per").toString(), atual);
+    EXPECT_EQ(r.linhaHE.value("Num_Niv").toLongLong(), 2);
+    EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Num_Per || Via_HE, ',') FROM TbMatricula WHERE Cod_Alu = %1").arg(r.codAlu)),
+              um("SELECT FnPeriodoDemo(-1)") + "S");
 }

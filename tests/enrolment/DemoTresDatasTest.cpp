@@ -20,10 +20,10 @@
 #include "platform/server/LocalCluster.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/enrolment/RespostasDialogos.h"
+#include "tests/support/ServerClock.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -32,63 +32,28 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// The library that makes a process's clock read another day (Debian's libfaketime).
-QString bibliotecaRelogio()
-{
-    QStringList pastas{QStringLiteral("/usr/lib/faketime")};
-    for (const QString& arquitetura : QDir(QStringLiteral("/usr/lib")).entryList({QStringLiteral("*-linux-gnu*")}, QDir::Dirs))
-        pastas << QStringLiteral("/usr/lib/%1/faketime").arg(arquitetura);
-    for (const QString& pasta : pastas)
-        if (QFile::exists(pasta + QStringLiteral("/libfaketime.so.1")))
-            return pasta + QStringLiteral("/libfaketime.so.1");
-    return {};
-}
-
-// A port no one listens on, as the system hands it out now.
-int portoLivre()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in endereco{};
-    endereco.sin_family = AF_INET;
-    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t tamanho = sizeof endereco;
-    int porto = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
-        porto = ntohs(endereco.sin_port);
-    ::close(s);
-    return porto;
-}
 
 // A server of its own whose clock starts at ten in the morning of the day, on which the builder makes the branch
 // database with the demo, as the first start of a fresh installation does.
 class ServidorNoDia {
 public:
     explicit ServidorNoDia(const QDate& dia)
-        : cluster_({pasta_.path() + QStringLiteral("/cluster"), portoLivre(), QStringLiteral("sa"), false})
+        : cluster_({pasta_.path() + QStringLiteral("/cluster"), testsupport::freePort(), QStringLiteral("sa"), false})
     {
         QFile::setPermissions(pasta_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         cluster_.init(senha_);
-        qputenv("LD_PRELOAD", bibliotecaRelogio().toLocal8Bit());
-        qputenv("FAKETIME", dia.toString(QStringLiteral("@yyyy-MM-dd 10:00:00")).toLatin1());
         try {
+            const testsupport::ClockOnDay relogio(dia);
             cluster_.start();
         } catch (const server::ServerError& e) {
-            limpaAmbiente();
             QFile log(cluster_.config().dataDir + QStringLiteral("/server.log"));
             log.open(QIODevice::ReadOnly);
             throw server::ServerError(e.message() + QString::fromLocal8Bit(log.readAll()));
         }
-        limpaAmbiente();
         try {
             server::DatabaseBuilder(server::DatabaseBuilder::defaultScriptsRoot())
                 .create(admin(QStringLiteral("postgres")), QStringLiteral("radeze"), true);
@@ -104,12 +69,6 @@ public:
     }
 
 private:
-    static void limpaAmbiente()
-    {
-        qunsetenv("LD_PRELOAD");
-        qunsetenv("FAKETIME");
-    }
-
     QTemporaryDir pasta_;
     server::LocalCluster cluster_;
     QString senha_ = QStringLiteral("Dia%1Demo").arg(QCoreApplication::applicationPid());
@@ -122,7 +81,7 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
-        ASSERT_FALSE(bibliotecaRelogio().isEmpty()) << "libfaketime is missing: scripts/deps.sh installs it";
+        ASSERT_FALSE(testsupport::fakeClockLibrary().isEmpty()) << "libfaketime is missing: scripts/deps.sh installs it";
         dia = QDate(QDate::currentDate().year(), GetParam(), 15);
         servidor = std::make_unique<ServidorNoDia>(dia);
         demo = std::make_unique<db::Connection>(QStringLiteral("demo-admin"));

@@ -5,16 +5,14 @@
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ServerClock.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using server::EmbeddedServer;
 using Step = EmbeddedServer::Step;
@@ -30,26 +28,12 @@ QString one(const db::ConnectParams& p, const QString& sql)
     return q.first() ? q.value(0).asString() : QString();
 }
 
-// A port no one listens on now: one the system hands out, so it is no client's port either.
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    const bool ok = ::bind(s, reinterpret_cast<sockaddr*>(&address), size) == 0
-                    && ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-    ::close(s);
-    return ok ? ntohs(address.sin_port) : 0;
-}
-
 }  // namespace
 
 // The embedded server of a workstation without an alias, in a folder and on a port of its own: the first start
-// builds the demo branch (with its documented login, which the machine's settings then hold for F12) and says
-// so; a start after new scripts updates it and says so; a start with nothing new says nothing. As root its
-// administrator login lives with the server, readable by root only.
+// builds the demo branch (with its documented login, which the machine's settings then hold for F12, and its
+// transfer file in the user's documents) and says so; a start after new scripts updates it and says so; a start
+// with nothing new says nothing. As root its administrator login lives with the server, readable by root only.
 TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
 {
     QTemporaryDir folder;
@@ -60,7 +44,7 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     const QString root = scripts.filePath("database");
     ASSERT_EQ(QProcess::execute("cp", {"-rL", server::DatabaseBuilder::defaultScriptsRoot(), root}), 0);
     qputenv("RADEZE_DATABASE_DIR", root.toLocal8Bit());
-    const int port = freePort();
+    const int port = testsupport::freePort();
     {
         std::unique_ptr<QSettings> s(settings::machineSettings());
         s->setValue("Embedded/folder", folder.path());
@@ -99,6 +83,23 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     admin.user = login->user;
     admin.password = login->password;
     EXPECT_EQ(one(admin, "SELECT count(*) > 0 FROM TbDicas"), "true");
+    // The transfer file of the demo's student from another branch waits in the user's documents, dated the day the
+    // demo was built and naming its current and previous periods; every other byte is the shipped file's (code
+    // page 1252, lines ended by CR LF).
+    QFile shipped(root + "/enrolment/demo/TROU-LUCAS MARTINS.TXT");
+    QFile written(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/TROU-LUCAS MARTINS.TXT");
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << written.fileName().toStdString();
+    const QByteArray original = shipped.readAll();
+    const QByteArray sample = written.readAll();
+    const QByteArray day = one(admin, "SELECT to_char(current_date, 'DD/MM/YYYY')").toLatin1();
+    EXPECT_TRUE(sample.startsWith("NOR,CEN," + day + "\r\n")) << sample.left(20).toStdString();
+    EXPECT_TRUE(sample.contains("HE,\"" + one(admin, "SELECT FnPeriodoDemo(-1)").toLatin1() + "\",\"1\",\"1\",\"3\""));
+    EXPECT_EQ(sample.count("FF,\"" + one(admin, "SELECT FnPeriodoDemo(0)").toLatin1() + "\""), 3);
+    EXPECT_TRUE(sample.contains("\"ROBERTO MARTINS\",\"S\xCDLVIA MARTINS\""));
+    EXPECT_EQ(sample.size(), original.size());
+    EXPECT_EQ(sample.count("\r\n"), original.count("\r\n"));
+    EXPECT_EQ(sample.count('\n'), sample.count("\r\n"));
     if (server::LocalCluster::runningAsRoot()) {
         const QString secret = folder.filePath("private/admin.ini");
         const auto rights = QFile::permissions(secret);

@@ -13,7 +13,7 @@ protected:
         RegistersTest::SetUp();
         sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, sNumPerLV) VALUES ('CTR', '2026/3', '9999/9')");
         sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul, Flg_Fxo, Num_DiaAtr) VALUES "
-            "('2026/3', '2026-08-03', '2026-12-11', 2, 'N', 30)");
+            "('2026/3', current_date - 60, current_date + 120, 2, 'N', 30)");
         sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
             "(1, 'I', 'ADU', 'ADULTOS', 'A', 'R', 1)");
         sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Flg_Uni) VALUES "

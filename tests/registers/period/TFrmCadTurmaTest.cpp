@@ -60,9 +60,12 @@ protected:
         form->findChild<QSpinBox*>("SpeNumVagas")->setValue(15);
         edit("MskHorIni")->setText(inicio);
         edit("MskHorFim")->setText(fim);
-        const QDate hoje = QDate::currentDate();
-        edit("wwDclPriAula")->setText(hoje.addDays(-7).toString("dd/MM/yyyy"));
-        edit("wwDclUltAula")->setText(hoje.addDays(40).toString("dd/MM/yyyy"));
+        // The first Thursday of the last seven days and one seven weeks later: a class day of none of these classes,
+        // whatever today is, so the save warns of both and goes on.
+        const QDate semanaPassada = QDate::currentDate().addDays(-7);
+        const QDate quinta = semanaPassada.addDays((Qt::Thursday - semanaPassada.dayOfWeek() + 7) % 7);
+        edit("wwDclPriAula")->setText(quinta.toString("dd/MM/yyyy"));
+        edit("wwDclUltAula")->setText(quinta.addDays(49).toString("dd/MM/yyyy"));
     }
     QString turmas() { return um("SELECT string_agg(Num_Tur || ':' || Num_Sal || ':' || coalesce(Cod_Pro::text, '-') "
                                  "|| ':' || Flg_DiaAul || ':' || Num_VagDsp, ' ' ORDER BY Num_Tur) FROM TbTurmas"); }
