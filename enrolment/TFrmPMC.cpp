@@ -11,6 +11,7 @@
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMsgProm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -97,6 +98,7 @@ void TFrmPMC::montaTela()
     wwDbgAlunos->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDbgAlunos->verticalHeader()->hide();
     wwDbgAlunos->horizontalHeader()->setSectionResizeMode(ColNomAlu, QHeaderView::Stretch);
+    ui::AjustaColunas(*wwDbgAlunos);
     layout->addWidget(wwDbgAlunos, 1);
     wwDlcNovTurAlu = Botao(this, "wwDlcNovTurAlu", QStringLiteral("Turma Nova do aluno..."));
     wwDlcNovTurAlu->setToolTip(QStringLiteral("Escolhe a turma nova do aluno da linha atual"));

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -129,7 +130,9 @@ public:
     }
 
 private:
-    // A window already shown grows to the width its grid now asks for, inside its area.
+    // A window already shown grows to the width its grid now asks for, inside its area. The layouts between
+    // them learn it at once: those of a hidden tab page would wait until it is shown, and the window must have
+    // room for every page.
     void alargaJanela()
     {
         QWidget* janela = &grade_;
@@ -137,6 +140,11 @@ private:
             janela = janela->parentWidget();
         if (!janela || !janela->isVisible() || janela->isMaximized())
             return;
+        for (QWidget* w = &grade_; w != janela; w = w->parentWidget()) {
+            if (QLayout* disposicao = w->layout())
+                disposicao->activate();
+            w->updateGeometry();
+        }
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
         const int falta = conteudo->minimumSizeHint().width() - conteudo->width();

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/money/TFrmImPrecos.h"
@@ -101,6 +102,7 @@ TFrmPrecos::TFrmPrecos(QWidget* parent) : TFrmCadastro(parent)
                                             "Aplicar em todas as mensalidades em 'aberto'"});
     DbgPrecosLV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgPrecosLV->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgPrecosLV);
     g->addWidget(LblPeriodo, 0, 0);
     g->addWidget(CbxNumPer, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Nível"), PanPreco), 1, 0);

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -50,6 +51,7 @@ QTableView* grade(QWidget* pai, const char* nome, db::DataSetModel* modelo)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    ui::AjustaColunas(*g);
     return g;
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,36 @@ TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
     modelo.insertRow(2);
     QApplication::processEvents();
     EXPECT_LE(titulos->sectionSize(1), grade->fontMetrics().averageCharWidth() * 50);
+}
+
+// A grid on a tab page not in view, in a layout within the page's, that widens when its model reloads: its window
+// makes room for it then, so that the page shows it whole when chosen.
+TEST_F(AjustesTelaTest, AGridOnAHiddenPageWidensItsWindow)
+{
+    QStandardItemModel modelo(1, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição")});
+    QWidget janela;
+    auto* abas = new QTabWidget(&janela);
+    (new QVBoxLayout(&janela))->addWidget(abas);
+    abas->addTab(new QLabel(QStringLiteral("primeira")), QStringLiteral("PRIMEIRA"));
+    auto* pagina = new QWidget;
+    auto* linhas = new QHBoxLayout;
+    (new QVBoxLayout(pagina))->addLayout(linhas);
+    auto* grade = new QTableView(pagina);
+    linhas->addWidget(grade);
+    abas->addTab(pagina, QStringLiteral("GRADE"));
+    grade->setModel(&modelo);
+    ui::AjustaColunas(*grade);
+    janela.show();
+    QApplication::processEvents();
+
+    modelo.setItem(0, 1, new QStandardItem(QString(45, QLatin1Char('W'))));
+    modelo.insertRow(1);
+    QApplication::processEvents();
+    abas->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(grade->visibleRegion().boundingRect().width(), grade->width());
+    EXPECT_GE(grade->width(), grade->horizontalHeader()->sectionSize(0) + grade->horizontalHeader()->sectionSize(1));
 }
 
 // Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a

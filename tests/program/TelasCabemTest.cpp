@@ -4,6 +4,7 @@
 #include "enrolment/TFrmFM1.h"
 #include "platform/ui/AjustesTela.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -16,7 +17,9 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,10 +76,10 @@ QStringList foraDaArea(QWidget& janela, const QRect& area)
     return fora;
 }
 
-// Every tab of every tab widget in turn, so that the buttons of each page are seen.
-QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
+// What a look at a window finds on every tab of every tab widget in turn, so that each page is seen.
+QStringList emCadaAba(QWidget& janela, const std::function<QStringList()>& olha)
 {
-    QStringList fora = foraDaArea(janela, area);
+    QStringList achados = olha();
     for (QTabWidget* abas : janela.findChildren<QTabWidget*>()) {
         const int atual = abas->currentIndex();
         for (int i = 0; i < abas->count(); ++i) {
@@ -84,13 +87,18 @@ QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
                 continue;
             abas->setCurrentIndex(i);
             QApplication::processEvents();
-            for (const QString& f : foraDaArea(janela, area))
-                fora << abas->tabText(i) + ": " + f;
+            for (const QString& f : olha())
+                achados << abas->tabText(i) + ": " + f;
         }
         abas->setCurrentIndex(atual);
     }
-    fora.removeDuplicates();
-    return fora;
+    achados.removeDuplicates();
+    return achados;
+}
+
+QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
+{
+    return emCadaAba(janela, [&] { return foraDaArea(janela, area); });
 }
 
 }  // namespace
@@ -195,4 +203,60 @@ TEST(VisualizadorMatricula, StaysAboveItsScreenWithoutHidingTheDialogsOpenedOver
     EXPECT_EQ(visualizador.windowType(), Qt::Dialog);
     ASSERT_TRUE(visualizador.windowHandle());
     EXPECT_EQ(visualizador.windowHandle()->transientParent(), tela.windowHandle());
+}
+
+namespace {
+
+// The window a widget lies in: a child window of the main window's area, or a window of its own.
+QWidget& janelaDe(QWidget& w)
+{
+    QWidget* janela = &w;
+    while (!janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
+        janela = janela->parentWidget();
+    return *janela;
+}
+
+// A window as wide as the area it opens in can give its grids no more room.
+bool ocupaALargura(QWidget& janela)
+{
+    const auto* sub = qobject_cast<QMdiSubWindow*>(&janela);
+    const int disponivel = sub ? sub->mdiArea()->viewport()->width() : janela.screen()->availableGeometry().width();
+    return janela.width() >= disponivel;
+}
+
+// The grids of a window in view whose columns are narrower than their titles or contents, or that the window
+// cuts on the right while it could still grow.
+QStringList gradesEstreitas(QWidget& janela)
+{
+    QStringList estreitas;
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        if (!grade->isVisible() || !grade->model())
+            continue;
+        estreitas << testsupport::colunasEstreitas(*grade);
+        const int visivel = grade->visibleRegion().boundingRect().width();
+        if (visivel < grade->width() && !ocupaALargura(janelaDe(*grade)))
+            estreitas << grade->objectName() + QStringLiteral(" cortada (%1 de %2)").arg(visivel).arg(grade->width());
+    }
+    return estreitas;
+}
+
+}  // namespace
+
+// Grids take the room their titles and contents need, on every page of every registered screen and of the
+// dialogs they open first.
+TEST_P(TelasCabemTest, GridsShowTheirTitlesAndContents)
+{
+    prompts.onDialog([this](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        problemas << emCadaAba(d, [&d] { return gradesEstreitas(d); });
+        d.hide();
+        return QDialog::Rejected;
+    });
+    principal->ExecutaItem(QString::fromStdString(GetParam()));
+    QApplication::processEvents();
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->isVisible())
+            problemas << emCadaAba(*janela, [janela] { return gradesEstreitas(*janela); });
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
