@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
@@ -222,6 +224,17 @@ void MantemNaTela(QWidget& janela)
     // A window nobody placed is placed by its dialog or by the window manager.
     if (janela.testAttribute(Qt::WA_Moved) && alvo.topLeft() != atual.topLeft())
         janela.move(alvo.topLeft());
+}
+
+int LarguraDoTitulo(const QWidget& janela)
+{
+    constexpr qreal kPontosDaBarra = 11;
+    constexpr int kBotoesDeCadaLado = 110;
+    QFont fonte = QApplication::font("QMdiSubWindowTitleBar");
+    fonte.setBold(true);
+    if (fonte.pointSizeF() < kPontosDaBarra)
+        fonte.setPointSizeF(kPontosDaBarra);
+    return QFontMetrics(fonte).horizontalAdvance(janela.windowTitle()) + 2 * kBotoesDeCadaLado;
 }
 
 void MostraAgora(QWidget& janela)

@@ -23,6 +23,10 @@ void instalaAjustesDeTela(QApplication& app);
 // Keeps a top-level window inside the available area of its screen, its frame included.
 void MantemNaTela(QWidget& janela);
 
+// The width a window needs for its whole title in the window manager's title bar: the title in a bold font of at
+// least eleven points, as title bars use whatever the program's font, centred between the frame's icon and buttons.
+int LarguraDoTitulo(const QWidget& janela);
+
 // Shows a window at once, before a long step that keeps the event loop waiting: the window system has shown
 // it, with its texts painted, when this returns (or after a second, should the window system not answer).
 void MostraAgora(QWidget& janela);
