@@ -204,6 +204,19 @@ QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo)
     return r;
 }
 
+QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area)
+{
+    const QRect abaixo(QPoint(vizinho.left(), vizinho.bottom() + 1), janela);
+    const QRect lados[] = {abaixo,
+                           {QPoint(vizinho.right() + 1, vizinho.top()), janela},
+                           {QPoint(vizinho.left(), vizinho.top() - janela.height()), janela},
+                           {QPoint(vizinho.left() - janela.width(), vizinho.top()), janela}};
+    for (const QRect& lado : lados)
+        if (const QRect r = DentroDaArea(lado, area); !r.intersects(vizinho))
+            return r.topLeft();
+    return DentroDaArea(abaixo, area).topLeft();
+}
+
 void instalaAjustesDeTela(QApplication& app)
 {
     if (!app.findChild<AjustesDeTela*>(QString(), Qt::FindDirectChildrenOnly))
@@ -224,6 +237,15 @@ void MantemNaTela(QWidget& janela)
     // A window nobody placed is placed by its dialog or by the window manager.
     if (janela.testAttribute(Qt::WA_Moved) && alvo.topLeft() != atual.topLeft())
         janela.move(alvo.topLeft());
+}
+
+void AbreAoLadoDe(QWidget& janela, const QRect& vizinho)
+{
+    if (!janela.testAttribute(Qt::WA_Resized))
+        janela.adjustSize();
+    const QScreen* tela = QGuiApplication::screenAt(vizinho.center());
+    const QRect area = (tela ? tela : janela.screen())->availableGeometry();
+    janela.move(AoLadoDe(vizinho, janela.size().grownBy(molduraDe(janela)), area));
 }
 
 int LarguraDoTitulo(const QWidget& janela)

@@ -52,6 +52,30 @@ TEST(DentroDaArea, MovesAndShrinksARectangleIntoTheArea)
         EXPECT_EQ(ui::DentroDaArea(c.janela, area, c.minimo), c.esperado) << c.janela.x() << "," << c.janela.y();
 }
 
+// A window opens beside what it must leave in view, on the first side with room, moved along that side into the
+// area; below it when no side has room.
+TEST(AoLadoDe, OpensOnTheFirstSideWithRoom)
+{
+    const QRect area(0, 0, 1366, 728);
+    const QSize janela(400, 300);
+    struct Caso {
+        const char* onde;
+        QRect vizinho;
+        QPoint esperado;
+    };
+    const Caso casos[] = {
+        {"room below", {100, 50, 760, 220}, {100, 270}},
+        {"below, moved left into the area", {1100, 50, 200, 220}, {966, 270}},
+        {"at the right: the bottom is near", {0, 300, 760, 300}, {760, 300}},
+        {"at the right, moved up into the area", {0, 450, 760, 220}, {760, 428}},
+        {"above: wide and low", {0, 500, 1366, 200}, {0, 200}},
+        {"at the left: tall and on the right", {800, 0, 566, 728}, {400, 0}},
+        {"no side has room: below, inside the area", {0, 0, 1366, 728}, {0, 428}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ui::AoLadoDe(c.vizinho, janela, area), c.esperado) << c.onde;
+}
+
 // A window placed past the screen's bottom (the transfer screen put its viewer under itself) opens inside it.
 TEST_F(AjustesTelaTest, AWindowPlacedPastTheEdgeOpensInsideTheScreen)
 {

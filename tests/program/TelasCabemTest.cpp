@@ -1,7 +1,10 @@
+#include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmMain.h"
 #include "enrolment/TFrmFM1.h"
+#include "enrolment/TFrmTROU.h"
+#include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/ColunasEstreitas.h"
@@ -9,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -258,5 +262,35 @@ TEST_P(TelasCabemTest, GridsShowTheirTitlesAndContents)
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela->isVisible())
             problemas << emCadaAba(*janela, [janela] { return gradesEstreitas(*janela); });
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+// The transfer screen moved down to the bottom of the main window's area shows a student's enrolments: the viewer
+// opens inside the screen's available area, beside the transfer screen, covering none of its buttons.
+TEST_F(TelasCabemTest, TheTransferViewerOpensOnTheScreenBesideTheTransferScreen)
+{
+    principal->ExecutaItem(QStringLiteral("MitTROU"));
+    QApplication::processEvents();
+    QMdiArea* mdi = principal->mdiArea();
+    ASSERT_EQ(mdi->subWindowList().size(), 1);
+    QMdiSubWindow* sub = mdi->subWindowList().constFirst();
+    auto* transferencia = qobject_cast<TFrmTROU*>(sub->widget());
+    ASSERT_TRUE(transferencia);
+    sub->move(0, mdi->viewport()->height() - sub->height());
+
+    db::Query aluno(*adminConnection, "SELECT M.Cod_Alu, A.Nom_Alu FROM TbMatricula M JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu "
+                                      "WHERE M.Num_Per = :p AND M.Via_HE = 'N' ORDER BY M.Cod_Alu LIMIT 1");
+    aluno.bind("p", ConvertePeriodo(transferencia->CbxNumPer->currentText().trimmed(), 0)).exec();
+    ASSERT_TRUE(aluno.first());
+    transferencia->CarregaAluno(aluno.value(0).asInt(), aluno.value(1).asString());
+    QApplication::processEvents();
+
+    const TFrmFM1& visor = *transferencia->FrmFM1;
+    ASSERT_TRUE(visor.isVisible());
+    const QRect r = visor.frameGeometry();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    for (QAbstractButton* b : transferencia->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !visor.isAncestorOf(b) && global(*b).intersects(r))
+            problemas << nome(*b);
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
