@@ -1,5 +1,6 @@
 #include "enrolment/TFrmPMC.h"
 
+#include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
@@ -477,7 +478,7 @@ void TFrmPMC::ConfirmaDestino(const QList<TPMC*>& linhas)
         }
         if (aptos.isEmpty())
             return;
-        const QDate validade = QDate::fromString(wwDlcDatValPMC->text(), QStringLiteral("dd/MM/yyyy"));
+        const QDate validade = LeData(wwDlcDatValPMC->text());
         if (!validade.isValid()) {
             ui::Prompts::error(QStringLiteral("'%1' não é uma data válida.").arg(wwDlcDatValPMC->text()));
             return;

@@ -335,7 +335,7 @@ void TFrmPlaPagto::GravaVencimento(int linha, int coluna)
         return;
     QTableWidgetItem* item = DbgDatVen->item(linha, coluna);
     const QString texto = item ? item->text().trimmed() : QString();
-    const QDate data = QDate::fromString(texto, "dd/MM/yyyy");
+    const QDate data = LeData(texto);
     if (!texto.isEmpty() && !data.isValid()) {
         ui::Prompts::error(QStringLiteral("'%1' não é uma data válida.").arg(texto));
         PreparaVencimentos();
@@ -353,6 +353,12 @@ void TFrmPlaPagto::GravaVencimento(int linha, int coluna)
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
         PreparaVencimentos();
+        return;
+    }
+    // Digits typed in one go show as the date they make.
+    if (data.isValid()) {
+        const QSignalBlocker silencio(DbgDatVen);
+        item->setText(data.toString(FormatoData));
     }
 }
 

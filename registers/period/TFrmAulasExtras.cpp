@@ -28,8 +28,6 @@ enum Coluna { kData, kNome, kConfirmada };
 constexpr int kDataGravada = Qt::UserRole;
 constexpr int kCodPro = Qt::UserRole + 1;
 
-QDate dataDe(const QString& texto) { return QDate::fromString(texto.trimmed(), FormatoData); }
-
 }  // namespace
 
 TFrmAulasExtras::TFrmAulasExtras(std::function<TurmaAulasExtras()> turma, QWidget* parent)
@@ -180,13 +178,13 @@ bool TFrmAulasExtras::Grava(int linha, bool nova)
             continue;
         if (!ValidaData(campo))
             return false;
-        *data = dataDe(campo->text());
+        *data = LeData(campo->text());
     }
     QTableWidgetItem* item = wwDbgAulaExtra->item(linha, kData);
     const QString texto = nova ? wwDclDatAula->text() : (item ? item->text() : QString());
     if (texto.trimmed().isEmpty())
         return false;
-    const QDate dia = dataDe(texto);
+    const QDate dia = LeData(texto);
     if (!dia.isValid()) {
         ui::Prompts::error(QStringLiteral("Data inválida."));
         return false;

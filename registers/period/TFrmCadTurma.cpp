@@ -59,7 +59,7 @@ bool horaVazia(const QLineEdit* e)
 
 QTime horaDe(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), kFormatoHora); }
 
-QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
 
 bool horaValida(QLineEdit* e, const QString& mensagem)
 {

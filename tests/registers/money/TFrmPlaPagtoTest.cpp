@@ -61,10 +61,12 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
     EXPECT_EQ(coluna(datas, 0), "2|3|4");
     QApplication::processEvents();
     EXPECT_EQ(testsupport::colunasEstreitas(*datas), QStringList());
-    datas->item(1, 1)->setText("10/10/2026");
+    // A date typed as digits in one go is written and shown as the date it makes.
+    datas->item(1, 1)->setText("101026");
     datas->item(1, 5)->setText("20/10/2026");
     EXPECT_EQ(um("SELECT Dat_Ven::text || ' ' || Dat_Alt4::text FROM TbDatVen WHERE Pla_Pgto = 4 AND Num_Par = 3"),
               "2026-10-10 2026-10-20");
+    EXPECT_EQ(datas->item(1, 1)->text(), "10/10/2026");
     datas->item(1, 5)->setText("31/02/2026");
     EXPECT_EQ(prompts.texts().last(), "'31/02/2026' não é uma data válida.");
     EXPECT_EQ(datas->item(1, 5)->text(), "20/10/2026");
