@@ -142,9 +142,8 @@ bool TFrmCadCCT::CarregaRegistro()
 
 void TFrmCadCCT::wwDlcProfessorCustomDlg()
 {
-    TFrmConPro pesquisa(this);
-    if (ui::runModal(pesquisa) == QDialog::Accepted && pesquisa.Selecionou)
-        wwDlcProfessor->setText(pesquisa.ObjTelaPro.Valores.value(3).toString().trimmed());
+    if (const auto professor = TFrmConPro::EscolheProfessor(this))
+        wwDlcProfessor->setText(professor->NomHor);
 }
 
 bool TFrmCadCCT::ValidaCampos()

@@ -159,13 +159,11 @@ void TFrmAulasExtras::Insere(int linha)
 
 bool TFrmAulasExtras::EscolheProfessor()
 {
-    TFrmConPro pesquisa(this);
-    pesquisa.TipoPesquisa = 3;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return false;
-    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
-    codProNovo_ = valores.value(1).toInt();
-    static_cast<QLineEdit*>(wwDclProfessor)->setText(valores.value(3).toString().trimmed());
+    codProNovo_ = professor->CodPro;
+    static_cast<QLineEdit*>(wwDclProfessor)->setText(professor->NomHor);
     return true;
 }
 
