@@ -4,11 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -64,6 +67,33 @@ void abreNosDocumentos(QFileDialog& dialogo)
     dialogo.setDirectory(QDir(documentos).exists() ? documentos : QDir::homePath());
 }
 
+// A file chooser's modification dates in the program's form: the toolkit writes them after the machine's locale,
+// which the program does not change.
+class DatasDoPrograma : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        constexpr int kColunaData = 3;
+        if (papel == Qt::DisplayRole && indice.column() == kColunaData)
+            if (const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(arquivos->lastModified(mapToSource(indice)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(indice, papel);
+    }
+};
+
+void mostraDatasDoPrograma(QFileDialog& dialogo)
+{
+    if (dialogo.proxyModel())
+        return;
+    auto* datas = new DatasDoPrograma(&dialogo);
+    dialogo.setProxyModel(datas);
+    // A chooser of the desktop's own keeps its dates.
+    if (dialogo.proxyModel() != datas)
+        delete datas;
+}
+
 class AjustesDeTela : public QObject {
     Q_OBJECT
 
@@ -75,8 +105,10 @@ protected:
     {
         if (evento->type() == QEvent::Show && !evento->spontaneous() && objeto->isWidgetType()) {
             auto* janela = static_cast<QWidget*>(objeto);
-            if (auto* dialogo = qobject_cast<QFileDialog*>(janela))
+            if (auto* dialogo = qobject_cast<QFileDialog*>(janela)) {
                 abreNosDocumentos(*dialogo);
+                mostraDatasDoPrograma(*dialogo);
+            }
             if (janela->isWindow() && ehJanelaComum(*janela))
                 MantemNaTela(*janela);
         } else if (evento->type() == QEvent::Polish) {

@@ -22,7 +22,7 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // For the whole program: every window opens inside the available area of its screen (a window placed past an
 // edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
 // program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
-// no folder opens in the user's documents folder.
+// no folder opens in the user's documents folder and shows its files' dates in the program's locale.
 void instalaAjustesDeTela(QApplication& app);
 
 // Keeps a top-level window inside the available area of its screen, its frame included.

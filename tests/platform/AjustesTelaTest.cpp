@@ -2,11 +2,14 @@
 #include "platform/ui/AreaRolavel.h"
 #include "platform/ui/Traducao.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -269,4 +272,33 @@ TEST_F(AjustesTelaTest, FileDialogsSpeakPortugueseAndOpenInTheDocumentsFolder)
     comPasta.setOption(QFileDialog::DontUseNativeDialog);
     comPasta.show();
     EXPECT_EQ(comPasta.directory().canonicalPath(), QDir(pasta.path()).canonicalPath());
+}
+
+// A file chooser's modification dates follow the program's Brazilian locale, not the machine's (English under a C
+// locale, as here).
+TEST_F(AjustesTelaTest, FileDialogDatesFollowTheProgramsLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("recibo.txt"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    const QDateTime modificado(QDate(2026, 3, 15), QTime(14, 5));
+    ASSERT_TRUE(arquivo.setFileTime(modificado, QFileDevice::FileModificationTime));
+    arquivo.close();
+
+    QFileDialog dialogo(nullptr, QStringLiteral("Arquivo"), pasta.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.show();
+    QAbstractProxyModel* lista = dialogo.proxyModel();
+    ASSERT_TRUE(lista);
+    auto* arquivos = qobject_cast<QFileSystemModel*>(lista->sourceModel());
+    ASSERT_TRUE(arquivos);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!arquivos->lastModified(arquivos->index(caminho)).isValid() && relogio.elapsed() < 5000)
+        QApplication::processEvents();
+    EXPECT_EQ(lista->mapFromSource(arquivos->index(caminho, 3)).data().toString(), QStringLiteral("15/03/2026 14:05"));
+    QLocale::setDefault(antes);
 }
