@@ -13,6 +13,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -128,6 +129,8 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
         this);
     DbgCheques = CriaGrade(this, QStringLiteral("DbgCheques"), modelo_);
     DbgCheques->setHorizontalHeader(new CabecalhoAgrupado(DbgCheques));
+    // The new header's sections start at the default width.
+    ui::AjustaColunas(*DbgCheques);
     layout->addWidget(DbgCheques, 1);
 
     auto* botoes = new QHBoxLayout;

@@ -44,7 +44,7 @@ DialogoValidade::DialogoValidade(QWidget* parent, const QString& nome, const QSt
 
 void DialogoValidade::adiciona(QWidget* controle) { layout_->insertWidget(layout_->count() - 1, controle); }
 
-QDate DialogoValidade::Validade() const { return QDate::fromString(wwDclDatVal->text(), QStringLiteral("dd/MM/yyyy")); }
+QDate DialogoValidade::Validade() const { return LeData(wwDclDatVal->text()); }
 
 bool DialogoValidade::ValidaValidade()
 {

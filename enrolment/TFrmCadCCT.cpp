@@ -31,11 +31,9 @@ namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
-QDate leData(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
-
 QVariant dataOuNula(const QString& texto)
 {
-    const QDate d = leData(texto);
+    const QDate d = LeData(texto);
     return d.isValid() ? QVariant(d) : QVariant(QMetaType::fromType<QDate>());
 }
 
@@ -144,9 +142,8 @@ bool TFrmCadCCT::CarregaRegistro()
 
 void TFrmCadCCT::wwDlcProfessorCustomDlg()
 {
-    TFrmConPro pesquisa(this);
-    if (ui::runModal(pesquisa) == QDialog::Accepted && pesquisa.Selecionou)
-        wwDlcProfessor->setText(pesquisa.ObjTelaPro.Valores.value(3).toString().trimmed());
+    if (const auto professor = TFrmConPro::EscolheProfessor(this))
+        wwDlcProfessor->setText(professor->NomHor);
 }
 
 bool TFrmCadCCT::ValidaCampos()
@@ -156,7 +153,7 @@ bool TFrmCadCCT::ValidaCampos()
     if (!wwDclDatEnt->text().trimmed().isEmpty() && !DataVazia(wwDclDatEnt->text())) {
         if (!ValidaData(wwDclDatEnt))
             return false;
-        if (leData(wwDclDatEnt->text()) < leData(wwDclDatTeste->text())) {
+        if (LeData(wwDclDatEnt->text()) < LeData(wwDclDatTeste->text())) {
             ui::Prompts::error(QStringLiteral("Data de Entrega menor que a data do teste"));
             wwDclDatEnt->setFocus();
             return false;
@@ -181,7 +178,7 @@ void TFrmCadCCT::BtnOKClick()
     const bool comNivel = DkcNiveis->temNivel();
     try {
         db::Query q(conexao(), sql);
-        q.bind("Num_Per", NumPer).bind("Dat_Tst", leData(wwDclDatTeste->text()));
+        q.bind("Num_Per", NumPer).bind("Dat_Tst", LeData(wwDclDatTeste->text()));
         q.bind("Hor_Tst", QTime::fromString(MskHorTeste->text(), QStringLiteral("HH:mm")));
         q.bind("Nom_Alu", EdtNomAluno->text().trimmed());
         q.bind("Cod_Cur", comNivel ? QVariant(DkcNiveis->codCur()) : QVariant(QMetaType::fromType<int>()));

@@ -327,7 +327,7 @@ bool TFrmCadLIEV::grava()
     q.bind("Pla_Pgto", DkcPlanoPagto->currentIndex() >= 0 ? QVariant(DkcPlanoPagto->currentText().toInt())
                                                           : QVariant(QMetaType::fromType<int>()));
     q.bind("Rst_Con", textoOuNulo(MemRstCon->toPlainText()));
-    const QDate contato = QDate::fromString(EdtDatUltCon->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate contato = LeData(EdtDatUltCon->text());
     q.bind("Dat_Con", contato.isValid() ? QVariant(contato) : QVariant(QMetaType::fromType<QDate>()));
     q.bind("Cod_Usu", App::instance().session().Cod_Usu);
     if (Operacao != 0)

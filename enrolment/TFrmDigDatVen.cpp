@@ -31,8 +31,6 @@ public:
     }
 };
 
-QDate comoData(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
-
 }  // namespace
 
 TFrmDigDatVen::TFrmDigDatVen(QWidget* parent) : QDialog(parent)
@@ -115,9 +113,9 @@ void TFrmDigDatVen::BtnOKClick()
     for (int i = 1; i < n; ++i) {
         if (texto(i) == Datas.value(i - 1).trimmed())
             continue;
-        const QDate esta = comoData(texto(i));
+        const QDate esta = LeData(texto(i));
         const bool temProxima = i + 1 < n && !texto(i + 1).isEmpty();
-        const QDate proxima = temProxima ? comoData(texto(i + 1)) : QDate();
+        const QDate proxima = temProxima ? LeData(texto(i + 1)) : QDate();
         if (!esta.isValid() || (temProxima && !proxima.isValid())) {
             ui::Prompts::error(QStringLiteral("Data inválida"));
             Restaura(esta.isValid() ? i + 1 : i);
@@ -128,7 +126,7 @@ void TFrmDigDatVen::BtnOKClick()
             erro = QStringLiteral("Data não pode ser menor que a data atual.");
         else if (temProxima && proxima <= esta)
             erro = QStringLiteral("Data deve ser menor que a próxima data.");
-        else if (i >= 2 && comoData(texto(i - 1)) >= esta)
+        else if (i >= 2 && LeData(texto(i - 1)) >= esta)
             erro = QStringLiteral("Data deve ser maior que a data anterior.");
         if (!erro.isEmpty()) {
             ui::Prompts::error(erro);
@@ -140,7 +138,7 @@ void TFrmDigDatVen::BtnOKClick()
     if (Alterou) {
         Datas.clear();
         for (int i = 1; i < n; ++i)
-            Datas << texto(i);
+            Datas << LeData(texto(i)).toString(FormatoData);
     }
     accept();
 }

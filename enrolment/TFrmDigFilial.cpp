@@ -9,6 +9,7 @@
 #include "enrolment/ArquivoTransferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -26,9 +27,6 @@
 
 namespace {
 
-// The room the window frame's icon and buttons take in the title bar.
-constexpr int kBotoesMoldura = 160;
-
 QCheckBox* opcaoGuia(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* c = new QCheckBox(texto, pai);
@@ -43,10 +41,7 @@ TFrmDigFilial::TFrmDigFilial(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmDigFilial"));
     setWindowTitle(QStringLiteral("SELECIONE A FILIAL/FRANQUIA"));
     montaTela();
-    // Wide enough for the whole caption in the title bar, beside the frame's buttons.
-    QFont titulo = font();
-    titulo.setBold(true);
-    setMinimumWidth(QFontMetrics(titulo).horizontalAdvance(windowTitle()) + kBotoesMoldura);
+    setMinimumWidth(ui::LarguraDoTitulo(*this));
 }
 
 void TFrmDigFilial::montaTela()

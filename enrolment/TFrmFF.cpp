@@ -20,6 +20,7 @@
 #include "enrolment/TFrmListaMatriculas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -191,6 +192,7 @@ void TFrmFF::MontaTela()
     wwDbgFF->verticalHeader()->hide();
     for (int c = cPrimeiraChave; c < modelo_->columnCount(); ++c)
         wwDbgFF->setColumnHidden(c, true);
+    ui::AjustaColunas(*wwDbgFF);
     wwDbgFF->viewport()->installEventFilter(this);
     connect(wwDbgFF->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& atual) {
         if (atual.isValid() && modelo_->moveTo(atual.row())) {
@@ -516,8 +518,6 @@ void TFrmFF::AbreGrade()
     const QStringList falhas = TDmOpePeriodo::MensagensErro(*wwQryFF);
     if (!falhas.isEmpty())
         ui::Prompts::error(falhas.join(QLatin1Char('\n')));
-    wwDbgFF->resizeColumnsToContents();
-    wwDbgFF->setColumnWidth(cMarca, 28);
     if (!wwQryFF->isEmpty())
         wwDbgFF->selectRow(0);
 }

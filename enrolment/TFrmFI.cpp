@@ -374,7 +374,7 @@ int TFrmFI::Idade(const QDate& nascimento, const QDate& hoje)
 
 void TFrmFI::AtualizaIdade()
 {
-    const QDate nascimento = QDate::fromString(EdtDatNas->text().trimmed(), QString::fromLatin1(FormatoData));
+    const QDate nascimento = LeData(EdtDatNas->text());
     const int anos = Idade(nascimento, QDate::currentDate());
     EdtIdade->setText(anos < 0 ? QString() : QString::number(anos));
 }

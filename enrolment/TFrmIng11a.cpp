@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
@@ -57,8 +58,7 @@ TFrmIng11a::TFrmIng11a(TFrmCriEnq& criterio, QWidget* parent)
                                    this);
     DbgClasAlu->setModel(modelo_);
     DbgClasAlu->setWordWrap(false);
-    DbgClasAlu->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DbgClasAlu->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui::AjustaColunas(*DbgClasAlu);
 
     connect(DkcEscolaridade, &QComboBox::activated, this, &TFrmIng11a::DkcEscolaridadeClick);
     connect(DbgClasAlu, &QAbstractItemView::doubleClicked, this, &TFrmIng11a::DbgClasAluDblClick);

@@ -1,5 +1,6 @@
 #include "enrolment/TFrmMat.h"
 
+#include "core/data/Datas.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/data/TDmOpePeriodo3.h"
 #include "core/data/TdmCaixa.h"
@@ -182,7 +183,7 @@ bool TFrmMat::GravaPreMatricula()
             // The Lirvane line's due dates are typed in the monthly-fee table; every one must be a date.
             if (e.PlaPgto > 0 && e.TipCur == QLatin1String("F")) {
                 for (int parcela = 2; parcela <= e.PlaPgto; ++parcela) {
-                    const QDate data = QDate::fromString(e.Vencimentos.value(parcela - 2).trimmed(), QStringLiteral("dd/MM/yyyy"));
+                    const QDate data = LeData(e.Vencimentos.value(parcela - 2));
                     if (!data.isValid())
                         throw db::DbError(QStringLiteral("Data de vencimento da parcela %1 inválida.").arg(parcela));
                     TDmOpePeriodo::QryUpdFF(k, e.PlaPgto, parcela, data);

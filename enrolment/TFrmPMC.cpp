@@ -1,5 +1,6 @@
 #include "enrolment/TFrmPMC.h"
 
+#include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
@@ -11,6 +12,7 @@
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMsgProm.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -97,6 +99,7 @@ void TFrmPMC::montaTela()
     wwDbgAlunos->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDbgAlunos->verticalHeader()->hide();
     wwDbgAlunos->horizontalHeader()->setSectionResizeMode(ColNomAlu, QHeaderView::Stretch);
+    ui::AjustaColunas(*wwDbgAlunos);
     layout->addWidget(wwDbgAlunos, 1);
     wwDlcNovTurAlu = Botao(this, "wwDlcNovTurAlu", QStringLiteral("Turma Nova do aluno..."));
     wwDlcNovTurAlu->setToolTip(QStringLiteral("Escolhe a turma nova do aluno da linha atual"));
@@ -475,7 +478,7 @@ void TFrmPMC::ConfirmaDestino(const QList<TPMC*>& linhas)
         }
         if (aptos.isEmpty())
             return;
-        const QDate validade = QDate::fromString(wwDlcDatValPMC->text(), QStringLiteral("dd/MM/yyyy"));
+        const QDate validade = LeData(wwDlcDatValPMC->text());
         if (!validade.isValid()) {
             ui::Prompts::error(QStringLiteral("'%1' não é uma data válida.").arg(wwDlcDatValPMC->text()));
             return;

@@ -16,6 +16,7 @@
 #include "enrolment/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -210,8 +211,8 @@ void TFrmTROU::MostraMatriculas()
         return;
     FrmFM1->AlunoFM1 = CodAluno();
     FrmFM1->PeriodoFM1 = CbxNumPer->currentText().trimmed();
-    // Below the screen: the viewer stays on top and would hide the bar's panels.
-    FrmFM1->move(mapToGlobal(QPoint(0, height())));
+    // Beside what the screen shows: the viewer stays above the screen and would hide the bar's panels.
+    ui::AbreAoLadoDe(*FrmFM1, QRect(mapToGlobal(childrenRect().topLeft()), childrenRect().size()));
     FrmFM1->show();
     visorMostrado_ = true;
     FrmFM1->CarregaLista();

@@ -343,7 +343,7 @@ void TFrmZizovAM::BtnGravarClick()
         q.bind("Emp", DkcEmpresas->currentData()).bind("Num_Niv", DkcNivel->numNiv());
         q.bind("Sgl_Uni", App::instance().session().Sgl_Uni);
         if (!RegistroGravado)
-            q.bind("Dat_AM", QDate::fromString(EdtDatAM->text().trimmed(), QStringLiteral("dd/MM/yyyy")));
+            q.bind("Dat_AM", LeData(EdtDatAM->text()));
         q.bind("Nom_Alu", EdtNomAlu->text().trimmed()).bind("Flg_Pgt", RadioButton1->isChecked() ? "S" : "A");
         q.bind("Per_Dsc", QString::number(TextoParaReal(EdtPerDsc->text()))).bind("Nom_Emi", emitente.left(30));
         q.exec();

@@ -688,13 +688,11 @@ void TFrmAcessos::BtnPesquisarClick()
 // A teacher's user is named after the teacher's timetable name and keeps the teacher's code.
 void TFrmAcessos::BtnPesqProfessorClick()
 {
-    TFrmConPro pesquisa(this);
-    pesquisa.TipoPesquisa = 3;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return;
-    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
-    ui->EdtNom_Usu->setText(TrocaEspacos(valores.value(3).toString().trimmed()));
-    ui->EdtCodPro->setText(valores.value(1).toString());
+    ui->EdtNom_Usu->setText(TrocaEspacos(professor->NomHor));
+    ui->EdtCodPro->setText(QString::number(professor->CodPro));
     ui->ChbProfessor->setChecked(true);
     ChbProfessorClick();
 }

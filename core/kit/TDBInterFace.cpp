@@ -1,5 +1,6 @@
 #include "core/kit/TDBInterFace.h"
 
+#include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/db/TableDataSet.h"
@@ -150,13 +151,20 @@ QString TDBInterFace::fieldText(int field) const
 
 namespace {
 
+// A typed date in the form a date field reads: digits typed in one go, or a two-digit year, become "dd/MM/yyyy".
+QString comoDataDoCampo(const QString& text, db::FieldKind kind)
+{
+    const QDate data = kind == db::FieldKind::Date ? LeData(text) : QDate();
+    return data.isValid() ? data.toString(FormatoData) : text;
+}
+
 // A typed text as the value of a field: numbers use the program's decimal separator.
 QVariant valueOfControlText(const db::DataSet& ds, int field, QString text)
 {
     const db::FieldKind kind = ds.field(field).kind;
     if (isNumber(kind))
         text.replace(App::instance().numberFormat.decimal, '.');
-    return db::valueOfText(text, kind);
+    return db::valueOfText(comoDataDoCampo(text, kind), kind);
 }
 
 }  // namespace
@@ -508,7 +516,7 @@ bool convertsTo(const QString& typed, db::FieldKind kind)
     case db::FieldKind::DateTime:
     case db::FieldKind::Time:
         try {
-            db::valueOfText(text, kind);
+            db::valueOfText(comoDataDoCampo(text, kind), kind);
             return true;
         } catch (const db::DbError&) {
             return false;

@@ -5,6 +5,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Maiusculas.h"
+#include "platform/ui/Prompts.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,15 @@ void TFrmConPro::Mostra()
 }
 
 void TFrmConPro::Fecha() { TipoPesquisa = 3; }
+
+std::optional<ProfessorEscolhido> TFrmConPro::EscolheProfessor(QWidget* parent)
+{
+    TFrmConPro pesquisa(parent);
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return std::nullopt;
+    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
+    return ProfessorEscolhido{valores.value(1).toInt(), valores.value(3).toString().trimmed()};
+}
 
 std::optional<TFrmPesquisa::Consulta> TFrmConPro::MontaConsulta()
 {

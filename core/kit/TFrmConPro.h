@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QVariantList>
+#include <optional>
 
 class QLineEdit;
 
@@ -15,6 +16,12 @@ struct TObjTelaPro {
     int Quantidade = 0;
 };
 
+// A teacher chosen in the search over every teacher.
+struct ProfessorEscolhido {
+    int CodPro = 0;
+    QString NomHor;  // the timetable name, trimmed
+};
+
 // "PESQUISAR PROFESSOR": teachers by registration number or by the beginning of their schedule or full name.
 // TipoPesquisa: 3 all teachers; 0 and 4 teachers with an active user; 1 teachers with a class still running
 // on DataInicio; 2 all teachers but CodProExcluido.
@@ -23,6 +30,9 @@ class TFrmConPro : public TFrmPesquisa {
 
 public:
     explicit TFrmConPro(QWidget* parent = nullptr);
+
+    // Runs the search over every teacher; nothing when it is closed without a choice.
+    static std::optional<ProfessorEscolhido> EscolheProfessor(QWidget* parent);
 
     quint8 TipoPesquisa = 3;
     QDate DataInicio;

@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -61,6 +67,33 @@ void abreNosDocumentos(QFileDialog& dialogo)
     dialogo.setDirectory(QDir(documentos).exists() ? documentos : QDir::homePath());
 }
 
+// A file chooser's modification dates in the program's form: the toolkit writes them after the machine's locale,
+// which the program does not change.
+class DatasDoPrograma : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        constexpr int kColunaData = 3;
+        if (papel == Qt::DisplayRole && indice.column() == kColunaData)
+            if (const auto* arquivos = qobject_cast<const QFileSystemModel*>(sourceModel()))
+                return QLocale().toString(arquivos->lastModified(mapToSource(indice)), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(indice, papel);
+    }
+};
+
+void mostraDatasDoPrograma(QFileDialog& dialogo)
+{
+    if (dialogo.proxyModel())
+        return;
+    auto* datas = new DatasDoPrograma(&dialogo);
+    dialogo.setProxyModel(datas);
+    // A chooser of the desktop's own keeps its dates.
+    if (dialogo.proxyModel() != datas)
+        delete datas;
+}
+
 class AjustesDeTela : public QObject {
     Q_OBJECT
 
@@ -72,8 +105,10 @@ protected:
     {
         if (evento->type() == QEvent::Show && !evento->spontaneous() && objeto->isWidgetType()) {
             auto* janela = static_cast<QWidget*>(objeto);
-            if (auto* dialogo = qobject_cast<QFileDialog*>(janela))
+            if (auto* dialogo = qobject_cast<QFileDialog*>(janela)) {
                 abreNosDocumentos(*dialogo);
+                mostraDatasDoPrograma(*dialogo);
+            }
             if (janela->isWindow() && ehJanelaComum(*janela))
                 MantemNaTela(*janela);
         } else if (evento->type() == QEvent::Polish) {
@@ -129,7 +164,9 @@ public:
     }
 
 private:
-    // A window already shown grows to the width its grid now asks for, inside its area.
+    // A window already shown grows to the width its grid now asks for, inside its area. The layouts between
+    // them learn it at once: those of a hidden tab page would wait until it is shown, and the window must have
+    // room for every page.
     void alargaJanela()
     {
         QWidget* janela = &grade_;
@@ -137,6 +174,11 @@ private:
             janela = janela->parentWidget();
         if (!janela || !janela->isVisible() || janela->isMaximized())
             return;
+        for (QWidget* w = &grade_; w != janela; w = w->parentWidget()) {
+            if (QLayout* disposicao = w->layout())
+                disposicao->activate();
+            w->updateGeometry();
+        }
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
         const int falta = conteudo->minimumSizeHint().width() - conteudo->width();
@@ -194,6 +236,19 @@ QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo)
     return r;
 }
 
+QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area)
+{
+    const QRect abaixo(QPoint(vizinho.left(), vizinho.bottom() + 1), janela);
+    const QRect lados[] = {abaixo,
+                           {QPoint(vizinho.right() + 1, vizinho.top()), janela},
+                           {QPoint(vizinho.left(), vizinho.top() - janela.height()), janela},
+                           {QPoint(vizinho.left() - janela.width(), vizinho.top()), janela}};
+    for (const QRect& lado : lados)
+        if (const QRect r = DentroDaArea(lado, area); !r.intersects(vizinho))
+            return r.topLeft();
+    return DentroDaArea(abaixo, area).topLeft();
+}
+
 void instalaAjustesDeTela(QApplication& app)
 {
     if (!app.findChild<AjustesDeTela*>(QString(), Qt::FindDirectChildrenOnly))
@@ -214,6 +269,26 @@ void MantemNaTela(QWidget& janela)
     // A window nobody placed is placed by its dialog or by the window manager.
     if (janela.testAttribute(Qt::WA_Moved) && alvo.topLeft() != atual.topLeft())
         janela.move(alvo.topLeft());
+}
+
+void AbreAoLadoDe(QWidget& janela, const QRect& vizinho)
+{
+    if (!janela.testAttribute(Qt::WA_Resized))
+        janela.adjustSize();
+    const QScreen* tela = QGuiApplication::screenAt(vizinho.center());
+    const QRect area = (tela ? tela : janela.screen())->availableGeometry();
+    janela.move(AoLadoDe(vizinho, janela.size().grownBy(molduraDe(janela)), area));
+}
+
+int LarguraDoTitulo(const QWidget& janela)
+{
+    constexpr qreal kPontosDaBarra = 11;
+    constexpr int kBotoesDeCadaLado = 110;
+    QFont fonte = QApplication::font("QMdiSubWindowTitleBar");
+    fonte.setBold(true);
+    if (fonte.pointSizeF() < kPontosDaBarra)
+        fonte.setPointSizeF(kPontosDaBarra);
+    return QFontMetrics(fonte).horizontalAdvance(janela.windowTitle()) + 2 * kBotoesDeCadaLado;
 }
 
 void MostraAgora(QWidget& janela)

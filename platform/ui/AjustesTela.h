@@ -14,14 +14,27 @@ namespace ui {
 // top left corner is the area's.
 QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo = {});
 
+// Where a window of the size given, its frame included, opens beside a rectangle it must leave in view: below it,
+// at its right, above it or at its left, the first side where it fits inside the area (moved along that side as
+// needed); when no side has room, below it brought inside the area.
+QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
+
 // For the whole program: every window opens inside the available area of its screen (a window placed past an
 // edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
 // program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
-// no folder opens in the user's documents folder.
+// no folder opens in the user's documents folder and shows its files' dates in the program's locale.
 void instalaAjustesDeTela(QApplication& app);
 
 // Keeps a top-level window inside the available area of its screen, its frame included.
 void MantemNaTela(QWidget& janela);
+
+// Places a window beside a rectangle of the screen (global coordinates) it must leave in view, inside the
+// available area of that screen.
+void AbreAoLadoDe(QWidget& janela, const QRect& vizinho);
+
+// The width a window needs for its whole title in the window manager's title bar: the title in a bold font of at
+// least eleven points, as title bars use whatever the program's font, centred between the frame's icon and buttons.
+int LarguraDoTitulo(const QWidget& janela);
 
 // Shows a window at once, before a long step that keeps the event loop waiting: the window system has shown
 // it, with its texts painted, when this returns (or after a second, should the window system not answer).

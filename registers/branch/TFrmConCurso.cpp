@@ -3,6 +3,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ TFrmConCurso::TFrmConCurso(QWidget* parent) : QDialog(parent)
     DbgCursos->setSelectionBehavior(QAbstractItemView::SelectRows);
     DbgCursos->setSelectionMode(QAbstractItemView::SingleSelection);
     DbgCursos->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgCursos);
     layout->addWidget(DbgCursos, 1);
     auto* modelo = static_cast<db::DataSetModel*>(DbgCursos->model());
     connect(DbgCursos->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

@@ -1,6 +1,7 @@
 #include "registers/branch/TFrmConsGen.h"
 
 #include "platform/db/DataSetModel.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QHBoxLayout>
@@ -71,11 +72,7 @@ void TFrmConsGen::FormShow()
     if (modelo_->rowCount() > 0)
         wwDbgGen->selectRow(0);
     reg_.Valores = QVariantList(query_->fieldCount());
-    wwDbgGen->resizeColumnsToContents();
-    int largura = 0;
-    for (int c = 0; c < modelo_->columnCount(); ++c)
-        largura += wwDbgGen->columnWidth(c);
-    resize(largura + 18, height());
+    ui::AjustaColunas(*wwDbgGen);
 }
 
 void TFrmConsGen::FormClose()

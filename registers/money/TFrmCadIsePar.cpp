@@ -253,7 +253,7 @@ void TFrmCadIsePar::BtnGravarClick()
 {
     const QVariantList turma = ui->DkcTurma->currentData().toList();
     const QVariantList parcela = ui->DkcParcela->currentData().toList();
-    const QDate data = QDate::fromString(ui->EdtDatIse->text().trimmed(), QString::fromLatin1(FormatoData));
+    const QDate data = LeData(ui->EdtDatIse->text());
     const QList<QPair<bool, QString>> obrigatorios = {{!selecao_->Periodo().isEmpty(), QStringLiteral("Periodo")},
                                                       {selecao_->CodAlu() != 0, QStringLiteral("Aluno")},
                                                       {turma.size() == 3, QStringLiteral("Turma")},

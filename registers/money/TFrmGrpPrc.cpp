@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/money/TFrmImGrpUni.h"
 #include "registers/shared/Controles.h"
@@ -112,6 +113,7 @@ TFrmGrpPrc::TFrmGrpPrc(QWidget* parent) : TFrmCadastro(parent)
     GrdConsulta->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdConsulta->horizontalHeader()->hide();
     GrdConsulta->verticalHeader()->hide();
+    ui::AjustaColunas(*GrdConsulta);
     cl->addWidget(GrdConsulta);
     PgcGrupos->addTab(consulta, QStringLiteral("CONSULTA"));
 
@@ -234,7 +236,6 @@ void TFrmGrpPrc::MontaConsulta()
     while (grupos.next()) {
         const int coluna = GrdConsulta->columnCount();
         GrdConsulta->insertColumn(coluna);
-        GrdConsulta->setColumnWidth(coluna, 120);
         GrdConsulta->setItem(0, coluna, new QTableWidgetItem(QString(8, ' ') + grupos.value(1).asString()));
         db::Query membros(conexao(), "SELECT Sgl_Uni FROM TbGrpUni WHERE Flg_Per = :FLG_PER AND Cod_Grp = :COD_GRP "
                                      "ORDER BY Cod_Grp, Sgl_Uni");

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "registers/money/TFrmImPlaPgt.h"
 #include "registers/shared/Controles.h"
@@ -98,6 +99,7 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     DbgPlaPagto->setObjectName("DbgPlaPagto");
     DbgPlaPagto->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgPlaPagto->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgPlaPagto);
     g->addWidget(LblPeriodo, 0, 0);
     g->addWidget(CbxNumPer, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Plano de Pagamento\n(No. de Parcelas)"), planos), 1, 0);
@@ -134,6 +136,7 @@ TFrmPlaPagto::TFrmPlaPagto(QWidget* parent) : TFrmCadastro(parent)
     DbgDatVen->setHorizontalHeaderLabels({"Parc.", "Padrão", "Alternativo 1", "Alternativo 2", "Alternativo 3",
                                           "Alternativo 4"});
     DbgDatVen->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgDatVen);
     v->addWidget(LblPerVen, 0, 0);
     v->addWidget(LblPlaVen, 0, 1);
     v->addWidget(DbgDatVen, 1, 0, 1, 2);
@@ -332,7 +335,7 @@ void TFrmPlaPagto::GravaVencimento(int linha, int coluna)
         return;
     QTableWidgetItem* item = DbgDatVen->item(linha, coluna);
     const QString texto = item ? item->text().trimmed() : QString();
-    const QDate data = QDate::fromString(texto, "dd/MM/yyyy");
+    const QDate data = LeData(texto);
     if (!texto.isEmpty() && !data.isValid()) {
         ui::Prompts::error(QStringLiteral("'%1' não é uma data válida.").arg(texto));
         PreparaVencimentos();
@@ -350,6 +353,12 @@ void TFrmPlaPagto::GravaVencimento(int linha, int coluna)
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
         PreparaVencimentos();
+        return;
+    }
+    // Digits typed in one go show as the date they make.
+    if (data.isValid()) {
+        const QSignalBlocker silencio(DbgDatVen);
+        item->setText(data.toString(FormatoData));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "registers/money/TFrmImPrecos.h"
@@ -101,6 +102,7 @@ TFrmPrecos::TFrmPrecos(QWidget* parent) : TFrmCadastro(parent)
                                             "Aplicar em todas as mensalidades em 'aberto'"});
     DbgPrecosLV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DbgPrecosLV->verticalHeader()->hide();
+    ui::AjustaColunas(*DbgPrecosLV);
     g->addWidget(LblPeriodo, 0, 0);
     g->addWidget(CbxNumPer, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Nível"), PanPreco), 1, 0);
@@ -346,7 +348,7 @@ void TFrmPrecos::CarregaGradeLV()
 void TFrmPrecos::MostraPreco()
 {
     if (periodo().isEmpty() || DkcNiveis->currentIndex() < 0 || DkcGrupos->currentIndex() < 0 ||
-        !QDate::fromString(EdtVigencia->text().trimmed(), "dd/MM/yyyy").isValid())
+        !LeData(EdtVigencia->text()).isValid())
         return;
     Navegando = true;
     const QVariantList nivel = DkcNiveis->currentData().toList();
@@ -421,7 +423,7 @@ void TFrmPrecos::GravaComplementos()
         .bind("COD_GRP", EdtCodGrp->text().toInt())
         .bind("COD_CUR", EdtCodCur->text().toInt())
         .bind("NUM_NIV", EdtNumNiv->text().toInt())
-        .bind("DAT_VIGINI", QDate::fromString(EdtDatVigIni->text().trimmed(), "dd/MM/yyyy"))
+        .bind("DAT_VIGINI", LeData(EdtDatVigIni->text()))
         .exec();
 }
 
@@ -541,7 +543,7 @@ void TFrmPrecos::TrocaIdioma()
 
 void TFrmPrecos::VerificaVigencia()
 {
-    const QDate data = QDate::fromString(EdtVigGer->text().trimmed(), "dd/MM/yyyy");
+    const QDate data = LeData(EdtVigGer->text());
     if (!data.isValid() || CbxPerGer->currentIndex() < 0)
         return;
     db::Query q(conexao(), "SELECT 1 FROM TbPrecos WHERE Num_Per = :NUM_PER AND Dat_VigIni = :DAT_VIGINI LIMIT 1");
@@ -560,7 +562,7 @@ bool TFrmPrecos::ValidaGeracao()
     };
     if (CbxPerGer->currentIndex() < 0)
         return falha("Periodo não preenchido !");
-    if (!QDate::fromString(EdtVigGer->text().trimmed(), "dd/MM/yyyy").isValid())
+    if (!LeData(EdtVigGer->text()).isValid())
         return falha("Data de Vigência não preenchida !");
     // A percentage or a fixed value is a finite number above zero, and a reduction stays below 100 %: a new
     // price is never 0,00 or negative.
@@ -617,7 +619,7 @@ void TFrmPrecos::BtnGerarClick()
                                ":Flg_AumRed, :Num_PerBase, :Dat_VigBase, :Vlr_Fxo::numeric, :Cod_Grp::integer, "
                                ":Cod_Idi, :Opc_CurNiv, :Cod_Cur::integer, :Num_Niv::integer)");
         q.bind("Num_Per", ConvertePeriodo(CbxPerGer->currentText().trimmed(), 0))
-            .bind("Dat_VigIni", QDate::fromString(EdtVigGer->text().trimmed(), "dd/MM/yyyy"))
+            .bind("Dat_VigIni", LeData(EdtVigGer->text()))
             .bind("Opc_Geracao", percentual ? "P" : "F")
             .bind("Per_Aju", percentual ? numero(EdtPerAju) : QVariant())
             .bind("Flg_AumRed", percentual ? QVariant(RbtAumento->isChecked() ? "A" : "R") : QVariant())
@@ -640,13 +642,13 @@ void TFrmPrecos::BtnGerarClick()
 
 void TFrmPrecos::BtnExcluirTabelaClick()
 {
-    const QString data = EdtVigGer->text().trimmed();
-    if (!ui::Prompts::confirm("Atenção ! Deseja Excluir TODA Tabela com vigência " + data + " ?"))
+    const QDate data = LeData(EdtVigGer->text());
+    if (!ui::Prompts::confirm("Atenção ! Deseja Excluir TODA Tabela com vigência " + data.toString(FormatoData) + " ?"))
         return;
     try {
         db::Query q(conexao(), "DELETE FROM TbPrecos WHERE Num_Per = :NUM_PER AND Dat_VigIni = :DAT_VIGINI");
         q.bind("NUM_PER", ConvertePeriodo(CbxPerGer->currentText().trimmed(), 0))
-            .bind("DAT_VIGINI", QDate::fromString(data, "dd/MM/yyyy"))
+            .bind("DAT_VIGINI", data)
             .exec();
     } catch (const db::DbError& e) {
         erros::Mostra(e, erros::Operacao::Exclusao);

@@ -28,8 +28,6 @@ enum Coluna { kData, kNome, kConfirmada };
 constexpr int kDataGravada = Qt::UserRole;
 constexpr int kCodPro = Qt::UserRole + 1;
 
-QDate dataDe(const QString& texto) { return QDate::fromString(texto.trimmed(), FormatoData); }
-
 }  // namespace
 
 TFrmAulasExtras::TFrmAulasExtras(std::function<TurmaAulasExtras()> turma, QWidget* parent)
@@ -161,13 +159,11 @@ void TFrmAulasExtras::Insere(int linha)
 
 bool TFrmAulasExtras::EscolheProfessor()
 {
-    TFrmConPro pesquisa(this);
-    pesquisa.TipoPesquisa = 3;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return false;
-    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
-    codProNovo_ = valores.value(1).toInt();
-    static_cast<QLineEdit*>(wwDclProfessor)->setText(valores.value(3).toString().trimmed());
+    codProNovo_ = professor->CodPro;
+    static_cast<QLineEdit*>(wwDclProfessor)->setText(professor->NomHor);
     return true;
 }
 
@@ -180,13 +176,13 @@ bool TFrmAulasExtras::Grava(int linha, bool nova)
             continue;
         if (!ValidaData(campo))
             return false;
-        *data = dataDe(campo->text());
+        *data = LeData(campo->text());
     }
     QTableWidgetItem* item = wwDbgAulaExtra->item(linha, kData);
     const QString texto = nova ? wwDclDatAula->text() : (item ? item->text() : QString());
     if (texto.trimmed().isEmpty())
         return false;
-    const QDate dia = dataDe(texto);
+    const QDate dia = LeData(texto);
     if (!dia.isValid()) {
         ui::Prompts::error(QStringLiteral("Data inválida."));
         return false;

@@ -59,7 +59,7 @@ bool horaVazia(const QLineEdit* e)
 
 QTime horaDe(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), kFormatoHora); }
 
-QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy")); }
+QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
 
 bool horaValida(QLineEdit* e, const QString& mensagem)
 {
@@ -864,8 +864,8 @@ void TFrmCadTurma::PesquisaProfessor()
     // Activity classes have no teacher.
     if (!wwDlcProfessor->isEnabled())
         return;
-    TFrmConPro pesquisa(this);
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return;
     try {
         CarregaProfessores();
@@ -873,6 +873,6 @@ void TFrmCadTurma::PesquisaProfessor()
         erros::Mostra(e);
         return;
     }
-    wwDlcProfessor->setCurrentIndex(wwDlcProfessor->findData(pesquisa.ObjTelaPro.Valores.value(1).toInt()));
+    wwDlcProfessor->setCurrentIndex(wwDlcProfessor->findData(professor->CodPro));
     MarcaAlteracao();
 }

@@ -167,7 +167,7 @@ bool TFrmPrv1::ValidaCampos()
     ui->EdtDiasAula->setText(MontaDiasAula());
     if (!ValidaData(ui->wwDatPrv))
         return false;
-    const QDate data = QDate::fromString(ui->wwDatPrv->text(), QStringLiteral("dd/MM/yyyy"));
+    const QDate data = LeData(ui->wwDatPrv->text());
     if (!ValidaDataPeriodo(data, DatIniPer, DatFimPer))
         return false;
     // A date off the class days is allowed after the warning.
@@ -267,7 +267,7 @@ void TFrmPrv1::IncluiExcecao()
                                "DO UPDATE SET Nov_DatPrv = EXCLUDED.Nov_DatPrv");
         q.bind("NumPer", ui->EdtNumPer->text()).bind("TipPrv", ui->EdtTipPrv->text()).bind("Dias", ui->EdtDiasAula->text());
         q.bind("CodCur", turma.value(0)).bind("NumNiv", turma.value(1)).bind("NumTur", turma.value(2));
-        q.bind("Data", QDate::fromString(ui->wCdData->text(), QStringLiteral("dd/MM/yyyy"))).exec();
+        q.bind("Data", LeData(ui->wCdData->text())).exec();
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
         return;

@@ -121,7 +121,7 @@ bool TFrmPrv2::ValidaCampos()
     if (!ValidaData(ui->wwDatPrv))
         return false;
     ui->EdtNumPer->setText(periodo());
-    return ConfirmaDataPeriodo(QDate::fromString(ui->wwDatPrv->text(), QStringLiteral("dd/MM/yyyy")), DatIniPer, DatFimPer);
+    return ConfirmaDataPeriodo(LeData(ui->wwDatPrv->text()), DatIniPer, DatFimPer);
 }
 
 void TFrmPrv2::Imprime()

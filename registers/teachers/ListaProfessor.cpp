@@ -32,7 +32,7 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QString kFormatoHora = QStringLiteral("HH:mm");
 
-QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text().trimmed(), kFormatoData); }
+QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
 QTime hora(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), kFormatoHora); }
 
 QPushButton* botao(QWidget* pai, QHBoxLayout* layout, const QString& nome, const QString& texto)

@@ -347,11 +347,10 @@ void TFrmCadProf::AbreListas(QWidget* aba)
 
 void TFrmCadProf::BtnPesquisarClick()
 {
-    TFrmConPro pesquisa(this);
-    pesquisa.TipoPesquisa = 3;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return;
-    const QString cod = pesquisa.ObjTelaPro.Valores.value(1).toString();
+    const QString cod = QString::number(professor->CodPro);
     emOrdemDeCodigo([this, &cod] {
         Navegando = true;
         ui->EdtCodPro->setText(cod);

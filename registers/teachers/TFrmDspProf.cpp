@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/BarraOkCancelar.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -50,6 +51,7 @@ QTableView* grade(QWidget* pai, const char* nome, db::DataSetModel* modelo)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->hide();
+    ui::AjustaColunas(*g);
     return g;
 }
 
@@ -364,13 +366,11 @@ int TFrmCadDspProf::Executa()
 // The teacher search's choice: its timetable name shown, its code kept.
 void TFrmCadDspProf::EscolheProfessor()
 {
-    TFrmConPro pesquisa(this);
-    pesquisa.TipoPesquisa = 3;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+    const auto professor = TFrmConPro::EscolheProfessor(this);
+    if (!professor)
         return;
-    const QVariantList& valores = pesquisa.ObjTelaPro.Valores;
-    codPro_ = valores.value(1).toInt();
-    wwDlcProfessor->setText(valores.value(3).toString().trimmed());
+    codPro_ = professor->CodPro;
+    wwDlcProfessor->setText(professor->NomHor);
     ok_->setEnabled(codPro_ != 0);
 }
 

@@ -1,5 +1,6 @@
 #include "registers/teachers/TFrmOpeEsc.h"
 
+#include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/CampoData.h"
 #include "core/session/App.h"
@@ -293,7 +294,7 @@ void TFrmOpeEsc::EditaDataCorrecao(const QModelIndex& indice)
                             : QStringLiteral("UPDATE TbEscalaProf SET Dat_Dev = :Data ");
     try {
         db::Query q(conexao(), sql + kLinhaEscala);
-        q.bind("Data", QDate::fromString(ui->wwDatDlg->text(), QStringLiteral("dd/MM/yyyy")));
+        q.bind("Data", LeData(ui->wwDatDlg->text()));
         bindLinhaEscala(q).exec();
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());

@@ -7,7 +7,9 @@
 #include "enrolment/TFrmIng11a.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -114,6 +116,8 @@ TEST_F(ConteudoCursosTest, UpTo11TableFollowsTheSchoolingAndTermAndStartsEmpty)
         EXPECT_TRUE(grupo->isVisible());
         EXPECT_TRUE(selecionar->isEnabled());
         EXPECT_EQ(w<QTableView>(*tabela, "DbgClasAlu")->model()->rowCount(), 4);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::colunasEstreitas(*w<QTableView>(*tabela, "DbgClasAlu")), QStringList());
         EXPECT_EQ(linhaAtual(*tabela), "2º ANO|1|TN 1");
         // No row of the term: the reloaded table stays on its first row.
         escolhe(w<QComboBox>(*tabela, "DkcEscolaridade"), "3º ANO");

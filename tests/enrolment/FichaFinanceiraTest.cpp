@@ -5,7 +5,9 @@
 #include "enrolment/TFrmListaMatriculas.h"
 #include "platform/db/DataSetModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +149,8 @@ TEST_F(FichaFinanceiraTest, LoadingRepairsDiscountsPreEnrolmentsAndExcessDiscoun
         for (int r = 0; r < 3; ++r)
             grade << celula(*ff, r, 5);
         EXPECT_EQ(grade.join('|'), c.grade) << c.aluno;
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::colunasEstreitas(*ff->wwDbgFF), QStringList()) << c.aluno;
     }
 }
 

@@ -130,6 +130,10 @@ TEST_F(FichaTest, NewStudentIsSavedWithBranchDefaultsAndADrawnCode)
     sql("UPDATE TbCtrSequencia SET Num_Seq = 40 WHERE Nom_Seq = 'COD_ALU'");
     TFrmFI fi;
     preencheNovo(fi, "  MARIA NOVA  ");
+    // The birth date as digits typed in one go, with a two-digit year: the age follows, and it is saved so.
+    w<CampoData>(fi, "EdtDatNas")->setText("010212");
+    emit w<CampoData>(fi, "EdtDatNas")->editingFinished();
+    EXPECT_EQ(w(fi, "EdtIdade")->text().toInt(), TFrmFI::Idade(QDate(2012, 2, 1), QDate::currentDate()));
     EXPECT_EQ(w(fi, "EdtCidRes")->text(), "NITEROI");
     EXPECT_EQ(w<QComboBox>(fi, "DkcUF")->currentText(), "RJ");
     EXPECT_TRUE(w<QPushButton>(fi, "BtnGravar")->isEnabled());

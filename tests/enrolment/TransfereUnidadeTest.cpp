@@ -42,10 +42,12 @@ TEST_F(TransfereUnidadeTest, TransferWritesTheEnrolmentTbTROUThePlaceAndTheFile)
     const QString caminho = QDir(pasta.path()).filePath("TROU-ANA.TXT");
     EXPECT_EQ(prompts.texts(), QStringList({"Confirma a transferência do aluno?",
                                             "Arquivo de transferência gravado em " + caminho + "."}));
-    // The dialog's caption fits its title bar, beside the frame's buttons.
+    // The dialog's caption fits a title bar whose font is larger than the program's, centred between the frame's
+    // buttons.
     QFont titulo;
     titulo.setBold(true);
-    EXPECT_GE(larguraDestino, QFontMetrics(titulo).horizontalAdvance("SELECIONE A FILIAL/FRANQUIA") + 120);
+    titulo.setPointSize(11);
+    EXPECT_GE(larguraDestino, QFontMetrics(titulo).horizontalAdvance("SELECIONE A FILIAL/FRANQUIA") + 2 * 100);
     // The own branch is not a destination.
     EXPECT_EQ(unidades, QStringList{"NOR"});
     EXPECT_EQ(situacao(1), "TR|TROU|NOR");

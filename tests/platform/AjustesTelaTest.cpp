@@ -2,11 +2,15 @@
 #include "platform/ui/AreaRolavel.h"
 #include "platform/ui/Traducao.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +53,30 @@ TEST(DentroDaArea, MovesAndShrinksARectangleIntoTheArea)
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ui::DentroDaArea(c.janela, area, c.minimo), c.esperado) << c.janela.x() << "," << c.janela.y();
+}
+
+// A window opens beside what it must leave in view, on the first side with room, moved along that side into the
+// area; below it when no side has room.
+TEST(AoLadoDe, OpensOnTheFirstSideWithRoom)
+{
+    const QRect area(0, 0, 1366, 728);
+    const QSize janela(400, 300);
+    struct Caso {
+        const char* onde;
+        QRect vizinho;
+        QPoint esperado;
+    };
+    const Caso casos[] = {
+        {"room below", {100, 50, 760, 220}, {100, 270}},
+        {"below, moved left into the area", {1100, 50, 200, 220}, {966, 270}},
+        {"at the right: the bottom is near", {0, 300, 760, 300}, {760, 300}},
+        {"at the right, moved up into the area", {0, 450, 760, 220}, {760, 428}},
+        {"above: wide and low", {0, 500, 1366, 200}, {0, 200}},
+        {"at the left: tall and on the right", {800, 0, 566, 728}, {400, 0}},
+        {"no side has room: below, inside the area", {0, 0, 1366, 728}, {0, 428}},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ui::AoLadoDe(c.vizinho, janela, area), c.esperado) << c.onde;
 }
 
 // A window placed past the screen's bottom (the transfer screen put its viewer under itself) opens inside it.
@@ -156,6 +184,36 @@ TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
     EXPECT_LE(titulos->sectionSize(1), grade->fontMetrics().averageCharWidth() * 50);
 }
 
+// A grid on a tab page not in view, in a layout within the page's, that widens when its model reloads: its window
+// makes room for it then, so that the page shows it whole when chosen.
+TEST_F(AjustesTelaTest, AGridOnAHiddenPageWidensItsWindow)
+{
+    QStandardItemModel modelo(1, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição")});
+    QWidget janela;
+    auto* abas = new QTabWidget(&janela);
+    (new QVBoxLayout(&janela))->addWidget(abas);
+    abas->addTab(new QLabel(QStringLiteral("primeira")), QStringLiteral("PRIMEIRA"));
+    auto* pagina = new QWidget;
+    auto* linhas = new QHBoxLayout;
+    (new QVBoxLayout(pagina))->addLayout(linhas);
+    auto* grade = new QTableView(pagina);
+    linhas->addWidget(grade);
+    abas->addTab(pagina, QStringLiteral("GRADE"));
+    grade->setModel(&modelo);
+    ui::AjustaColunas(*grade);
+    janela.show();
+    QApplication::processEvents();
+
+    modelo.setItem(0, 1, new QStandardItem(QString(45, QLatin1Char('W'))));
+    modelo.insertRow(1);
+    QApplication::processEvents();
+    abas->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(grade->visibleRegion().boundingRect().width(), grade->width());
+    EXPECT_GE(grade->width(), grade->horizontalHeader()->sectionSize(0) + grade->horizontalHeader()->sectionSize(1));
+}
+
 // Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a
 // blank stays on one.
 TEST(MostraTodasAsAbas, LongCaptionsBreakOntoTwoLinesUntilTheTabsFit)
@@ -214,4 +272,33 @@ TEST_F(AjustesTelaTest, FileDialogsSpeakPortugueseAndOpenInTheDocumentsFolder)
     comPasta.setOption(QFileDialog::DontUseNativeDialog);
     comPasta.show();
     EXPECT_EQ(comPasta.directory().canonicalPath(), QDir(pasta.path()).canonicalPath());
+}
+
+// A file chooser's modification dates follow the program's Brazilian locale, not the machine's (English under a C
+// locale, as here).
+TEST_F(AjustesTelaTest, FileDialogDatesFollowTheProgramsLocale)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("recibo.txt"));
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    const QDateTime modificado(QDate(2026, 3, 15), QTime(14, 5));
+    ASSERT_TRUE(arquivo.setFileTime(modificado, QFileDevice::FileModificationTime));
+    arquivo.close();
+
+    QFileDialog dialogo(nullptr, QStringLiteral("Arquivo"), pasta.path());
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.show();
+    QAbstractProxyModel* lista = dialogo.proxyModel();
+    ASSERT_TRUE(lista);
+    auto* arquivos = qobject_cast<QFileSystemModel*>(lista->sourceModel());
+    ASSERT_TRUE(arquivos);
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!arquivos->lastModified(arquivos->index(caminho)).isValid() && relogio.elapsed() < 5000)
+        QApplication::processEvents();
+    EXPECT_EQ(lista->mapFromSource(arquivos->index(caminho, 3)).data().toString(), QStringLiteral("15/03/2026 14:05"));
+    QLocale::setDefault(antes);
 }

@@ -1,13 +1,18 @@
+#include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmMain.h"
 #include "enrolment/TFrmFM1.h"
+#include "enrolment/TFrmTROU.h"
+#include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -16,7 +21,9 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,10 +80,10 @@ QStringList foraDaArea(QWidget& janela, const QRect& area)
     return fora;
 }
 
-// Every tab of every tab widget in turn, so that the buttons of each page are seen.
-QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
+// What a look at a window finds on every tab of every tab widget in turn, so that each page is seen.
+QStringList emCadaAba(QWidget& janela, const std::function<QStringList()>& olha)
 {
-    QStringList fora = foraDaArea(janela, area);
+    QStringList achados = olha();
     for (QTabWidget* abas : janela.findChildren<QTabWidget*>()) {
         const int atual = abas->currentIndex();
         for (int i = 0; i < abas->count(); ++i) {
@@ -84,13 +91,18 @@ QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
                 continue;
             abas->setCurrentIndex(i);
             QApplication::processEvents();
-            for (const QString& f : foraDaArea(janela, area))
-                fora << abas->tabText(i) + ": " + f;
+            for (const QString& f : olha())
+                achados << abas->tabText(i) + ": " + f;
         }
         abas->setCurrentIndex(atual);
     }
-    fora.removeDuplicates();
-    return fora;
+    achados.removeDuplicates();
+    return achados;
+}
+
+QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
+{
+    return emCadaAba(janela, [&] { return foraDaArea(janela, area); });
 }
 
 }  // namespace
@@ -195,4 +207,90 @@ TEST(VisualizadorMatricula, StaysAboveItsScreenWithoutHidingTheDialogsOpenedOver
     EXPECT_EQ(visualizador.windowType(), Qt::Dialog);
     ASSERT_TRUE(visualizador.windowHandle());
     EXPECT_EQ(visualizador.windowHandle()->transientParent(), tela.windowHandle());
+}
+
+namespace {
+
+// The window a widget lies in: a child window of the main window's area, or a window of its own.
+QWidget& janelaDe(QWidget& w)
+{
+    QWidget* janela = &w;
+    while (!janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
+        janela = janela->parentWidget();
+    return *janela;
+}
+
+// A window as wide as the area it opens in can give its grids no more room.
+bool ocupaALargura(QWidget& janela)
+{
+    const auto* sub = qobject_cast<QMdiSubWindow*>(&janela);
+    const int disponivel = sub ? sub->mdiArea()->viewport()->width() : janela.screen()->availableGeometry().width();
+    return janela.width() >= disponivel;
+}
+
+// The grids of a window in view whose columns are narrower than their titles or contents, or that the window
+// cuts on the right while it could still grow.
+QStringList gradesEstreitas(QWidget& janela)
+{
+    QStringList estreitas;
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        if (!grade->isVisible() || !grade->model())
+            continue;
+        estreitas << testsupport::colunasEstreitas(*grade);
+        const int visivel = grade->visibleRegion().boundingRect().width();
+        if (visivel < grade->width() && !ocupaALargura(janelaDe(*grade)))
+            estreitas << grade->objectName() + QStringLiteral(" cortada (%1 de %2)").arg(visivel).arg(grade->width());
+    }
+    return estreitas;
+}
+
+}  // namespace
+
+// Grids take the room their titles and contents need, on every page of every registered screen and of the
+// dialogs they open first.
+TEST_P(TelasCabemTest, GridsShowTheirTitlesAndContents)
+{
+    prompts.onDialog([this](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        problemas << emCadaAba(d, [&d] { return gradesEstreitas(d); });
+        d.hide();
+        return QDialog::Rejected;
+    });
+    principal->ExecutaItem(QString::fromStdString(GetParam()));
+    QApplication::processEvents();
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (janela->isVisible())
+            problemas << emCadaAba(*janela, [janela] { return gradesEstreitas(*janela); });
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+// The transfer screen moved down to the bottom of the main window's area shows a student's enrolments: the viewer
+// opens inside the screen's available area, beside the transfer screen, covering none of its buttons.
+TEST_F(TelasCabemTest, TheTransferViewerOpensOnTheScreenBesideTheTransferScreen)
+{
+    principal->ExecutaItem(QStringLiteral("MitTROU"));
+    QApplication::processEvents();
+    QMdiArea* mdi = principal->mdiArea();
+    ASSERT_EQ(mdi->subWindowList().size(), 1);
+    QMdiSubWindow* sub = mdi->subWindowList().constFirst();
+    auto* transferencia = qobject_cast<TFrmTROU*>(sub->widget());
+    ASSERT_TRUE(transferencia);
+    sub->move(0, mdi->viewport()->height() - sub->height());
+
+    db::Query aluno(*adminConnection, "SELECT M.Cod_Alu, A.Nom_Alu FROM TbMatricula M JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu "
+                                      "WHERE M.Num_Per = :p AND M.Via_HE = 'N' ORDER BY M.Cod_Alu LIMIT 1");
+    aluno.bind("p", ConvertePeriodo(transferencia->CbxNumPer->currentText().trimmed(), 0)).exec();
+    ASSERT_TRUE(aluno.first());
+    transferencia->CarregaAluno(aluno.value(0).asInt(), aluno.value(1).asString());
+    QApplication::processEvents();
+
+    const TFrmFM1& visor = *transferencia->FrmFM1;
+    ASSERT_TRUE(visor.isVisible());
+    const QRect r = visor.frameGeometry();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    for (QAbstractButton* b : transferencia->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !visor.isAncestorOf(b) && global(*b).intersects(r))
+            problemas << nome(*b);
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }

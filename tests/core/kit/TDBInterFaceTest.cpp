@@ -291,3 +291,37 @@ TEST_F(TDBInterFaceTest, InsideATransactionRefusalsAndErrorsAreThrownNotShown)
     EXPECT_EQ(prompts.texts(), QStringList{"Valor inválido: \"1,5,0\".\nCorrija-o e grave novamente."});
     EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
 }
+
+// A date field takes a date typed as a masked field took it, in one go and unconfirmed by leaving the field: the
+// digits with a four- or a two-digit year, or day and month of one digit; a date that does not exist is refused
+// before anything is written.
+TEST_F(TDBInterFaceTest, DatesTypedInOneGoAreSaved)
+{
+    sql("CREATE TABLE dbo.TbDatas (Cod integer PRIMARY KEY, Dat date)");
+    auto* data = new QLineEdit(form.get());
+    data->setObjectName("EdtDat");
+    auto* datas = new db::TableDataSet(*adminConnection, "TbDatas", form.get());
+    TDBInterFace ligacao(form.get());
+    ligacao.setDataSet(datas);
+    ligacao.setKeyStrings({"EdtCod"});
+    ligacao.setWindowsStrings({"EdtCod", "EdtDat"});
+    const struct {
+        const char* digitada;
+        const char* gravada;
+    } casos[] = {{"15032010", "2010-03-15"}, {"150310", "2010-03-15"}, {"5/3/10", "2010-03-05"}, {"05/03/2010", "2010-03-05"}};
+    int codigo = 0;
+    for (const auto& c : casos) {
+        edit("EdtCod")->setText(QString::number(++codigo));
+        data->setText(c.digitada);
+        ASSERT_TRUE(ligacao.save(true)) << c.digitada;
+        EXPECT_EQ(one(*adminConnection, QStringLiteral("SELECT Dat FROM TbDatas WHERE Cod = %1").arg(codigo)), c.gravada)
+            << c.digitada;
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+
+    edit("EdtCod")->setText("9");
+    data->setText("31022010");
+    EXPECT_FALSE(ligacao.save(true));
+    EXPECT_EQ(prompts.texts(), QStringList{"Valor inválido: \"31022010\".\nCorrija-o e grave novamente."});
+    EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbDatas WHERE Cod = 9"), "0");
+}

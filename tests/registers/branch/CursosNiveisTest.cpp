@@ -3,7 +3,9 @@
 #include "registers/branch/TFrmCurNiv.h"
 #include "registers/branch/TFrmImCurNiv.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -298,6 +300,8 @@ TEST_F(CursosNiveisTest, SearchMatchesTypedWildcardsLiterallyAndShowsTheChosenCo
             for (int r = 0; r < grade->model()->rowCount(); ++r)
                 siglas << grade->model()->index(r, 0).data().toString();
             achados << siglas.join(',');
+            QApplication::processEvents();
+            EXPECT_EQ(testsupport::colunasEstreitas(*grade), QStringList()) << sigla.toStdString();
         };
         procura("_");
         procura("%");

@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 #include "registers/branch/TFrmConsGen.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
 #include <QDialog>
 #include <QTableView>
@@ -23,6 +24,7 @@ protected:
     {
         prompts.onDialog([linha, resultado](QDialog& d) {
             auto* grade = d.findChild<QTableView*>("wwDbgGen");
+            EXPECT_EQ(testsupport::colunasEstreitas(*grade), QStringList());
             if (linha >= 0)
                 grade->setCurrentIndex(grade->model()->index(linha, 0));
             if (resultado >= 0)

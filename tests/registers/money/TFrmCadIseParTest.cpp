@@ -36,9 +36,12 @@ TEST_F(TFrmCadIseParTest, OnlyTheLowestOpenInstalmentIsOfferedAndTheNextFollows)
     EXPECT_EQ(combo("DkcParcela")->currentText(), "1/4");
     form->findChild<QLineEdit*>("EdtDscJus")->setText("BOLSA INTEGRAL");
     emit form->findChild<QLineEdit*>("EdtDscJus")->textEdited("BOLSA INTEGRAL");
+    // The date as digits typed in one go, saved without leaving the field.
+    form->findChild<QLineEdit*>("EdtDatIse")->setText("150326");
     clica(*form, "BtnGravar");
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(baixas(), "1:2 2:- 3:- 4:-");
+    EXPECT_EQ(um("SELECT Dat_Ise::date FROM TbIsePar"), "2026-03-15");
 
     clica(*form, "BtnLimpar");
     EXPECT_EQ(form->findChild<QLineEdit*>("EdtCodAlu")->text(), "10");

@@ -2,7 +2,9 @@
 #include "registers/money/TFrmImPlaPgt.h"
 #include "registers/money/TFrmPlaPagto.h"
 #include "tests/registers/PeriodosFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -57,10 +59,14 @@ TEST_F(TFrmPlaPagtoTest, NewRegularPlanGetsItsDueDateRowsWhoseDatesAreWrittenFro
     abas->setCurrentIndex(TFrmPlaPagto::Vencimentos);
     QTableWidget* datas = grade("DbgDatVen");
     EXPECT_EQ(coluna(datas, 0), "2|3|4");
-    datas->item(1, 1)->setText("10/10/2026");
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::colunasEstreitas(*datas), QStringList());
+    // A date typed as digits in one go is written and shown as the date it makes.
+    datas->item(1, 1)->setText("101026");
     datas->item(1, 5)->setText("20/10/2026");
     EXPECT_EQ(um("SELECT Dat_Ven::text || ' ' || Dat_Alt4::text FROM TbDatVen WHERE Pla_Pgto = 4 AND Num_Par = 3"),
               "2026-10-10 2026-10-20");
+    EXPECT_EQ(datas->item(1, 1)->text(), "10/10/2026");
     datas->item(1, 5)->setText("31/02/2026");
     EXPECT_EQ(prompts.texts().last(), "'31/02/2026' não é uma data válida.");
     EXPECT_EQ(datas->item(1, 5)->text(), "20/10/2026");

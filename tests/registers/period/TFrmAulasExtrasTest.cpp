@@ -129,9 +129,10 @@ TEST_F(TFrmAulasExtrasTest, ALessonIsPostedAfterItsChecks)
     QTest::keyClick(grade, Qt::Key_Escape);
     EXPECT_EQ(aulas(), "05/09 1 N");
 
-    // A Thursday warns that it is not a class day, and is stored all the same, unconfirmed.
+    // A Thursday, typed as digits in one go, warns that it is not a class day, and is stored all the same,
+    // unconfirmed.
     prompts.clear();
-    novaAula("10/09/2026", "BIA");
+    novaAula("100926", "BIA");
     EXPECT_EQ(prompts.texts(),
               QStringList{"ATENÇÃO! O dia da semana escolhido(Quinta) não faz parte dos dias de aula selecionados."});
     EXPECT_EQ(aulas(), "05/09 1 N, 10/09 2 N");

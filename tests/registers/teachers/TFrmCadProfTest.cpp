@@ -485,6 +485,8 @@ TEST_F(TFrmCadProfTest, TheRecordPrintsAPagePerTeacherWithEachListTitleOnce)
     EXPECT_EQ(TFrmImCadPro::Gera(2, "2004/1").pages.at(0).texts().count("DISPONIBILIDADE - CURSOS REGULARES"), 1);
 }
 
+// Dates are typed in every form a masked field took: with separators, or digits in one go with a four- or a
+// two-digit year.
 TEST_F(TFrmCadProfTest, EachListAddsChangesAndDeletesTheTeachersRows)
 {
     cadastrosDasListas();
@@ -515,11 +517,11 @@ TEST_F(TFrmCadProfTest, EachListAddsChangesAndDeletesTheTeachersRows)
          "SELECT string_agg(Num_Per || '|' || Cod_Cur || '|' || Num_Niv, ',') FROM TbProfNiv WHERE Cod_Pro = 1", "9999/9|3|1",
          "9999/9|3|1"},
         {"TbsExperiencia", "wwTbExpeProf",
-         {{"wwDlcEmpresa", "ESCOLA X"}, {"wwDlcFuncao", "COORDENADOR"}, {"wwDlcDatIni", "01/02/2010"}}, {"wwDlcDatFim", "31/12/2012"},
+         {{"wwDlcEmpresa", "ESCOLA X"}, {"wwDlcFuncao", "COORDENADOR"}, {"wwDlcDatIni", "01/02/2010"}}, {"wwDlcDatFim", "311212"},
          "SELECT string_agg(Nom_Emp || '|' || Dsc_Fun || '|' || Dat_Ini || '|' || COALESCE(Dat_Fim::text, '-'), ',') "
          "FROM TbExpeProf WHERE Cod_Pro = 1",
          "ESCOLA X|COORDENADOR|2010-02-01|-", "ESCOLA X|COORDENADOR|2010-02-01|2012-12-31"},
-        {"TbsMetodologia", "wwTbCurMetProf", {{"EdtNomCur", "METODO"}, {"EdtDscNiv", "AVANCADO"}, {"wwDlcDatCur", "10/10/2010"}},
+        {"TbsMetodologia", "wwTbCurMetProf", {{"EdtNomCur", "METODO"}, {"EdtDscNiv", "AVANCADO"}, {"wwDlcDatCur", "10102010"}},
          {"EdtDscNiv", "BASICO"},
          "SELECT string_agg(Nom_Cur || '|' || Dsc_Niv || '|' || Dat_Cur, ',') FROM TbCurMetProf WHERE Cod_Pro = 1",
          "METODO|AVANCADO|2010-10-10", "METODO|BASICO|2010-10-10"},
@@ -528,7 +530,7 @@ TEST_F(TFrmCadProfTest, EachListAddsChangesAndDeletesTheTeachersRows)
         {"TbsDisponibilidade", "wwTbDspProfLV", {{"EdtHorIniLV", "10:00"}, {"EdtHorFimLV", "11:00"}}, {"EdtHorIniLV", "08:00"},
          "SELECT string_agg(iDiaSem || '|' || dHorIni || '|' || dHorFim, ',') FROM TbDspProfLV WHERE Cod_Pro = 1",
          "1|10:00:00|11:00:00", "1|08:00:00|11:00:00"},
-        {"TbsPromocoes", "wwTbPromoProf", {{"wwDlcDatPrm", "01/03/2020"}, {"EdtLet", "b"}}, {"wwDlcDatPrm", "01/04/2020"},
+        {"TbsPromocoes", "wwTbPromoProf", {{"wwDlcDatPrm", "01/03/2020"}, {"EdtLet", "b"}}, {"wwDlcDatPrm", "010420"},
          "SELECT string_agg(Dat_Prm || '|' || Let, ',') FROM TbPromoProf WHERE Cod_Pro = 1", "2020-03-01|B", "2020-04-01|B"},
         {"TbsAvaliacoes", "wwTbAvalProf",
          {{"EdtNomAvl", "DIRETORA"}, {"wwDlcNivAss", "BAS1"}, {"wwDlcDatAvl", "05/05/2020"}, {"EdtDscMet", "BOA"},
