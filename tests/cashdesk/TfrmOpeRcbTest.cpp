@@ -299,6 +299,8 @@ TEST_F(TfrmOpeRcbTest, BooksOnInstalmentsNeedPreDatedCheques)
 
 TEST_F(TfrmOpeRcbTest, ReceberBooksTheBasketInOneTransactionAndEmitsItsDocuments)
 {
+    // Instalment 2 of student 10 is ten days late: a fine of 2 %.
+    sql("UPDATE TbFF SET Dat_Ven = current_date - 10 WHERE Cod_Alu = 10 AND Num_Par = 2");
     AbreCaixa(nullptr, ChamadorCaixa::Menu);
     auto* hub = qobject_cast<TfrmOCX*>(ServicoCaixa::instance().Hub.data());
     ASSERT_NE(hub, nullptr);

@@ -178,12 +178,25 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnMovRecebimento(varchar, integer, varchar, numeric, integer, varchar, integer, varchar)
     FROM PUBLIC, "Usuarios";
 
--- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the
--- bulletin and person are the receipt's); pProdutos, pTaxas and pMensalidades the basket's rows with the
--- work-table columns of the cash desk, staged in no table. Returns the documents created, in creation order.
--- pFlgDebCre "C"/"D" records the difference pVlrDebCre as a credit/debit of pCodAluDebCre; "N" ignores it.
--- pRB is kept for the callers and not used. The rows are checked and written set by set, not line by line:
--- a receipt costs a fixed number of statements whatever it holds.
+-- An amount as the cash desk writes it ("1234,50"), for the receipt's messages.
+CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT replace(to_char(pValor, 'FM999999990.00'), '.', ',')
+$$;
+
+-- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the bulletin
+-- is the receipt's, the student the receipt's student's); pProdutos, pTaxas and pMensalidades the basket's rows
+-- with the work-table columns of the cash desk, staged in no table. Returns the documents created, in creation
+-- order. pCodAluDebCre is the receipt's student (-1 none); pFlgDebCre "C"/"D" records the difference pVlrDebCre
+-- as his credit/debit, "N" ignores it. pRB is kept for the callers and not used.
+-- The server is the judge of money: every instalment is priced again as the financial record shows it
+-- (FnValorParcelaAberta: value, discount, fine, bank fee, carried balance) and every fee from TbTaxas; a line
+-- whose amounts differ from these by a cent or more is refused, as are a repeated line, an instalment of another
+-- branch or of a history enrolment, and a cheque that breaks the payment entry's rules or is not the receipt's
+-- student's. What is written is the server's amounts. The rows are checked and written set by set, not line by
+-- line: a receipt costs a fixed number of statements whatever it holds.
 DROP FUNCTION IF EXISTS dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
                                             numeric, integer, varchar);
 CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX integer, pCheques jsonb,
@@ -200,6 +213,8 @@ AS $$
 DECLARE
     vCodUsu integer := FnUsuarioCaixa();
     vPerLV varchar;
+    vPropria boolean;
+    vNaoFinito text;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vAut integer;
     vMens jsonb;
@@ -223,26 +238,67 @@ BEGIN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
     vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
+    END IF;
+    IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN
+        RAISE EXCEPTION 'O valor do acerto de débito/crédito (%) não é um número finito; recebimento não efetuado.',
+            pVlrDebCre;
+    END IF;
+    IF pVlrDebCre < 0 THEN
+        RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
 
     IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
         PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
     END IF;
 
-    -- The period of the holiday courses, and the rows of the three JSON arrays with their keys in lower case, so
-    -- callers may spell the column names as the tables do and jsonb_to_record still finds them: one statement.
-    SELECT coalesce((SELECT NULLIF(btrim(P.sNumPerLV), '') FROM TbParametros P WHERE P.Sgl_Uni = pSglUni LIMIT 1),
-                    '9999/9'),
+    -- The branch's parameters (the receipt is the own branch's; the period of the holiday courses), and the rows of
+    -- the three JSON arrays with their keys in lower case, so callers may spell the column names as the tables do
+    -- and jsonb_to_record still finds them; an amount that is neither a JSON number nor a number's text (NaN,
+    -- Infinity) is named: one statement.
+    SELECT P.PerLV, P.Propria,
            coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 1 AND L.n IS NOT NULL), '[]'),
            coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 2 AND L.n IS NOT NULL), '[]'),
-           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 3 AND L.n IS NOT NULL), '[]')
-      INTO vPerLV, vMens, vTax, vChq
-      FROM (VALUES (1, pMensalidades), (2, pTaxas), (3, pCheques)) AS A(k, a)
-      LEFT JOIN LATERAL (SELECT E.n, (SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v)) AS e
-                           FROM jsonb_array_elements(coalesce(A.a, '[]')) WITH ORDINALITY AS E(e, n)) L ON true;
+           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 3 AND L.n IS NOT NULL), '[]'),
+           min(L.NaoFinito)
+      INTO vPerLV, vPropria, vMens, vTax, vChq, vNaoFinito
+      FROM (SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
+              FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) P
+     CROSS JOIN (VALUES (1, pMensalidades), (2, pTaxas), (3, pCheques)) AS A(k, a)
+      LEFT JOIN LATERAL (
+            SELECT E.n, X.e, X.NaoFinito
+              FROM jsonb_array_elements(coalesce(A.a, '[]')) WITH ORDINALITY AS E(e, n)
+             CROSS JOIN LATERAL (
+                   SELECT jsonb_object_agg(lower(K.k), K.v) AS e,
+                          min(format('O valor "%s" informado em %s não é um número finito', K.v #>> '{}', K.k))
+                              FILTER (WHERE lower(K.k) IN ('vlr_parc', 'vlr_mul', 'vlr_dsc', 'vlr_pgr', 'vlr_debcre',
+                                                           'vlr_tarcob', 'pco_unit', 'vlr_chq')
+                                        AND jsonb_typeof(K.v) NOT IN ('number', 'null')
+                                        AND (jsonb_typeof(K.v) <> 'string' OR K.v #>> '{}'
+                                             !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$'))
+                              AS NaoFinito
+                     FROM jsonb_each(E.e) AS K(k, v)) X) L ON true
+     GROUP BY P.PerLV, P.Propria;
+    IF NOT vPropria THEN
+        RAISE EXCEPTION 'O recebimento só pode ser feito na própria filial.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF vNaoFinito IS NOT NULL THEN
+        RAISE EXCEPTION '%; recebimento não efetuado.', vNaoFinito;
+    END IF;
+
+    -- The difference settled as a credit or debit goes on the level of the student's first instalment here.
+    IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
+        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
+         WHERE T.Cod_Alu = pCodAluDebCre AND coalesce(T.Tip_Alu, 'M') = 'M' ORDER BY T.Ord LIMIT 1;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
+        END IF;
+        vOrdAjuste := vNivel.Ord;
+        vAjuste := round(pVlrDebCre, 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
+    END IF;
 
     -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
     -- crosswise.
@@ -254,15 +310,27 @@ BEGIN
         FOR UPDATE OF F;
 
     -- Checked and settled in one statement. Every line is checked on what its instalment holds now, under the lock
-    -- (every part of the statement reads the state before it): the first failing line in key order is reported,
-    -- with the first rule it breaks, and the whole receipt is then refused; only lines that pass are written.
-    -- Written together: the cheques received, the carried balances consumed, what each student paid in the period,
-    -- the fees paid, and the instalments.
-    WITH Linhas AS MATERIALIZED (
-        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat,
-               CASE WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
+    -- (every part of the statement reads the state before it), against the amounts the server computes for it; the
+    -- fees against their register, the cheques against the payment entry's rules. The first failure is reported
+    -- (instalments in key order, then fees, cheques and the students' net amounts), with the first rule it breaks,
+    -- and the whole receipt is then refused; nothing is written unless every line passes. Written together: the
+    -- cheques received, the carried balances consumed, what each student paid in the period, the fees paid, and
+    -- the instalments, all at the server's amounts, which the statements after this one book.
+    WITH Valores AS MATERIALIZED (
+        SELECT V.*
+          FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
+         CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V),
+    Conferidas AS (
+        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob,
+               V.VlrDebCre, V.FlgDebCre, V.VlrPagar, V.Msg AS MsgPreco,
+               CASE WHEN count(*) OVER (PARTITION BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano,
+                                                     T.Parcela) > 1 THEN 7
+                    WHEN coalesce(T.Tip_Alu, 'M') <> 'M' THEN 8
+                    WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
                     WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Flg_FF = 'F' THEN 3
+                    WHEN Mt.Via_HE = 'S' THEN 9
+                    WHEN btrim(coalesce(Mt.Sgl_Uni, '')) <> btrim(pSglUni) THEN 10
                     WHEN EXISTS (SELECT 1 FROM TbFF E
                                   WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
                                     AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
@@ -272,22 +340,17 @@ BEGIN
                                                        AND R.Cod_Cur = E.Cod_Cur AND R.Num_Niv = E.Num_Niv
                                                        AND R.Num_Tur = E.Num_Tur AND R.Plano = E.Pla_Pgto
                                                        AND R.Parcela = E.Num_Par)) THEN 4
-                    WHEN T.Vlr_Pgr IS NULL OR coalesce(T.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
-                         OR round(T.Vlr_Pgr, 2) <> round(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
-                                                         + coalesce(T.Vlr_Mul, 0) + coalesce(T.Vlr_TarCob, 0)
-                                                         + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
-                                                           * coalesce(T.Vlr_DebCre, 0), 2) THEN 5
-                    -- A carried balance is consumed once: it must still be there, in that direction, and not be
-                    -- carried by an earlier line of the same level.
-                    WHEN coalesce(T.Flg_DebCre, 'N') IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0
-                         AND (NOT EXISTS (SELECT 1 FROM TbSaldoDebCre S
-                                           WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
-                                             AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre)
-                              OR EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
-                                          WHERE R.Num_Per = T.Num_Per AND R.Cod_Alu = T.Cod_Alu AND R.Cod_Cur = T.Cod_Cur
-                                            AND R.Num_Niv = T.Num_Niv AND coalesce(R.Flg_DebCre, 'N') IN ('C', 'D')
-                                            AND coalesce(R.Vlr_DebCre, 0) <> 0
-                                            AND (R.Num_Tur, R.Plano, R.Parcela) < (T.Num_Tur, T.Plano, T.Parcela))) THEN 6
+                    WHEN V.Num_Par IS NULL THEN 1
+                    WHEN V.Erro = 2 THEN 11
+                    -- A carried balance is the level's, on its first open instalment: it must still be there, in
+                    -- that direction and amount.
+                    WHEN coalesce(T.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
+                         OR round(coalesce(T.Vlr_DebCre, 0), 2) <> V.VlrDebCre
+                         OR (V.VlrDebCre <> 0 AND T.Flg_DebCre IS DISTINCT FROM V.FlgDebCre) THEN 6
+                    WHEN round(coalesce(T.Vlr_Parc, 0), 2) <> V.VlrPar OR round(coalesce(T.Vlr_Dsc, 0), 2) <> V.VlrDsc
+                         OR round(coalesce(T.Vlr_Mul, 0), 2) <> V.VlrMul
+                         OR round(coalesce(T.Vlr_TarCob, 0), 2) <> V.VlrTarCob THEN 12
+                    WHEN T.Vlr_Pgr IS NULL OR round(T.Vlr_Pgr, 2) <> V.VlrPagar THEN 5
                     ELSE 0 END AS Falha
           FROM FnLinhasMens(vMens) T
           LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
@@ -295,64 +358,181 @@ BEGIN
                           AND F.Num_Par = T.Parcela
           LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur),
-    Cheques AS (
+                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
+          LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
+                             AND V.Num_Niv = T.Num_Niv AND V.Num_Tur = T.Num_Tur AND V.Pla_Pgto = T.Plano
+                             AND V.Num_Par = T.Parcela),
+    Linhas AS MATERIALIZED (
+        SELECT L.*, row_number() OVER (ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano,
+                                                L.Parcela, L.Ord) AS Pos
+          FROM Conferidas L),
+    Taxas AS MATERIALIZED (
+        SELECT X.*, Tx.Vlr_Tax,
+               CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
+                    WHEN count(*) OVER (PARTITION BY coalesce(X.Tip_Alu, 'M'),
+                                                     CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE X.Cod_Alu::text END,
+                                                     X.Cod_Tax) > 1 THEN 2
+                    WHEN Tx.Cod_Tax IS NULL THEN 3
+                    WHEN X.Qtd IS NULL OR X.Qtd < 1 THEN 4
+                    WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit, 2) <> Tx.Vlr_Tax THEN 5
+                    ELSE 0 END AS Falha
+          FROM FnLinhasTaxa(vTax) X
+          LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax),
+    Cheques AS MATERIALIZED (
+        SELECT J.*, E.n,
+               CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq <= 0 THEN 1
+                    WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
+                    WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
+                    WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
+                    WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
+                    WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
+                    WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
+                    WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
+                    -- Each cheque is the receipt's student's, and the receipt's student is a student of its lines
+                    -- (none when it has no student of the branch).
+                    WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAluDebCre, -1)
+                         OR (pCodAluDebCre = -1) = EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
+                                                             WHERE coalesce(R.Tip_Alu, 'M') = 'M'
+                                                           UNION ALL
+                                                           SELECT 1 FROM FnLinhasTaxa(vTax) R
+                                                             WHERE coalesce(R.Tip_Alu, 'M') = 'M')
+                         OR (pCodAluDebCre <> -1
+                             AND NOT EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
+                                              WHERE R.Cod_Alu = pCodAluDebCre AND coalesce(R.Tip_Alu, 'M') = 'M'
+                                             UNION ALL
+                                             SELECT 1 FROM FnLinhasTaxa(vTax) R
+                                              WHERE R.Cod_Alu = pCodAluDebCre AND coalesce(R.Tip_Alu, 'M') = 'M')) THEN 9
+                    ELSE 0 END AS Falha
+          FROM jsonb_array_elements(vChq) WITH ORDINALITY AS E(e, n)
+         CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
+               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
+    -- The instalments' net amount per student and operation, with the difference settled on its level: the money
+    -- the bulletin takes for them cannot be negative.
+    Liquidos AS (
+        SELECT L.Cod_Alu, min(L.NomeAluno) AS NomeAluno,
+               sum(L.VlrPar - L.VlrDsc
+                   + CASE L.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * L.VlrDebCre) AS Liquido,
+               CASE WHEN bool_or(L.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Ajuste
+          FROM Linhas L
+         GROUP BY L.Cod_Alu, L.Num_Per = vPerLV),
+    Falhas AS (
+        SELECT 1 AS Grupo, L.Pos,
+               CASE L.Falha
+               WHEN 1 THEN format('A parcela %s do aluno %s (%s) não está mais em aberto: foi baixada ou excluída por '
+                                  'outro usuário.', L.Parcela, coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 2 THEN format('A parcela %s do aluno %s (%s) foi alterada por outro usuário. Refaça a seleção das '
+                                  'parcelas.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+               WHEN 3 THEN format('A ficha financeira do aluno %s (%s) está fechada; a parcela %s não pode ser '
+                                  'recebida.', L.NomeAluno, L.Cod_Alu, L.Parcela)
+               WHEN 4 THEN format('O aluno %s (%s) tem parcela anterior à %s em aberto; receba as parcelas em ordem.',
+                                  L.NomeAluno, L.Cod_Alu, L.Parcela)
+               WHEN 5 THEN format('O valor a receber da parcela %s do aluno %s (%s) não confere com os seus '
+                                  'componentes.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+               WHEN 6 THEN format('O saldo de débito/crédito do aluno %s (%s) mudou desde a seleção. Refaça a seleção '
+                                  'das parcelas.', L.NomeAluno, L.Cod_Alu)
+               WHEN 7 THEN format('A parcela %s do aluno %s (%s) está mais de uma vez neste recebimento.', L.Parcela,
+                                  coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 8 THEN format('A parcela %s do aluno %s (%s) só pode ser recebida de aluno da filial.', L.Parcela,
+                                  coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 9 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula do histórico escolar e não pode ser '
+                                  'recebida.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+               WHEN 10 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula de outra filial e não pode ser '
+                                   'recebida aqui.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+               WHEN 11 THEN L.MsgPreco
+               ELSE format('Os valores da parcela %s do aluno %s (%s) não conferem com a ficha financeira (parcela %s, '
+                           'desconto %s, multa %s, tarifa de cobrança %s). Refaça a seleção das parcelas.', L.Parcela,
+                           L.NomeAluno, L.Cod_Alu, FnTextoValor(L.VlrPar), FnTextoValor(L.VlrDsc),
+                           FnTextoValor(L.VlrMul), FnTextoValor(L.VlrTarCob)) END AS Msg,
+               CASE WHEN L.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END AS Estado
+          FROM Linhas L WHERE L.Falha <> 0
+        UNION ALL
+        SELECT 2, X.Ord,
+               CASE X.Falha
+               WHEN 1 THEN format('A pessoa da taxa %s deve ser um aluno da filial ("M") ou outra pessoa ("O").',
+                                  X.Cod_Tax)
+               WHEN 2 THEN format('A taxa %s está mais de uma vez para a mesma pessoa neste recebimento.', X.Cod_Tax)
+               WHEN 3 THEN format('A taxa %s não está cadastrada.', X.Cod_Tax)
+               WHEN 4 THEN format('A quantidade da taxa %s deve ser de pelo menos 1.', X.Cod_Tax)
+               ELSE format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
+                           X.Cod_Tax, coalesce(FnTextoValor(X.Pco_Unit), '-'), FnTextoValor(X.Vlr_Tax)) END,
+               'P0001'
+          FROM Taxas X WHERE X.Falha <> 0
+        UNION ALL
+        SELECT 3, C.n,
+               CASE C.Falha
+               WHEN 1 THEN format('O valor do cheque %s deve ser maior que zero.', coalesce(C.Num_Chq, ''))
+               WHEN 2 THEN 'Digitação de campo "Banco" obrigatória.'
+               WHEN 3 THEN 'Digitação de campo "Agência" obrigatória.'
+               WHEN 4 THEN 'Digitação de campo "Nº da Conta" obrigatória.'
+               WHEN 5 THEN 'Digitação de campo "Nº do Cheque" obrigatória.'
+               WHEN 6 THEN format('O cheque %s deve ser um cheque ("N") ou pré-datado ("P") a depositar ("A").',
+                                  C.Num_Chq)
+               WHEN 7 THEN 'Data do cheque pré-datado deve ser maior que a data atual.'
+               WHEN 8 THEN format('O cheque %s não é pré-datado e não tem data de depósito.', C.Num_Chq)
+               ELSE format('O cheque %s não é do aluno deste recebimento.', C.Num_Chq) END,
+               'P0001'
+          FROM Cheques C WHERE C.Falha <> 0
+        UNION ALL
+        SELECT 4, Q.Cod_Alu,
+               CASE WHEN Q.Ajuste < 0 AND Q.Liquido >= 0
+                    THEN format('A falta de valor de %s a lançar como débito na FF é maior que o valor líquido das '
+                                'mensalidades do aluno %s (%s) neste recebimento (%s).', FnTextoValor(-Q.Ajuste),
+                                Q.NomeAluno, Q.Cod_Alu, FnTextoValor(Q.Liquido))
+                    ELSE format('O crédito do aluno %s (%s) supera o valor líquido das suas mensalidades neste '
+                                'recebimento em %s.', Q.NomeAluno, Q.Cod_Alu, FnTextoValor(-(Q.Liquido + Q.Ajuste)))
+               END,
+               'P0001'
+          FROM Liquidos Q WHERE Q.Liquido + Q.Ajuste < 0),
+    Ok AS (SELECT NOT EXISTS (SELECT 1 FROM Falhas) AS Ok),
+    Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
                                Dat_Dep, Cod_Alu, Nom_Alu)
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-          FROM jsonb_to_recordset(vChq) AS J(
-               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
-               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
+          FROM Cheques J, Ok WHERE Ok.Ok ORDER BY J.n),
     Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING Linhas T
-         WHERE T.Falha = 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
-           AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+        DELETE FROM TbSaldoDebCre S USING Linhas T, Ok
+         WHERE Ok.Ok AND T.VlrDebCre <> 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu
+           AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv),
     Acumulado AS (
         INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM Linhas T WHERE T.Falha = 0
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.VlrPagar) FROM Linhas T, Ok WHERE Ok.Ok
          GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
         ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
-    Taxas AS (
+    Pagas AS (
         INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T, Ok
+         WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
     Baixas AS (
         UPDATE TbFF F
-           SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
-               Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
+           SET Cod_Bxa = 1, Vlr_Par = T.VlrPar, Vlr_Mul = T.VlrMul, VlrTarCob = T.VlrTarCob,
+               Vlr_DebCre = T.VlrDebCre, Flg_DebCre = T.FlgDebCre, Vlr_Pgt = T.VlrPagar,
                Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
                Num_Alt = coalesce(F.Num_Alt, 0) + 1
-          FROM Linhas T
-         WHERE T.Falha = 0 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+          FROM Linhas T, Ok
+         WHERE Ok.Ok AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
            AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela)
-    SELECT R.*, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM INTO vLin
+    SELECT R.Msg, R.Estado, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM,
+           (SELECT coalesce(jsonb_agg(jsonb_build_object(
+                       'num_per', L.Num_Per, 'cod_alu', L.Cod_Alu, 'tip_alu', 'M', 'nom_alu', L.Nom_Alu,
+                       'cod_cur', L.Cod_Cur, 'num_niv', L.Num_Niv, 'num_tur', L.Num_Tur, 'plano', L.Plano,
+                       'parcela', L.Parcela, 'vlr_parc', L.VlrPar, 'vlr_mul', L.VlrMul, 'vlr_dsc', L.VlrDsc,
+                       'vlr_pgr', L.VlrPagar, 'vlr_debcre', L.VlrDebCre, 'flg_debcre', L.FlgDebCre,
+                       'vlr_tarcob', L.VlrTarCob, 'num_alt', L.Num_Alt) ORDER BY L.Ord), '[]')
+              FROM Linhas L) AS Mens,
+           (SELECT coalesce(jsonb_agg(jsonb_build_object(
+                       'cod_alu', X.Cod_Alu, 'tip_alu', coalesce(X.Tip_Alu, 'M'), 'nom_alu', X.Nom_Alu, 'qtd', X.Qtd,
+                       'pco_unit', X.Vlr_Tax, 'cod_tax', X.Cod_Tax) ORDER BY X.Ord), '[]')
+              FROM Taxas X) AS Tax
+      INTO vLin
       FROM (SELECT 1) U
-      LEFT JOIN LATERAL (SELECT L.* FROM Linhas L WHERE L.Falha <> 0
-                          ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
-                          LIMIT 1) R ON true;
-    CASE coalesce(vLin.Falha, 0)
-    WHEN 0 THEN
-        NULL;
-    WHEN 1 THEN
-        RAISE EXCEPTION 'A parcela % do aluno % (%) não está mais em aberto: foi baixada ou excluída por outro usuário.',
-            vLin.Parcela, coalesce(vLin.NomeAluno, vLin.Nom_Alu), vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    WHEN 2 THEN
-        RAISE EXCEPTION 'A parcela % do aluno % (%) foi alterada por outro usuário. Refaça a seleção das parcelas.',
-            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    WHEN 3 THEN
-        RAISE EXCEPTION 'A ficha financeira do aluno % (%) está fechada; a parcela % não pode ser recebida.',
-            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-    WHEN 4 THEN
-        RAISE EXCEPTION 'O aluno % (%) tem parcela anterior à % em aberto; receba as parcelas em ordem.',
-            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-    WHEN 5 THEN
-        RAISE EXCEPTION 'O valor a receber da parcela % do aluno % (%) não confere com os seus componentes.',
-            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu;
-    ELSE
-        RAISE EXCEPTION 'O saldo de débito/crédito do aluno % (%) mudou desde a seleção. Refaça a seleção das parcelas.',
-            vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    END CASE;
+      LEFT JOIN LATERAL (SELECT F.Msg, F.Estado FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
+    IF vLin.Msg IS NOT NULL THEN
+        RAISE EXCEPTION '%', vLin.Msg USING ERRCODE = vLin.Estado;
+    END IF;
+    vMens := vLin.Mens;
+    vTax := vLin.Tax;
 
     -- Only a pre-enrolment changes status on payment.
     IF vLin.ComPM THEN
@@ -373,16 +553,6 @@ BEGIN
                             CASE WHEN count(*) > 0 THEN 'RU' END, CASE WHEN count(*) > 0 THEN 'TB' END]::varchar[], NULL)
                    FROM FnLinhasMens(vMens) T));
 
-    IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
-        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
-         WHERE T.Cod_Alu = pCodAluDebCre AND coalesce(T.Tip_Alu, 'M') = 'M' ORDER BY T.Ord LIMIT 1;
-        IF NOT FOUND THEN
-            RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
-        END IF;
-        vOrdAjuste := vNivel.Ord;
-        vAjuste := round(abs(pVlrDebCre), 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
-    END IF;
-
     -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket, their
     -- codes drawn in that order.
     SELECT array_agg(D.Cod_NF ORDER BY D.N), array_agg(D.Pessoa ORDER BY D.N), array_agg(D.Cod_CFO ORDER BY D.N),
@@ -391,7 +561,8 @@ BEGIN
       INTO vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais, vSemAluno
       FROM (SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
                    row_number() OVER () AS N, X.*
-              FROM (SELECT G.*, CASE WHEN G.Tip_Alu = 'O' THEN G.Nom_Alu ELSE A.Nom_Alu END AS Nome
+              FROM (SELECT G.*, CASE WHEN G.Tip_Alu = 'O' THEN G.Nom_Alu
+                                     ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = G.Cod_Alu) END AS Nome
                       FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
                                    min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro,
                                    sum(coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit)) AS Total
@@ -400,7 +571,6 @@ BEGIN
                               LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
                               LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
                              GROUP BY I.Pessoa, I.Cod_CFO) G
-                      LEFT JOIN TbAlunos A ON A.Cod_Alu = G.Cod_Alu
                      ORDER BY G.Primeiro, G.Cod_CFO
                     OFFSET 0) X) D;
     IF vSemAluno IS NOT NULL THEN
@@ -424,7 +594,7 @@ BEGIN
                                                            WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
                     A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S',
                     0, D.Total, D.Total
-               FROM D LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
+               FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true
               ORDER BY D.Cod_NF),
          I AS (SELECT I.Tipo, I.Ord, I.Tip_Ope, NULLIF(I.Cod_Alu, -1) AS AlunoItem, D.Cod_NF, D.Nome, D.Tip_Alu,
                       D.Cod_Alu, D.DocOrd, T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Parc,
