@@ -117,6 +117,8 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
         {"a fee of -1 x -50", {}, "A quantidade da taxa 3 deve ser de pelo menos 1.", taxa("-1", "-50.00")},
         {"an amount that is not a number", {},
          "O valor \"NaN\" informado em Pco_Unit não é um número finito; recebimento não efetuado.", taxa("1", "\"NaN\"")},
+        {"an amount that is no number at all", {},
+         "O valor \"15,00\" informado em Pco_Unit não é um número finito; recebimento não efetuado.", taxa("1", "\"15,00\"")},
         {"an infinite amount", {comSaldo("10.00", "\"Infinity\"")},
          "O valor \"Infinity\" informado em Vlr_Pgr não é um número finito; recebimento não efetuado."},
         {"an infinite settlement", {comSaldo("10.00", "260.00")},

@@ -22,8 +22,8 @@ BEGIN
                        sum(coalesce(N.Vlr_Cre, 0) - coalesce(N.Vlr_Deb, 0))
                            OVER (PARTITION BY N.Sgl_Uni, N.Num_BCX) AS DoComando
                   FROM Novos N) R
-          LEFT JOIN dbo.TbBCX b ON b.Sgl_Uni = R.Sgl_Uni AND b.Num_BCX = R.Num_BCX
-         WHERE coalesce(b.Vlr_SldIni, 0) - R.DoComando + R.Acumulado
+         WHERE coalesce((SELECT b.Vlr_SldIni FROM dbo.TbBCX b WHERE b.Sgl_Uni = R.Sgl_Uni AND b.Num_BCX = R.Num_BCX), 0)
+               - R.DoComando + R.Acumulado
                + (SELECT coalesce(sum(coalesce(m.Vlr_Cre, 0) - coalesce(m.Vlr_Deb, 0)), 0) FROM dbo.TbMovBcx m
                    WHERE m.Sgl_Uni = R.Sgl_Uni AND m.Num_BCX = R.Num_BCX) < 0) THEN
         RAISE EXCEPTION 'Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.'

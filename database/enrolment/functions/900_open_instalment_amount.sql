@@ -32,27 +32,34 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                     ELSE round(coalesce(a.Vlr_Mul, 0), 2) END AS F,
                coalesce(round(a.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S, s.Flg_DebCre AS FlgS
           FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.Flg_Mul,
-                       f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, p.VlrPar AS P, p.VlrInt AS I, p.Erro,
-                       p.Msg, round(p.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
+                       f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
+                       e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
                        CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
                             THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
                             ELSE 0 END AS T,
                        row_number() OVER (PARTITION BY f.Cod_Cur, f.Num_Niv
                                           ORDER BY f.Pla_Pgto, f.Num_Par, f.Num_Tur) AS Ordem
-                  FROM (SELECT DISTINCT k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto
-                          FROM dbo.TbFF k
-                          JOIN dbo.TbMatricula m ON m.Num_Per = k.Num_Per AND m.Cod_Alu = k.Cod_Alu
-                                                AND m.Cod_Cur = k.Cod_Cur AND m.Num_Niv = k.Num_Niv
-                                                AND m.Num_Tur = k.Num_Tur AND m.Flg_FF = 'A'
-                         WHERE k.Num_Per = pNumPer AND k.Cod_Alu = pCodAlu AND k.Cod_Bxa IS NULL) e
-                 CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(pNumPer, e.Cod_Cur, e.Num_Niv,
-                                                                      nullif(e.Num_Tur, 0), pCodAlu, e.Pla_Pgto)
-                                     OFFSET 0) p
-                  JOIN dbo.TbFF f ON f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = e.Cod_Cur
-                                 AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
-                                 AND f.Cod_Bxa IS NULL
+                  -- The enrolments with open instalments, each plan of them priced once.
+                  FROM (SELECT k.*, p.*
+                          FROM dbo.TbMatricula m
+                         CROSS JOIN LATERAL (SELECT DISTINCT k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto FROM dbo.TbFF k
+                                              WHERE k.Num_Per = pNumPer AND k.Cod_Alu = pCodAlu AND k.Cod_Cur = m.Cod_Cur
+                                                AND k.Num_Niv = m.Num_Niv AND k.Num_Tur = m.Num_Tur
+                                                AND k.Cod_Bxa IS NULL) k
+                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(pNumPer, k.Cod_Cur, k.Num_Niv,
+                                                                              nullif(k.Num_Tur, 0), pCodAlu, k.Pla_Pgto)
+                                             OFFSET 0) p
+                         WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Flg_FF = 'A'
+                        OFFSET 0) e
+                 CROSS JOIN LATERAL (SELECT * FROM dbo.TbFF f
+                                      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = e.Cod_Cur
+                                        AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
+                                        AND f.Cod_Bxa IS NULL
+                                     OFFSET 0) f
                 OFFSET 0) a
-          LEFT JOIN dbo.TbSaldoDebCre s ON pComSaldo AND a.Ordem = 1 AND s.Num_Per = a.Num_Per
-                                       AND s.Cod_Alu = a.Cod_Alu AND s.Cod_Cur = a.Cod_Cur AND s.Num_Niv = a.Num_Niv
+          LEFT JOIN LATERAL (SELECT s.Per_DebCreAcu, s.Flg_DebCre FROM dbo.TbSaldoDebCre s
+                              WHERE pComSaldo AND a.Ordem = 1 AND s.Num_Per = a.Num_Per AND s.Cod_Alu = a.Cod_Alu
+                                AND s.Cod_Cur = a.Cod_Cur AND s.Num_Niv = a.Num_Niv
+                             LIMIT 1) s ON true
         OFFSET 0) v
 $$;
