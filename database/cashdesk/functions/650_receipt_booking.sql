@@ -308,18 +308,18 @@ BEGIN
           FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
          CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V),
     Linhas AS MATERIALIZED (
-        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob,
-               V.VlrDebCre, V.FlgDebCre, V.VlrPagar, V.Msg AS MsgPreco,
+        SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
+               V.VlrPagar, V.Msg AS MsgPreco,
                row_number() OVER (ORDER BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
                                            T.Ord) AS Pos,
                CASE WHEN count(*) OVER MesmaParcela > 1 THEN 7
                     WHEN coalesce(T.Tip_Alu, 'M') <> 'M' THEN 8
-                    WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
-                    WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Flg_FF = 'F' THEN 3
+                    -- Gone, or written off by another receipt.
+                    WHEN V.Num_Par IS NULL THEN 1
+                    WHEN V.Num_Alt <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Via_HE = 'S' THEN 9
                     WHEN btrim(coalesce(Mt.Sgl_Uni, '')) <> btrim(pSglUni) THEN 10
-                    WHEN V.Num_Par IS NULL THEN 1
                     -- An earlier open instalment of the enrolment is not in the receipt: fewer of the receipt's lines
                     -- of the enrolment come before this one than its open instalments do.
                     WHEN (SELECT count(*) FROM Valores E
@@ -338,10 +338,6 @@ BEGIN
                     WHEN T.Vlr_Pgr IS NULL OR round(T.Vlr_Pgr::numeric, 2) <> V.VlrPagar THEN 5
                     ELSE 0 END AS Falha
           FROM FnLinhasMens(vMens) T
-          LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-                          AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
-                          AND F.Num_Par = T.Parcela
-          LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
                                   AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
@@ -380,7 +376,7 @@ BEGIN
     -- The instalments' net amount per student and operation, with the difference settled on its level: the money
     -- the bulletin takes for them cannot be negative.
     Liquidos AS (
-        SELECT L.Cod_Alu, min(L.NomeAluno) AS NomeAluno,
+        SELECT L.Cod_Alu,
                sum(L.VlrPar - L.VlrDsc
                    + CASE L.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * L.VlrDebCre) AS Liquido,
                CASE WHEN bool_or(L.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Ajuste
@@ -390,32 +386,34 @@ BEGIN
         SELECT 1 AS Grupo, L.Pos,
                CASE L.Falha
                WHEN 1 THEN format('A parcela %s do aluno %s (%s) não está mais em aberto: foi baixada ou excluída por '
-                                  'outro usuário.', L.Parcela, coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+                                  'outro usuário.', L.Parcela, coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
                WHEN 2 THEN format('A parcela %s do aluno %s (%s) foi alterada por outro usuário. Refaça a seleção das '
-                                  'parcelas.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+                                  'parcelas.', L.Parcela, A.NomeAluno, L.Cod_Alu)
                WHEN 3 THEN format('A ficha financeira do aluno %s (%s) está fechada; a parcela %s não pode ser '
-                                  'recebida.', L.NomeAluno, L.Cod_Alu, L.Parcela)
+                                  'recebida.', A.NomeAluno, L.Cod_Alu, L.Parcela)
                WHEN 4 THEN format('O aluno %s (%s) tem parcela anterior à %s em aberto; receba as parcelas em ordem.',
-                                  L.NomeAluno, L.Cod_Alu, L.Parcela)
+                                  A.NomeAluno, L.Cod_Alu, L.Parcela)
                WHEN 5 THEN format('O valor a receber da parcela %s do aluno %s (%s) não confere com os seus '
-                                  'componentes.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+                                  'componentes.', L.Parcela, A.NomeAluno, L.Cod_Alu)
                WHEN 6 THEN format('O saldo de débito/crédito do aluno %s (%s) mudou desde a seleção. Refaça a seleção '
-                                  'das parcelas.', L.NomeAluno, L.Cod_Alu)
+                                  'das parcelas.', A.NomeAluno, L.Cod_Alu)
                WHEN 7 THEN format('A parcela %s do aluno %s (%s) está mais de uma vez neste recebimento.', L.Parcela,
-                                  coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
                WHEN 8 THEN format('A parcela %s do aluno %s (%s) só pode ser recebida de aluno da filial.', L.Parcela,
-                                  coalesce(L.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
                WHEN 9 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula do histórico escolar e não pode ser '
-                                  'recebida.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+                                  'recebida.', L.Parcela, A.NomeAluno, L.Cod_Alu)
                WHEN 10 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula de outra filial e não pode ser '
-                                   'recebida aqui.', L.Parcela, L.NomeAluno, L.Cod_Alu)
+                                   'recebida aqui.', L.Parcela, A.NomeAluno, L.Cod_Alu)
                WHEN 11 THEN L.MsgPreco
                ELSE format('Os valores da parcela %s do aluno %s (%s) não conferem com a ficha financeira (parcela %s, '
                            'desconto %s, multa %s, tarifa de cobrança %s). Refaça a seleção das parcelas.', L.Parcela,
-                           L.NomeAluno, L.Cod_Alu, FnTextoValor(L.VlrPar), FnTextoValor(L.VlrDsc),
+                           A.NomeAluno, L.Cod_Alu, FnTextoValor(L.VlrPar), FnTextoValor(L.VlrDsc),
                            FnTextoValor(L.VlrMul), FnTextoValor(L.VlrTarCob)) END AS Msg,
                CASE WHEN L.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END AS Estado
-          FROM Linhas L WHERE L.Falha <> 0
+          FROM Linhas L
+          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu) A ON true
+         WHERE L.Falha <> 0
         UNION ALL
         SELECT 2, X.Ord,
                CASE X.Falha
@@ -449,12 +447,14 @@ BEGIN
                CASE WHEN Q.Ajuste < 0 AND Q.Liquido >= 0
                     THEN format('A falta de valor de %s a lançar como débito na FF é maior que o valor líquido das '
                                 'mensalidades do aluno %s (%s) neste recebimento (%s).', FnTextoValor(-Q.Ajuste),
-                                Q.NomeAluno, Q.Cod_Alu, FnTextoValor(Q.Liquido))
+                                A.NomeAluno, Q.Cod_Alu, FnTextoValor(Q.Liquido))
                     ELSE format('O crédito do aluno %s (%s) supera o valor líquido das suas mensalidades neste '
-                                'recebimento em %s.', Q.NomeAluno, Q.Cod_Alu, FnTextoValor(-(Q.Liquido + Q.Ajuste)))
+                                'recebimento em %s.', A.NomeAluno, Q.Cod_Alu, FnTextoValor(-(Q.Liquido + Q.Ajuste)))
                END,
                'P0001'
-          FROM Liquidos Q WHERE Q.Liquido + Q.Ajuste < 0),
+          FROM Liquidos Q
+          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = Q.Cod_Alu) A ON true
+         WHERE Q.Liquido + Q.Ajuste < 0),
     Ok AS (SELECT NOT EXISTS (SELECT 1 FROM Falhas) AS Ok),
     Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,

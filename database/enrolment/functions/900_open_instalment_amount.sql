@@ -11,7 +11,8 @@
 --   VlrTarCob       the branch's bank fee (TbParametros.TaxBcoCob) when the instalment carries one;
 --   VlrDebCre       the level's carried balance (TbSaldoDebCre, VlrInt x Per_DebCreAcu %, in cents) on the
 --                   level's first open instalment (lowest plan and number), with its flag FlgDebCre;
---   VlrPagar        VlrPar - VlrDsc + VlrMul + VlrTarCob, plus a debit or minus a credit.
+--   VlrPagar        VlrPar - VlrDsc + VlrMul + VlrTarCob, plus a debit or minus a credit;
+--   Num_Alt         the instalment's change counter (0 when none).
 -- pComMulta and pComSaldo false leave the fine, or the balance, out (0). Plain SQL, so the planner inlines it
 -- into the caller's statement: every read is by key of the student and period. The OFFSET 0 fences keep each
 -- price and fine computed once per row where several columns read it.
@@ -20,19 +21,19 @@ CREATE FUNCTION dbo.FnValorParcelaAberta(pNumPer varchar, pCodAlu integer, pComM
 RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
                Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
                VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
-               VlrPagar numeric)
+               VlrPagar numeric, Num_Alt integer)
 LANGUAGE sql STABLE AS $$
 SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, v.P, v.I, v.Erro, v.Msg, v.D,
        v.F, v.T, v.S, CASE WHEN v.S <> 0 THEN v.FlgS END,
-       v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END
+       v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END, coalesce(v.Num_Alt, 0)
   FROM (SELECT a.*,
                CASE WHEN NOT pComMulta OR a.Flg_Mul = 'N' THEN 0
                     WHEN a.Num_Par <> 1 AND a.Atraso > 0
                          THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(a.Num_Per, a.P - a.D, a.Atraso) m)
                     ELSE round(coalesce(a.Vlr_Mul, 0), 2) END AS F,
                coalesce(round(a.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S, s.Flg_DebCre AS FlgS
-          FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.Flg_Mul,
-                       f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
+          FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.Num_Alt,
+                       f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
                        e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
                        CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
                             THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
