@@ -78,8 +78,16 @@ void GeradorFilial::gera(db::Connection& c, int semente)
               "row_number() OVER (PARTITION BY f.Num_Per, coalesce(f.Dat_Ven, p.inicio)::date ORDER BY f.Cod_Alu, f.Num_Par) AS seq "
               "FROM TbFF f JOIN periodos p ON p.num_per = f.Num_Per "
               "WHERE p.ordem <= (SELECT max(ordem) - 2 FROM periodos) AND random() < 0.97) x");
-    c.execute("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Vlr_SldIni) "
-              "SELECT DISTINCT 'CTR', bcx, pago, 1, 'F', 0 FROM pagas");
+    // One closed consolidated cash per day of payments, its bulletins closed and carried, and both counters past
+    // the numbers written, so bulletins opened on the branch through the cash-book functions follow them.
+    c.execute("INSERT INTO TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta, Dat_Cri, Dat_Fec, Vlr_Sld, Vlr_SldAnt) "
+              "SELECT 'CTR', row_number() OVER (ORDER BY pago), pago, 'F', pago, pago, 0, 0 FROM (SELECT DISTINCT pago FROM pagas) d");
+    c.execute("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Num_AutUlt) "
+              "SELECT 'CTR', p.bcx, c.Num_CCF, p.pago, 1, 'F', 'S', 0, max(p.aut) FROM pagas p "
+              "JOIN TbCCF c ON c.Sgl_Uni = 'CTR' AND c.Dat_CCF = p.pago GROUP BY p.bcx, c.Num_CCF, p.pago");
+    c.execute("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) "
+              "SELECT 'NUM_BCX', max(Num_BCX) FROM TbBCX UNION ALL SELECT 'NUM_CCF', max(Num_CCF) FROM TbCCF "
+              "ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = EXCLUDED.Num_Seq");
     c.execute("INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Dsc_His, Cod_Alu) "
               "SELECT 'CTR', bcx, aut, valor, 0, 'RECEBIMENTO DE MENSALIDADE', Cod_Alu FROM pagas");
     c.execute("UPDATE TbFF f SET Cod_Bxa = 1, Vlr_Par = p.valor, Vlr_Pgt = p.valor, Dat_Pgt = p.pago, Dat_HorPgt = p.pago, "

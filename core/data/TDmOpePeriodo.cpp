@@ -17,51 +17,47 @@ db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 // The financial record's selection list while that screen is active.
 TListFF* listaFF = nullptr;
 
-// The amounts of each row, computed on the server from the price and fine functions (exact numeric, cents
-// rounded half away from zero). The price depends on the enrolment and its plan only, so it is computed once per
-// enrolment (OFFSET 0 keeps each of its columns from being recomputed where it is read) and joined to every
-// instalment; the priced and the final amounts are materialised so that each fine is computed once per row.
-// Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt, 'B' written off; 'E' a row whose price
-// failed.
+// The amounts of each row, computed on the server (exact numeric, cents rounded half away from zero). An open row
+// takes its amounts from the one rule of an open instalment (FnValorParcelaAberta, run once per student and
+// period); a written-off row shows what was stored, or, for the receipt twin, the value priced now
+// (FnPrecoParcela, once per enrolment). Kinds: 'A' open and unpaid, 'P' open with a payment date, 'I' exempt,
+// 'B' written off; 'E' a row whose price failed.
 const QString kCalculo = QStringLiteral(R"(
-, matriculas AS MATERIALIZED (
-  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.VlrInt, x.Erro, x.Msg
-    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base WHERE %1) k
+, abertas AS MATERIALIZED (
+  SELECT a.*
+    FROM (SELECT DISTINCT Num_Per, Cod_Alu FROM base WHERE Cod_Bxa IS NULL) k
+   CROSS JOIN LATERAL dbo.FnValorParcelaAberta(k.Num_Per, k.Cod_Alu, true, true) a
+), matriculas AS MATERIALIZED (
+  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.Erro, x.Msg
+    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base
+           WHERE Cod_Bxa IS NOT NULL AND %1) k
    CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0),
                                                         k.Cod_Alu, k.Pla_Pgto) OFFSET 0) x
-), precos AS MATERIALIZED (
-  SELECT b.*, pr.VlrPar, pr.VlrInt, pr.Erro AS ErroPreco, pr.Msg AS MsgPreco,
-         CASE WHEN b.Cod_Bxa IS NULL THEN row_number() OVER (
-              PARTITION BY b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Cod_Bxa IS NULL ORDER BY b.Pla_Pgto, b.Num_Par) END AS OrdAberta
-    FROM base b
-    LEFT JOIN matriculas pr
-      ON pr.Num_Per = b.Num_Per AND pr.Cod_Cur = b.Cod_Cur AND pr.Num_Niv = b.Num_Niv AND pr.Num_Tur = b.Num_Tur
-     AND pr.Cod_Alu = b.Cod_Alu AND pr.Pla_Pgto = b.Pla_Pgto AND %1
 ), tipos AS (
-  SELECT p.*,
-         CASE WHEN p.ErroPreco = 2 THEN 'E'
-              WHEN p.Cod_Bxa IS NULL AND p.Dat_Pgt IS NULL THEN 'A'
-              WHEN p.Cod_Bxa IS NULL THEN 'P'
-              WHEN p.Cod_Bxa = :CodBxaIse THEN 'I' ELSE 'B' END AS Tipo,
-         CASE WHEN %2 THEN coalesce(p.VlrPar, 0) ELSE coalesce(p.Vlr_Par, 0) END AS P,
-         CASE WHEN %2 THEN coalesce(p.VlrInt, 0) ELSE coalesce(p.Vlr_Par, 0) END AS I
-    FROM precos p
-), partes AS (
-  SELECT t.*, round(t.P * 0.01 * coalesce(t.Per_Des, 0), 2) AS D, s.Flg_DebCre AS FlgS,
-         coalesce(round(t.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S
-    FROM tipos t
-    LEFT JOIN dbo.TbSaldoDebCre s ON t.OrdAberta = 1 AND s.Num_Per = t.Num_Per AND s.Cod_Alu = t.Cod_Alu
-                                 AND s.Cod_Cur = t.Cod_Cur AND s.Num_Niv = t.Num_Niv
+  SELECT b.*, coalesce(a.Erro, pr.Erro) AS ErroPreco, coalesce(a.Msg, pr.Msg) AS MsgPreco,
+         CASE WHEN coalesce(a.Erro, pr.Erro) = 2 THEN 'E'
+              WHEN b.Cod_Bxa IS NULL AND b.Dat_Pgt IS NULL THEN 'A'
+              WHEN b.Cod_Bxa IS NULL THEN 'P'
+              WHEN b.Cod_Bxa = :CodBxaIse THEN 'I' ELSE 'B' END AS Tipo,
+         CASE WHEN b.Cod_Bxa IS NULL THEN coalesce(a.VlrPar, 0) ELSE coalesce(pr.VlrPar, b.Vlr_Par, 0) END AS P,
+         a.VlrDsc AS DAberta, a.VlrMul AS FAberta, a.VlrTarCob AS TAberta, coalesce(a.VlrDebCre, 0) AS S,
+         a.FlgDebCre AS FlgS
+    FROM base b
+    LEFT JOIN abertas a
+      ON b.Cod_Bxa IS NULL AND a.Num_Per = b.Num_Per AND a.Cod_Alu = b.Cod_Alu AND a.Cod_Cur = b.Cod_Cur
+     AND a.Num_Niv = b.Num_Niv AND a.Num_Tur = b.Num_Tur AND a.Pla_Pgto = b.Pla_Pgto AND a.Num_Par = b.Num_Par
+    LEFT JOIN matriculas pr
+      ON b.Cod_Bxa IS NOT NULL AND pr.Num_Per = b.Num_Per AND pr.Cod_Cur = b.Cod_Cur AND pr.Num_Niv = b.Num_Niv
+     AND pr.Num_Tur = b.Num_Tur AND pr.Cod_Alu = b.Cod_Alu AND pr.Pla_Pgto = b.Pla_Pgto
 ), valores AS MATERIALIZED (
-  SELECT x.*,
-         CASE WHEN x.Tipo = 'A' AND x.Flg_Mul = 'N' THEN 0
-              WHEN x.Tipo = 'A' AND x.Num_Par <> 1 AND x.Atraso > 0
-                   THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(x.Num_Per, x.P - x.D, x.Atraso) m)
-              WHEN x.Tipo = 'B' AND x.Flg_Mul = 'N' THEN 0
-              ELSE coalesce(x.Vlr_Mul, 0) END AS F,
-         CASE WHEN x.Tipo = 'A' AND coalesce(x.Flg_TarCob, 'N') <> 'N' THEN round(CAST(:TaxBcoCob AS numeric), 2)
-              WHEN x.Tipo = 'B' THEN coalesce(x.VlrTarCob, 0) ELSE 0 END AS T
-    FROM partes x
+  SELECT t.*,
+         CASE WHEN t.Cod_Bxa IS NULL THEN coalesce(t.DAberta, 0)
+              ELSE round(t.P * 0.01 * coalesce(t.Per_Des, 0), 2) END AS D,
+         CASE WHEN t.Cod_Bxa IS NULL THEN coalesce(t.FAberta, 0)
+              WHEN t.Flg_Mul = 'N' THEN 0 ELSE coalesce(t.Vlr_Mul, 0) END AS F,
+         CASE WHEN t.Tipo = 'A' AND coalesce(t.Flg_TarCob, 'N') <> 'N' THEN coalesce(t.TAberta, 0)
+              WHEN t.Tipo = 'B' THEN coalesce(t.VlrTarCob, 0) ELSE 0 END AS T
+    FROM tipos t
 )
 SELECT v.*,
        CASE WHEN v.Tipo <> 'E' THEN to_char(v.P, 'FM999999990.00') END AS ValorParcela,
@@ -78,7 +74,8 @@ SELECT v.*,
             WHEN v.Tipo IN ('A', 'B', 'I') THEN '0' END AS ValorDebCreAux,
        CASE WHEN v.Tipo = 'A' AND v.S <> 0 THEN v.FlgS END AS FlgDebCreAux,
        CASE WHEN v.Tipo = 'I' THEN 'ISENTO'
-            WHEN v.Tipo = 'A' THEN to_char(%3, 'FM999999990.00')
+            WHEN v.Tipo = 'A' THEN to_char(v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END,
+                                           'FM999999990.00')
             WHEN v.Tipo = 'B' THEN to_char(v.P - v.D + v.F + v.T
                  + CASE WHEN v.Flg_DebCre = 'D' THEN 1 ELSE -1 END * coalesce(v.Vlr_DebCre, 0), 'FM999999990.00') END AS ValorPagar,
        CASE WHEN v.Tipo = 'I' THEN '0.00' WHEN v.Tipo IN ('A', 'B') THEN to_char(v.T, 'FM999999990.00') END AS ValorTarifaBanco,
@@ -88,16 +85,15 @@ SELECT v.*,
        v.Sgl_Niv || CASE WHEN v.Num_Per = :NumPerLV THEN '' ELSE '.' || v.Num_Tur END AS FFTurma,
        v.Num_Par || '/' || v.Pla_Pgto AS Parcela
   FROM valores v
- ORDER BY %4
+ ORDER BY %2
 )");
 
-db::QueryDataSet* grade(QObject* owner, const QString& base, const QString& precoQuando, const QString& valorAberto,
-                        const QString& ordem)
+db::QueryDataSet* grade(QObject* owner, const QString& base, bool precoBaixadas, const QString& ordem)
 {
-    auto* q = new db::QueryDataSet(conexao(), base + kCalculo.arg(precoQuando, precoQuando, valorAberto, ordem), owner);
+    const QString sql = base + kCalculo.arg(precoBaixadas ? QStringLiteral("true") : QStringLiteral("false"), ordem);
+    auto* q = new db::QueryDataSet(conexao(), sql, owner);
     const SessionState& s = App::instance().session();
     q->bind(QStringLiteral("CodBxaIse"), s.Cod_BxaIse);
-    q->bind(QStringLiteral("TaxBcoCob"), QString::number(s.TaxBcoCob, 'f', 4));
     q->bind(QStringLiteral("NumPerLV"), s.sNumPerLV);
     return q;
 }
@@ -129,8 +125,7 @@ WITH base AS (
      AND (CAST(:Num_Tur AS integer) IS NULL OR F.Num_Tur = :Num_Tur)
      AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
 ))");
-    auto* q = grade(owner, base, QStringLiteral("Cod_Bxa IS NULL"), QStringLiteral("v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
-                    QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
+    auto* q = grade(owner, base, false, QStringLiteral("v.Ord_Seq, v.Nom_Alu, v.Pla_Pgto, v.Num_Par"));
     QObject::connect(q, &db::DataSet::rowsChanged, q, [q] {
         if (listaFF && q->isOpen())
             TDmOpePeriodo::AtualizaListaFF(*q, *listaFF);
@@ -181,9 +176,8 @@ WITH base AS (
      AND (CAST(:COD_ALU AS integer) IS NULL OR F.Cod_Alu = :COD_ALU)
      AND (F.Cod_Bxa IS NULL OR CAST(:ABERTA AS integer) = 0)
 ))");
-    // The stored fine is not added beside the computed one.
-    return grade(owner, base, QStringLiteral("true"), QStringLiteral("v.P - v.D + v.F + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END"),
-                 QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
+    // No bank fee (Flg_TarCob 'N'), and the stored fine is not added beside the computed one.
+    return grade(owner, base, true, QStringLiteral("v.Ord_Seq, v.Pla_Pgto, v.Num_Par"));
 }
 
 db::QueryDataSet* TDmOpePeriodo::wwQryPrcProd(QObject* owner)

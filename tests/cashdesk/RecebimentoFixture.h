@@ -37,14 +37,15 @@ inline QString lista(const std::vector<Linha>& linhas)
 inline QString mensagem(const db::DbError& e) { return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed(); }
 
 // Students 10 (responsible: the mother) and 11 (himself), each pre-enrolled in level 1.1 of 2026/3 on plan 4 of
-// 250.00 (integral value 1000.00) with four open instalments; the receipt operations with their accounts and
-// fiscal codes; the cashier's open bulletin 900.
+// 250.00 (integral value 1000.00) with four open instalments due from today on, a month apart; the fees 3
+// (15.00) and 4 (8.00), a bank fee of 2.50; the receipt operations with their accounts and fiscal codes; the
+// cashier's open bulletin 900.
 class RecebimentoServidorTest : public CaixaTest {
 protected:
     void SetUp() override
     {
         CaixaTest::SetUp();
-        sql("UPDATE TbParametros SET Num_PerAtu = '2026/3', sNumPerLV = '9999/9'");
+        sql("UPDATE TbParametros SET Num_PerAtu = '2026/3', sNumPerLV = '9999/9', TaxBcoCob = 2.50");
         sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul, Flg_Fxo, Num_DiaAtr) VALUES "
             "('2026/3', current_date - 60, current_date + 120, 2, 'N', 30), "
             "('2026/1', current_date - 240, current_date - 80, 2, 'N', 30), "
@@ -58,12 +59,16 @@ protected:
         sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
             "('2026/3', 1, 1, 1, current_date - 30, 1000.00)");
         sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/3', 4, 0, 'R')");
+        sql("UPDATE TbDatVen SET Dat_Ven = current_date + 30 * (Num_Par - 1) WHERE Num_Per = '2026/3'");
+        sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) VALUES "
+            "('2026/3', 1, 1, 1, '24', 10, 'CTR', 'RJ')");
         sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Nom_Mae, Flg_Res, End_Res, Bai_Res, Cid_Res, UF_Res, "
             "CEP_Res, Num_CPFRes) VALUES (10, 'MARIA DA SILVA', 'F', 'CTR', 'ANA DA SILVA', 'M', 'RUA A, 1', 'CENTRO', "
             "'NITERÓI', 'RJ', '24000-000', '123.456.789-00'), (11, 'JOÃO SOUZA', 'M', 'CTR', NULL, 'A', 'RUA B, 2', "
             "'ICARAÍ', 'NITERÓI', 'RJ', '24100-000', NULL)");
         for (int aluno : {10, 11})
             preMatricula(aluno);
+        sql("INSERT INTO TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES (3, 'TAXA DE MATERIAL', 15.00), (4, 'SEGUNDA VIA', 8.00)");
         sql("UPDATE TbOpeCaixa SET Num_CntCre = '3.1.0' || Cod_Ope, Dsc_His = 'RECEBIDO <NF> <REC>' "
             "WHERE Tip_Ope IN ('RM', 'RF', 'RU', 'TB', 'RT')");
         sql("UPDATE TbOpeCaixa SET Cod_CFO = CASE Tip_Ope WHEN 'RT' THEN '5.949' ELSE '5.933' END "
@@ -72,15 +77,22 @@ protected:
         bcx(900, 1, "A", "N");
     }
 
+    // An enrolment of the branch in 2026/3, course 1, whose instalments the enrolment trigger makes (instalment 1
+    // due at once, the others a month apart); in other periods and courses, for the status rule, a row of no
+    // branch with its instalments written here.
     void preMatricula(int aluno, const QString& periodo = "2026/3", int curso = 1, const QString& flgMat = "PM")
     {
+        const bool daFilial = periodo == "2026/3" && curso == 1;
         sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto, Flg_Mat, Flg_FF, "
-                           "Dat_ValPreMat) VALUES ('%1', %2, 1, 1, %3, 4, '%4', 'A', current_date + 5)")
-                .arg(periodo).arg(curso).arg(aluno).arg(flgMat));
-        sql(QStringLiteral("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, Vlr_Par, "
-                           "Per_Des, Flg_Mul, Num_Alt) SELECT '%1', %2, %3, 1, 1, 4, g, current_date + 30 * (g - 1), 250, 0, "
-                           "'S', 0 FROM generate_series(1, 4) g")
-                .arg(periodo).arg(aluno).arg(curso));
+                           "Dat_ValPreMat, Sgl_Uni) VALUES ('%1', %2, 1, 1, %3, 4, '%4', 'A', current_date + 5, %5)")
+                .arg(periodo).arg(curso).arg(aluno).arg(flgMat, daFilial ? "'CTR'" : "NULL"));
+        if (daFilial)
+            sql(QStringLiteral("UPDATE TbFF SET Flg_Mul = 'S', Num_Alt = 0 WHERE Cod_Alu = %1").arg(aluno));
+        else
+            sql(QStringLiteral("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, "
+                               "Per_Des, Flg_Mul, Num_Alt) SELECT '%1', %2, %3, 1, 1, 4, g, current_date + 30 * (g - 1), 0, "
+                               "'S', 0 FROM generate_series(1, 4) g")
+                    .arg(periodo).arg(aluno).arg(curso));
     }
 
     // Books a receipt on the given connection (the cashier's by default); the documents' codes in the order

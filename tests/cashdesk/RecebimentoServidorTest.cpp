@@ -7,15 +7,17 @@
 
 TEST_F(RecebimentoServidorTest, BooksInstalmentsFeesChequesDocumentsAndMovementsOfTwoStudents)
 {
+    // Instalment 2 of student 10: 10 % off, ten days late (2 % of the net value), with the bank fee.
+    sql("UPDATE TbFF SET Per_Des = 10, Flg_TarCob = 'S', Dat_Ven = current_date - 10 WHERE Cod_Alu = 10 AND Num_Par = 2");
     Linha atrasada{10, 2};
     atrasada.dsc = "25.00";
-    atrasada.mul = "5.00";
+    atrasada.mul = "4.50";
     atrasada.tarCob = "2.50";
-    atrasada.pgr = "232.50";
+    atrasada.pgr = "232.00";
     const QString taxas = R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Nom_Alu": "MARIA", "Qtd": 2, "Pco_Unit": 15.00, "Cod_Tax": 3},
                               {"Cod_Alu": -1, "Tip_Alu": "O", "Nom_Alu": "VISITANTE", "Qtd": 1, "Pco_Unit": 8.00, "Cod_Tax": 4}])";
     const QString cheques = R"([{"Num_Banco": "001", "Num_Agc": "1234", "Num_Cnt": "55555", "Num_Chq": "000101",
-                                 "Vlr_Chq": 300.00, "Flg_Sta": "D", "Flg_Tip": "C", "Cod_Alu": 10}])";
+                                 "Vlr_Chq": 300.00, "Flg_Sta": "A", "Flg_Tip": "N", "Cod_Alu": 10}])";
     const QString docs = recebe({Linha{10, 1}, atrasada, Linha{11, 1}}, taxas, cheques);
     ASSERT_FALSE(docs.startsWith("erro")) << docs.toStdString();
 
@@ -25,27 +27,27 @@ TEST_F(RecebimentoServidorTest, BooksInstalmentsFeesChequesDocumentsAndMovements
     EXPECT_EQ(um("SELECT string_agg(coalesce(Cod_Alu::text, '-') || ' ' || Cod_CFO || ' ' || Nom_Dst || ' ' || Vlr_Tot || ' ' "
                  "|| Flg_Sit || Flg_Rec || ' ' || (Dat_Emi = current_date) || ' ' || coalesce(Num_CPFCGCDst, '-') || ' ' || "
                  "coalesce(End_Dst, '-'), ' | ' ORDER BY Cod_NF) FROM TbNFEmitida WHERE Num_BCX = 900"),
-              QStringLiteral("10 5.933 ANA DA SILVA 482.50 NS true 123.456.789-00 RUA A, 1 | 11 5.933 JOÃO SOUZA 250.00 NS true - "
+              QStringLiteral("10 5.933 ANA DA SILVA 482.00 NS true 123.456.789-00 RUA A, 1 | 11 5.933 JOÃO SOUZA 250.00 NS true - "
                              "RUA B, 2 | 10 5.949 ANA DA SILVA 30.00 NS true 123.456.789-00 RUA A, 1 | - 5.949 VISITANTE 8.00 NS "
                              "true - -"));
     EXPECT_EQ(um(QStringLiteral("SELECT string_agg(Num_Ite || ':' || coalesce(Num_Par::text, 'T' || Cod_Tax || 'x' || Qtd) || "
                                 "':' || coalesce(Vlr_Des, 0) || ':' || coalesce(Vlr_Mul, 0) || ':' || Vlr_Tot, ' ' ORDER BY "
                                 "Cod_NF, Num_Ite) FROM TbServicosNFEmi WHERE Cod_NF IN (%1)").arg(codigos.join(','))),
-              "1:1:0.00:0.00:250.00 2:2:25.00:5.00:232.50 1:1:0.00:0.00:250.00 1:T3x2:0:0:30.00 1:T4x1:0:0:8.00");
+              "1:1:0.00:0.00:250.00 2:2:25.00:4.50:232.00 1:1:0.00:0.00:250.00 1:T3x2:0:0:30.00 1:T4x1:0:0:8.00");
 
     // Settled as received, from the server clock, in the cashier's bulletin.
     EXPECT_EQ(um("SELECT string_agg(Cod_Alu || '/' || Num_Par || ' ' || Cod_Bxa || ' ' || Vlr_Pgt || ' ' || Vlr_Mul || ' ' || "
                  "VlrTarCob || ' ' || Num_BCX || ' ' || (Cod_Usu = " + QString::number(codCaixa) + ") || ' ' || Num_Alt || ' ' || "
                  "(Dat_Pgt = current_date AND Dat_HorPgt::date = current_date), ', ' ORDER BY Cod_Alu, Num_Par) "
                  "FROM TbFF WHERE Cod_Bxa IS NOT NULL"),
-              "10/1 1 250.00 0.00 0.00 900 true 1 true, 10/2 1 232.50 5.00 2.50 900 true 1 true, 11/1 1 250.00 0.00 0.00 900 true 1 true");
-    // Net instalments, fines and bank fees apart, then fees: the bulletin holds what was received (770.50).
-    EXPECT_EQ(movimentos(), "3.1.01:475.00:10 3.1.05:5.00:10 3.1.017:2.50:10 3.1.01:250.00:11 3.1.04:30.00:10 3.1.04:8.00:-");
+              "10/1 1 250.00 0.00 0.00 900 true 1 true, 10/2 1 232.00 4.50 2.50 900 true 1 true, 11/1 1 250.00 0.00 0.00 900 true 1 true");
+    // Net instalments, fines and bank fees apart, then fees: the bulletin holds what was received (770.00).
+    EXPECT_EQ(movimentos(), "3.1.01:475.00:10 3.1.05:4.50:10 3.1.017:2.50:10 3.1.01:250.00:11 3.1.04:30.00:10 3.1.04:8.00:-");
     EXPECT_EQ(um("SELECT sum(Vlr_Cre) || ' ' || bool_and(Flg_Rec = 'S' AND Dsc_His = 'RECEBIDO <NF> <REC>' AND Cod_NF IS NOT NULL) "
                  "FROM TbMovBcx"),
-              "770.50 true");
+              "770.00 true");
     EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Vlr_Acu, ' ' ORDER BY Cod_Alu) FROM TbValorAcuPago WHERE Num_Per = '2026/3'"),
-              "10:482.50 11:250.00");
+              "10:482.00 11:250.00");
     EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Cod_Tax || ':' || Qtd, ' ') FROM TbTaxasPagas"), "10:3:2");
     EXPECT_EQ(um("SELECT Sgl_Uni || ' ' || Num_BCX || ' ' || Vlr_Chq || ' ' || Cod_Alu FROM TbCheques"), "CTR 900 300.00 10");
     EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ' ' || Flg_Mat || ' ' || coalesce(Flg_MatDep, '-') || ' ' || "
@@ -54,7 +56,7 @@ TEST_F(RecebimentoServidorTest, BooksInstalmentsFeesChequesDocumentsAndMovements
 
     // A second receipt adds to what the student paid in the period.
     EXPECT_FALSE(recebe({Linha{10, 3}}).startsWith("erro"));
-    EXPECT_EQ(um("SELECT Vlr_Acu FROM TbValorAcuPago WHERE Cod_Alu = 10"), "732.50");
+    EXPECT_EQ(um("SELECT Vlr_Acu FROM TbValorAcuPago WHERE Cod_Alu = 10"), "732.00");
 }
 
 TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
@@ -69,7 +71,7 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
     debitoSemSaldo.debCre = "10.00";
     debitoSemSaldo.flgDebCre = "D";
     debitoSemSaldo.pgr = "260.00";
-    Linha comMulta{10, 1};
+    Linha comMulta{10, 2};
     comMulta.mul = "5.00";
     comMulta.pgr = "255.00";
     struct Caso {
@@ -90,12 +92,17 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
         {"earlier one open", "", "", {Linha{10, 2}}, "O aluno MARIA DA SILVA (10) tem parcela anterior à 2 em aberto"},
         {"a later line is wrong", "", "", {Linha{10, 1}, errada},
          "O valor a receber da parcela 1 do aluno JOÃO SOUZA (11) não confere com os seus componentes."},
-        {"discount not in the amount", "", "", {comFalta}, "não confere com os seus componentes"},
+        {"discount not on the record", "", "", {comFalta},
+         "Os valores da parcela 1 do aluno MARIA DA SILVA (10) não conferem com a ficha financeira (parcela 250,00, "
+         "desconto 0,00, multa 0,00, tarifa de cobrança 0,00). Refaça a seleção das parcelas."},
         {"carried debit gone", "", "", {debitoSemSaldo}, "O saldo de débito/crédito do aluno MARIA DA SILVA (10) mudou"},
         {"credit carried as debit", "INSERT INTO TbSaldoDebCre VALUES ('2026/3', 10, 1, 1, 'C', 1)", "DELETE FROM TbSaldoDebCre",
          {debitoSemSaldo}, "O saldo de débito/crédito do aluno MARIA DA SILVA (10) mudou"},
-        {"fine without account", "UPDATE TbOpeCaixa SET Num_CntCre = NULL WHERE Tip_Ope = 'RU'",
-         "UPDATE TbOpeCaixa SET Num_CntCre = '3.1.05' WHERE Tip_Ope = 'RU'", {comMulta},
+        {"fine without account",
+         "UPDATE TbOpeCaixa SET Num_CntCre = NULL WHERE Tip_Ope = 'RU'; "
+         "UPDATE TbFF SET Dat_Ven = current_date - 10 WHERE Cod_Alu = 10 AND Num_Par = 2",
+         "UPDATE TbOpeCaixa SET Num_CntCre = '3.1.05' WHERE Tip_Ope = 'RU'; "
+         "UPDATE TbFF SET Dat_Ven = current_date + 30 WHERE Cod_Alu = 10 AND Num_Par = 2", {Linha{10, 1}, comMulta},
          "A operação de caixa \"RU\" não tem conta de crédito; recebimento não efetuado."},
         {"fees without operation", "UPDATE TbOpeCaixa SET Tip_Ope = 'XX' WHERE Tip_Ope = 'RT'",
          "UPDATE TbOpeCaixa SET Tip_Ope = 'RT' WHERE Cod_Ope = 4", {Linha{10, 1}},
@@ -114,7 +121,7 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
                                   ? R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Qtd": 1, "Pco_Unit": 15.00, "Cod_Tax": 3}])"
                                   : "[]";
         const QString r = recebe(c.linhas, taxas, R"([{"Num_Banco": "1", "Num_Agc": "1", "Num_Cnt": "1", "Num_Chq": "1",
-                                                      "Vlr_Chq": 250.00, "Flg_Sta": "D", "Flg_Tip": "C"}])",
+                                                      "Vlr_Chq": 250.00, "Flg_Sta": "A", "Flg_Tip": "N", "Cod_Alu": 10}])",
                                  "N", 10, "0", c.produtos, c.numBcx);
         EXPECT_TRUE(r.startsWith(QStringLiteral("erro: ")) && r.contains(c.esperado)) << c.nome << ": " << r.toStdString();
         EXPECT_EQ(escrito(), c.antes.startsWith("UPDATE TbFF") ? "1 0 0 0 0 0 0 0" : "0 0 0 0 0 0 0 0") << c.nome;
@@ -182,20 +189,30 @@ TEST_F(RecebimentoServidorTest, DebitsAndCreditsAreConsumedAndSettled)
     EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre"), "C 2.0000000000");
     EXPECT_EQ(movimentos(), "3.1.01:150.00:10 3.1.01:270.00:10");
 
-    // A shortfall of the other student's receipt becomes his debit; "N" ignores the difference.
+    // A shortfall of the other student's receipt becomes his debit, which his next instalment carries; "N"
+    // ignores the difference.
     EXPECT_FALSE(recebe({Linha{11, 1}}, "[]", "[]", "D", 11, "5.00").startsWith("erro"));
     EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre WHERE Cod_Alu = 11"), "D 0.5000000000");
-    EXPECT_FALSE(recebe({Linha{11, 2}}, "[]", "[]", "N", 11, "5.00").startsWith("erro"));
-    EXPECT_EQ(movimentos(), "3.1.01:150.00:10 3.1.01:270.00:10 3.1.01:245.00:11 3.1.01:250.00:11");
-    EXPECT_EQ(um("SELECT sum(Vlr_Pgt) FROM TbFF"), "900.00");
+    Linha comDebito{11, 2};
+    comDebito.debCre = "5.00";
+    comDebito.flgDebCre = "D";
+    comDebito.pgr = "255.00";
+    EXPECT_FALSE(recebe({comDebito}, "[]", "[]", "N", 11, "5.00").startsWith("erro"));
+    EXPECT_EQ(movimentos(), "3.1.01:150.00:10 3.1.01:270.00:10 3.1.01:245.00:11 3.1.01:255.00:11");
+    EXPECT_EQ(um("SELECT sum(Vlr_Pgt) FROM TbFF"), "905.00");
 
-    // The settled student must have an instalment in the receipt; a shortfall beyond the money received is
-    // refused by the bulletin.
+    // The settled student must have an instalment in the receipt, and a shortfall cannot pass what his
+    // instalments are worth net of his credit.
     const QString antes = escrito();
     EXPECT_EQ(recebe({Linha{10, 3}}, "[]", "[]", "D", 11, "5.00"),
               "erro: Impossível lançar na FF: não há parcela do aluno 11 neste recebimento.");
-    EXPECT_EQ(recebe({Linha{10, 3}}, "[]", "[]", "D", 10, "300.00"),
-              "erro: Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.");
+    Linha comCredito3{10, 3};
+    comCredito3.debCre = "20.00";
+    comCredito3.flgDebCre = "C";
+    comCredito3.pgr = "230.00";
+    EXPECT_EQ(recebe({comCredito3}, "[]", "[]", "D", 10, "300.00"),
+              "erro: A falta de valor de 300,00 a lançar como débito na FF é maior que o valor líquido das mensalidades "
+              "do aluno MARIA DA SILVA (10) neste recebimento (230,00).");
     EXPECT_EQ(escrito(), antes);
 }
 

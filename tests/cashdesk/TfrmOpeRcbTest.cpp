@@ -9,6 +9,7 @@
 #include "core/kit/CampoData.h"
 #include "core/kit/TMyCalendar.h"
 #include "platform/db/Libpq.h"
+#include "tests/cashdesk/GradePagamento.h"
 #include "tests/cashdesk/RecebimentoFixture.h"
 
 #include <QComboBox>
@@ -43,28 +44,6 @@ TOpeRcbMens* mensalidade(int codAlu, const QString& nome, int parcela, const cha
 TOpeRcbTaxa* taxa(int codAlu, const QString& nome, const char* valor)
 {
     return new TOpeRcbTaxa(codAlu, nome, codAlu == -1 ? 1 : 0, 1, m(valor), {}, 3);
-}
-
-// Chooses a kind in the list laid over column 0 of a line.
-void escolhe(TfrmOpeRcb& d, int linha, const QString& forma)
-{
-    d.sg1->setCurrentCell(linha, TfrmOpeRcb::ColForma);
-    d.cb1->setCurrentIndex(d.cb1->findText(forma));
-}
-
-// Types into a cell as the grid's own editor does; nothing when the cell cannot be reached.
-bool digita(TfrmOpeRcb& d, int linha, int coluna, const QString& texto)
-{
-    d.sg1->setCurrentCell(linha, coluna);
-    if (d.sg1->currentRow() != linha || d.sg1->currentColumn() != coluna)
-        return false;
-    for (QLineEdit* e : d.sg1->viewport()->findChildren<QLineEdit*>())
-        if (e != static_cast<QLineEdit*>(d.wwDlcDatDep) && !e->isHidden()) {
-            e->setText(texto);
-            QMetaObject::invokeMethod(d.sg1, "commitData", Q_ARG(QWidget*, e));
-            return true;
-        }
-    return false;
 }
 
 }  // namespace
@@ -299,6 +278,8 @@ TEST_F(TfrmOpeRcbTest, BooksOnInstalmentsNeedPreDatedCheques)
 
 TEST_F(TfrmOpeRcbTest, ReceberBooksTheBasketInOneTransactionAndEmitsItsDocuments)
 {
+    // Instalment 2 of student 10 is ten days late: a fine of 2 %.
+    sql("UPDATE TbFF SET Dat_Ven = current_date - 10 WHERE Cod_Alu = 10 AND Num_Par = 2");
     AbreCaixa(nullptr, ChamadorCaixa::Menu);
     auto* hub = qobject_cast<TfrmOCX*>(ServicoCaixa::instance().Hub.data());
     ASSERT_NE(hub, nullptr);

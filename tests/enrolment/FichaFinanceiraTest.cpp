@@ -27,6 +27,7 @@ protected:
         App::instance().criaModulos();
         App::instance().session().Cod_BxaIse = 7;
         App::instance().session().TaxBcoCob = 2.5;
+        sql("UPDATE TbParametros SET TaxBcoCob = 2.50");
         sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (1, 2, 2, 'L2', 'A', 'ABC2')");
         sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) VALUES "
             "('2026/1', 1, 2, 1, '24', 10, 'CTR', 'RJ')");

@@ -17,7 +17,7 @@ struct Impressao {
 };
 
 // Student 10 (responsible: the mother, with address and CPF) pre-enrolled in level ADU1 class 1 of 2026/3 on
-// plan 4 with four open instalments of 250.00; the fee 3; the receipt operations with their accounts, histories
+// plan 4 with four open instalments of 250.00 (integral value 1000.00); the fee 3; the receipt operations with their accounts, histories
 // "RECEBIDO <NF> <REC>" and fiscal codes; the cashier's open bulletin 900 of the open CCF 1. Documents are
 // made by booking receipts as the cash desk does.
 class EmissaoTest : public CaixaTest {
@@ -35,11 +35,15 @@ protected:
         sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Nom_Mae, Flg_Res, End_Res, Bai_Res, Cid_Res, UF_Res, "
             "CEP_Res, Num_CPFRes) VALUES (10, 'MARIA DA SILVA', 'F', 'CTR', 'ANA DA SILVA', 'M', 'RUA A, 1', 'CENTRO', "
             "'NITERÓI', 'RJ', '24000-000', '123.456.789-00')");
-        sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto, Flg_Mat, Flg_FF, Dat_ValPreMat) "
-            "VALUES ('2026/3', 1, 1, 1, 10, 4, 'PM', 'A', current_date + 5)");
-        sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, Vlr_Par, Per_Des, "
-            "Flg_Mul, Num_Alt) SELECT '2026/3', 10, 1, 1, 1, 4, g, current_date + 30 * (g - 1), 250, 0, 'S', 0 "
-            "FROM generate_series(1, 4) g");
+        sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 3, 'CTR')");
+        sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
+            "('2026/3', 1, 1, 1, current_date - 30, 1000.00)");
+        sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/3', 4, 0, 'R')");
+        sql("UPDATE TbDatVen SET Dat_Ven = current_date + 30 * (Num_Par - 1) WHERE Num_Per = '2026/3'");
+        sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) VALUES "
+            "('2026/3', 1, 1, 1, '24', 10, 'CTR', 'RJ')");
+        sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto, Flg_Mat, Flg_FF, Dat_ValPreMat, "
+            "Sgl_Uni) VALUES ('2026/3', 1, 1, 1, 10, 4, 'PM', 'A', current_date + 5, 'CTR')");
         sql("INSERT INTO TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES (3, 'TAXA DE MATERIAL', 15.00)");
         sql("INSERT INTO TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_EntSai, Dsc_InfCpl) VALUES "
             "('5.933', 'PRESTAÇÃO DE SERVIÇOS', 'N', 'N', 'S', 'S', 'SERVIÇO ISENTO'), "
@@ -56,17 +60,20 @@ protected:
         s.Flg_ECF = "N";
     }
 
-    // Books the instalments (number and fine) and fees (code and quantity) of student 10; the documents' codes.
+    // Books the instalments (number and the fine the record holds for it) and fees (code and quantity) of student
+    // 10; the documents' codes.
     QStringList recebe(const QList<QPair<int, QString>>& parcelas, const QList<QPair<int, int>>& taxas = {})
     {
         QStringList mens, tax;
-        for (const auto& [parcela, multa] : parcelas)
+        for (const auto& [parcela, multa] : parcelas) {
+            sql(QStringLiteral("UPDATE TbFF SET Vlr_Mul = %1 WHERE Cod_Alu = 10 AND Num_Par = %2").arg(multa).arg(parcela));
             mens << QStringLiteral("{\"Num_Per\": \"2026/3\", \"Cod_Alu\": 10, \"Tip_Alu\": \"M\", \"Nom_Alu\": \"MARIA\", "
                                    "\"Cod_Cur\": 1, \"Num_Niv\": 1, \"Num_Tur\": 1, \"Plano\": 4, \"Parcela\": %1, "
                                    "\"Vlr_Parc\": 250, \"Vlr_Dsc\": 0, \"Vlr_Mul\": %2, \"Vlr_Pgr\": %3, \"Vlr_DebCre\": 0, "
                                    "\"Flg_DebCre\": \"N\", \"Vlr_TarCob\": 0, \"Num_Alt\": 0}")
                         .arg(parcela)
                         .arg(multa, (db::Money::parse("250.00") + db::Money::parse(multa)).toString());
+        }
         for (const auto& [codTax, qtd] : taxas)
             tax << QStringLiteral("{\"Cod_Alu\": 10, \"Tip_Alu\": \"M\", \"Nom_Alu\": \"MARIA\", \"Qtd\": %2, "
                                   "\"Pco_Unit\": 15.00, \"Cod_Tax\": %1}")

@@ -394,8 +394,8 @@ TEST_F(EmissaoTest, AnInvoiceProposesTheStudentsPreviousAddressee)
 // part and carries none of them.
 TEST_F(EmissaoTest, AReceiptsRemarksFollowTheClassTheScholarshipsAndThePackage)
 {
-    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Hor_Ini, Hor_Fim, Dat_PriAul) VALUES "
-        "('2026/3', 1, 1, 1, '246', '08:00', '09:30', '2026-08-03')");
+    sql("UPDATE TbTurmas SET Flg_DiaAul = '246', Hor_Ini = '08:00', Hor_Fim = '09:30', Dat_PriAul = '2026-08-03' "
+        "WHERE Num_Per = '2026/3' AND Cod_Cur = 1 AND Num_Niv = 1 AND Num_Tur = 1");
     sql("INSERT INTO TbPacMat (Cod_Pac, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Grp, Dat_VigIni, Pla_Pgto) VALUES "
         "(7, '2026/3', 1, 1, 1, 10, 1, current_date, 4)");
     const QStringList docs = recebe({{1, "0"}, {2, "0"}});

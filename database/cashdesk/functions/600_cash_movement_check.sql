@@ -19,7 +19,8 @@ BEGIN
      ORDER BY b.Sgl_Uni, b.Num_BCX
        FOR UPDATE OF b;
     SELECT S.Saldo INTO vSaldo
-      FROM (SELECT coalesce(b.Vlr_SldIni, 0) - R.DoComando + R.Acumulado
+      FROM (SELECT coalesce((SELECT b.Vlr_SldIni FROM dbo.TbBCX b WHERE b.Sgl_Uni = R.Sgl_Uni AND b.Num_BCX = R.Num_BCX), 0)
+                   - R.DoComando + R.Acumulado
                    + (SELECT coalesce(sum(coalesce(m.Vlr_Cre, 0) - coalesce(m.Vlr_Deb, 0)), 0) FROM dbo.TbMovBcx m
                        WHERE m.Sgl_Uni = R.Sgl_Uni AND m.Num_BCX = R.Num_BCX) AS Saldo
               FROM (SELECT N.Sgl_Uni, N.Num_BCX,
@@ -27,8 +28,7 @@ BEGIN
                                OVER (PARTITION BY N.Sgl_Uni, N.Num_BCX ORDER BY N.Num_Aut) AS Acumulado,
                            sum(coalesce(N.Vlr_Cre, 0) - coalesce(N.Vlr_Deb, 0))
                                OVER (PARTITION BY N.Sgl_Uni, N.Num_BCX) AS DoComando
-                      FROM Novos N) R
-              LEFT JOIN dbo.TbBCX b ON b.Sgl_Uni = R.Sgl_Uni AND b.Num_BCX = R.Num_BCX) S
+                      FROM Novos N) R) S
      WHERE S.Saldo IS NULL OR S.Saldo = 'NaN' OR S.Saldo < 0
      LIMIT 1;
     IF NOT FOUND THEN

@@ -47,100 +47,70 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpStatusAposPagamento(varchar, integer, integer, integer, integer) FROM PUBLIC, "Usuarios";
 
--- The credit accounts of cash operations of the branch, resolved through Flg_Mtz, as an object keyed by
--- operation ({"RM": {"num_cnt": ..., "dsc_his": ..., "cod_cfo": ...}}), in one query; refuses a missing
--- operation or account, naming the first one in the order asked.
-CREATE OR REPLACE FUNCTION dbo.FnContasOperacoes(pSglUni varchar, pTipos varchar[])
-RETURNS jsonb
-LANGUAGE plpgsql STABLE
-SET search_path = dbo, public, pg_temp
-AS $$
-DECLARE
-    vContas jsonb;
-    vTipo varchar;
-BEGIN
-    SELECT coalesce(jsonb_object_agg(O.Tip_Ope, jsonb_build_object(
-               'cre', NULLIF(btrim(O.Num_CntCre), ''),
-               'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
-                               ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
-               'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)), '{}')
-      INTO vContas
-      FROM (SELECT DISTINCT ON (O.Tip_Ope) O.Tip_Ope, O.Num_CntCre, O.Flg_Mtz, O.Dsc_His, O.Cod_CFO FROM TbOpeCaixa O
-             WHERE O.Tip_Ope = ANY (pTipos) ORDER BY O.Tip_Ope, O.Cod_Ope) O
-      LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni;
-    FOREACH vTipo IN ARRAY pTipos LOOP
-        IF NOT vContas ? vTipo THEN
-            RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada; recebimento não efetuado.', vTipo;
-        END IF;
-        IF vContas->vTipo->>'cre' IS NULL THEN
-            RAISE EXCEPTION 'A operação de caixa "%" não tem conta de crédito; recebimento não efetuado.', vTipo;
-        END IF;
-        IF vContas->vTipo->>'num_cnt' IS NULL THEN
-            RAISE EXCEPTION 'A conta da operação de caixa "%" não pôde ser formada: a filial não tem código contábil.',
-                vTipo;
-        END IF;
-    END LOOP;
-    RETURN vContas;
-END
-$$;
-
--- The credit account of one cash operation of the branch (FnContasOperacoes).
-CREATE OR REPLACE FUNCTION dbo.FnContaCreOperacao(pSglUni varchar, pTipOpe varchar, OUT Num_Cnt varchar,
-                                                  OUT Dsc_His varchar, OUT Cod_CFO varchar)
-LANGUAGE sql STABLE
-AS $$
-    SELECT C->>'num_cnt', C->>'dsc_his', C->>'cod_cfo'
-      FROM (SELECT dbo.FnContasOperacoes(pSglUni, ARRAY[pTipOpe]) -> pTipOpe AS C) X
-$$;
-
+-- Helpers of earlier versions of the receipt.
 DROP FUNCTION IF EXISTS dbo.FnJsonLinhas(jsonb);
+DROP FUNCTION IF EXISTS dbo.FnMovRecebimento(varchar, integer, varchar, numeric, integer, varchar, integer, varchar);
+DROP FUNCTION IF EXISTS dbo.FnContaCreOperacao(varchar, varchar);
+DROP FUNCTION IF EXISTS dbo.FnContasOperacoes(varchar, varchar[]);
+DROP FUNCTION IF EXISTS dbo.FnItensRecebimento(jsonb, jsonb, varchar, varchar, varchar, varchar);
+DROP FUNCTION IF EXISTS dbo.FnLinhasMens(jsonb);
+DROP FUNCTION IF EXISTS dbo.FnLinhasTaxa(jsonb);
+DROP FUNCTION IF EXISTS dbo.FnLinhasCheque(jsonb);
 
--- The basket's instalment and fee rows of a receipt, numbered in the basket's order (by ordinality: a window
--- function would cost a window node in every statement these are inlined in).
-CREATE OR REPLACE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
+-- The basket's instalment and fee rows and the cheques of a receipt, numbered in their order (by ordinality: a
+-- window function would cost a window node in every statement these are inlined in). Keys are read as the tables
+-- spell the columns (Num_Per) or in lower case; amounts come as the text they were sent in, read as numbers once
+-- the receipt has found each to be one.
+CREATE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer,
-               Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric,
-               Vlr_Dsc numeric, Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric,
-               Num_Alt integer)
+               Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc text, Vlr_Mul text,
+               Vlr_Dsc text, Vlr_Pgr text, Vlr_DebCre text, Flg_DebCre varchar, Vlr_TarCob text, Num_Alt integer)
 LANGUAGE sql IMMUTABLE
 AS $$
     -- An instalment that carries no balance comes with an empty flag: it reads as none.
-    SELECT E.n, J.Num_Per, J.Cod_Alu, J.Tip_Alu, J.Nom_Alu, J.Cod_Cur, J.Num_Niv, J.Num_Tur, J.Plano, J.Parcela,
-           J.Vlr_Parc, J.Vlr_Mul, J.Vlr_Dsc, J.Vlr_Pgr, J.Vlr_DebCre, nullif(trim(J.Flg_DebCre), ''), J.Vlr_TarCob,
-           J.Num_Alt
+    SELECT E.n, coalesce(J."Num_Per", J.num_per), coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Tip_Alu", J.tip_alu),
+           coalesce(J."Nom_Alu", J.nom_alu), coalesce(J."Cod_Cur", J.cod_cur), coalesce(J."Num_Niv", J.num_niv),
+           coalesce(J."Num_Tur", J.num_tur), coalesce(J."Plano", J.plano), coalesce(J."Parcela", J.parcela),
+           coalesce(J."Vlr_Parc", J.vlr_parc), coalesce(J."Vlr_Mul", J.vlr_mul), coalesce(J."Vlr_Dsc", J.vlr_dsc),
+           coalesce(J."Vlr_Pgr", J.vlr_pgr), coalesce(J."Vlr_DebCre", J.vlr_debcre),
+           nullif(trim(coalesce(J."Flg_DebCre", J.flg_debcre)), ''), coalesce(J."Vlr_TarCob", J.vlr_tarcob),
+           coalesce(J."Num_Alt", J.num_alt)
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer, Num_Niv integer,
-           Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc numeric, Vlr_Mul numeric, Vlr_Dsc numeric,
-           Vlr_Pgr numeric, Vlr_DebCre numeric, Flg_DebCre varchar, Vlr_TarCob numeric, Num_Alt integer)
+           "Num_Per" varchar, num_per varchar, "Cod_Alu" integer, cod_alu integer, "Tip_Alu" varchar, tip_alu varchar,
+           "Nom_Alu" varchar, nom_alu varchar, "Cod_Cur" integer, cod_cur integer, "Num_Niv" integer, num_niv integer,
+           "Num_Tur" integer, num_tur integer, "Plano" integer, plano integer, "Parcela" integer, parcela integer,
+           "Vlr_Parc" text, vlr_parc text, "Vlr_Mul" text, vlr_mul text, "Vlr_Dsc" text, vlr_dsc text, "Vlr_Pgr" text,
+           vlr_pgr text, "Vlr_DebCre" text, vlr_debcre text, "Flg_DebCre" varchar, flg_debcre varchar,
+           "Vlr_TarCob" text, vlr_tarcob text, "Num_Alt" integer, num_alt integer)
 $$;
-CREATE OR REPLACE FUNCTION dbo.FnLinhasTaxa(pLinhas jsonb)
-RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric,
+CREATE FUNCTION dbo.FnLinhasTaxa(pLinhas jsonb)
+RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit text,
                Cod_Tax integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, J.*
+    SELECT E.n, coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Tip_Alu", J.tip_alu), coalesce(J."Nom_Alu", J.nom_alu),
+           coalesce(J."Qtd", J.qtd), coalesce(J."Pco_Unit", J.pco_unit), coalesce(J."Cod_Tax", J.cod_tax)
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit numeric, Cod_Tax integer)
+           "Cod_Alu" integer, cod_alu integer, "Tip_Alu" varchar, tip_alu varchar, "Nom_Alu" varchar, nom_alu varchar,
+           "Qtd" integer, qtd integer, "Pco_Unit" text, pco_unit text, "Cod_Tax" integer, cod_tax integer)
 $$;
-
--- The document items of a receipt: instalments (Tipo 0) then fees (1), each with its person ("M:" and the
--- student's code, "O:" and the other person's name), cash operation and fiscal code.
-CREATE OR REPLACE FUNCTION dbo.FnItensRecebimento(pMens jsonb, pTaxas jsonb, pPerLV varchar, pCfoRM varchar,
-                                                  pCfoRF varchar, pCfoRT varchar)
-RETURNS TABLE (Tipo integer, Ord bigint, Tip_Ope varchar, Tip_Alu varchar, Cod_Alu integer, Nom_Alu varchar,
-               Pessoa varchar, Cod_CFO varchar)
+CREATE FUNCTION dbo.FnLinhasCheque(pLinhas jsonb)
+RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
+               Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT I.Tipo, I.Ord, I.Tip_Ope, I.Tip_Alu, CASE WHEN I.Tip_Alu = 'O' THEN -1 ELSE I.Cod_Alu END, I.Nom_Alu,
-           CASE WHEN I.Tip_Alu = 'O' THEN 'O:' || coalesce(I.Nom_Alu, '') ELSE 'M:' || I.Cod_Alu END,
-           CASE I.Tip_Ope WHEN 'RM' THEN pCfoRM WHEN 'RF' THEN pCfoRF ELSE pCfoRT END
-      FROM (SELECT 0 AS Tipo, T.Ord, (CASE WHEN T.Num_Per = pPerLV THEN 'RF' ELSE 'RM' END)::varchar AS Tip_Ope,
-                   coalesce(T.Tip_Alu, 'M') AS Tip_Alu, T.Cod_Alu, T.Nom_Alu
-              FROM FnLinhasMens(pMens) T
-            UNION ALL
-            SELECT 1, X.Ord, 'RT', coalesce(X.Tip_Alu, 'M'), X.Cod_Alu, X.Nom_Alu FROM FnLinhasTaxa(pTaxas) X) I
+    SELECT E.n, coalesce(J."Num_Banco", J.num_banco), coalesce(J."Num_Agc", J.num_agc),
+           coalesce(J."Num_Cnt", J.num_cnt), coalesce(J."Num_Chq", J.num_chq), coalesce(J."Vlr_Chq", J.vlr_chq),
+           coalesce(J."Flg_Sta", J.flg_sta), coalesce(J."Flg_Tip", J.flg_tip), coalesce(J."Dat_Dep", J.dat_dep),
+           coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Nom_Alu", J.nom_alu)
+      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
+     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+           "Num_Banco" varchar, num_banco varchar, "Num_Agc" varchar, num_agc varchar, "Num_Cnt" varchar,
+           num_cnt varchar, "Num_Chq" varchar, num_chq varchar, "Vlr_Chq" text, vlr_chq text, "Flg_Sta" varchar,
+           flg_sta varchar, "Flg_Tip" varchar, flg_tip varchar, "Dat_Dep" date, dat_dep date, "Cod_Alu" integer,
+           cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
 $$;
 
 -- Product rows of a receipt (books and other products, with their stock exits) are booked by the stock
@@ -158,32 +128,25 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, jsonb) FROM PUBLIC, "Usuarios";
 
--- One movement of a receipt in the caller's open bulletin, numbered from the bulletin's counter.
-CREATE OR REPLACE FUNCTION dbo.FnMovRecebimento(pSglUni varchar, pNumBCX integer, pTipOpe varchar, pValor numeric,
-                                                pCodNF integer, pTipAlu varchar, pCodAlu integer, pNomAlu varchar)
-RETURNS void
-LANGUAGE plpgsql
-SET search_path = dbo, public, pg_temp
+-- An amount as the cash desk writes it ("1234,50"), for the receipt's messages.
+CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
+RETURNS text
+LANGUAGE sql IMMUTABLE
 AS $$
-DECLARE
-    c record := FnContaCreOperacao(pSglUni, pTipOpe);
-BEGIN
-    IF pValor = 0 THEN
-        RETURN;
-    END IF;
-    PERFORM SpInsMovBcx(pSglUni, pNumBCX, (SELECT NumAut FROM SpCalculaAutenticacao(pSglUni, pNumBCX)), pTipAlu,
-                        pCodNF, pNomAlu, pCodAlu, 0, pValor, c.Dsc_His, c.Num_Cnt, NULL, NULL, 'S', NULL);
-END
+    SELECT replace(to_char(pValor, 'FM999999990.00'), '.', ',')
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.FnMovRecebimento(varchar, integer, varchar, numeric, integer, varchar, integer, varchar)
-    FROM PUBLIC, "Usuarios";
 
--- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the
--- bulletin and person are the receipt's); pProdutos, pTaxas and pMensalidades the basket's rows with the
--- work-table columns of the cash desk, staged in no table. Returns the documents created, in creation order.
--- pFlgDebCre "C"/"D" records the difference pVlrDebCre as a credit/debit of pCodAluDebCre; "N" ignores it.
--- pRB is kept for the callers and not used. The rows are checked and written set by set, not line by line:
--- a receipt costs a fixed number of statements whatever it holds.
+-- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the bulletin
+-- is the receipt's, the student the receipt's student's); pProdutos, pTaxas and pMensalidades the basket's rows
+-- with the work-table columns of the cash desk, staged in no table. Returns the documents created, in creation
+-- order. pCodAluDebCre is the receipt's student (-1 none); pFlgDebCre "C"/"D" records the difference pVlrDebCre
+-- as his credit/debit, "N" ignores it. pRB is kept for the callers and not used.
+-- The server is the judge of money: every instalment is priced again as the financial record shows it
+-- (FnValorParcelaAberta: value, discount, fine, bank fee, carried balance) and every fee from TbTaxas; a line
+-- whose amounts differ from these by a cent or more is refused, as are a repeated line, an instalment of another
+-- branch or of a history enrolment, and a cheque that breaks the payment entry's rules or is not the receipt's
+-- student's. What is written is the server's amounts. The rows are checked and written set by set, not line by
+-- line: a receipt costs a fixed number of statements whatever it holds.
 DROP FUNCTION IF EXISTS dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
                                             numeric, integer, varchar);
 CREATE FUNCTION dbo.SpRecebeMovCaixa(pNumPer varchar, pSglUni varchar, pNumBCX integer, pCheques jsonb,
@@ -193,8 +156,13 @@ RETURNS TABLE (Cod_NF integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 -- Custom plans would be made again on every call for the statements over the JSON rows, whose estimates never
--- favour the generic plan: planning then costs more than the booking. The functions it calls inherit this.
+-- favour the generic plan: planning then costs more than the booking. A receipt touches a few rows of large
+-- tables, each by its key; the JSON rows are estimated at a hundred, for which a middle-sized table (balances,
+-- bulletins) would be read whole and hashed: sequential scans are put aside (and with them the compilation their
+-- cost would call for). The functions and triggers it runs inherit these settings, which end with the call.
 SET plan_cache_mode = force_generic_plan
+SET enable_seqscan = off
+SET jit = off
 AS $$
 #variable_conflict use_column
 DECLARE
@@ -204,155 +172,407 @@ DECLARE
     vAut integer;
     vMens jsonb;
     vTax jsonb;
-    vChq jsonb;
     vOpes jsonb;
+    vAlunoConfere boolean;
     vAjuste numeric := 0;
-    vNivel record;
+    vNivelPer varchar;
+    vNivelCur integer;
+    vNivelNiv integer;
     vOrdAjuste bigint := 0;
     vLin record;
-    vTotais numeric[];
-    vSemAluno integer;
-    vDocs integer[] := '{}';
-    vPessoas varchar[] := '{}';
-    vCfos varchar[] := '{}';
-    vNomes varchar[] := '{}';
-    vTipos varchar[] := '{}';
-    vAlunos integer[] := '{}';
+    vDocs integer[];
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
     vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
+    END IF;
+    IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN
+        RAISE EXCEPTION 'O valor do acerto de débito/crédito (%) não é um número finito; recebimento não efetuado.',
+            pVlrDebCre;
+    END IF;
+    IF pVlrDebCre < 0 THEN
+        RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
 
     IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
         PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
     END IF;
 
-    -- The period of the holiday courses, and the rows of the three JSON arrays with their keys in lower case, so
-    -- callers may spell the column names as the tables do and jsonb_to_record still finds them: one statement.
-    SELECT coalesce((SELECT NULLIF(btrim(P.sNumPerLV), '') FROM TbParametros P WHERE P.Sgl_Uni = pSglUni LIMIT 1),
-                    '9999/9'),
-           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 1 AND L.n IS NOT NULL), '[]'),
-           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 2 AND L.n IS NOT NULL), '[]'),
-           coalesce(jsonb_agg(L.e ORDER BY L.n) FILTER (WHERE A.k = 3 AND L.n IS NOT NULL), '[]')
-      INTO vPerLV, vMens, vTax, vChq
-      FROM (VALUES (1, pMensalidades), (2, pTaxas), (3, pCheques)) AS A(k, a)
-      LEFT JOIN LATERAL (SELECT E.n, (SELECT jsonb_object_agg(lower(K.k), K.v) FROM jsonb_each(E.e) AS K(k, v)) AS e
-                           FROM jsonb_array_elements(coalesce(A.a, '[]')) WITH ORDINALITY AS E(e, n)) L ON true;
+    -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
+    -- other crosswise; reads the branch's parameters (the receipt is the own branch's; the period of the holiday
+    -- courses) and the JSON rows; names the first amount that is not a finite number (text, NaN, Infinity); tells
+    -- whether the receipt's student is a student of its lines (none when it has none); and gives the cash
+    -- operations the receipt books with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point
+    -- and the account) and the first one that cannot be booked.
+    WITH Lidas AS MATERIALIZED (
+        SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
+               coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
+               ARRAY[T.Vlr_Parc, T.Vlr_Mul, T.Vlr_Dsc, T.Vlr_Pgr, T.Vlr_DebCre, T.Vlr_TarCob] AS Valores,
+               '{Vlr_Parc,Vlr_Mul,Vlr_Dsc,Vlr_Pgr,Vlr_DebCre,Vlr_TarCob}'::text[] AS Campos
+          FROM FnLinhasMens(pMensalidades) T
+        UNION ALL
+        SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit], '{Pco_Unit}'
+          FROM FnLinhasTaxa(pTaxas) X
+        UNION ALL
+        SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
+          FROM FnLinhasCheque(pCheques) C),
+    Travadas AS (
+        SELECT 1 FROM TbFF F
+          JOIN Lidas T ON T.k = 1 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+                      AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
+                      AND F.Num_Par = T.Parcela
+         ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
+           FOR UPDATE OF F),
+    Parametros AS (
+        SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
+          FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
+    Resumo AS (
+        SELECT min(format('O valor "%s" informado em %s não é um número finito', V.v, V.k))
+                   FILTER (WHERE V.v !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$') AS NaoFinito,
+               CASE WHEN pCodAluDebCre = -1 THEN NOT coalesce(bool_or(L.Tip_Alu = 'M'), false)
+                    ELSE coalesce(bool_or(L.Tip_Alu = 'M' AND L.Cod_Alu = pCodAluDebCre), false) END AS AlunoConfere,
+               array_remove(ARRAY[CASE WHEN bool_or(L.k = 1 AND L.Num_Per IS DISTINCT FROM P.PerLV) THEN 'RM' END,
+                                  CASE WHEN bool_or(L.k = 1 AND L.Num_Per = P.PerLV) THEN 'RF' END,
+                                  CASE WHEN bool_or(L.k = 2) THEN 'RT' END,
+                                  CASE WHEN bool_or(L.k = 1) THEN 'RU' END,
+                                  CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
+          FROM Parametros P
+         CROSS JOIN Lidas L
+          LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
+    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT count(*) FROM Travadas) AS Travadas
+      INTO vLin
+      FROM Parametros P
+     CROSS JOIN Resumo S
+     CROSS JOIN LATERAL (
+           SELECT coalesce(jsonb_object_agg(T.Tip_Ope, jsonb_build_object(
+                      'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
+                                      ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
+                      'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)) FILTER (WHERE O.Tip_Ope IS NOT NULL), '{}') AS Contas,
+                  (array_agg(CASE WHEN O.Tip_Ope IS NULL
+                                  THEN format('A operação de caixa "%s" não está cadastrada; recebimento não efetuado.',
+                                              T.Tip_Ope)
+                                  WHEN NULLIF(btrim(O.Num_CntCre), '') IS NULL
+                                  THEN format('A operação de caixa "%s" não tem conta de crédito; recebimento não '
+                                              'efetuado.', T.Tip_Ope)
+                                  ELSE format('A conta da operação de caixa "%s" não pôde ser formada: a filial não tem '
+                                              'código contábil.', T.Tip_Ope) END ORDER BY T.n)
+                       FILTER (WHERE O.Tip_Ope IS NULL OR NULLIF(btrim(O.Num_CntCre), '') IS NULL
+                                  OR (coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL)))[1]
+                      AS Falha
+             FROM unnest(S.Operacoes) WITH ORDINALITY AS T(Tip_Ope, n)
+             LEFT JOIN (SELECT DISTINCT ON (O.Tip_Ope) O.Tip_Ope, O.Num_CntCre, O.Flg_Mtz, O.Dsc_His, O.Cod_CFO
+                          FROM TbOpeCaixa O WHERE O.Tip_Ope = ANY (S.Operacoes)
+                         ORDER BY O.Tip_Ope, O.Cod_Ope) O ON O.Tip_Ope = T.Tip_Ope
+             LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni) O;
+    IF NOT vLin.Propria THEN
+        RAISE EXCEPTION 'O recebimento só pode ser feito na própria filial.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF vLin.NaoFinito IS NOT NULL THEN
+        RAISE EXCEPTION '%; recebimento não efetuado.', vLin.NaoFinito;
+    END IF;
+    vPerLV := vLin.PerLV;
+    vMens := coalesce(pMensalidades, '[]');
+    vTax := coalesce(pTaxas, '[]');
+    vAlunoConfere := vLin.AlunoConfere;
+    vOpes := vLin.Contas;
 
-    -- Instalments: locked in key order, so two receipts touching the same ones never wait on each other
-    -- crosswise.
-    PERFORM 1 FROM TbFF F
-       JOIN FnLinhasMens(vMens) T ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-                        AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
-                        AND F.Num_Par = T.Parcela
-      ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-        FOR UPDATE OF F;
+    -- The difference settled as a credit or debit goes on the level of the student's first instalment here.
+    IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
+        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivelPer, vNivelCur, vNivelNiv, vOrdAjuste
+          FROM FnLinhasMens(vMens) T
+         WHERE T.Cod_Alu = pCodAluDebCre AND coalesce(T.Tip_Alu, 'M') = 'M' ORDER BY T.Ord LIMIT 1;
+        IF NOT FOUND THEN
+            RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
+        END IF;
+        vAjuste := round(pVlrDebCre, 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
+    END IF;
+    IF vLin.Falha IS NOT NULL THEN
+        RAISE EXCEPTION '%', vLin.Falha;
+    END IF;
 
-    -- Checked and settled in one statement. Every line is checked on what its instalment holds now, under the lock
-    -- (every part of the statement reads the state before it): the first failing line in key order is reported,
-    -- with the first rule it breaks, and the whole receipt is then refused; only lines that pass are written.
-    -- Written together: the cheques received, the carried balances consumed, what each student paid in the period,
-    -- the fees paid, and the instalments.
-    WITH Linhas AS MATERIALIZED (
-        SELECT T.*, A.Nom_Alu AS NomeAluno, Mt.Flg_Mat AS FlgMat,
-               CASE WHEN F.Pla_Pgto IS NULL OR F.Cod_Bxa IS NOT NULL THEN 1
-                    WHEN coalesce(F.Num_Alt, 0) <> coalesce(T.Num_Alt, 0) THEN 2
+    -- Checked and booked in one statement. Every line is checked on what its instalment holds now, under the lock
+    -- (every part of the statement reads the state before it), against the amounts the server computes for it
+    -- (Valores: every open instalment of its student and period); the fees against their register, the cheques
+    -- against the payment entry's rules. The first failure is reported (instalments in key order, then fees,
+    -- cheques and the students' net amounts), with the first rule it breaks, and the whole receipt is then
+    -- refused; nothing is written (nor a document code drawn) unless every line passes. Written together, at the
+    -- server's amounts: the cheques received, the carried balances consumed, what each student paid in the period,
+    -- the fees paid, the instalments, and the documents with their items and movements.
+    WITH Valores AS MATERIALIZED (
+        SELECT V.*
+          FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
+         CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V),
+    Linhas AS MATERIALIZED (
+        SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
+               V.VlrPagar, V.Msg AS MsgPreco,
+               row_number() OVER (ORDER BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
+                                           T.Ord) AS Pos,
+               CASE WHEN count(*) OVER MesmaParcela > 1 THEN 7
+                    WHEN coalesce(T.Tip_Alu, 'M') <> 'M' THEN 8
                     WHEN Mt.Flg_FF = 'F' THEN 3
-                    WHEN EXISTS (SELECT 1 FROM TbFF E
-                                  WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
-                                    AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
-                                    AND E.Num_Par < T.Parcela AND E.Cod_Bxa IS NULL
-                                    AND NOT EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
-                                                     WHERE R.Num_Per = E.Num_Per AND R.Cod_Alu = E.Cod_Alu
-                                                       AND R.Cod_Cur = E.Cod_Cur AND R.Num_Niv = E.Num_Niv
-                                                       AND R.Num_Tur = E.Num_Tur AND R.Plano = E.Pla_Pgto
-                                                       AND R.Parcela = E.Num_Par)) THEN 4
-                    WHEN T.Vlr_Pgr IS NULL OR coalesce(T.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
-                         OR round(T.Vlr_Pgr, 2) <> round(coalesce(T.Vlr_Parc, 0) - coalesce(T.Vlr_Dsc, 0)
-                                                         + coalesce(T.Vlr_Mul, 0) + coalesce(T.Vlr_TarCob, 0)
-                                                         + CASE T.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
-                                                           * coalesce(T.Vlr_DebCre, 0), 2) THEN 5
-                    -- A carried balance is consumed once: it must still be there, in that direction, and not be
-                    -- carried by an earlier line of the same level.
-                    WHEN coalesce(T.Flg_DebCre, 'N') IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0
-                         AND (NOT EXISTS (SELECT 1 FROM TbSaldoDebCre S
-                                           WHERE S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
-                                             AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre)
-                              OR EXISTS (SELECT 1 FROM FnLinhasMens(vMens) R
-                                          WHERE R.Num_Per = T.Num_Per AND R.Cod_Alu = T.Cod_Alu AND R.Cod_Cur = T.Cod_Cur
-                                            AND R.Num_Niv = T.Num_Niv AND coalesce(R.Flg_DebCre, 'N') IN ('C', 'D')
-                                            AND coalesce(R.Vlr_DebCre, 0) <> 0
-                                            AND (R.Num_Tur, R.Plano, R.Parcela) < (T.Num_Tur, T.Plano, T.Parcela))) THEN 6
+                    -- Gone, or written off by another receipt.
+                    WHEN V.Num_Par IS NULL THEN 1
+                    WHEN V.Num_Alt <> coalesce(T.Num_Alt, 0) THEN 2
+                    WHEN Mt.Via_HE = 'S' THEN 9
+                    WHEN btrim(coalesce(Mt.Sgl_Uni, '')) <> btrim(pSglUni) THEN 10
+                    -- An earlier open instalment of the enrolment is not in the receipt: fewer of the receipt's lines
+                    -- of the enrolment come before this one than its open instalments do.
+                    WHEN (SELECT count(*) FROM Valores E
+                           WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
+                             AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
+                             AND E.Num_Par < T.Parcela) > count(V.Num_Par) OVER Anteriores THEN 4
+                    WHEN V.Erro = 2 THEN 11
+                    -- A carried balance is the level's, on its first open instalment: it must still be there, in
+                    -- that direction and amount.
+                    WHEN coalesce(T.Flg_DebCre, 'N') NOT IN ('N', 'C', 'D')
+                         OR round(coalesce(T.Vlr_DebCre::numeric, 0), 2) <> V.VlrDebCre
+                         OR (V.VlrDebCre <> 0 AND T.Flg_DebCre IS DISTINCT FROM V.FlgDebCre) THEN 6
+                    WHEN round(coalesce(T.Vlr_Parc::numeric, 0), 2) <> V.VlrPar OR round(coalesce(T.Vlr_Dsc::numeric, 0), 2) <> V.VlrDsc
+                         OR round(coalesce(T.Vlr_Mul::numeric, 0), 2) <> V.VlrMul
+                         OR round(coalesce(T.Vlr_TarCob::numeric, 0), 2) <> V.VlrTarCob THEN 12
+                    WHEN T.Vlr_Pgr IS NULL OR round(T.Vlr_Pgr::numeric, 2) <> V.VlrPagar THEN 5
                     ELSE 0 END AS Falha
           FROM FnLinhasMens(vMens) T
-          LEFT JOIN TbFF F ON F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-                          AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
-                          AND F.Num_Par = T.Parcela
-          LEFT JOIN TbAlunos A ON A.Cod_Alu = T.Cod_Alu
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur),
-    Cheques AS (
+                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
+          LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
+                             AND V.Num_Niv = T.Num_Niv AND V.Num_Tur = T.Num_Tur AND V.Pla_Pgto = T.Plano
+                             AND V.Num_Par = T.Parcela
+        WINDOW MesmaParcela AS (PARTITION BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela),
+               Anteriores AS (PARTITION BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano
+                              ORDER BY T.Parcela RANGE BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)),
+    Taxas AS MATERIALIZED (
+        SELECT X.*, Tx.Vlr_Tax,
+               CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
+                    WHEN count(*) OVER (PARTITION BY coalesce(X.Tip_Alu, 'M'),
+                                                     CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE X.Cod_Alu::text END,
+                                                     X.Cod_Tax) > 1 THEN 2
+                    WHEN Tx.Cod_Tax IS NULL THEN 3
+                    WHEN X.Qtd IS NULL OR X.Qtd < 1 THEN 4
+                    WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit::numeric, 2) <> Tx.Vlr_Tax THEN 5
+                    WHEN coalesce(X.Tip_Alu, 'M') = 'M'
+                         AND NOT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) THEN 6
+                    ELSE 0 END AS Falha
+          FROM FnLinhasTaxa(vTax) X
+          LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax),
+    Cheques AS MATERIALIZED (
+        SELECT J.*,
+               CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
+                    WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
+                    WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
+                    WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
+                    WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
+                    WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
+                    WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
+                    WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
+                    WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAluDebCre, -1) OR NOT vAlunoConfere THEN 9
+                    ELSE 0 END AS Falha
+          FROM FnLinhasCheque(pCheques) J),
+    -- The instalments' net amount per student and operation, with the difference settled on its level: the money
+    -- the bulletin takes for them cannot be negative.
+    Liquidos AS (
+        SELECT L.Cod_Alu,
+               sum(L.VlrPar - L.VlrDsc
+                   + CASE L.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * L.VlrDebCre) AS Liquido,
+               CASE WHEN bool_or(L.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Ajuste
+          FROM Linhas L
+         GROUP BY L.Cod_Alu, L.Num_Per = vPerLV),
+    Falhas AS (
+        SELECT 1 AS Grupo, L.Pos,
+               CASE L.Falha
+               WHEN 1 THEN format('A parcela %s do aluno %s (%s) não está mais em aberto: foi baixada ou excluída por '
+                                  'outro usuário.', L.Parcela, coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 2 THEN format('A parcela %s do aluno %s (%s) foi alterada por outro usuário. Refaça a seleção das '
+                                  'parcelas.', L.Parcela, A.NomeAluno, L.Cod_Alu)
+               WHEN 3 THEN format('A ficha financeira do aluno %s (%s) está fechada; a parcela %s não pode ser '
+                                  'recebida.', A.NomeAluno, L.Cod_Alu, L.Parcela)
+               WHEN 4 THEN format('O aluno %s (%s) tem parcela anterior à %s em aberto; receba as parcelas em ordem.',
+                                  A.NomeAluno, L.Cod_Alu, L.Parcela)
+               WHEN 5 THEN format('O valor a receber da parcela %s do aluno %s (%s) não confere com os seus '
+                                  'componentes.', L.Parcela, A.NomeAluno, L.Cod_Alu)
+               WHEN 6 THEN format('O saldo de débito/crédito do aluno %s (%s) mudou desde a seleção. Refaça a seleção '
+                                  'das parcelas.', A.NomeAluno, L.Cod_Alu)
+               WHEN 7 THEN format('A parcela %s do aluno %s (%s) está mais de uma vez neste recebimento.', L.Parcela,
+                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 8 THEN format('A parcela %s do aluno %s (%s) só pode ser recebida de aluno da filial.', L.Parcela,
+                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
+               WHEN 9 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula do histórico escolar e não pode ser '
+                                  'recebida.', L.Parcela, A.NomeAluno, L.Cod_Alu)
+               WHEN 10 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula de outra filial e não pode ser '
+                                   'recebida aqui.', L.Parcela, A.NomeAluno, L.Cod_Alu)
+               WHEN 11 THEN L.MsgPreco
+               ELSE format('Os valores da parcela %s do aluno %s (%s) não conferem com a ficha financeira (parcela %s, '
+                           'desconto %s, multa %s, tarifa de cobrança %s). Refaça a seleção das parcelas.', L.Parcela,
+                           A.NomeAluno, L.Cod_Alu, FnTextoValor(L.VlrPar), FnTextoValor(L.VlrDsc),
+                           FnTextoValor(L.VlrMul), FnTextoValor(L.VlrTarCob)) END AS Msg,
+               CASE WHEN L.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END AS Estado
+          FROM Linhas L
+          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu) A ON true
+         WHERE L.Falha <> 0
+        UNION ALL
+        SELECT 2, X.Ord,
+               CASE X.Falha
+               WHEN 1 THEN format('A pessoa da taxa %s deve ser um aluno da filial ("M") ou outra pessoa ("O").',
+                                  X.Cod_Tax)
+               WHEN 2 THEN format('A taxa %s está mais de uma vez para a mesma pessoa neste recebimento.', X.Cod_Tax)
+               WHEN 3 THEN format('A taxa %s não está cadastrada.', X.Cod_Tax)
+               WHEN 4 THEN format('A quantidade da taxa %s deve ser de pelo menos 1.', X.Cod_Tax)
+               WHEN 5 THEN format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
+                                  X.Cod_Tax, coalesce(FnTextoValor(X.Pco_Unit::numeric), '-'), FnTextoValor(X.Vlr_Tax))
+               ELSE format('Aluno %s não encontrado; recebimento não efetuado.', X.Cod_Alu) END,
+               'P0001'
+          FROM Taxas X WHERE X.Falha <> 0
+        UNION ALL
+        SELECT 3, C.Ord,
+               CASE C.Falha
+               WHEN 1 THEN format('O valor do cheque %s deve ser maior que zero.', coalesce(C.Num_Chq, ''))
+               WHEN 2 THEN 'Digitação de campo "Banco" obrigatória.'
+               WHEN 3 THEN 'Digitação de campo "Agência" obrigatória.'
+               WHEN 4 THEN 'Digitação de campo "Nº da Conta" obrigatória.'
+               WHEN 5 THEN 'Digitação de campo "Nº do Cheque" obrigatória.'
+               WHEN 6 THEN format('O cheque %s deve ser um cheque ("N") ou pré-datado ("P") a depositar ("A").',
+                                  C.Num_Chq)
+               WHEN 7 THEN 'Data do cheque pré-datado deve ser maior que a data atual.'
+               WHEN 8 THEN format('O cheque %s não é pré-datado e não tem data de depósito.', C.Num_Chq)
+               ELSE format('O cheque %s não é do aluno deste recebimento.', C.Num_Chq) END,
+               'P0001'
+          FROM Cheques C WHERE C.Falha <> 0
+        UNION ALL
+        SELECT 4, Q.Cod_Alu,
+               CASE WHEN Q.Ajuste < 0 AND Q.Liquido >= 0
+                    THEN format('A falta de valor de %s a lançar como débito na FF é maior que o valor líquido das '
+                                'mensalidades do aluno %s (%s) neste recebimento (%s).', FnTextoValor(-Q.Ajuste),
+                                A.NomeAluno, Q.Cod_Alu, FnTextoValor(Q.Liquido))
+                    ELSE format('O crédito do aluno %s (%s) supera o valor líquido das suas mensalidades neste '
+                                'recebimento em %s.', A.NomeAluno, Q.Cod_Alu, FnTextoValor(-(Q.Liquido + Q.Ajuste)))
+               END,
+               'P0001'
+          FROM Liquidos Q
+          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = Q.Cod_Alu) A ON true
+         WHERE Q.Liquido + Q.Ajuste < 0),
+    Ok AS (SELECT NOT EXISTS (SELECT 1 FROM Falhas) AS Ok),
+    Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
                                Dat_Dep, Cod_Alu, Nom_Alu)
-        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq, J.Flg_Sta, J.Flg_Tip,
+        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-          FROM jsonb_to_recordset(vChq) AS J(
-               Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq numeric, Flg_Sta varchar,
-               Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)),
+          FROM Cheques J, Ok WHERE Ok.Ok ORDER BY J.Ord),
     Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING Linhas T
-         WHERE T.Falha = 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu AND S.Cod_Cur = T.Cod_Cur
-           AND S.Num_Niv = T.Num_Niv AND S.Flg_DebCre = T.Flg_DebCre AND T.Flg_DebCre IN ('C', 'D') AND coalesce(T.Vlr_DebCre, 0) <> 0),
+        DELETE FROM TbSaldoDebCre S USING Linhas T, Ok
+         WHERE Ok.Ok AND T.VlrDebCre <> 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu
+           AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv),
     Acumulado AS (
         INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.Vlr_Pgr) FROM Linhas T WHERE T.Falha = 0
+        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.VlrPagar) FROM Linhas T, Ok WHERE Ok.Ok
          GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
         ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
-    Taxas AS (
+    Pagas AS (
         INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM FnLinhasTaxa(vTax) T
-         WHERE T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T, Ok
+         WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
     Baixas AS (
         UPDATE TbFF F
-           SET Cod_Bxa = 1, Vlr_Par = T.Vlr_Parc, Vlr_Mul = T.Vlr_Mul, VlrTarCob = T.Vlr_TarCob,
-               Vlr_DebCre = T.Vlr_DebCre, Flg_DebCre = T.Flg_DebCre, Vlr_Pgt = T.Vlr_Pgr,
+           SET Cod_Bxa = 1, Vlr_Par = T.VlrPar, Vlr_Mul = T.VlrMul, VlrTarCob = T.VlrTarCob,
+               Vlr_DebCre = T.VlrDebCre, Flg_DebCre = T.FlgDebCre, Vlr_Pgt = T.VlrPagar,
                Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
                Num_Alt = coalesce(F.Num_Alt, 0) + 1
-          FROM Linhas T
-         WHERE T.Falha = 0 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-           AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela)
-    SELECT R.*, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM INTO vLin
+          FROM Linhas T, Ok
+         WHERE Ok.Ok AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
+           AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela),
+    -- The documents, one per person and fiscal operation, in the order the persons first appear in the basket,
+    -- their codes drawn in that order; their items, numbered from 1 in the basket's order; and the movements,
+    -- document by document: per operation the instalments net of discount (with the settled difference on the
+    -- level it was recorded on, so the bulletin holds the money received), their fines and bank fees; then the
+    -- fees. Zero amounts are not written; numbers follow the bulletin's counter, which the lock taken above keeps
+    -- to this receipt, and the counter moves past them.
+    I AS MATERIALIZED (
+        SELECT 0 AS Tipo, L.Ord, (CASE WHEN L.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END)::varchar AS Tip_Ope,
+               'M:' || L.Cod_Alu AS Pessoa, CASE WHEN L.Num_Per = vPerLV THEN vOpes->'RF'->>'cod_cfo'
+                                                ELSE vOpes->'RM'->>'cod_cfo' END AS Cod_CFO,
+               'M'::varchar AS Tip_Alu, L.Cod_Alu AS CodPessoa, L.Nom_Alu, L.Cod_Alu AS AlunoItem, L.Num_Per, L.Cod_Cur,
+               L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.VlrPar, L.VlrDsc, L.VlrMul, L.VlrTarCob, L.VlrDebCre,
+               L.FlgDebCre, NULL::integer AS Cod_Tax, NULL::integer AS Qtd, L.VlrPagar AS Total
+          FROM Linhas L, Ok WHERE Ok.Ok
+        UNION ALL
+        SELECT 1, X.Ord, 'RT', CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || coalesce(X.Nom_Alu, '') ELSE 'M:' || X.Cod_Alu END,
+               vOpes->'RT'->>'cod_cfo', coalesce(X.Tip_Alu, 'M'), CASE WHEN X.Tip_Alu = 'O' THEN -1 ELSE X.Cod_Alu END,
+               X.Nom_Alu, NULLIF(CASE WHEN X.Tip_Alu = 'O' THEN -1 ELSE X.Cod_Alu END, -1), NULL, NULL, NULL, NULL,
+               NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, X.Cod_Tax, X.Qtd, X.Qtd * X.Vlr_Tax
+          FROM Taxas X, Ok WHERE Ok.Ok),
+    D AS MATERIALIZED (
+        SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
+               row_number() OVER () AS DocOrd, X.*,
+               CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
+                    ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) END AS Nome
+          FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.CodPessoa) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
+                       min(I.Nom_Alu) AS Nom_Alu, sum(I.Total) AS Total
+                  FROM I
+                 GROUP BY I.Pessoa, I.Cod_CFO
+                 ORDER BY min(I.Tipo * 1000000 + I.Ord), I.Cod_CFO
+                OFFSET 0) X),
+    Notas AS (
+        INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
+                                 Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
+        SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, NULLIF(D.Cod_Alu, -1),
+               left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
+                         ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
+                                                      WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
+               A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
+               D.Total, D.Total
+          FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true
+         ORDER BY D.Cod_NF),
+    ID AS (SELECT I.*, D.Cod_NF, D.DocOrd, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc
+             FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
+    Itens AS (
+        INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
+                                     Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
+        SELECT I.Cod_NF, row_number() OVER (PARTITION BY I.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
+               I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.VlrDsc, I.Cod_Tax, I.Qtd, I.Total, I.VlrMul, vAgora
+          FROM ID I
+         ORDER BY I.Cod_NF, 2),
+    G AS (SELECT I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope,
+                 dense_rank() OVER (PARTITION BY I.DocOrd ORDER BY I.Tip_Ope DESC) AS Grupo,
+                 sum(I.VlrPar - I.VlrDsc + CASE I.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * I.VlrDebCre)
+                 + CASE WHEN bool_or(I.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
+                 sum(I.VlrMul) AS Multas, sum(I.VlrTarCob) AS Tarifas
+            FROM ID I
+           WHERE I.Tipo = 0
+           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope),
+    M AS (SELECT G.DocOrd, G.Cod_NF, G.Nome, G.TipDoc, G.AlunoDoc, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
+            FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
+                 AS V(K, Tip_Ope, Valor)
+          UNION ALL
+          SELECT I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, 1000000, 'RT', sum(I.Total)
+            FROM ID I
+           WHERE I.Tipo = 1
+           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc),
+    Movimentos AS (
+        INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
+                              Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
+        SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
+               vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc, M.Nome, M.TipDoc, M.Cod_NF, NULL,
+               'S', NULL, NULL
+          FROM M
+         WHERE M.Valor <> 0
+         ORDER BY M.DocOrd, M.Posicao
+        RETURNING 1),
+    Contador AS (
+        UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
+         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
+    SELECT R.Msg, R.Estado, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM,
+           (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.DocOrd), '{}') FROM D) AS Docs
+      INTO vLin
       FROM (SELECT 1) U
-      LEFT JOIN LATERAL (SELECT L.* FROM Linhas L WHERE L.Falha <> 0
-                          ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela
-                          LIMIT 1) R ON true;
-    CASE coalesce(vLin.Falha, 0)
-    WHEN 0 THEN
-        NULL;
-    WHEN 1 THEN
-        RAISE EXCEPTION 'A parcela % do aluno % (%) não está mais em aberto: foi baixada ou excluída por outro usuário.',
-            vLin.Parcela, coalesce(vLin.NomeAluno, vLin.Nom_Alu), vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    WHEN 2 THEN
-        RAISE EXCEPTION 'A parcela % do aluno % (%) foi alterada por outro usuário. Refaça a seleção das parcelas.',
-            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    WHEN 3 THEN
-        RAISE EXCEPTION 'A ficha financeira do aluno % (%) está fechada; a parcela % não pode ser recebida.',
-            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-    WHEN 4 THEN
-        RAISE EXCEPTION 'O aluno % (%) tem parcela anterior à % em aberto; receba as parcelas em ordem.',
-            vLin.NomeAluno, vLin.Cod_Alu, vLin.Parcela;
-    WHEN 5 THEN
-        RAISE EXCEPTION 'O valor a receber da parcela % do aluno % (%) não confere com os seus componentes.',
-            vLin.Parcela, vLin.NomeAluno, vLin.Cod_Alu;
-    ELSE
-        RAISE EXCEPTION 'O saldo de débito/crédito do aluno % (%) mudou desde a seleção. Refaça a seleção das parcelas.',
-            vLin.NomeAluno, vLin.Cod_Alu USING ERRCODE = 'serialization_failure';
-    END CASE;
+      LEFT JOIN LATERAL (SELECT F.Msg, F.Estado FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
+    IF vLin.Msg IS NOT NULL THEN
+        RAISE EXCEPTION '%', vLin.Msg USING ERRCODE = vLin.Estado;
+    END IF;
+    vDocs := vLin.Docs;
 
     -- Only a pre-enrolment changes status on payment.
     IF vLin.ComPM THEN
@@ -364,118 +584,10 @@ BEGIN
         END LOOP;
     END IF;
 
-    -- The cash operations the receipt books, each with its account; a missing one refuses the receipt.
-    vOpes := FnContasOperacoes(pSglUni, (
-                 SELECT array_remove(ARRAY[
-                            CASE WHEN bool_or(T.Num_Per <> vPerLV) THEN 'RM' END,
-                            CASE WHEN bool_or(T.Num_Per = vPerLV) THEN 'RF' END,
-                            CASE WHEN jsonb_array_length(vTax) > 0 THEN 'RT' END,
-                            CASE WHEN count(*) > 0 THEN 'RU' END, CASE WHEN count(*) > 0 THEN 'TB' END]::varchar[], NULL)
-                   FROM FnLinhasMens(vMens) T));
-
-    IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
-        SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Ord INTO vNivel FROM FnLinhasMens(vMens) T
-         WHERE T.Cod_Alu = pCodAluDebCre AND coalesce(T.Tip_Alu, 'M') = 'M' ORDER BY T.Ord LIMIT 1;
-        IF NOT FOUND THEN
-            RAISE EXCEPTION 'Impossível lançar na FF: não há parcela do aluno % neste recebimento.', pCodAluDebCre;
-        END IF;
-        vOrdAjuste := vNivel.Ord;
-        vAjuste := round(abs(pVlrDebCre), 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
-    END IF;
-
-    -- Documents: one per person and fiscal operation, in the order the persons first appear in the basket, their
-    -- codes drawn in that order.
-    SELECT array_agg(D.Cod_NF ORDER BY D.N), array_agg(D.Pessoa ORDER BY D.N), array_agg(D.Cod_CFO ORDER BY D.N),
-           array_agg(D.Nome ORDER BY D.N), array_agg(D.Tip_Alu ORDER BY D.N), array_agg(NULLIF(D.Cod_Alu, -1) ORDER BY D.N),
-           array_agg(D.Total ORDER BY D.N), min(D.Cod_Alu) FILTER (WHERE D.Tip_Alu <> 'O' AND D.Nome IS NULL)
-      INTO vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais, vSemAluno
-      FROM (SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
-                   row_number() OVER () AS N, X.*
-              FROM (SELECT G.*, CASE WHEN G.Tip_Alu = 'O' THEN G.Nom_Alu ELSE A.Nom_Alu END AS Nome
-                      FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.Cod_Alu) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
-                                   min(I.Nom_Alu) AS Nom_Alu, min(I.Tipo * 1000000 + I.Ord) AS Primeiro,
-                                   sum(coalesce(T.Vlr_Pgr, X.Qtd * X.Pco_Unit)) AS Total
-                              FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo',
-                                                      vOpes->'RF'->>'cod_cfo', vOpes->'RT'->>'cod_cfo') I
-                              LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-                              LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord
-                             GROUP BY I.Pessoa, I.Cod_CFO) G
-                      LEFT JOIN TbAlunos A ON A.Cod_Alu = G.Cod_Alu
-                     ORDER BY G.Primeiro, G.Cod_CFO
-                    OFFSET 0) X) D;
-    IF vSemAluno IS NOT NULL THEN
-        RAISE EXCEPTION 'Aluno % não encontrado; recebimento não efetuado.', vSemAluno;
-    END IF;
-    vDocs := coalesce(vDocs, '{}');
-    -- Written in one statement: the documents; their items, numbered from 1 in the basket's order; and the
-    -- movements, document by document: per operation the instalments net of discount (with the settled difference
-    -- on the level it was recorded on, so the bulletin holds the money received), their fines and bank fees; then
-    -- the fees. Zero amounts are not written; numbers follow the bulletin's counter, which the lock taken above
-    -- keeps to this receipt, and the counter moves past them.
-    WITH D AS (SELECT * FROM unnest(vDocs, vPessoas, vCfos, vNomes, vTipos, vAlunos, vTotais) WITH ORDINALITY
-                        AS D(Cod_NF, Pessoa, Cod_CFO, Nome, Tip_Alu, Cod_Alu, Total, DocOrd)),
-         Notas AS (
-             INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst,
-                                      Bai_Dst, Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd,
-                                      Vlr_Ser, Vlr_Tot)
-             SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, D.Cod_Alu,
-                    left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nome
-                              ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
-                                                           WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
-                    A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S',
-                    0, D.Total, D.Total
-               FROM D LEFT JOIN TbAlunos A ON A.Cod_Alu = D.Cod_Alu
-              ORDER BY D.Cod_NF),
-         I AS (SELECT I.Tipo, I.Ord, I.Tip_Ope, NULLIF(I.Cod_Alu, -1) AS AlunoItem, D.Cod_NF, D.Nome, D.Tip_Alu,
-                      D.Cod_Alu, D.DocOrd, T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, T.Vlr_Parc,
-                      T.Vlr_Dsc, T.Vlr_Mul, T.Vlr_TarCob, T.Vlr_DebCre, T.Flg_DebCre, T.Vlr_Pgr, X.Cod_Tax, X.Qtd,
-                      X.Pco_Unit
-                 FROM FnItensRecebimento(vMens, vTax, vPerLV, vOpes->'RM'->>'cod_cfo', vOpes->'RF'->>'cod_cfo',
-                                         vOpes->'RT'->>'cod_cfo') I
-                 JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO
-                 LEFT JOIN FnLinhasMens(vMens) T ON I.Tipo = 0 AND T.Ord = I.Ord
-                 LEFT JOIN FnLinhasTaxa(vTax) X ON I.Tipo = 1 AND X.Ord = I.Ord),
-         Itens AS (
-             INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto,
-                                          Num_Par, Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
-             SELECT I.Cod_NF, row_number() OVER (PARTITION BY I.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
-                    I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.Vlr_Dsc, I.Cod_Tax, I.Qtd,
-                    coalesce(I.Vlr_Pgr, I.Qtd * I.Pco_Unit), I.Vlr_Mul, vAgora
-               FROM I
-              ORDER BY I.Cod_NF, 2),
-         G AS (SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope,
-                      dense_rank() OVER (PARTITION BY I.DocOrd ORDER BY I.Tip_Ope DESC) AS Grupo,
-                      sum(coalesce(I.Vlr_Parc, 0) - coalesce(I.Vlr_Dsc, 0)
-                          + CASE I.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(I.Vlr_DebCre, 0))
-                      + CASE WHEN bool_or(I.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
-                      sum(coalesce(I.Vlr_Mul, 0)) AS Multas, sum(coalesce(I.Vlr_TarCob, 0)) AS Tarifas
-                 FROM I
-                WHERE I.Tipo = 0
-                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, I.Tip_Ope),
-         M AS (SELECT G.DocOrd, G.Cod_NF, G.Nome, G.Tip_Alu, G.Cod_Alu, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
-                 FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
-                      AS V(K, Tip_Ope, Valor)
-               UNION ALL
-               SELECT I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu, 1000000, 'RT', sum(I.Qtd * I.Pco_Unit)
-                 FROM I
-                WHERE I.Tipo = 1
-                GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.Tip_Alu, I.Cod_Alu),
-         Movimentos AS (
-             INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
-                                   Tip_Alu, Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
-             SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
-                    vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.Cod_Alu, M.Nome, M.Tip_Alu, M.Cod_NF,
-                    NULL, 'S', NULL, NULL
-               FROM M
-              WHERE M.Valor <> 0
-              ORDER BY M.DocOrd, M.Posicao
-             RETURNING 1)
-    UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
-     WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos);
-
+    -- The settled difference as the student's credit or debit, once the instalments are written off.
     IF vAjuste <> 0 THEN
         INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu)
-        VALUES (vNivel.Num_Per, pCodAluDebCre, vNivel.Cod_Cur, vNivel.Num_Niv, vAgora, abs(vAjuste), pFlgDebCre,
+        VALUES (vNivelPer, pCodAluDebCre, vNivelCur, vNivelNiv, vAgora, abs(vAjuste), pFlgDebCre,
                 CASE pFlgDebCre WHEN 'C' THEN 'TROCO LANÇADO COMO CRÉDITO NO CAIXA'
                                 ELSE 'FALTA DE VALOR LANÇADA COMO DÉBITO NO CAIXA' END, vCodUsu);
     END IF;

@@ -82,6 +82,8 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
          WHERE pm.Num_Per = pNumPer AND pm.Cod_Cur = pCodCur AND pm.Num_Niv = pNumNiv
            AND pm.Num_Tur = pNumTur AND pm.Cod_Alu = pCodAlu
       ) pac ON true
+    -- Each of the values above is read by several columns below: computed once.
+    OFFSET 0
   ) v
 $$;
 

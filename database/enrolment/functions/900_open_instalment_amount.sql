@@ -1,0 +1,66 @@
+-- The amount of each open instalment as the financial record shows it: the one rule of every area that needs
+-- what a student owes (the record's grid, receipts, closing a record, refunds, controls, audits, bank files).
+--
+-- Every open instalment (Cod_Bxa null) of the student's enrolments of the period whose record is open
+-- (Flg_FF "A"), each with its parts:
+--   VlrPar, VlrInt  the instalment's price and the level's integral value (FnPrecoParcela, priced once per
+--                   enrolment and plan); Erro 2 and Msg when the plan is missing in the period;
+--   VlrDsc          VlrPar x Per_Des %, in cents;
+--   VlrMul          none when released (Flg_Mul "N"); SpCalculaMulta on the net value for a late instalment
+--                   after the first; else the fine the record holds;
+--   VlrTarCob       the branch's bank fee (TbParametros.TaxBcoCob) when the instalment carries one;
+--   VlrDebCre       the level's carried balance (TbSaldoDebCre, VlrInt x Per_DebCreAcu %, in cents) on the
+--                   level's first open instalment (lowest plan and number), with its flag FlgDebCre;
+--   VlrPagar        VlrPar - VlrDsc + VlrMul + VlrTarCob, plus a debit or minus a credit;
+--   Num_Alt         the instalment's change counter (0 when none).
+-- pComMulta and pComSaldo false leave the fine, or the balance, out (0). Plain SQL, so the planner inlines it
+-- into the caller's statement: every read is by key of the student and period. The OFFSET 0 fences keep each
+-- price and fine computed once per row where several columns read it.
+DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
+CREATE FUNCTION dbo.FnValorParcelaAberta(pNumPer varchar, pCodAlu integer, pComMulta boolean, pComSaldo boolean)
+RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
+               Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
+               VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
+               VlrPagar numeric, Num_Alt integer)
+LANGUAGE sql STABLE AS $$
+SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, v.P, v.I, v.Erro, v.Msg, v.D,
+       v.F, v.T, v.S, CASE WHEN v.S <> 0 THEN v.FlgS END,
+       v.P - v.D + v.F + v.T + CASE WHEN v.FlgS = 'D' THEN v.S ELSE -v.S END, coalesce(v.Num_Alt, 0)
+  FROM (SELECT a.*,
+               CASE WHEN NOT pComMulta OR a.Flg_Mul = 'N' THEN 0
+                    WHEN a.Num_Par <> 1 AND a.Atraso > 0
+                         THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(a.Num_Per, a.P - a.D, a.Atraso) m)
+                    ELSE round(coalesce(a.Vlr_Mul, 0), 2) END AS F,
+               coalesce(round(a.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S, s.Flg_DebCre AS FlgS
+          FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.Num_Alt,
+                       f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
+                       e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
+                       CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
+                            THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
+                            ELSE 0 END AS T,
+                       row_number() OVER (PARTITION BY f.Cod_Cur, f.Num_Niv
+                                          ORDER BY f.Pla_Pgto, f.Num_Par, f.Num_Tur) AS Ordem
+                  -- The enrolments with open instalments, each plan of them priced once.
+                  FROM (SELECT k.*, p.*
+                          FROM dbo.TbMatricula m
+                         CROSS JOIN LATERAL (SELECT DISTINCT k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto FROM dbo.TbFF k
+                                              WHERE k.Num_Per = pNumPer AND k.Cod_Alu = pCodAlu AND k.Cod_Cur = m.Cod_Cur
+                                                AND k.Num_Niv = m.Num_Niv AND k.Num_Tur = m.Num_Tur
+                                                AND k.Cod_Bxa IS NULL) k
+                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(pNumPer, k.Cod_Cur, k.Num_Niv,
+                                                                              nullif(k.Num_Tur, 0), pCodAlu, k.Pla_Pgto)
+                                             OFFSET 0) p
+                         WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Flg_FF = 'A'
+                        OFFSET 0) e
+                 CROSS JOIN LATERAL (SELECT * FROM dbo.TbFF f
+                                      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = e.Cod_Cur
+                                        AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
+                                        AND f.Cod_Bxa IS NULL
+                                     OFFSET 0) f
+                OFFSET 0) a
+          LEFT JOIN LATERAL (SELECT s.Per_DebCreAcu, s.Flg_DebCre FROM dbo.TbSaldoDebCre s
+                              WHERE pComSaldo AND a.Ordem = 1 AND s.Num_Per = a.Num_Per AND s.Cod_Alu = a.Cod_Alu
+                                AND s.Cod_Cur = a.Cod_Cur AND s.Num_Niv = a.Num_Niv
+                             LIMIT 1) s ON true
+        OFFSET 0) v
+$$;
