@@ -2,7 +2,7 @@
 
 // Typing into the payment entry's grid as the cashier does.
 #include "cashdesk/TfrmOpeRcb.h"
-#include "core/CampoData.h"
+#include "core/kit/CampoData.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // fine, the bank fee and the level's carried credit, received through the payment entry, are booked at the
 // amounts the record showed, to the cent.
 #include "cashdesk/TfrmOpeRcb.h"
-#include "core/TdmCaixa.h"
+#include "core/data/TdmCaixa.h"
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TFrmFF.h"
 #include "tests/cashdesk/GradePagamento.h"
