@@ -597,11 +597,3 @@ END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,
                                               numeric, integer, varchar) TO "Usuarios";
-
--- The settlement columns of an instalment are written only by the server's bookings (receipt, exemptions):
--- program users update every other column.
-REVOKE UPDATE ON dbo.TbFF FROM "Usuarios";
-GRANT UPDATE (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven, Vlr_Par, Per_Des, Vlr_Mul, Flg_Mul,
-              VlrTarCob, Flg_TarCob, Vlr_DebCre, Flg_DebCre, Dat_Dvl, Cod_UsuDvl, Dsc_MotDvl, Num_Alt, Sgl_Uni,
-              Flg_DesCPB, Dat_Cri, CodSeqRem, NNumBco, DigNNumBco, NNumDoc, CodSeqRet)
-    ON dbo.TbFF TO "Usuarios";

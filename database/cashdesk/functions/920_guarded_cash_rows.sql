@@ -2,7 +2,6 @@
 
 -- Instalments are created, re-keyed, priced, settled and deleted by the enrolment and cash functions; program
 -- users change only their due date, discount, fine and bank-fee flags, row version and bank-remittance marks.
--- Applied after the receipt's own grants, which this replaces.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbFF FROM "Usuarios";
 GRANT UPDATE (Dat_Ven, Per_Des, Flg_Mul, Flg_TarCob, Flg_DesCPB, Num_Alt, CodSeqRem, NNumBco, DigNNumBco, NNumDoc)
     ON dbo.TbFF TO "Usuarios";
