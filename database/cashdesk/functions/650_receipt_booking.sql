@@ -355,11 +355,12 @@ BEGIN
                     WHEN Tx.Cod_Tax IS NULL THEN 3
                     WHEN X.Qtd IS NULL OR X.Qtd < 1 THEN 4
                     WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit::numeric, 2) <> Tx.Vlr_Tax THEN 5
-                    WHEN coalesce(X.Tip_Alu, 'M') = 'M'
-                         AND NOT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) THEN 6
+                    WHEN coalesce(X.Tip_Alu, 'M') = 'M' AND Al.Existe IS NULL THEN 6
                     ELSE 0 END AS Falha
           FROM FnLinhasTaxa(vTax) X
-          LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax),
+          LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax
+          -- The student looked up by key, line by line: a NOT EXISTS here is planned as a hash of every student.
+          LEFT JOIN LATERAL (SELECT true AS Existe FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu LIMIT 1) Al ON true),
     Cheques AS MATERIALIZED (
         SELECT J.*,
                CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
