@@ -113,6 +113,8 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
         {"a fee for a cent", {}, "O preço da taxa 3 (0,01) não confere com o cadastro (15,00). Refaça a seleção das taxas.",
          taxa("1", "0.01")},
         {"a fee that does not exist", {}, "A taxa 999 não está cadastrada.", taxa("1", "15.00", 999)},
+        {"a fee of a student that does not exist", {}, "Aluno 98765 não encontrado; recebimento não efetuado.",
+         taxa("1", "15.00").replace("\"Cod_Alu\": 10", "\"Cod_Alu\": 98765")},
         {"a fee of no quantity", {}, "A quantidade da taxa 3 deve ser de pelo menos 1.", taxa("0", "15.00")},
         {"a fee of -1 x -50", {}, "A quantidade da taxa 3 deve ser de pelo menos 1.", taxa("-1", "-50.00")},
         {"an amount that is not a number", {},
