@@ -26,19 +26,23 @@ BEGIN
 END
 $$;
 
--- Whether the connected user is an active program user whose group holds the right named.
+-- Whether the connected user is an active program user whose group holds the right named. In PL/pgSQL so that
+-- its plan is kept for the session: a SQL function with its own settings is planned again on every call, which
+-- cost a receipt a fifth of a millisecond.
 CREATE OR REPLACE FUNCTION dbo.TemDireito(p_nom_obj varchar)
 RETURNS boolean
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT EXISTS (SELECT 1
+BEGIN
+    RETURN EXISTS (SELECT 1
                      FROM TbUsuarios U
                      JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
                      JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
                     WHERE U.Nom_Usu = session_user
                       AND F.Nom_Obj = p_nom_obj
-                      AND btrim(COALESCE(U.Flg_Sit, '')) = 'A')
+                      AND btrim(COALESCE(U.Flg_Sit, '')) = 'A');
+END
 $$;
 
 -- Refuses the connected user, with the message given, unless it is an active program user whose group holds

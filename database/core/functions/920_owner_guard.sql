@@ -18,12 +18,13 @@ AS $$
 DECLARE
     vVelho jsonb;
     vNovo jsonb;
-    vColunas text[] := ARRAY(SELECT lower(c) FROM unnest(TG_ARGV[2:]) c);
+    vColunas text[];
     vGuardada boolean := true;
 BEGIN
     IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
         RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
     END IF;
+    vColunas := ARRAY(SELECT lower(c) FROM unnest(TG_ARGV[2:]) c);
     IF TG_OP <> 'INSERT' THEN
         vVelho := to_jsonb(OLD);
     END IF;
