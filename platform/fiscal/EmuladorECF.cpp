@@ -203,7 +203,7 @@ QByteArray EmuladorECF::Status() const
     r[20] = DiaAberto.isValid() && DiaAberto < Hoje() ? 'F' : UltimaReducao == Hoje() && !DiaAberto.isValid() ? 'S' : 'N';
     poe(r, 47, Hoje().toString(QStringLiteral("ddMMyy")).toLatin1());
     if (Intervencao) {
-        poe(r, 58, "MODO DE INTERVENCAO TECNICA");
+        poe(r, 58, "INTERVENCAO TECNICA");
         r[81] = 'S';
         r[116] = 'S';
     }
