@@ -62,7 +62,7 @@ int EmuladorECF::Envia(const QByteArray& comando)
     Comandos << comando;
     if (Muda)
         return 0;
-    if (Ocupada > 0) {
+    if (Ocupada > 0 && !comando.startsWith(".23")) {
         resposta_ = Ocupada-- % 2 ? ".-P006}" : ".-P002}";
         return 0;
     }

@@ -29,7 +29,7 @@ public:
     std::function<QDateTime()> Relogio = [] { return QDateTime::currentDateTime(); };
 
     // Failures on demand.
-    int Ocupada = 0;                // replies busy to the next n commands
+    int Ocupada = 0;                // replies busy to the next n commands (the communication test answers)
     bool ForaDeLinha = false;       // commands get an off-line reply
     bool SemPapel = false;          // commands get an off-line reply and the communication test "out of paper"
     bool Intervencao = false;       // the status shows the intervention mode
