@@ -35,12 +35,37 @@ QString enviaDireto(const QString& comando)
     return QString::fromLatin1(porta().Le());
 }
 
+// What the layer tells the user: kept for later while the caller holds a transaction open, where no question
+// is asked either (its answer is No).
+void avisa(const QString& texto)
+{
+    if (QStringList* adiadas = estadoECF().Adiadas)
+        adiadas->append(texto);
+    else
+        ui::Prompts::error(texto);
+}
+void informa(const QString& texto)
+{
+    if (QStringList* adiadas = estadoECF().Adiadas)
+        adiadas->append(texto);
+    else
+        ui::Prompts::information(texto);
+}
+bool confirma(const QString& texto)
+{
+    if (QStringList* adiadas = estadoECF().Adiadas) {
+        adiadas->append(texto);
+        return false;
+    }
+    return ui::Prompts::confirm(texto);
+}
+
 [[noreturn]] void aborta() { throw AbortoECF(); }
 
 [[noreturn]] void linkPerdido()
 {
     FechaECF();
-    ui::Prompts::error(QStringList{kSemComunicacao, kVerifique, QStringLiteral("   - Se o ECF está ligado;"),
+    avisa(QStringList{kSemComunicacao, kVerifique, QStringLiteral("   - Se o ECF está ligado;"),
                                    QStringLiteral("   - Se o cabo do ECF está conectado.")}
                            .join(QStringLiteral("\r\n")));
     aborta();
@@ -90,7 +115,7 @@ bool ProcuraPortaECF()
             return true;
         }
     }
-    ui::Prompts::error(QStringList{kSemComunicacao, kVerifique, QStringLiteral("   - Se a Porta COM está configurada em seu computador.")}
+    avisa(QStringList{kSemComunicacao, kVerifique, QStringLiteral("   - Se a Porta COM está configurada em seu computador.")}
                            .join(QStringLiteral("\r\n")));
     return false;
 }
@@ -128,15 +153,15 @@ bool TestaComunicacaoECF()
                                QStringLiteral("Deseja tentar conectar novamente? ")}
                        .join(QStringLiteral("\r\n"));
     else if (eh("5")) {
-        ui::Prompts::error(QStringLiteral("Sem papel ou papel está acabando\r\n") + r);
+        avisa(QStringLiteral("Sem papel ou papel está acabando\r\n") + r);
         aborta();
     } else if (eh("6"))
         pergunta = QStringLiteral("Timeout de recepção do impressor ECF - não recebeu sinal \r\nDeseja tentar conectar novamente? ");
     else {
-        ui::Prompts::error(QStringLiteral("Erro: Código de retorno negativo \r\n") + r);
+        avisa(QStringLiteral("Erro: Código de retorno negativo \r\n") + r);
         aborta();
     }
-    if (!ui::Prompts::confirm(pergunta))
+    if (!confirma(pergunta))
         aborta();
     FechaECF();
     ConectaECF();
@@ -166,7 +191,7 @@ QString EnviaComandoECF(const QString& comando)
                 return e.Resposta;
             }
         }
-        if (!ui::Prompts::confirm(QStringLiteral("O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o comando novamente? ")))
+        if (!confirma(QStringLiteral("O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o comando novamente? ")))
             return e.Resposta;
     }
 }
@@ -174,7 +199,7 @@ QString EnviaComandoECF(const QString& comando)
 bool VerificaRetornoECF(const QString& r)
 {
     if (Trecho(r, 82, 82) == QLatin1String("S")) {
-        ui::Prompts::error(textoIntervencao(r));
+        avisa(textoIntervencao(r));
         aborta();
     }
     if (!r.startsWith(QLatin1String(".-")))
@@ -191,7 +216,7 @@ bool VerificaRetornoECF(const QString& r)
     }
     if (mensagem.isEmpty())
         return true;
-    ui::Prompts::error(mensagem);
+    avisa(mensagem);
     if (Trecho(r, 6, 6) == QLatin1String("1") && !r.startsWith(QLatin1String(".-0001DIA ENCERRADO !!}")))
         enviaDireto(QStringLiteral(".41N"));
     aborta();
@@ -216,7 +241,7 @@ bool VerificaStatusECF(int tipo)
             if (r(11, 14) == QLatin1String("LEIT"))
                 EnviaComandoECF(QStringLiteral(".08"));
             if (r(12, 17) == QLatin1String("VENDAS") && r(10, 10) == QLatin1String("P")) {
-                ui::Prompts::information(QStringLiteral("Última venda não foi concluída com êxito.\rO COMANDO ANTERIOR SERÁ CANCELADO PARA IMPRESSÃO DO NOVO CUPOM!"));
+                informa(QStringLiteral("Última venda não foi concluída com êxito.\rO COMANDO ANTERIOR SERÁ CANCELADO PARA IMPRESSÃO DO NOVO CUPOM!"));
                 EnviaComandoECF(QStringLiteral(".05"));
                 VerificaStatusECF(1);
             }
@@ -224,7 +249,7 @@ bool VerificaStatusECF(int tipo)
     }
     if (mensagem.isEmpty())
         return true;
-    ui::Prompts::error(mensagem);
+    avisa(mensagem);
     aborta();
 }
 
@@ -233,7 +258,7 @@ QString LeTotaisECF(const QString& tipo)
     bool ok = false;
     const int t = tipo.toInt(&ok);
     if (!ok || t < 1 || t > 8) {
-        ui::Prompts::error(QStringLiteral("Tipo de parametro para realizar leitura de totais não é valido"));
+        avisa(QStringLiteral("Tipo de parametro para realizar leitura de totais não é valido"));
         return {};
     }
     EnviaComandoECF(QStringLiteral(".27") + tipo);
@@ -308,15 +333,15 @@ void GravaLogECF()
 void LeMemoriaFiscalDatas(const QDate& final, const QDate& inicial)
 {
     if (inicial.year() < 1995 || inicial.year() > 2030) {
-        ui::Prompts::error(QStringLiteral("Ano da data inicial informada não é aceito pelo ECF"));
+        avisa(QStringLiteral("Ano da data inicial informada não é aceito pelo ECF"));
         return;
     }
     if (final.year() < 1995 || final.year() > 2030) {
-        ui::Prompts::error(QStringLiteral("Ano da data final informada não é aceito pelo ECF"));
+        avisa(QStringLiteral("Ano da data final informada não é aceito pelo ECF"));
         return;
     }
     if (inicial > final) {
-        ui::Prompts::error(QStringLiteral("Data inicial maior que a data final informada."));
+        avisa(QStringLiteral("Data inicial maior que a data final informada."));
         return;
     }
     EnviaComandoECF(QStringLiteral(".16") + inicial.toString(QStringLiteral("ddMMyy")) + final.toString(QStringLiteral("ddMMyy")));
@@ -327,15 +352,15 @@ void LeMemoriaFiscalReducoes(const QString& inicial, const QString& final)
     bool ok1 = false, ok2 = false;
     const int i = inicial.trimmed().toInt(&ok1), f = final.trimmed().toInt(&ok2);
     if (!ok1 || i < 1 || i > 9999) {
-        ui::Prompts::error(QStringLiteral("Sequencia inicial informada não é aceita pelo ECF."));
+        avisa(QStringLiteral("Sequencia inicial informada não é aceita pelo ECF."));
         return;
     }
     if (!ok2 || f < 1 || f > 9999) {
-        ui::Prompts::error(QStringLiteral("Sequência final informada não é aceita pelo ECF."));
+        avisa(QStringLiteral("Sequência final informada não é aceita pelo ECF."));
         return;
     }
     if (i > f) {
-        ui::Prompts::error(QStringLiteral("Sequência inicial informada é maior que a final."));
+        avisa(QStringLiteral("Sequência inicial informada é maior que a final."));
         return;
     }
     EnviaComandoECF(QStringLiteral(".15") + inicial.trimmed().rightJustified(4, QLatin1Char(' '))
@@ -348,7 +373,7 @@ void ImprimeParametrosECF() { EnviaComandoECF(QStringLiteral(".18")); }
 
 bool LeituraX(int forca)
 {
-    if (forca == 0 && !ui::Prompts::confirm(QStringLiteral("Confirma relatório de Leitura X ?")))
+    if (forca == 0 && !confirma(QStringLiteral("Confirma relatório de Leitura X ?")))
         return true;
     EnviaComandoECF(QStringLiteral(".13N"));
     return true;
@@ -362,14 +387,14 @@ int ReducaoZ(int forca)
     const QString data = Trecho(d, 1, 2) + QLatin1Char('/') + Trecho(d, 3, 4) + QLatin1Char('/') + Trecho(d, 5, 6);
     const QString estado = LeStatusReducaoZ();
     if (estado == QLatin1String("F")) {
-        if (forca == 0 && !ui::Prompts::confirm(QStringLiteral("ATENÇÃO: a Redução Z do dia anterior não foi efetuada.\rConfirma a realização da Redução Z agora?")))
+        if (forca == 0 && !confirma(QStringLiteral("ATENÇÃO: a Redução Z do dia anterior não foi efetuada.\rConfirma a realização da Redução Z agora?")))
             return 0;
     } else if (estado == QLatin1String("N")) {
-        if (!ui::Prompts::confirm(QStringLiteral("ATENÇÃO! Após esta operação, não será possivel emitir \r\nmais cupons no dia ") + data
+        if (!confirma(QStringLiteral("ATENÇÃO! Após esta operação, não será possivel emitir \r\nmais cupons no dia ") + data
                                   + QStringLiteral(".\r\n\r\n   Deseja realmente realizar Redução Z? ")))
             return 0;
     } else if (estado == QLatin1String("S")) {
-        ui::Prompts::information(QStringLiteral(" ATENÇÃO: A Redução Z já foi efetuada hoje."));
+        informa(QStringLiteral(" ATENÇÃO: A Redução Z já foi efetuada hoje."));
         return 0;
     }
     EnviaComandoECF(QStringLiteral(".14N") + ObtemDataServidor().toString(QStringLiteral("ddMMyy")));
@@ -379,7 +404,7 @@ int ReducaoZ(int forca)
 QString LeTabelaECF(const QString& tipo)
 {
     if (tipo.isEmpty()) {
-        ui::Prompts::error(QStringLiteral("Tipo de parametro para leitura de tabelas está inválido"));
+        avisa(QStringLiteral("Tipo de parametro para leitura de tabelas está inválido"));
         aborta();
     }
     return EnviaComandoECF(QStringLiteral(".29") + tipo.left(1));
@@ -403,11 +428,11 @@ bool VerificaAliquotasECF()
 {
     const SessionState& s = sessao();
     if (s.Alq_Iss == 0) {
-        ui::Prompts::error(QStringLiteral("Não há aliquota de ISS cadastrada no sistema.\rInclua uma aliquota de ISS no menu INICIAR PERÍODO item INICIAL."));
+        avisa(QStringLiteral("Não há aliquota de ISS cadastrada no sistema.\rInclua uma aliquota de ISS no menu INICIAR PERÍODO item INICIAL."));
         return false;
     }
     if (s.Alq_ICMSCtb == 0) {
-        ui::Prompts::error(QStringLiteral("Não há aliquota de ICMS cadastrada no sistema para esta UF.\rInclua uma aliquota de ICMS no menu INICIAR FILIAL item UNIDADES DA FEDERAÇÃO."));
+        avisa(QStringLiteral("Não há aliquota de ICMS cadastrada no sistema para esta UF.\rInclua uma aliquota de ICMS no menu INICIAR FILIAL item UNIDADES DA FEDERAÇÃO."));
         return false;
     }
     if (s.Cod_IcmsECf.trimmed().isEmpty() || s.Cod_IssECf.trimmed().isEmpty())
@@ -418,7 +443,7 @@ bool VerificaAliquotasECF()
     for (const char t : {'3', '4', '5'}) {
         const QString r = LeTabelaECF(QString(QLatin1Char(t)));
         if (r.isEmpty()) {
-            ui::Prompts::error(t == '3' ? QStringLiteral("Erro na leitura da tabela  de taxas de tributação do ECF (3).")
+            avisa(t == '3' ? QStringLiteral("Erro na leitura da tabela  de taxas de tributação do ECF (3).")
                                         : QStringLiteral("Erro na leitura da tabela de taxas de tributação do ECF (%1).").arg(t));
             return false;
         }
@@ -438,11 +463,11 @@ bool VerificaAliquotasECF()
         return achou && igual;
     };
     if (!confere(e.TabAliquotasISS, s.Cod_IssECf, s.Alq_Iss)) {
-        ui::Prompts::error(QStringLiteral("A alíquota de ISS do sistema está diferente da alíquota configurada no ECF. "));
+        avisa(QStringLiteral("A alíquota de ISS do sistema está diferente da alíquota configurada no ECF. "));
         return false;
     }
     if (!confere(e.TabAliquotasICMS, s.Cod_IcmsECf, s.Alq_ICMSCtb)) {
-        ui::Prompts::error(QStringLiteral("A alíquota de ICMS do sistema está diferente da alíquota configurada no ECF.  "));
+        avisa(QStringLiteral("A alíquota de ICMS do sistema está diferente da alíquota configurada no ECF.  "));
         return false;
     }
     return true;

@@ -24,6 +24,7 @@ struct EstadoECF {
     QString NumeroECF;                   // the printer's number, as the last totals reading gave it
     int Tentativas = 500;                // sends to a busy printer before the user is asked
     int EsperaMs = 20;                   // wait between them
+    QStringList* Adiadas = nullptr;      // while set, messages are kept here and questions answered No
 };
 EstadoECF& estadoECF();
 
