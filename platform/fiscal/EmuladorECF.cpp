@@ -60,6 +60,8 @@ int EmuladorECF::Envia(const QByteArray& comando)
     if (!aberta_)
         return 1;
     Comandos << comando;
+    if (AoReceber)
+        AoReceber(comando);
     if (Muda)
         return 0;
     if (Ocupada > 0 && !comando.startsWith(".23")) {

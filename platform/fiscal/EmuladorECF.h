@@ -42,6 +42,8 @@ public:
     // What the printer received (commands without framing) and "ABRE n" / "FECHA" for the port.
     QByteArrayList Comandos;
     QStringList Eventos;
+    // Called with each command as it arrives, before the reply (what else happens meanwhile, in a test).
+    std::function<void(const QByteArray&)> AoReceber;
 
     // Its state, as kept in its file.
     int COO = 0;

@@ -161,6 +161,21 @@ TEST_F(CupomTest, ACouponTheDatabaseDoesNotTakeIsCancelledOnThePrinter)
     EXPECT_EQ(linhaDoc("Flg_Sit || '/' || coalesce(Cod_CpmFis, '-')"), "N/-");
 }
 
+TEST_F(CupomTest, TwoWorkstationsOnOneDocumentStoreOneCodeAndTheOtherCouponIsCancelled)
+{
+    // The cashier's other workstation records its own coupon of the document while this one prints.
+    emu->AoReceber = [this](const QByteArray& c) {
+        if (c.startsWith(".12"))
+            sessao(caixa).execute(QStringLiteral("SELECT SpGeraCupomFiscal(%1, 'OUTRA', '', 'S', 'N', 'N', 'PS', '0099.0099/001')").arg(doc));
+    };
+    emiteCupom();
+    emu->AoReceber = {};
+    EXPECT_EQ(linhaDoc("Flg_Sit || '/' || Cod_CpmFis || '/' || Nom_Dst"), "E/0099.0099/001/OUTRA");
+    EXPECT_EQ(venda().last(), ".05");
+    EXPECT_EQ(prompts.texts().last(), "Atenção: esta NF já foi emitida.\r\rO cupom 0002.0001/001 foi cancelado no ECF; o documento "
+                                      "continua a ser emitido.");
+}
+
 TEST_F(CupomTest, TheServerRecordsOneCouponPerDocumentOfTheRightShape)
 {
     db::Connection& c = App::instance().DtbRADEZE();
