@@ -42,6 +42,7 @@ TFrmCanNF::TFrmCanNF(QWidget* parent) : QDialog(parent)
     EdtJustificativa = new QLineEdit(this);
     EdtJustificativa->setObjectName(QStringLiteral("EdtJustificativa"));
     EdtJustificativa->setMaxLength(70);
+    EdtJustificativa->setMinimumWidth(EdtJustificativa->fontMetrics().averageCharWidth() * 72);
     EdtJustificativa->setValidator(new ui::Maiusculas(EdtJustificativa));
     campos->addRow(LblNumNF, EdtNumNF);
     campos->addRow(QStringLiteral("Justificativa do cancelamento"), EdtJustificativa);

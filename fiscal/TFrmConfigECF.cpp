@@ -128,17 +128,18 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     EdtMsgRodape = new QLineEdit(cupom);
     EdtMsgRodape->setObjectName(QStringLiteral("EdtMsgRodape"));
     EdtMsgRodape->setMaxLength(40);
+    EdtMsgRodape->setMinimumWidth(EdtMsgRodape->fontMetrics().averageCharWidth() * 44);
     BtnGrvMsg = botao(cupom, "BtnGrvMsg", QStringLiteral("&GRAVAR RODAPÉ"));
     ChBnomecpf = new QCheckBox(QStringLiteral("Imprimir nome e CPF/CNPJ do destinatário no cupom"), cupom);
     ChBnomecpf->setObjectName(QStringLiteral("ChBnomecpf"));
     BtnImpParam = botao(cupom, "BtnImpParam", QStringLiteral("IMPRIMIR PARÂMETROS"));
     BitBtn3 = botao(cupom, "BitBtn3", QStringLiteral("TAXAS DE TRIBUTAÇÃO"));
     lc->addWidget(new QLabel(QStringLiteral("Mensagem de rodapé"), cupom), 0, 0);
-    lc->addWidget(EdtMsgRodape, 0, 1);
-    lc->addWidget(BtnGrvMsg, 0, 2);
-    lc->addWidget(ChBnomecpf, 1, 0, 1, 3);
+    lc->addWidget(EdtMsgRodape, 0, 1, 1, 2);
+    lc->addWidget(BtnGrvMsg, 0, 3);
+    lc->addWidget(ChBnomecpf, 1, 0, 1, 4);
     lc->addWidget(BtnImpParam, 2, 0);
-    lc->addWidget(BitBtn3, 2, 2);
+    lc->addWidget(BitBtn3, 2, 3);
     layout->addWidget(cupom);
 
     connect(BtnLeituraX, &QPushButton::clicked, this,
