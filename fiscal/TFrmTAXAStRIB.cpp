@@ -126,6 +126,7 @@ void TFrmTAXAStRIB::VerificaTxTributacao()
                     GuardaAliquota(Trecho(r, p.codigo, p.codigo + 2), CompletaEsquerda(Trecho(r, p.taxa, p.taxa + 3), 4, QLatin1Char('0')));
         }
     } catch (const AbortoECF&) {
+        semGravar_ = true;
         close();
         return;
     }
@@ -205,6 +206,7 @@ void TFrmTAXAStRIB::IncluiTaxa(const QString& tipo)
     if (!ok) {
         ui::Prompts::error(icms ? QStringLiteral("Não foi possível gravar taxa de tributação de ICMS no ECF. Tente novamente.")
                                 : QStringLiteral("Não foi possível gravar taxa de tributação de ISS no ECFTente novamente."));
+        semGravar_ = true;
         close();
         return;
     }
@@ -266,7 +268,7 @@ UPDATE TbUf SET Alq_ICMSCtb = :pICms
 
 void TFrmTAXAStRIB::closeEvent(QCloseEvent* evento)
 {
-    if (valido_ && !Grava()) {
+    if (valido_ && !semGravar_ && !Grava()) {
         evento->ignore();
         hide();
         return;

@@ -48,6 +48,7 @@ private:
     void Escolhe(QComboBox* combo, const QStringList& tabela, double& aliquota, QString& sigla);
 
     bool valido_ = true;
+    bool semGravar_ = false;  // closed after a failure: nothing is written
 };
 
 // "INCLUIR TAXA DE TRIBUTAÇÃO": a new rate of the kind being added, with the code part proposed from it.

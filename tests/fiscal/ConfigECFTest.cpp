@@ -125,3 +125,20 @@ TEST_F(ConfigTest, RatesAreAddedToThePrinterAndTheChosenOnesWrittenOnClose)
     EXPECT_EQ(App::instance().session().Alq_ICMSCtb, 17);
     EXPECT_EQ(App::instance().session().Cod_IcmsECf, "T17");
 }
+
+TEST_F(ConfigTest, ARateThePrinterRefusesClosesTheFormWritingNothing)
+{
+    for (int i = 3; i < emu->Aliquotas.size(); ++i)
+        emu->Aliquotas[i] = QStringLiteral("T%1%100").arg(30 + i);
+    conecta();
+    auto* f = new TFrmTAXAStRIB;
+    f->VerificaTxTributacao();
+    f->CbxIcms->setCurrentIndex(1);
+    emit f->CbxIcms->activated(1);
+    EXPECT_EQ(f->SiglaICMS, "T12");
+    prompts.clear();
+    inclui(*f, "ICMS", "17");
+    EXPECT_EQ(prompts.texts().last(), "Não foi possível gravar taxa de tributação de ICMS no ECF. Tente novamente.");
+    EXPECT_EQ(um("SELECT Cod_IcmsECf FROM TbParametros"), "T18");
+    EXPECT_EQ(um("SELECT Alq_ICMSCtb FROM TbUF WHERE Cod_UF = 'RJ'"), "18.0000");
+}
