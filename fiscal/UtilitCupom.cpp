@@ -27,6 +27,13 @@ const SessionState& sessao() { return App::instance().session(); }
 
 bool ocupada(const QString& r) { return r.startsWith(QLatin1String(".-P002")) || r.startsWith(QLatin1String(".-P006")); }
 
+// An off-line reply: an error of no other class with "1" at character 5.
+bool foraDeLinha(const QString& r)
+{
+    return r.startsWith(QLatin1String(".-")) && Trecho(r, 6, 6) != QLatin1String("1") && !r.startsWith(QLatin1String(".-0008"))
+           && Trecho(r, 5, 5) == QLatin1String("1");
+}
+
 // Sends a command outside the log and the judgement; the reply, empty when none came.
 QString enviaDireto(const QString& comando)
 {
@@ -186,10 +193,17 @@ QString EnviaComandoECF(const QString& comando)
             RegistraLogECF(c + QLatin1Char('}'), e.Resposta.left(250));
             if (e.Resposta.isEmpty())
                 linkPerdido();
-            if (!ocupada(e.Resposta)) {
-                VerificaRetornoECF(e.Resposta);
+            if (ocupada(e.Resposta))
+                continue;
+            VerificaRetornoECF(e.Resposta);
+            // An off-line printer that answers the communication test again did not run the command: it is sent
+            // again rather than taken as done.
+            if (!foraDeLinha(e.Resposta))
                 return e.Resposta;
-            }
+        }
+        if (foraDeLinha(e.Resposta)) {
+            avisa(QStringLiteral("Impressora está OFF-Line (") + Trecho(e.Resposta, 6, 35) + QLatin1Char(')'));
+            aborta();
         }
         if (!confirma(QStringLiteral("O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o comando novamente? ")))
             return e.Resposta;

@@ -40,6 +40,19 @@ TEST_F(ECFTest, RepliesAreJudgedByTheirClassAndOnlyClassOneErrorsAreCleared)
         EXPECT_EQ(comandos(antes).contains(".41N"), c.mandaLimpeza) << c.resposta.constData();
     }
 
+    // The off-line command was sent again once the printer answered the communication test; one that stays
+    // off-line ends the operation.
+    emu->ErroComando = ".18";
+    emu->RespostaErro = ".-0010IMPRESSORA FORA DE LINHA}";
+    int antes = emu->Comandos.size();
+    EXPECT_FALSE(aborta([] { ImprimeParametrosECF(); }));
+    EXPECT_EQ(comandos(antes), QStringList({".18", ".23", ".18"}));
+    emu->ForaDeLinha = true;
+    prompts.clear();
+    EXPECT_TRUE(aborta([] { ImprimeParametrosECF(); }));
+    EXPECT_EQ(prompts.texts(), QStringList({"Impressora está OFF-Line (0IMPRESSORA FORA DE LINHA})"}));
+    emu->ForaDeLinha = false;
+
     // Intervention aborts every operation, its text shown once.
     prompts.clear();
     emu->Intervencao = true;
