@@ -305,7 +305,7 @@ bool PrimeiroCupomDia()
         throw std::runtime_error("número do ECF inválido");
     if (n < 1)
         return false;
-    db::Query q(conexao(), "SELECT 1 FROM TbNFEmitida WHERE Flg_Sit = 'E' AND Dat_Sai::date = current_date "
+    db::Query q(conexao(), "SELECT 1 FROM TbNFEmitida WHERE Flg_Sit = 'E' AND Dat_Sai >= current_date AND Dat_Sai < current_date + 1 "
                            "AND Cod_CpmFis IS NOT NULL AND substr(Cod_CpmFis, 11, 3) = :pNumECF LIMIT 1");
     q.bind("pNumECF", numero).exec();
     return !q.first();

@@ -40,16 +40,19 @@ SELECT C.Num_CCF, C.Dat_CCF, C.Flg_Sta, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WH
  ORDER BY C.Num_CCF DESC)";
 
 // Documents of a CCF whose status is like one of two patterns: those of its bulletins, and those without a
-// bulletin emitted on its day.
+// bulletin emitted on its day (each found by its index).
 const char* const QryConsNF = R"(
+WITH C AS (SELECT C.Sgl_Uni, C.Num_CCF, C.Dat_CCF::date AS Dia FROM TbCCF C WHERE C.Sgl_Uni = :SGL_UNI AND C.Num_CCF = :NUM_CCF),
+Docs AS (
+  SELECT N.* FROM C JOIN TbBCX B ON B.Sgl_Uni = C.Sgl_Uni AND B.Num_CCF = C.Num_CCF
+   JOIN TbNFEmitida N ON N.Sgl_Uni = B.Sgl_Uni AND N.Num_BCX = B.Num_BCX
+  UNION ALL
+  SELECT N.* FROM C JOIN TbNFEmitida N ON N.Sgl_Uni = C.Sgl_Uni AND N.Num_BCX IS NULL AND N.Dat_Emi = C.Dia)
 SELECT N.Cod_NF, N.Num_BCX, N.Nom_Dst, F.Dsc_CFO, N.Vlr_Prd, N.Vlr_Ser, N.Num_NF, N.Cod_CpmFis AS Codigo, N.Dat_Emi,
        N.Cod_CFO, N.Flg_Sit, CASE WHEN N.Flg_Sit = 'E' THEN 'EMITIDA' ELSE 'NÃO EMITIDA' END AS Situacao
-  FROM TbNFEmitida N
-  JOIN TbCCF C ON C.Sgl_Uni = N.Sgl_Uni AND C.Num_CCF = :NUM_CCF
-  LEFT JOIN TbBCX B ON B.Sgl_Uni = N.Sgl_Uni AND B.Num_BCX = N.Num_BCX
+  FROM Docs N
   LEFT JOIN TbCFO F ON F.Cod_CFO = N.Cod_CFO
- WHERE N.Sgl_Uni = :SGL_UNI AND (N.Flg_Sit LIKE :FLG_SIT1 OR N.Flg_Sit LIKE :FLG_SIT2)
-   AND (B.Num_CCF = C.Num_CCF OR (N.Num_BCX IS NULL AND N.Dat_Emi = C.Dat_CCF::date))
+ WHERE N.Flg_Sit LIKE :FLG_SIT1 OR N.Flg_Sit LIKE :FLG_SIT2
  ORDER BY N.Num_BCX DESC NULLS LAST, N.Dat_Emi DESC, N.Cod_NF DESC)";
 
 const char* const QryConsNFCan = R"(

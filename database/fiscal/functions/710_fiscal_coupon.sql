@@ -69,7 +69,7 @@ BEGIN
     UPDATE TbMovBcx M
        SET Dsc_His = FnTrocaPrimeiro(M.Dsc_His, 'NF No. <NF>', FnHistoricoCupom(pCodCupom)),
            Cod_CpmFis = pCodCupom, Flg_Rec = 'N'
-     WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni;
+     WHERE M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX AND M.Cod_NF = pCodNF;
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpGeraCupomFiscal(integer, varchar, varchar, varchar, varchar, varchar, varchar, varchar)

@@ -58,7 +58,7 @@ BEGIN
                           THEN FnTrocaPrimeiro(M.Dsc_His, ' ' || vNum || ' ', '<NF>')
                           ELSE regexp_replace(M.Dsc_His, '\m' || vNum || '\M', '<NF>') END,
            Flg_Rec = 'S'
-     WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni;
+     WHERE M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX AND M.Cod_NF = pCodNF;
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpCancelaNF(integer, varchar) TO "Usuarios";
@@ -92,7 +92,7 @@ BEGIN
     UPDATE TbMovBcx M
        SET Dsc_His = FnTrocaPrimeiro(M.Dsc_His, FnHistoricoCupom(pCodCupom), 'NF No. <NF>'),
            Cod_CpmFis = NULL, Flg_Rec = 'S'
-     WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni;
+     WHERE M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX AND M.Cod_NF = pCodNF;
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpCancelaCupom(integer, varchar, varchar) TO "Usuarios";
