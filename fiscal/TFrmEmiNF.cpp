@@ -54,9 +54,9 @@ QString valor(const QVariant& v) { return report::formatMoney(db::Money::fromVar
 
 }  // namespace
 
-std::function<void(TFrmEmiNF&)>& TFrmEmiNF::ImpCupomFiscal()
+std::function<bool(TFrmEmiNF&)>& TFrmEmiNF::ImpCupomFiscal()
 {
-    static std::function<void(TFrmEmiNF&)> rota;
+    static std::function<bool(TFrmEmiNF&)> rota;
     return rota;
 }
 
@@ -337,8 +337,8 @@ void TFrmEmiNF::Confirma()
 {
     if (emiteNF() || TipoDoc == QLatin1String("RC"))
         ImpNF();
-    else if (modoECF() != QLatin1String("N") && ImpCupomFiscal())
-        ImpCupomFiscal()(*this);
+    else if (modoECF() != QLatin1String("N") && ImpCupomFiscal() && !ImpCupomFiscal()(*this))
+        return;
     accept();
 }
 

@@ -33,8 +33,9 @@ public:
     QString ModoLiqSaldo = QStringLiteral("D");  // the settlement's mode: "D" debit, "C" credit
     QString OpcaoEstoque;                        // the stock form's choice: "D" return, "T" transfer
 
-    // The fiscal-coupon route: filled by the fiscal-printer layer; while empty, a coupon emits nothing.
-    static std::function<void(TFrmEmiNF&)>& ImpCupomFiscal();
+    // The fiscal-coupon route, filled by the coupon sequence: true when the form closes, false when a status
+    // problem of the printer leaves it open.
+    static std::function<bool(TFrmEmiNF&)>& ImpCupomFiscal();
 
     // The pages of the last document printed, as the printer, the preview or the PDF received them.
     report::PageModel UltimasPaginas;

@@ -16,7 +16,9 @@ struct ServicoCaixa {
     // The hub "OPERAR CAIXA" on a bulletin: style 0 an MDI child, 1 a form the caller shows modally; the
     // student the financial record starts on (-1 none). Null when the bulletin cannot be read.
     std::function<QWidget*(QWidget* dono, int numBcx, int estilo, int codAlu)> CriaOCX;
-    // Writes the fiscal printer's command log to its file; the hub runs it when it closes.
+    // Starts the fiscal printer's command log empty (the main window at its start) and writes it to its file
+    // (the hub when it closes); filled by the fiscal area.
+    std::function<void()> CriaLogECF;
     std::function<void()> GravaLogECF;
     // The financial record "FF", modally, on a student (-1 none), in the caller's mode ("OCX" the cash desk,
     // "FM" the enrolment bar, empty otherwise) and on a preset period (empty: the current one). The

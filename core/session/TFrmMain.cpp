@@ -1,6 +1,7 @@
 #include "core/session/TFrmMain.h"
 
 #include "core/data/Datas.h"
+#include "core/data/ServicoCaixa.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
@@ -274,6 +275,8 @@ private:
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdi(this))
 {
     ui::WaitCursor ampulheta;
+    if (ServicoCaixa::instance().CriaLogECF)
+        ServicoCaixa::instance().CriaLogECF();
     setObjectName("FrmMain");
     setWindowTitle(QStringLiteral("<SIS> - Versão 2.2").replace("<SIS>", " Marvesta "));
     mdi_->setObjectName("MdiClient");

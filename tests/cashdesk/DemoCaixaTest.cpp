@@ -24,5 +24,5 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
     EXPECT_EQ(um("SELECT string_agg(Flg_Tip || Flg_Sta, ',' ORDER BY Flg_Tip, Flg_Sta) FROM TbCheques"), "DE,NA,ND,PA");
     EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia "
                  "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
-              "NUM_BCX=2,NUM_CCF=1");
+              "NUM_BCX=2,NUM_CCF=2");  // today's CCF of the documents demo
 }
