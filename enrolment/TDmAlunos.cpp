@@ -79,6 +79,11 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
     QryVerifIdAlu = consulta(QStringLiteral("QryVerifIdAlu"),
                              QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
     QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    QryConVlrAcu = consulta(
+        QStringLiteral("QryConVlrAcu"),
+        QStringLiteral("SELECT substr(Num_Per, 1, 4) AS ANO, sum(Vlr_Acu) AS VLR_ACU, "
+                       "translate(to_char(sum(Vlr_Acu), 'FM999,999,990.00'), ',.', '.,') AS ValorPago "
+                       "FROM TbValorAcuPago WHERE Cod_Alu = :COD_ALU GROUP BY substr(Num_Per, 1, 4) ORDER BY 1"));
     criaConsultasFF();
 
     // Front desk.

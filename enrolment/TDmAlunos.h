@@ -45,6 +45,9 @@ public:
     // Another student (:COD_ALU excluded) with the access identification :IdnAso.
     db::QueryDataSet* QryVerifIdAlu;
     db::QueryDataSet* QryIdAluno;
+    // What the student (:COD_ALU) paid per calendar year: ANO (the period's first four characters), VLR_ACU and
+    // its text ValorPago ("#,##0.00"), by year.
+    db::QueryDataSet* QryConVlrAcu;
 
     // Front desk: the entries of the list of interested people, of any period and kind, whose name ends with
     // :NOM_ALU (literally, without regard to case): NUM_PER, DAT, NOM_ALU, SGL_NIV, FLG_LIEV, COD_CUR, NUM_NIV,
