@@ -9,6 +9,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "enrolment/EstadoBotao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"
@@ -86,12 +87,6 @@ void pintaRotulo(QLabel* rotulo, bool habilitado)
 {
     rotulo->setEnabled(habilitado);
     rotulo->setStyleSheet(habilitado ? QStringLiteral("color: blue;") : QStringLiteral("color: grey;"));
-}
-
-void aplica(QPushButton* b, int estado, bool disponivel = true)
-{
-    if (estado != 2)
-        b->setEnabled(estado == 1 && disponivel);
 }
 
 bool temTela(const QString& tela)
@@ -352,13 +347,13 @@ void TFrmFI::ligaAlteracoes()
 
 void TFrmFI::HabilitaBotoes(int gravar, int imprimir, int saldo, int vlrAcu, int excluir, int idAcesso)
 {
-    aplica(BtnGravar, gravar);
-    aplica(BtnImprimir, imprimir);
-    aplica(BtnSldDebCre, saldo, temTela(kTelaDebCre));
-    aplica(BtnVlrAcuPgo, vlrAcu, temTela(kTelaVlrPago));
+    AplicaEstado(BtnGravar, gravar);
+    AplicaEstado(BtnImprimir, imprimir);
+    AplicaEstado(BtnSldDebCre, saldo, temTela(kTelaDebCre));
+    AplicaEstado(BtnVlrAcuPgo, vlrAcu, temTela(kTelaVlrPago));
     if (PanExcluir->isVisibleTo(this))
-        aplica(BtnExcluir, excluir);
-    aplica(BtnIdAcesso, idAcesso);
+        AplicaEstado(BtnExcluir, excluir);
+    AplicaEstado(BtnIdAcesso, idAcesso);
 }
 
 void TFrmFI::MarcaAlterado() { HabilitaBotoes(1, 1, 2, 2, 0, 2); }

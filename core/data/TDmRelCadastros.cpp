@@ -34,6 +34,20 @@ std::unique_ptr<db::Query> QryDadosAluno(int codAlu)
                 {{"Cod_Alu", codAlu}});
 }
 
+std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV)
+{
+    return abre("SELECT M.*, A.Nom_Alu, C.Dsc_Cur, U.Nom_Ope, "
+                "       CASE WHEN M.Num_Per = :PerLV THEN N.Sgl_Niv ELSE N.Sgl_Niv || '.' || M.Num_Tur END AS Turma, "
+                "       split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) AS Periodo, "
+                "       CASE M.Flg_Uni WHEN 'F' THEN 'FILIAL' WHEN 'Q' THEN 'FRANQUIA' ELSE '' END AS Unidade, "
+                "       CASE M.Flg_Apr WHEN 'A' THEN 'APROVADO' WHEN 'R' THEN 'REPROVADO' ELSE '' END AS AprovRepr "
+                "FROM TbMatricula M JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu "
+                "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                "JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur LEFT JOIN TbUnidades U ON U.Sgl_Uni = M.Sgl_Uni "
+                "WHERE M.Cod_Alu = :Cod_Alu ORDER BY M.Num_Per DESC, N.Ord_Seq",
+                {{"Cod_Alu", codAlu}, {"PerLV", numPerLV}});
+}
+
 std::unique_ptr<db::Query> QryParametros(const QString& unidade)
 {
     return abre("SELECT Cst_Frt, Luc, Des_Cjt, Num_ParVndPrz, Acr_VndPrz, Msg_PrmPMC, Dia_BasIFOP "

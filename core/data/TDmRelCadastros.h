@@ -14,6 +14,11 @@ namespace TDmRelCadastros {
 std::unique_ptr<db::Query> QryInfUnid(const QString& unidade);
 // The addressee block of letters and declarations: a student's name, address, responsible party and contacts.
 std::unique_ptr<db::Query> QryDadosAluno(int codAlu);
+// The school history report: a student's TbMatricula rows with Nom_Alu, the class text Turma (level "." class,
+// the level alone in the course line's pseudo-period :NumPerLV), Periodo (term/year), Dsc_Cur, the branch name
+// Nom_Ope, Unidade ("FILIAL" or "FRANQUIA"), AprovRepr ("APROVADO", "REPROVADO" or empty) and the marks;
+// newest period first, then level order.
+std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV);
 // The sale parameters of the branch's parameter row.
 std::unique_ptr<db::Query> QryParametros(const QString& unidade);
 
