@@ -48,6 +48,23 @@ std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV)
                 {{"Cod_Alu", codAlu}, {"PerLV", numPerLV}});
 }
 
+std::unique_ptr<db::Query> QryMatriculasAlu(int codAlu, const QString& numPerLV)
+{
+    return abre("SELECT M.Num_Per, N.Sgl_Niv || '.' || M.Num_Tur AS Sgl_Tur, T.Hor_Ini, T.Hor_Fim, T.Flg_DiaAul, "
+                "       M.Cod_Cur, M.Num_Niv, M.Num_Tur, N.Sgl_Niv, C.Dsc_Cur, I.Dsc_Idi, "
+                "       CASE WHEN M.Num_Per = :PerLV THEN 'LV' "
+                "            ELSE split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) END AS Periodo "
+                "FROM TbMatricula M "
+                "JOIN TbTurmas T ON T.Num_Per = M.Num_Per AND T.Cod_Cur = M.Cod_Cur AND T.Num_Niv = M.Num_Niv "
+                "     AND T.Num_Tur = M.Num_Tur "
+                "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                "JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur LEFT JOIN TbIdiomas I ON I.Cod_Idi = C.Cod_Idi "
+                "WHERE M.Cod_Alu = :Cod_Alu AND btrim(M.Flg_Mat) IN ('PM', 'MP', 'MD') AND M.Via_HE = 'N' "
+                "  AND btrim(M.Sgl_Uni) = (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1) "
+                "ORDER BY M.Num_Per, N.Ord_Seq",
+                {{"Cod_Alu", codAlu}, {"PerLV", numPerLV}});
+}
+
 std::unique_ptr<db::Query> QryParametros(const QString& unidade)
 {
     return abre("SELECT Cst_Frt, Luc, Des_Cjt, Num_ParVndPrz, Acr_VndPrz, Msg_PrmPMC, Dia_BasIFOP "

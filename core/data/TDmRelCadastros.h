@@ -19,6 +19,11 @@ std::unique_ptr<db::Query> QryDadosAluno(int codAlu);
 // Nom_Ope, Unidade ("FILIAL" or "FRANQUIA"), AprovRepr ("APROVADO", "REPROVADO" or empty) and the marks;
 // newest period first, then level order.
 std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV);
+// A student's enrolments of the own branch (Via_HE "N", the parameter row's branch) in "PM", "MP" or "MD" whose
+// class exists: Num_Per, Sgl_Tur (level "." class), Hor_Ini, Hor_Fim, Flg_DiaAul, Cod_Cur, Num_Niv, Num_Tur,
+// Sgl_Niv, Dsc_Cur, Dsc_Idi and Periodo (term/year, "LV" in the course line's pseudo-period :NumPerLV); by period
+// and level order. History rows of other units are no enrolments here.
+std::unique_ptr<db::Query> QryMatriculasAlu(int codAlu, const QString& numPerLV);
 // The sale parameters of the branch's parameter row.
 std::unique_ptr<db::Query> QryParametros(const QString& unidade);
 
