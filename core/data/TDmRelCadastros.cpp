@@ -19,7 +19,7 @@ std::unique_ptr<db::Query> abre(const QString& sql, const QList<QPair<QString, Q
 
 std::unique_ptr<db::Query> QryInfUnid(const QString& unidade)
 {
-    return abre("SELECT Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni, "
+    return abre("SELECT Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni, Bai, Cid, UF, CEP, "
                 "       Bai || ' - ' || Cid || ' - ' || UF AS Resto_End "
                 "FROM TbUnidades WHERE Sgl_Uni = :Unidade",
                 {{"Unidade", unidade}});

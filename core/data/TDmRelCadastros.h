@@ -9,8 +9,8 @@
 // parameters and hands it to the report; the caller closes it by letting it go.
 namespace TDmRelCadastros {
 
-// The branch block of receipts, letters and printouts: Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni and
-// Resto_End (district - city - state) of one branch.
+// The branch block of receipts, letters, contracts and printouts: Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni,
+// Bai, Cid, UF, CEP and Resto_End (district - city - state) of one branch.
 std::unique_ptr<db::Query> QryInfUnid(const QString& unidade);
 // The addressee block of letters and declarations: a student's name, address, responsible party and contacts.
 std::unique_ptr<db::Query> QryDadosAluno(int codAlu);
