@@ -282,6 +282,7 @@ void TFrmHE::showEvent(QShowEvent* event)
         CodAluno = property("CodAluno").toString();
     if (property("NomAluno").isValid())
         EdtNomAlu->setText(property("NomAluno").toString());
+    EdtCodAlu->setText(CodAluno);
     try {
         CmbUni->clear();
         CmbUni->addItems(TDmAlunos::instancia().TbUnidades());

@@ -70,6 +70,7 @@ TFrmPIContrato::TFrmPIContrato(int codCur, int numNiv, QWidget* parent) : QDialo
     DbgMaterial->setSelectionBehavior(QAbstractItemView::SelectRows);
     DbgMaterial->setSelectionMode(QAbstractItemView::MultiSelection);
     DbgMaterial->verticalHeader()->hide();
+    DbgMaterial->setMinimumHeight(170);
     DbgMaterial->setToolTip(QStringLiteral("Para multipla seleção, pressione a <CTRL> e Clique com o mouse."));
     LblSelecionados = new QLabel(material);
     LblSelecionados->setObjectName(QStringLiteral("LblSelecionados"));
@@ -91,14 +92,14 @@ TFrmPIContrato::TFrmPIContrato(int codCur, int numNiv, QWidget* parent) : QDialo
     auto* lo = new QVBoxLayout(obs);
     MemObs = new QPlainTextEdit(obs);
     MemObs->setObjectName(QStringLiteral("MemObs"));
-    MemObs->setMaximumHeight(80);
+    MemObs->setMaximumHeight(70);
     LblRestantes = new QLabel(obs);
     LblRestantes->setObjectName(QStringLiteral("LblRestantes"));
     lo->addWidget(MemObs);
     lo->addWidget(LblRestantes, 0, Qt::AlignRight);
     layout->addWidget(obs);
     layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&OK"), BtnOK, BtnCancelar));
-    resize(760, 560);
+    resize(std::max(760, ui::LarguraDoTitulo(*this)), 620);
 
     try {
         std::unique_ptr<db::QueryDataSet> q(TDmOpePeriodo::QryPrcLiv(nullptr));
