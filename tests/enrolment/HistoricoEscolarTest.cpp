@@ -155,20 +155,30 @@ TEST_F(HistoricoEscolarTest, TheStatusBoxesWriteOnlyWhenChanged)
 TEST_F(HistoricoEscolarTest, CurrentRowsAreReadOnlyAndRowsWithInstalmentsStay)
 {
     matricula(1, 1, 1, "MP", 2);
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Nom_Fra, Flg_Mat, Via_HE) VALUES "
+        "('2025/1', 1, 1, 5, 1, 'Q', 'OUTRA', 'MP', 'S')");
     auto he = abre();
+    // It opens on the last row in key order; the navigator steps through the student's rows.
+    EXPECT_EQ(he->EdtPeriodo->text(), "1/2026");
+    he->Anterior();
+    EXPECT_EQ(he->EdtPeriodo->text() + " " + he->EdtTurma->text(), "1/2025 5");
+    EXPECT_TRUE(ativo(*he, "BtnExcluir"));
+    he->Anterior();
+    EXPECT_EQ(he->EdtTurma->text(), "5");
+    he->Proximo();
     EXPECT_EQ(he->EdtPeriodo->text(), "1/2026");
     EXPECT_FALSE(ativo(*he, "BtnGravar"));
     EXPECT_FALSE(ativo(*he, "BtnExcluir"));
     EXPECT_TRUE(ativo(*he, "BtnImprimir"));
 
     // A past enrolment with instalments cannot be deleted.
-    sql("UPDATE TbMatricula SET Num_Per = '2025/2'");
+    sql("UPDATE TbMatricula SET Num_Per = '2025/2' WHERE Num_Tur = 1");
     sql("UPDATE TbFF SET Num_Per = '2025/2'");
     auto outra = abre();
     ASSERT_TRUE(ativo(*outra, "BtnExcluir"));
     outra->Exclui();
     EXPECT_EQ(prompts.texts().last(), "Aluno tem Ficha Financeira para esta matrícula, não pode ser excluído.");
-    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula"), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE Num_Per = '2025/2'"), "1");
 }
 
 TEST_F(HistoricoEscolarTest, ACourseLineRowIsStoredWithClassOneAndNoAbsences)
