@@ -9,7 +9,12 @@
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/FichaCompletaFixture.h"
 
+#include "core/session/ScreenRegistry.h"
+
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -50,6 +55,22 @@ TEST_F(FichaCompletaTest, TheBarFollowsTheWindowsStudent)
     fca.DefineAluno(1, "ANA LIMA");
     EXPECT_EQ(Barra(fca).mid(3), "1000");
     EXPECT_TRUE(TFrmPIDclMat::Matriculas(1).isEmpty());
+}
+
+TEST_F(FichaCompletaTest, TheMenuOpensANewMaximisedHubEachTime)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.show();
+    const ScreenRegistry::Entry* item = ScreenRegistry::instance().find("MitOpeFCA");
+    ASSERT_TRUE(item && item->run);
+    item->run(&principal);
+    item->run(&principal);
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    for (QMdiSubWindow* sub : area->subWindowList())
+        EXPECT_NE(qobject_cast<TFrmFCA*>(sub->widget()), nullptr);
+    EXPECT_TRUE(area->subWindowList().last()->isMaximized()) << "the new window opens maximised";
 }
 
 TEST_F(FichaCompletaTest, TwoWindowsEachServeTheirOwnStudent)
