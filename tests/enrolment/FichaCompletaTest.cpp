@@ -98,6 +98,12 @@ TEST_F(FichaCompletaTest, TwoWindowsEachServeTheirOwnStudent)
         abertos << "FF " + QString::number(codAlu) + " [" + modo + "]";
     };
     segunda.AbreFM();
+    // An open bar that does not close keeps its student: nothing is opened.
+    barra.Existe = [] { return true; };
+    const auto fechaOriginal = barra.Fecha;
+    barra.Fecha = [] { return false; };
+    primeira.AbreFM();
+    barra.Fecha = fechaOriginal;
     primeira.AbreFF();
     segunda.AbreFF();
     barra.Cria = criaOriginal;

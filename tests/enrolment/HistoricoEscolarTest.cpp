@@ -90,6 +90,12 @@ TEST_F(HistoricoEscolarTest, ANewFranchiseRowIsAHistoryRowAndTheFinalAverageIsCh
 {
     auto he = abre();
     EXPECT_FALSE(ativo(*he, "BtnGravar"));
+    // A term outside 1 to 8 and a class outside 1 to 99 are refused as the key is typed.
+    chave(*he, "9/2025", "ABC1", "3");
+    EXPECT_EQ(prompts.texts().last(), "Período inválido.");
+    EXPECT_EQ(he->EdtPeriodo->text(), "/");
+    chave(*he, "1/2025", "ABC1", "0");
+    EXPECT_EQ(prompts.texts().last(), "Turma inválida.");
     chave(*he, "1/2025", "ABC1", "3");
     he->RdbFranquia->click();
     digita(*he, "EdtFranquia", "OUTRA ESCOLA");
