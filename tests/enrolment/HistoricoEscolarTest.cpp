@@ -4,6 +4,7 @@
 #include "core/session/SessionState.h"
 #include "enrolment/TFrmHE.h"
 #include "enrolment/TFrmImpHE.h"
+#include "enrolment/TelasRegistradas.h"
 #include "platform/db/Senha.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
@@ -156,6 +157,22 @@ TEST_F(HistoricoEscolarTest, TheStatusBoxesWriteOnlyWhenChanged)
     he->ChkCR->click();
     ASSERT_TRUE(he->Grava());
     EXPECT_EQ(linha("2025/1").left(10), "4 MP CR S ");
+}
+
+// The bar and the transfer screen open it by its registry name with the student's code and name.
+TEST_F(HistoricoEscolarTest, OpenedByNameItShowsTheStudentsLastRow)
+{
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Nom_Fra, Flg_Mat, Via_HE) VALUES "
+        "('2025/1', 1, 1, 7, 1, 'Q', 'OUTRA', 'MP', 'S'), ('2025/2', 1, 1, 2, 1, 'Q', 'OUTRA', 'MP', 'S')");
+    QString visto;
+    prompts.onDialog([&](QDialog& d) {
+        d.show();
+        visto = w(d, "EdtCodAlu")->text() + " " + w(d, "EdtNomAlu")->text() + " " + w(d, "EdtPeriodo")->text() + " " +
+                w(d, "EdtTurma")->text();
+        return int(QDialog::Rejected);
+    });
+    AbreTelaRegistrada("TFrmHE", nullptr, {{"CodAluno", 1}, {"NomAluno", "ALUNO 1"}, {"Modo", "FM"}});
+    EXPECT_EQ(visto, "1 ALUNO 1 2/2025 2");
 }
 
 TEST_F(HistoricoEscolarTest, CurrentRowsAreReadOnlyAndRowsWithInstalmentsStay)
