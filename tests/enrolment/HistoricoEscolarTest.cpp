@@ -266,6 +266,19 @@ TEST_F(HistoricoEscolarTest, TheServerFunctionIsGuarded)
     EXPECT_EQ(linha("2025/2") + linha("2025/1") + linha("2026/1", 2), antes);
     EXPECT_EQ(recusa(*secretaria, "SELECT SpGravaHE('2025/1', 1, 1, 2, 1, 'MT', 'CR')"), "");
     EXPECT_EQ(linha("2025/1"), "2 MT CR S - - - - - - -");
+
+    // The screen's whole save on an ordinary user's connection: the function, the row's columns, the marks.
+    entraComo(criaUsuario("TELAHE", "SENHA12", {"MitMT"}));
+    App::instance().liberaModulos();
+    App::instance().criaModulos();
+    auto he = abre(2);
+    chave(*he, "2/2025", "ABC1", "6");
+    he->RdbFranquia->click();
+    digita(*he, "EdtFranquia", "OUTRA");
+    notasDeSeteEMeio(*he);
+    digita(*he, "EdtNotMF", "7,5");
+    ASSERT_TRUE(he->Grava()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(linha("2025/2", 2), "6 MP  S Q - OUTRA 2 7 7.5 -");
 }
 
 TEST_F(HistoricoEscolarTest, ThePrintedHistoryGroupsByPeriod)
