@@ -1,4 +1,12 @@
+#include "core/data/ServicoEmissao.h"
+#include "fiscal/stock/TFrmNFAvulsa.h"
 #include "tests/cashdesk/CaixaFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -95,4 +103,99 @@ TEST_F(NFAvulsaTest, AHeaderOnlyInvoiceAndTheRefusals)
     // Without the dialog's right nothing is made.
     EXPECT_TRUE(falha(sessao(criaUsuario("semdir", "s1", {"MitOpeCxa"})), passe(cod))
                     .contains("Usuário sem permissão para emitir nota fiscal de equipamentos."));
+}
+
+// The dialog as its user fills it, the emission service recording what it is asked to emit.
+class TelaNFAvulsaTest : public NFAvulsaTest {
+protected:
+    void SetUp() override
+    {
+        NFAvulsaTest::SetUp();
+        entraComo(usuario);
+        anterior_ = ServicoEmissao::instance();
+        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo) {
+            emitidos << QStringLiteral("%1 %2 %3").arg(codNF).arg(origem, tipo);
+        };
+    }
+    void TearDown() override
+    {
+        ServicoEmissao::instance() = anterior_;
+        NFAvulsaTest::TearDown();
+    }
+
+    static void item(TFrmNFAvulsa& f, const QString& dsc, const QString& preco, int qtd, int trib, const QString& aliquota)
+    {
+        f.BtnNovo->click();
+        f.EdtDscEqp->setText(dsc);
+        f.EdtPrcUni->setText(preco);
+        f.SpeQtd->setValue(qtd);
+        f.CbxOrigem->setCurrentIndex(0);
+        f.CbxTrib->setCurrentIndex(trib);
+        f.EdtAlqICMS->setText(aliquota);
+        f.BtnConfirmarClick();
+    }
+    static void cfop(TFrmNFAvulsa& f)
+    {
+        f.CbxCFOP->setCurrentIndex(0);
+        emit f.CbxCFOP->activated(0);
+    }
+
+    QStringList emitidos;
+
+private:
+    ServicoEmissao anterior_;
+};
+
+TEST_F(TelaNFAvulsaTest, TotalsFollowTheItemsAndTheCodesTravelAsTheRegisterStoresThem)
+{
+    TFrmNFAvulsa f;
+    item(f, "MONITOR", "1.000,00", 2, 0, "18");
+    EXPECT_EQ(f.EdtVlrICMS->text(), "360,00");
+    EXPECT_EQ(f.EdtBasICMS->text(), "2.000,00");
+    f.EdtVlrFrt->setText("10");
+    emit f.EdtVlrFrt->editingFinished();
+    EXPECT_EQ(f.EdtVlrTot->text(), "2.010,00");
+    // "4 - Isenta" carries no ICMS; a new item sets freight and the others back to zero.
+    item(f, "TECLADO", "50,00", 1, 4, "12");
+    EXPECT_EQ(f.StgProdutos->item(1, 6)->text(), "0,00");
+    EXPECT_EQ(f.EdtVlrFrt->text(), "0,00");
+    EXPECT_EQ(f.EdtVlrTot->text(), "2.050,00");
+    item(f, "CABO", "5,00", 1, 8, "0");
+    // Changing the item priced at 1.000,00 takes its old ICMS away exactly.
+    emit f.StgProdutos->cellClicked(0, 0);
+    f.SpeQtd->setValue(1);
+    f.BtnConfirmarClick();
+    EXPECT_EQ(f.EdtVlrICMS->text(), "180,00");
+    EXPECT_EQ(f.EdtVlrPrd->text(), "1.055,00");
+
+    f.BtnEmitirClick();
+    EXPECT_EQ(prompts.texts().last(), "Falta selecionar C.F.O.P.");
+    cfop(f);
+    f.BtnEmitirClick();
+    const QString cod = um("SELECT Cod_NF FROM TbNFEmitida");
+    EXPECT_EQ(emitidos, QStringList{cod + " NFAvulsa NF"});
+    EXPECT_EQ(um("SELECT Vlr_Prd || ' ' || Vlr_ICMS || ' ' || Vlr_Tot FROM TbNFEmitida"), "1055.00 180.00 1055.00");
+    EXPECT_EQ(um("SELECT string_agg(Dsc_NF || ':' || Cod_SitTrb, ' ' ORDER BY Cod_Prd) FROM TbProdutos"),
+              "MONITOR:0 TECLADO:4 CABO:9");
+}
+
+TEST_F(TelaNFAvulsaTest, AHeaderOnlyInvoiceAndAFailingPassThatRollsEverythingBack)
+{
+    {
+        TFrmNFAvulsa f;
+        cfop(f);
+        f.BtnEmitirClick();
+        EXPECT_TRUE(prompts.texts().contains("Nota Fiscal não possui nenhum produto. Confirma a Operação?"));
+        EXPECT_EQ(um("SELECT count(*) || ' ' || (SELECT count(*) FROM TbProdutosNFEmi) FROM TbNFEmitida"), "1 0");
+    }
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('LIV1', 'LIVRO', 50, 'L', 'A')");
+    TFrmNFAvulsa f;
+    item(f, "MONITOR", "100,00", 1, 0, "18");
+    item(f, "OUTRO", "10,00", 1, 0, "18");
+    f.StgProdutos->item(1, 0)->setText("LIV1");
+    cfop(f);
+    f.BtnEmitirClick();
+    EXPECT_TRUE(prompts.texts().last().contains("não é um equipamento avulso"));
+    EXPECT_EQ(um("SELECT (SELECT count(*) FROM TbNFEmitida) || ' ' || (SELECT count(*) FROM TbProdutos)"), "1 1");
+    EXPECT_EQ(emitidos.size(), 1);
 }
