@@ -118,18 +118,14 @@ void TFrmNFAvulsa::MontaTela()
     CbxOrigem = combo("CbxOrigem", origens);
     CbxTrib = combo("CbxTrib", tributacoes);
     EdtAlqICMS = edit("EdtAlqICMS");
-    item->addWidget(new QLabel(QStringLiteral("Descrição"), this), 0, 0);
-    item->addWidget(EdtDscEqp, 0, 1, 1, 3);
-    item->addWidget(new QLabel(QStringLiteral("Preço Unitário"), this), 1, 0);
-    item->addWidget(EdtPrcUni, 1, 1);
-    item->addWidget(new QLabel(QStringLiteral("Qtd"), this), 1, 2);
-    item->addWidget(SpeQtd, 1, 3);
-    item->addWidget(new QLabel(QStringLiteral("Origem da Mercadoria"), this), 2, 0);
-    item->addWidget(CbxOrigem, 2, 1);
-    item->addWidget(new QLabel(QStringLiteral("Tributação pelo ICMS"), this), 2, 2);
-    item->addWidget(CbxTrib, 2, 3);
-    item->addWidget(new QLabel(QStringLiteral("Alíquota ICMS"), this), 3, 0);
-    item->addWidget(EdtAlqICMS, 3, 1);
+    const QList<QPair<QString, QWidget*>> editor{
+        {QStringLiteral("Descrição"), EdtDscEqp}, {QStringLiteral("Preço Unitário"), EdtPrcUni}, {QStringLiteral("Qtd"), SpeQtd},
+        {QStringLiteral("Origem da Mercadoria"), CbxOrigem}, {QStringLiteral("Tributação pelo ICMS"), CbxTrib},
+        {QStringLiteral("Alíquota ICMS"), EdtAlqICMS}};
+    for (int i = 0; i < editor.size(); ++i) {
+        item->addWidget(new QLabel(editor.at(i).first, this), i / 3, (i % 3) * 2);
+        item->addWidget(editor.at(i).second, i / 3, (i % 3) * 2 + 1);
+    }
     layout->addLayout(item);
     auto* botoes = new QHBoxLayout;
     BtnConfirmar = botao("BtnConfirmar", QStringLiteral("CON&FIRMAR"), QStringLiteral("Confirma inclusão/alteração de item da NF"));
@@ -147,6 +143,8 @@ void TFrmNFAvulsa::MontaTela()
     StgProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StgProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     StgProdutos->verticalHeader()->hide();
+    StgProdutos->setMinimumHeight(90);
+    ui::AjustaColunas(*StgProdutos);
     layout->addWidget(StgProdutos, 1);
 
     auto* rodape = new QFormLayout;
@@ -278,7 +276,7 @@ void TFrmNFAvulsa::MontaTela()
                 TotalizaNota();
         });
     connect(BtnEmitir, &QPushButton::clicked, this, &TFrmNFAvulsa::BtnEmitirClick);
-    resize(1000, 700);
+    resize(1000, 600);
 }
 
 void TFrmNFAvulsa::HabilitaBotoes(int confirmar, int cancelar, int excluir, int novo)

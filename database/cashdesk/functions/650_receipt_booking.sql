@@ -206,6 +206,10 @@ BEGIN
         SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit], '{Pco_Unit}'
           FROM FnLinhasTaxa(pTaxas) X
         UNION ALL
+        -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
+        SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), '{}', '{}'
+          FROM FnLinhasProduto(pProdutos) P
+        UNION ALL
         SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
           FROM FnLinhasCheque(pCheques) C),
     Travadas AS (

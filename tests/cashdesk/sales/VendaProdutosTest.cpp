@@ -114,3 +114,12 @@ TEST_F(VendaTest, TwoCashiersOnTheLastCopyMakeOneReceipt)
     EXPECT_EQ(um("SELECT count(*) || ' ' || min(Num_BCX) FROM TbNFEmitida"), "1 900");
     EXPECT_EQ(estoque(), "CAN1:10 LIV1:5 LIV2:3 LIV3:0");
 }
+
+TEST_F(VendaTest, AStudentBuyingOnlyBooksPaysTheLaterInstalmentsWithHisPreDatedCheques)
+{
+    const QString docs = recebe({}, "[]", preDatados(2), "N", 10, "0",
+                                "[" + produto("1-1C", "C", 1, "3", "23.10", "23.10") + "]");
+    EXPECT_FALSE(docs.startsWith("erro")) << qPrintable(docs);
+    EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Flg_Tip = 'P' AND Cod_Alu = 10"), "2");
+    EXPECT_EQ(movimentos(), "3.1.02:69.30:10");
+}
