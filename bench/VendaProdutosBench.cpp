@@ -5,6 +5,7 @@
 // once and rolled back, so both make one round trip; the ratio is printed at the end.
 //
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/venda_produtos_bench
+#include "bench/BancadaCaixa.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
@@ -21,11 +22,10 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database, const QString& usuario = "sa", const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
+using bancada::abreBoletim;
+using bancada::comPadroes;
+using bancada::registra;
+using bancada::servidor;
 
 constexpr int kCaixa = 50;
 
@@ -71,17 +71,6 @@ SELECT a.Cod_Alu, a.Nom_Alu, s.Cod_Prd, c.nVlrCjtPla3Par1, c.nVlrCjtPla3Par2, b1
     q.first();
     return {q.value(0).asInt(), q.value(1).asString(), q.value(2).asString(), q.value(3).asString(), q.value(4).asString(),
             q.value(5).asString(), q.value(6).asString(), "P7", q.value(7).asInt(), q.value(8).asInt()};
-}
-
-int abreBoletim(db::Connection& caixa)
-{
-    db::Query ccf(caixa, "SELECT Num_CCF FROM SpNovoCCF('CTR')");
-    ccf.exec();
-    ccf.first();
-    db::Query bcx(caixa, "SELECT NovoBcx FROM SpIncBCX('CTR', 0, '', -1, :Ccf, :Usu, current_date::timestamp)");
-    bcx.bind("Ccf", ccf.value(0).asInt()).bind("Usu", kCaixa).exec();
-    bcx.first();
-    return bcx.value(0).asInt();
 }
 
 QString cheques(const Cesta& k)
@@ -156,25 +145,6 @@ ROLLBACK)")
         .arg(k.conjunto, QStringLiteral("%1 + 2 * %2").arg(k.par3a, k.par3b), k.vista1, k.vista3);
 }
 
-void registra(const char* nome, db::Connection& c, const QString& sql)
-{
-    benchmark::RegisterBenchmark(nome, [&c, sql](benchmark::State& s) {
-        for (auto _ : s)
-            c.execute(sql);
-    });
-}
-
-std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=15";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -203,7 +173,7 @@ int main(int argc, char** argv)
         const Cesta cesta = preparaFilial(admin, caixa, senha);
         db::Connection operador("bench-caixa");
         operador.open(servidor(banco, caixa, senha));
-        const int bcx = abreBoletim(operador);
+        const int bcx = abreBoletim(operador, kCaixa);
         // Both sides must write: a refusal would measure nothing.
         operador.execute(venda(cesta, bcx));
         std::printf("filial gerada em %.1f s\n", relogio.elapsed() / 1000.0);
