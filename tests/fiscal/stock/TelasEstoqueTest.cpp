@@ -205,3 +205,41 @@ TEST_F(TelasEstoqueTest, MonthlyReportDatesAndFigures)
     // The balance report of a single stock shows only the secretary's.
     EXPECT_FALSE(relestoque::RelatorioSaldos(true).pages.first().texts().contains("Geral"));
 }
+
+TEST_F(TelasEstoqueTest, ResponsiblesAreChosenAndOnlyTheyCheckTheirStock)
+{
+    const QString chefe = criaUsuario("chefe", "c1", {"MitOpeEtq", "PanRspEtq"});
+    como(chefe);
+    {
+        TFrmConfEtq f(nullptr);
+        ASSERT_TRUE(f.Prepara());
+        EXPECT_EQ(f.DkcEstoque->count(), 0);
+        EXPECT_FALSE(f.BtnConfere->isEnabled());
+    }
+    TFrmRspEtq r(nullptr);
+    r.DkcSec->setCurrentIndex(r.DkcSec->findData(codigo(chefe)));
+    emit r.DkcSec->activated(r.DkcSec->currentIndex());
+    ASSERT_TRUE(r.BtnOk->isEnabled());
+    r.BtnOkClick();
+    EXPECT_EQ(um("SELECT Cod_UsuSec FROM TbParametros"), QString::number(codigo(chefe)));
+    EXPECT_EQ(App::instance().session().Cod_UsuSec, codigo(chefe));
+
+    TFrmConfEtq f(nullptr);
+    ASSERT_TRUE(f.Prepara());
+    ASSERT_EQ(f.DkcEstoque->count(), 1);
+    f.BtnConfereClick();
+    EXPECT_EQ(prompts.texts().last(), "Informe o estoque para conferência.");
+    f.DkcEstoque->setCurrentIndex(0);
+    f.BtnConfereClick();
+    f.DkcFiltro->setCurrentIndex(1);
+    f.Historico();
+    EXPECT_EQ(coluna(*f.GrdHist, 0), chefe);
+
+    // In single-stock mode only the secretary's responsible may open it.
+    sql("UPDATE TbParametros SET Flg_Etq = 'U'");
+    entraComo(ger);
+    App::instance().session().Flg_Etq = "U";
+    TFrmConfEtq outro(nullptr);
+    EXPECT_FALSE(outro.Prepara());
+    EXPECT_EQ(prompts.texts().last(), "Acesso permitido somente ao usuário responsável!");
+}
