@@ -1,4 +1,9 @@
+#include "core/data/TdmCaixa.h"
+#include "platform/db/Libpq.h"
 #include "tests/cashdesk/sales/VendaFixture.h"
+
+#include <cstdio>
+#include <libpq-fe.h>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +127,43 @@ TEST_F(VendaTest, AStudentBuyingOnlyBooksPaysTheLaterInstalmentsWithHisPreDatedC
     EXPECT_FALSE(docs.startsWith("erro")) << qPrintable(docs);
     EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Flg_Tip = 'P' AND Cod_Alu = 10"), "2");
     EXPECT_EQ(movimentos(), "3.1.02:69.30:10");
+}
+
+// The payment entry books a basket as begin, one call, commit: products do not add a round trip.
+TEST_F(VendaTest, ABasketOfProductsIsBookedInThreeRoundTrips)
+{
+    TdmCaixa::TRecebimento r;
+    r.NumPer = "2026/3";
+    r.SglUni = "CTR";
+    r.NumBcx = 900;
+    r.Cheques = preDatados(2).toUtf8();
+    r.Produtos = ("[" + produto("1-1C", "C", 1, "3", "23.10", "23.10") + ", " + produto("LIV3", "L", 2, "1", "50.00") + ", " +
+                  produto("CAN1", "O", 1, "1", "2.50", "0", outraPessoa()) + "]")
+                     .toUtf8();
+    r.Taxas = r.Mensalidades = "[]";
+    r.FlgDebCre = "N";
+    r.CodAluDebCre = 10;
+    r.CodUsu = codCaixa;
+    db::Connection& c = App::instance().DtbRADEZE();
+    PGconn* conn = db::pq::connOf(c);
+    FILE* rastro = std::tmpfile();
+    PQtrace(conn, rastro);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    QList<int> docs;
+    {
+        db::Transaction t(c);
+        docs = TdmCaixa::instance().RecebeMovCaixa(r);
+        t.commit();
+    }
+    PQuntrace(conn);
+    std::rewind(rastro);
+    int viagens = 0;
+    char linha[4096];
+    while (std::fgets(linha, sizeof linha, rastro))
+        if (QByteArray(linha).startsWith("F\t") && (QByteArray(linha).contains("\tQuery\t") || QByteArray(linha).contains("\tSync")))
+            ++viagens;
+    std::fclose(rastro);
+    EXPECT_EQ(docs.size(), 2);
+    EXPECT_LE(viagens, 3);
+    EXPECT_EQ(estoque(), "CAN1:9 LIV1:4 LIV2:2 LIV3:2");
 }
