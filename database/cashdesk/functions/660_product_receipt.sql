@@ -63,6 +63,7 @@ DECLARE
     vLin record;
     vLinhas jsonb;
     vSaida jsonb;
+    vTomados varchar[];
     vOpes jsonb;
     vDocs integer[];
 BEGIN
@@ -80,10 +81,13 @@ BEGIN
                CASE J.Flg_Prz WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 3 END AS Plano,
                count(*) OVER (PARTITION BY J.Tip_Alu, CASE WHEN J.Tip_Alu = 'O' THEN upper(btrim(J.Nom_Alu))
                                                            ELSE J.Cod_Alu::text END, J.Cod_Prd) AS Vezes,
-               C.nVlrCjtPla1 AS Vista, C.nVlrCjtPla2 AS Par2, C.nVlrCjtPla3Par1 AS Par3a, C.nVlrCjtPla3Par2 AS Par3b
+               coalesce(C.nVlrCjtPla1, round(P.Prc_Vis, 2)) AS Vista, C.nVlrCjtPla2 AS Par2, C.nVlrCjtPla3Par1 AS Par3a,
+               C.nVlrCjtPla3Par2 AS Par3b
           FROM FnLinhasProduto(pProdutos) J
           LEFT JOIN TbProdutos P ON P.Cod_Prd = J.Cod_Prd
-          LEFT JOIN LATERAL SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis) C ON true),
+          -- Books and sets only: other products are sold for cash at their price.
+          LEFT JOIN LATERAL (SELECT * FROM SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis)
+                              WHERE P.Flg_TipPrd IN ('L', 'C')) C ON true),
     V AS (
         SELECT L.*,
                CASE L.Plano WHEN 1 THEN coalesce(L.Vista, 0) WHEN 2 THEN L.Par2 ELSE L.Par3a END AS PrecoServidor,
@@ -150,37 +154,37 @@ BEGIN
         RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.Cod_Prd;
     END IF;
 
-    -- The balances locked in product order, so two cashiers selling the same products never wait crosswise; the
-    -- first product short of what the receipt takes refuses it.
+    -- The balances locked in product order, so two cashiers selling the same products never wait crosswise, and
+    -- taken only where they suffice; when one does not, the first product short of what the receipt takes refuses
+    -- it (and the whole receipt rolls back).
     IF vPar.DoCaixa THEN
         PERFORM 1 FROM TbSaldoBCX B JOIN FnSaida(vSaida) S ON S.Cod_Prd = B.Cod_Prd
          WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX ORDER BY B.Cod_Prd FOR UPDATE OF B;
-        SELECT S.Cod_Prd INTO vLin FROM FnSaida(vSaida) S
-          LEFT JOIN TbSaldoBCX B ON B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = S.Cod_Prd
-         WHERE coalesce(B.Qtd_Sld, 0) < S.Qtd ORDER BY S.Cod_Prd LIMIT 1;
-        IF FOUND THEN
-            RAISE EXCEPTION 'Estoque do Caixa insuficiente do produto %.', vLin.Cod_Prd;
-        END IF;
-        UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM FnSaida(vSaida) S
-         WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = S.Cod_Prd;
+        WITH Tomados AS (
+            UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM FnSaida(vSaida) S
+             WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = S.Cod_Prd AND B.Qtd_Sld >= S.Qtd
+            RETURNING B.Cod_Prd)
+        SELECT coalesce(array_agg(T.Cod_Prd), '{}') INTO vTomados FROM Tomados T;
     ELSE
         PERFORM 1 FROM TbSaldoEtq E JOIN FnSaida(vSaida) S ON S.Cod_Prd = E.Cod_Prd
          ORDER BY E.Cod_Prd FOR UPDATE OF E;
-        SELECT S.Cod_Prd INTO vLin FROM FnSaida(vSaida) S
-          LEFT JOIN TbSaldoEtq E ON E.Cod_Prd = S.Cod_Prd
-         WHERE coalesce(E.Qtd_SldSec, 0) < S.Qtd ORDER BY S.Cod_Prd LIMIT 1;
-        IF FOUND THEN
-            RAISE EXCEPTION 'Estoque insuficiente do produto %.', vLin.Cod_Prd;
-        END IF;
         WITH Saldos AS (
             UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM FnSaida(vSaida) S
-             WHERE E.Cod_Prd = S.Cod_Prd
-            RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec)
-        INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov, Qtd_SldGer,
-                              Qtd_SldSec, Sgl_Uni, Dat_Cri)
-        SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, vCodUsu, vAgora, X.Qtd_SldGer,
-               X.Qtd_SldSec, pSglUni, vAgora
-          FROM (SELECT * FROM Saldos ORDER BY Cod_Prd) X;
+             WHERE E.Cod_Prd = S.Cod_Prd AND E.Qtd_SldSec >= S.Qtd
+            RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec),
+        Movimentos AS (
+            INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov,
+                                  Qtd_SldGer, Qtd_SldSec, Sgl_Uni, Dat_Cri)
+            SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, vCodUsu, vAgora, X.Qtd_SldGer,
+                   X.Qtd_SldSec, pSglUni, vAgora
+              FROM (SELECT * FROM Saldos ORDER BY Cod_Prd) X
+            RETURNING Cod_Prd)
+        SELECT coalesce(array_agg(M.Cod_Prd), '{}') INTO vTomados FROM Movimentos M;
+    END IF;
+    IF cardinality(vTomados) < jsonb_array_length(vSaida) THEN
+        SELECT S.Cod_Prd INTO vLin FROM FnSaida(vSaida) S WHERE S.Cod_Prd <> ALL (vTomados) ORDER BY S.Cod_Prd LIMIT 1;
+        RAISE EXCEPTION '% do produto %.', CASE WHEN vPar.DoCaixa THEN 'Estoque do Caixa insuficiente'
+                                                 ELSE 'Estoque insuficiente' END, vLin.Cod_Prd;
     END IF;
 
     -- The operations' credit accounts (Flg_Mtz "N": the branch's accounting code, a point and the account).
