@@ -167,3 +167,14 @@ TEST_F(VendaTest, ABasketOfProductsIsBookedInThreeRoundTrips)
     EXPECT_LE(viagens, 3);
     EXPECT_EQ(estoque(), "CAN1:9 LIV1:4 LIV2:2 LIV3:2");
 }
+
+TEST_F(VendaTest, TheCashBoxHasStockWhileItsBulletinHoldsProducts)
+{
+    App::instance().session().Sgl_Uni = "CTR";
+    TdmCaixa::instance().NumBcxAtual = 900;
+    EXPECT_FALSE(TdmCaixa::instance().TemEstoqueCaixa());
+    sql("INSERT INTO TbSaldoBCX (Cod_Prd, Num_BCX, Sgl_Uni, Qtd_Sld) VALUES ('LIV3', 900, 'CTR', 0), ('CAN1', 901, 'CTR', 3)");
+    EXPECT_FALSE(TdmCaixa::instance().TemEstoqueCaixa());
+    sql("UPDATE TbSaldoBCX SET Qtd_Sld = 1 WHERE Cod_Prd = 'LIV3'");
+    EXPECT_TRUE(TdmCaixa::instance().TemEstoqueCaixa());
+}
