@@ -7,9 +7,7 @@ protected:
     void SetUp() override
     {
         FimDoDiaTest::SetUp();
-        ccf(1, "current_date", "A");
-        bcx(900, 1, "A", "N");
-        bcx(901, 1, "A", "N", "0", QString::number(codCaixa2));
+        abreDia();
     }
     QString fecha(int bcx = 900)
     {
@@ -109,18 +107,22 @@ TEST_F(FechaBcxServidorTest, CrosswiseTransfersTakeTurns)
 TEST_F(FechaBcxServidorTest, OtherMovementsTakeAccountsAndHistoriesFromTheOperation)
 {
     movimento(900, "0", "1000");
+    sql("INSERT INTO TbOpeCaixa (Cod_Ope, Dsc_Ope, Dsc_His, Num_CntDeb, Flg_Mtz, Tip_Ope) "
+        "VALUES (100, 'ALUGUEL', 'ALUGUEL', '09', 'N', 'PD')");
+    sql("UPDATE TbUnidades SET Cod_Cnt = '4.1' WHERE Sgl_Uni = 'CTR'");
     const QString hoje = QDate::currentDate().toString("dd/MM/yyyy");
     struct Caso {
         QString chamada;
         QString movimento;
     };
     const Caso casos[] = {
-        {"SpPgtDiv('CTR', 900, 0, 'PD', NULL, 40, NULL, 'IGNORADA')", "40.00/0.00 4.PD PAGTO    NF    - -"},
-        {"SpPgtDiv('CTR', 900, 0, 'PD', NULL, 10, 123, 'acme ltda')", "10.00/0.00 4.PD PAGTO  ACME LTDA  NF  123  ACME LTDA 123"},
-        {"SpPgtDiv('CTR', 900, 0, 'CM', NULL, 7.5, NULL, NULL)", "7.50/0.00 4.CM PG ACERTO DIFERENÇA DE CAIXA - -"},
-        {"SpPgtDiv('CTR', 900, 0, 'RL', NULL, 2, NULL, NULL)", "2.00/0.00 4.RL VR REF. DESCONTO - -"},
-        {"SpPgtDiv('CTR', 900, 1, 'PD', NULL, 4, NULL, NULL)", "0.00/4.00 4.PD RC ESTORNO    NF No.    - -"},
-        {"SpPgtDiv('CTR', 900, 1, 'CN', '1.1.05', 3, NULL, NULL)", "0.00/3.00 1.1.05 RC ACERTO DIFERENÇA DE CAIXA - -"},
+        {"SpPgtDiv('CTR', 900, 0, 13, NULL, 40, NULL, 'IGNORADA')", "40.00/0.00 4.PD PAGTO    NF    - -"},
+        {"SpPgtDiv('CTR', 900, 0, 13, NULL, 10, 123, 'acme ltda')", "10.00/0.00 4.PD PAGTO  ACME LTDA  NF  123  ACME LTDA 123"},
+        {"SpPgtDiv('CTR', 900, 0, 16, NULL, 7.5, NULL, NULL)", "7.50/0.00 4.CM PG ACERTO DIFERENÇA DE CAIXA - -"},
+        {"SpPgtDiv('CTR', 900, 0, 2, NULL, 2, NULL, NULL)", "2.00/0.00 4.RL VR REF. DESCONTO - -"},
+        {"SpPgtDiv('CTR', 900, 0, 100, NULL, 8, NULL, NULL)", "8.00/0.00 4.1.09 ALUGUEL - -"},
+        {"SpPgtDiv('CTR', 900, 1, 13, NULL, 4, NULL, NULL)", "0.00/4.00 4.PD RC ESTORNO    NF No.    - -"},
+        {"SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 3, NULL, NULL)", "0.00/3.00 1.1.05 RC ACERTO DIFERENÇA DE CAIXA - -"},
         {"SpDifCaixa('CTR', 900, 0, 5, ' falta ')", "5.00/0.00 1.1.05 PAGAR AO TITULAR VR FALTA - -"},
         {"SpDifCaixa('CTR', 900, 1, 6, 'sobra')", "0.00/6.00 3.CM SOBRA DE  " + hoje + "  SOBRA - -"},
         {"SpDepDG('CTR', 900, 60)", "60.00/0.00 4.DD DEPÓSITOS PARA DG/BANCO - CAIXA - -"},
@@ -139,13 +141,14 @@ TEST_F(FechaBcxServidorTest, OtherMovementsTakeAccountsAndHistoriesFromTheOperat
     // Refusals post nothing.
     const QString antes = movimentos(900);
     const std::pair<const char*, const char*> recusas[] = {
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'CN', '1.1.05', 3, NULL, NULL)", "Conta não escolhida."},
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'DD', NULL, 3, NULL, NULL)", "Conta não escolhida."},
-        {"SELECT SpPgtDiv('CTR', 900, 1, 'CN', '3.1.01', 3, NULL, NULL)", "Conta não escolhida."},
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'PD', NULL, 0, NULL, NULL)", "Valor inválido."},
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'PD', NULL, 'NaN', NULL, NULL)", "Valor inválido."},
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'PD', NULL, 3, 12, '')", "Número da Nota Fiscal inválido."},
-        {"SELECT SpPgtDiv('CTR', 900, 0, 'PD', NULL, 5000, NULL, NULL)",
+        {"SELECT SpPgtDiv('CTR', 900, 0, NULL, '1.1.05', 3, NULL, NULL)", "Conta não escolhida."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 11, NULL, 3, NULL, NULL)", "Conta não escolhida."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 999, NULL, 3, NULL, NULL)", "Conta não escolhida."},
+        {"SELECT SpPgtDiv('CTR', 900, 1, NULL, '3.1.01', 3, NULL, NULL)", "Conta não escolhida."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 0, NULL, NULL)", "Valor inválido."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 'NaN', NULL, NULL)", "Valor inválido."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 3, 12, '')", "Número da Nota Fiscal inválido."},
+        {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 5000, NULL, NULL)",
          "Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento."},
         {"SELECT SpDifCaixa('CTR', 900, 0, -5, 'X')", "Valor inválido."},
         {"SELECT SpDepDG('CTR', 900, -1)", "Valor Inválido !"},

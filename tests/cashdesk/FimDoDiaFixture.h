@@ -24,6 +24,14 @@ protected:
         codCaixa2 = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(caixa2)).toInt();
     }
 
+    // Today's CCF 1 with the test cashier's open bulletin 900 and the second cashier's 901.
+    void abreDia()
+    {
+        ccf(1, "current_date", "A");
+        bcx(900, 1, "A", "N");
+        bcx(901, 1, "A", "N", "0", QString::number(codCaixa2));
+    }
+
     db::Connection& programa() { return App::instance().DtbRADEZE(); }
     db::ConnectParams comoCaixa2() const { return database->as(caixa2, CodificaSenha("cx2")); }
 

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -192,7 +193,12 @@ std::vector<std::string> itensRegistrados()
 }
 
 INSTANTIATE_TEST_SUITE_P(Registradas, TelasCabemTest, ::testing::ValuesIn(itensRegistrados()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             // A screen's mode follows a colon ("TfrmPgtDiv:1"); test names take letters, digits and '_'.
+                             std::string nome = info.param;
+                             std::replace(nome.begin(), nome.end(), ':', '_');
+                             return nome;
+                         });
 
 // The enrolment record viewer is a dialog of its screen's window: the window system keeps such a window above
 // its owner, and the dialogs opened later over that window (the class chooser, questions, error boxes) above the

@@ -42,23 +42,32 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnLancaMovimento(varchar, integer, numeric, numeric, varchar, text, varchar, integer,
                                                 timestamp) FROM PUBLIC, "Usuarios";
 
--- The debit ('D') or credit ('C') account of a cash operation with its history template: the account as stored
--- when the operation is of the matrix (Flg_Mtz 'S'), else the branch's accounting code, a point and the
--- account. No row when the operation is not registered.
-CREATE OR REPLACE FUNCTION dbo.FnContaOperacao(pSglUni varchar, pTipOpe varchar, pLado char)
-RETURNS TABLE (Num_Cnt varchar, Dsc_His varchar)
+-- The debit ('D') or credit ('C') account of a cash operation (TbOpeCaixa's code) with its type and history
+-- template: the account as stored when the operation is of the matrix (Flg_Mtz 'S'), else the branch's
+-- accounting code, a point and the account. No row when the operation is not registered.
+CREATE OR REPLACE FUNCTION dbo.FnContaDaOperacao(pSglUni varchar, pCodOpe integer, pLado char)
+RETURNS TABLE (Num_Cnt varchar, Dsc_His varchar, Tip_Ope char(2))
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
 SELECT (CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN C.Conta
              ELSE btrim(U.Cod_Cnt) || '.' || C.Conta END)::varchar,
-       O.Dsc_His
+       O.Dsc_His, O.Tip_Ope
   FROM TbOpeCaixa O
   CROSS JOIN LATERAL (SELECT CASE pLado WHEN 'D' THEN O.Num_CntDeb ELSE O.Num_CntCre END AS Conta) C
   LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
- WHERE O.Tip_Ope = pTipOpe
- ORDER BY O.Cod_Ope
- LIMIT 1
+ WHERE O.Cod_Ope = pCodOpe
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnContaDaOperacao(varchar, integer, char) FROM PUBLIC, "Usuarios";
+
+-- The same for the system's own operation of a type (the first registered).
+CREATE OR REPLACE FUNCTION dbo.FnContaOperacao(pSglUni varchar, pTipOpe varchar, pLado char)
+RETURNS TABLE (Num_Cnt varchar, Dsc_His varchar)
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT F.Num_Cnt, F.Dsc_His
+  FROM FnContaDaOperacao(pSglUni, (SELECT min(O.Cod_Ope) FROM TbOpeCaixa O WHERE O.Tip_Ope = pTipOpe), pLado) F
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnContaOperacao(varchar, varchar, char) FROM PUBLIC, "Usuarios";
 

@@ -17,47 +17,47 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnExigeValorCaixa(numeric, text) FROM PUBLIC, "Usuarios";
 
--- A miscellaneous payment (mode 0, a debit) or its reversal (mode 1, a credit) on the operation chosen: 'PD',
--- the refunds, 'DC', 'CM' and the book-set discount 'RL'; a reversal also 'DD' and 'CN', a user's salary-advance
--- account of the branch's chart (pNumCnt). With an invoice number the company and number go into the movement
--- and its history; without, their tokens become blanks. Returns the authentication number.
-CREATE OR REPLACE FUNCTION dbo.SpPgtDiv(pSglUni varchar, pNumBCX integer, pModo integer, pTipOpe varchar,
-                                        pNumCnt varchar, pValor numeric, pNumNF integer, pNomEmp varchar)
+-- A miscellaneous payment (mode 0, a debit) or its reversal (mode 1, a credit) on the operation chosen (its
+-- code): 'PD' (the branch's own payments too), the refunds, 'DC', 'CM' and the book-set discount 'RL'; a
+-- reversal also 'DD', or, with no operation, 'CN': a user's salary-advance account of the branch's chart
+-- (pNumCnt). With an invoice number the company and number go into the movement and its history; without,
+-- their tokens become blanks. Returns the authentication number.
+DROP FUNCTION IF EXISTS dbo.SpPgtDiv(varchar, integer, integer, varchar, varchar, numeric, integer, varchar);
+CREATE FUNCTION dbo.SpPgtDiv(pSglUni varchar, pNumBCX integer, pModo integer, pCodOpe integer,
+                             pNumCnt varchar, pValor numeric, pNumNF integer, pNomEmp varchar)
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
+    vTipOpe varchar := 'CN';
     vConta varchar;
-    vHis text;
+    vHis text := 'PAGAR AO TITULAR VR ';
     vEmp varchar := CASE WHEN pNumNF IS NOT NULL THEN upper(btrim(pNomEmp)) END;
     o record;
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
     PERFORM FnExigeValorCaixa(pValor, 'Valor inválido.');
-    IF pModo NOT IN (0, 1)
-       OR NOT pTipOpe = ANY (CASE pModo WHEN 0 THEN ARRAY['PD', 'DM', 'DF', 'DL', 'DP', 'DT', 'DC', 'CM', 'RL']
-                                       ELSE ARRAY['PD', 'DM', 'DF', 'DL', 'DP', 'DT', 'DC', 'CM', 'RL', 'DD', 'CN'] END) THEN
+    IF pCodOpe IS NOT NULL THEN
+        SELECT * INTO o FROM FnContaDaOperacao(pSglUni, pCodOpe, 'D');
+        vTipOpe := o.Tip_Ope;
+        vConta := o.Num_Cnt;
+        vHis := CASE vTipOpe WHEN 'CM' THEN 'PG ACERTO DIFERENÇA DE CAIXA' WHEN 'RL' THEN 'VR REF. DESCONTO' ELSE o.Dsc_His END;
+    ELSE
+        SELECT P.Num_Cnt INTO vConta FROM TbPlaConta P
+         WHERE P.Sgl_Uni = pSglUni AND P.Num_Cnt = pNumCnt
+           AND EXISTS (SELECT 1 FROM TbUsuarios U WHERE U.Num_Cnt = P.Num_Cnt);
+    END IF;
+    IF pModo NOT IN (0, 1) OR vConta IS NULL AND vTipOpe = 'CN'
+       OR NOT coalesce(vTipOpe, '') = ANY (CASE pModo WHEN 0 THEN ARRAY['PD', 'DM', 'DF', 'DL', 'DP', 'DT', 'DC', 'CM', 'RL']
+                                           ELSE ARRAY['PD', 'DM', 'DF', 'DL', 'DP', 'DT', 'DC', 'CM', 'RL', 'DD', 'CN'] END) THEN
         RAISE EXCEPTION 'Conta não escolhida.';
     END IF;
     IF pNumNF IS NOT NULL AND (pNumNF <= 0 OR coalesce(vEmp, '') = '' OR length(vEmp) > 40) THEN
         RAISE EXCEPTION 'Número da Nota Fiscal inválido.';
     END IF;
-    IF pTipOpe = 'CN' THEN
-        SELECT P.Num_Cnt INTO vConta FROM TbPlaConta P
-         WHERE P.Sgl_Uni = pSglUni AND P.Num_Cnt = pNumCnt
-           AND EXISTS (SELECT 1 FROM TbUsuarios U WHERE U.Num_Cnt = P.Num_Cnt);
-        IF vConta IS NULL THEN
-            RAISE EXCEPTION 'Conta não escolhida.';
-        END IF;
-        vHis := 'PAGAR AO TITULAR VR ';
-    ELSE
-        SELECT * INTO o FROM FnContaOperacao(pSglUni, pTipOpe, 'D');
-        vConta := o.Num_Cnt;
-        vHis := CASE pTipOpe WHEN 'CM' THEN 'PG ACERTO DIFERENÇA DE CAIXA' WHEN 'RL' THEN 'VR REF. DESCONTO' ELSE o.Dsc_His END;
-    END IF;
     IF pModo = 1 THEN
-        vHis := CASE pTipOpe WHEN 'CN' THEN 'RC ACERTO DIFERENÇA DE CAIXA' ELSE 'RC ESTORNO <EMP> NF No. <NF>' END;
+        vHis := CASE vTipOpe WHEN 'CN' THEN 'RC ACERTO DIFERENÇA DE CAIXA' ELSE 'RC ESTORNO <EMP> NF No. <NF>' END;
     END IF;
     vHis := FnSubstituiToken(FnSubstituiToken(vHis, '<EMP>', vEmp), '<NF>', pNumNF::text);
     RETURN FnLancaMovimento(pSglUni, pNumBCX, CASE pModo WHEN 0 THEN pValor ELSE 0 END,
