@@ -144,13 +144,13 @@ TEST_F(TfrmExbBcxTest, ReportInBothModes)
     EXPECT_TRUE(soCheques.contains("P1"));
     EXPECT_FALSE(soCheques.contains("E1"));
     EXPECT_FALSE(soCheques.contains("RECEBIMENTO"));
-    EXPECT_FALSE(soCheques.contains("TOTAL DE DÉBITOS : "));
+    EXPECT_FALSE(soCheques.contains(QStringLiteral("TOTAL DE DÉBITOS : ")));
 
     const QStringList soBcx = textos(TFrmImpBCX{}.Monta(900, true, false));
     EXPECT_TRUE(soBcx.contains("BCX - BOLETIM DE CAIXA"));
     EXPECT_TRUE(soBcx.contains("RECEBIMENTO"));
     EXPECT_FALSE(soBcx.contains("N1"));
-    EXPECT_TRUE(soBcx.contains("TOTAL DE CRÉDITOS : "));
+    EXPECT_TRUE(soBcx.contains(QStringLiteral("TOTAL DE CRÉDITOS : ")));
     EXPECT_TRUE(soBcx.contains("70,00"));
 
     // The consolidated cash's mode prints each bulletin whole, one after the other.
@@ -158,5 +158,5 @@ TEST_F(TfrmExbBcxTest, ReportInBothModes)
     ASSERT_EQ(ccf.pages.size(), 2);
     EXPECT_TRUE(ccf.pages[0].texts().contains("BCX - BOLETIM DE CAIXA/    CHEQUES"));
     EXPECT_TRUE(ccf.pages[0].texts().contains("N1"));
-    EXPECT_TRUE(ccf.pages[1].texts().contains("COMPOSIÇÃO DO SALDO"));
+    EXPECT_TRUE(ccf.pages[1].texts().contains(QStringLiteral("COMPOSIÇÃO DO SALDO")));
 }
