@@ -113,6 +113,15 @@ QString GradeCheques::Chaves(bool soListadas, bool marcadas) const
     return '[' + chaves.join(',') + ']';
 }
 
+QString GradeCheques::ChavesDoBcx(int numBcx) const
+{
+    QStringList chaves;
+    for (const QString& k : marcadas_)
+        if (QJsonDocument::fromJson(k.toUtf8()).object().value("num_bcx").toInt() == numBcx)
+            chaves << k;
+    return '[' + chaves.join(',') + ']';
+}
+
 db::Money GradeCheques::Total(bool marcadas) const
 {
     db::Money total;

@@ -32,6 +32,8 @@ public:
     bool Marcada(int linha) const;
     // The keys of the ticked cheques (only those listed when asked), as the server's functions take them.
     QString Chaves(bool soListadas = true, bool marcadas = true) const;
+    // The keys of the ticked cheques of one bulletin, listed or not.
+    QString ChavesDoBcx(int numBcx) const;
     db::Money Total(bool marcadas) const;
     bool NenhumaMarcada() const;
     void Desmarca() { marcadas_.clear(); }
