@@ -2,6 +2,10 @@
 -- named by their six key columns ({"num_bcx", "banco", "agencia", "conta", "cheque"} with the branch) and
 -- must still be as the screen read them; a list is taken whole or not at all.
 
+-- Program users hold no write on cheques any more, so the guard that sorted their writes has nothing to sort.
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbCheques;
+DROP FUNCTION IF EXISTS dbo.FnChequeDeBcxFechado(jsonb, jsonb);
+
 -- Deletes a cheque still to deposit: from the cheque query (right "BbtExcCheque") or from the caller's own open
 -- bulletin (the deletion dialog after a payment or refund). False when it is no longer to deposit (deposited or
 -- deleted meanwhile).
