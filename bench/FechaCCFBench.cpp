@@ -2,8 +2,8 @@
 // (a closed CCF a day with three closed bulletins, movements of every operation, cheques of every kind and their
 // documents) and, today, one CCF of 2,000 movements and 300 cheques in closed bulletins: SpGeraCCF 'F', rolled
 // back each repetition, against the bare set-based SQL that computes the same figures and writes the same row
-// (goal ≤ 1.5); and SpGeraCCF 'M' on today's CCF against the same on a branch holding that day alone (goal:
-// about 1, the figures do not grow with the history).
+// (goal ≤ 1.5); and SpGeraCCF 'M' on today's CCF against the same on a branch holding only this month's days
+// (goal: about 1, the figures do not grow with the years before).
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/fecha_ccf_bench
 
 #include "bench/GeradorFilial.h"
@@ -190,6 +190,7 @@ int main(int argc, char** argv)
         db::Connection dia("bench-dia");
         dia.open(servidor(soDia));
         preparaOperacoes(dia, caixa, true);
+        geraDias(dia, "SELECT generate_series(date_trunc('month', current_date), current_date - 1, interval '1 day')", 3, 11, 5);
         geraDias(dia, "SELECT current_date", 10, 200, 30);
         const int ccf = ccfDeHoje(admin);
         db::Connection operador("bench-caixa");

@@ -44,7 +44,7 @@ TEST_F(FechaCCFServidorTest, TheDaysFiguresAndItsClose)
     cheque(900, "N2", "100", "N", "A");
     cheque(900, "P2", "50", "P", "A", "'2026-04-10'");
     movimento(900, "0", "150", "3.RL");
-    valor("SELECT SpPgtDiv('CTR', 900, 0, 'PD', NULL, 40, NULL, NULL)");
+    valor("SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 40, NULL, NULL)");
     valor("SELECT SpDifCaixa('CTR', 900, 0, 5, 'FALTA')");
     valor("SELECT SpDepDG('CTR', 900, 60)");
     valor("SELECT SpRecebeChqDev('CTR', 900, 899, '[" + chave("R1", 899) + "]')");

@@ -62,8 +62,7 @@ $$;
 -- products ('O') "Outros Produtos". The month's totals are the same over the branch's CCFs dated pDatIni to
 -- pDatFim. The close requires the right of the CCF screen, takes the CCF row (an opening of a bulletin waits,
 -- or is refused after it) and checks again what the screen checked.
-DROP FUNCTION IF EXISTS dbo.SpGeraCCF(varchar, integer, timestamp, timestamp, varchar);
-CREATE FUNCTION dbo.SpGeraCCF(pSglUni varchar, pNumCCF integer, pDatIni timestamp, pDatFim timestamp, pTipFec varchar)
+CREATE OR REPLACE FUNCTION dbo.SpGeraCCF(pSglUni varchar, pNumCCF integer, pDatIni timestamp, pDatFim timestamp, pTipFec varchar)
 RETURNS TABLE (SldAnt numeric, TotDeb numeric, TotCre numeric, SldFim numeric,
                PriNFMens integer, UltNFMens integer, PriNFLiv integer, UltNFLiv integer, PriNFOut integer, UltNFOut integer,
                NFCanMens integer, NFCanLiv integer, NFCanOut integer,

@@ -22,8 +22,7 @@ REVOKE EXECUTE ON FUNCTION dbo.FnExigeValorCaixa(numeric, text) FROM PUBLIC, "Us
 -- reversal also 'DD', or, with no operation, 'CN': a user's salary-advance account of the branch's chart
 -- (pNumCnt). With an invoice number the company and number go into the movement and its history; without,
 -- their tokens become blanks. Returns the authentication number.
-DROP FUNCTION IF EXISTS dbo.SpPgtDiv(varchar, integer, integer, varchar, varchar, numeric, integer, varchar);
-CREATE FUNCTION dbo.SpPgtDiv(pSglUni varchar, pNumBCX integer, pModo integer, pCodOpe integer,
+CREATE OR REPLACE FUNCTION dbo.SpPgtDiv(pSglUni varchar, pNumBCX integer, pModo integer, pCodOpe integer,
                              pNumCnt varchar, pValor numeric, pNumNF integer, pNomEmp varchar)
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER

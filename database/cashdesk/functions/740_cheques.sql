@@ -9,8 +9,7 @@ DROP FUNCTION IF EXISTS dbo.FnChequeDeBcxFechado(jsonb, jsonb);
 -- Deletes a cheque still to deposit: from the cheque query (right "BbtExcCheque") or from the caller's own open
 -- bulletin (the deletion dialog after a payment or refund). False when it is no longer to deposit (deposited or
 -- deleted meanwhile).
-DROP FUNCTION IF EXISTS dbo.SpDelCheque(varchar, integer, varchar, varchar, varchar, varchar);
-CREATE FUNCTION dbo.SpDelCheque(pSglUni varchar, pNumBCX integer, pBanco varchar, pAgc varchar, pCnt varchar, pChq varchar)
+CREATE OR REPLACE FUNCTION dbo.SpDelCheque(pSglUni varchar, pNumBCX integer, pBanco varchar, pAgc varchar, pCnt varchar, pChq varchar)
 RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
