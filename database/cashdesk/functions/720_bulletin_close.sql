@@ -111,9 +111,11 @@ BEGIN
      WHERE B.Sgl_Uni = pSglUni AND B.Num_CCF = pNumCCF;
     SldFim := SldAnt + TotCre - TotDeb;
 
-    WITH CCFs AS (SELECT X.Num_CCF, X.Dat_CCF::date AS Dia FROM TbCCF X
-                   WHERE X.Sgl_Uni = pSglUni
-                     AND (X.Num_CCF = pNumCCF OR X.Dat_CCF BETWEEN date_trunc('day', pDatIni) AND date_trunc('day', pDatFim))),
+    -- The CCF and those of the month, each read by its key.
+    WITH CCFs AS (SELECT X.Num_CCF, X.Dat_CCF::date AS Dia FROM TbCCF X WHERE X.Sgl_Uni = pSglUni AND X.Num_CCF = pNumCCF
+                  UNION
+                  SELECT X.Num_CCF, X.Dat_CCF::date FROM TbCCF X
+                   WHERE X.Sgl_Uni = pSglUni AND X.Dat_CCF BETWEEN date_trunc('day', pDatIni) AND date_trunc('day', pDatFim)),
          Docs AS (SELECT K.Num_CCF, N.Cod_NF, N.Num_NF, N.Vlr_Ser, B.Num_BCX IS NOT NULL AS DeVenda
                     FROM CCFs K
                     JOIN TbBCX B ON B.Sgl_Uni = pSglUni AND B.Num_CCF = K.Num_CCF
