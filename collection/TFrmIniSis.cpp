@@ -72,10 +72,7 @@ TFrmIniSis::TFrmIniSis(QWidget* parent) : QDialog(parent)
     });
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
 
-void TFrmIniSis::showEvent(QShowEvent* event)
-{
     bool semConta = true;
     try {
         db::Query q = ExecutaSQL(App::instance().DtbRADEZE(),
@@ -84,8 +81,7 @@ void TFrmIniSis::showEvent(QShowEvent* event)
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     }
-    LblAlerta->setVisible(semConta);
-    QDialog::showEvent(event);
+    LblAlerta->setHidden(!semConta);
 }
 
 }  // namespace tolbrin

@@ -14,9 +14,6 @@ class TFrmIniSis : public QDialog {
 public:
     explicit TFrmIniSis(QWidget* parent = nullptr);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     QLabel* LblAlerta;
 };
