@@ -3,6 +3,8 @@
 #include "platform/db/DbError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdio>
 
 namespace tolbrin {
 
@@ -62,150 +64,230 @@ QString descreveTitulo(const TituloRemessa& t)
     throw db::DbError(mensagem);
 }
 
-// A text field: the bytes of the text, blank-filled on the right and cut to n.
-QByteArray brancosDireita(const QString& texto, int n)
+// The Windows-1252 byte of a character of the remittance: accented capitals without their accents.
+char byte1252(char32_t c)
 {
-    QByteArray b = Codifica1252(RemoveAcentos(texto)).left(n);
-    return b + QByteArray(n - b.size(), ' ');
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+        return ' ';
+    if (c < 0x80)
+        return char(c);
+    if (c < 0x100) {
+        const QChar semAcento = RemoveAcentos(QString(QChar(char16_t(c)))).front();
+        return char(semAcento.unicode());
+    }
+    return especial1252(c);
 }
 
-// Right-aligned in n positions, blank-filled (the text already cut to n).
-QByteArray brancosEsquerda(const QString& texto, int n)
+bool soAlgarismos(QStringView t)
 {
-    QByteArray b = Codifica1252(RemoveAcentos(texto)).left(n);
-    return QByteArray(n - b.size(), ' ') + b;
-}
-
-QByteArray zeros(qint64 valor, int n) { return QByteArray::number(valor).rightJustified(n, '0'); }
-
-// A number that must fit n digits: refused, naming what it is, when it does not.
-QByteArray numero(qint64 valor, int n, const QString& dono, const QString& campo)
-{
-    if (valor < 0 || QByteArray::number(valor).size() > n)
-        recusa(QStringLiteral("%1: %2 não cabe em %3 dígitos.").arg(dono, campo).arg(n));
-    return zeros(valor, n);
-}
-
-// A field of digits of the account, at most n of them (at least one when required), zero-filled on the left.
-QByteArray digitosConta(const QString& texto, int n, const QString& campo, bool obrigatorio = false)
-{
-    static const QRegularExpression soDigitos("^[0-9]*$");
-    const QString t = texto.trimmed();
-    if (!soDigitos.match(t).hasMatch() || t.size() > n || (obrigatorio && t.isEmpty()))
-        recusa(QStringLiteral("Conta de cobrança da filial: %1 \"%2\" deve ter até %3 dígitos.").arg(campo, t).arg(n));
-    return t.toLatin1().rightJustified(n, '0');
-}
-
-QByteArray exato(const QString& texto, int n, const QString& dono, const QString& campo)
-{
-    if (texto.size() != n)
-        recusa(QStringLiteral("%1: %2 \"%3\" deve ter %4 caracteres.").arg(dono, campo, texto).arg(n));
-    return Codifica1252(texto);
-}
-
-QByteArray ddmmyy(QDate d) { return d.toString("ddMMyy").toLatin1(); }
-
-QByteArray centavos(db::Money valor, const QString& dono)
-{
-    if (valor.cents() < 0 || valor.cents() > 9999999999999LL)
-        recusa(QStringLiteral("%1: o valor %2 não cabe em 13 dígitos positivos.").arg(dono, FormataValorBanco(valor)));
-    return zeros(valor.cents(), 13);
-}
-
-QByteArray soDigitos(const QString& texto)
-{
-    QByteArray d;
-    for (QChar c : texto)
-        if (c >= '0' && c <= '9')
-            d += char(c.unicode());
-    return d;
+    for (QChar c : t)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 struct Conta {
     QByteArray empresa, carteira, agencia, conta, digito;
 };
 
+// One record being written at the end of the file: fields are appended in their order, each exactly its width;
+// what does not fit is refused, naming the title (or the batch) it belongs to.
+class Registro {
+public:
+    Registro(QByteArray& arquivo, const TituloRemessa* titulo) : a_(arquivo), inicio_(arquivo.size()), t_(titulo) {}
+
+    Registro& fixo(const char* texto) { a_.append(texto); return *this; }
+    Registro& repete(char c, int n) { a_.append(n, c); return *this; }
+    // A text, blank-filled on the right and cut to n.
+    Registro& texto(QStringView t, int n)
+    {
+        int escritos = 0;
+        for (auto it = t.begin(); it != t.end() && escritos < n; ++it, ++escritos) {
+            char32_t c = it->unicode();
+            if (it->isHighSurrogate() && it + 1 != t.end() && (it + 1)->isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(*it, *(it + 1));
+                ++it;
+            }
+            a_.append(byte1252(c));
+        }
+        return repete(' ', n - escritos);
+    }
+    // Right-aligned in n positions, blank-filled.
+    Registro& textoDireita(QStringView t, int n)
+    {
+        const int k = int(std::min<qsizetype>(t.size(), n));
+        return repete(' ', n - k).texto(t.left(k), k);
+    }
+    // A number of exactly n digits, zero-filled; refused when it does not fit.
+    Registro& numero(qint64 v, int n, const char* campo)
+    {
+        char buf[24];
+        const int tam = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+        if (v < 0 || tam > n)
+            recusa(QStringLiteral("%1: %2 não cabe em %3 dígitos.").arg(dono(), QString::fromUtf8(campo)).arg(n));
+        return repete('0', n - tam).fixo(buf);
+    }
+    Registro& exato(const QString& t, int n, const char* campo)
+    {
+        if (t.size() != n)
+            recusa(QStringLiteral("%1: %2 \"%3\" deve ter %4 caracteres.").arg(dono(), QString::fromUtf8(campo), t).arg(n));
+        return texto(t, n);
+    }
+    Registro& data(QDate d)
+    {
+        if (!d.isValid())
+            recusa(QStringLiteral("%1: sem data de vencimento.").arg(dono()));
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%02d%02d%02d", d.day(), d.month(), d.year() % 100);
+        return fixo(buf);
+    }
+    Registro& centavos(db::Money valor)
+    {
+        if (valor.cents() < 0 || valor.cents() > 9999999999999LL)
+            recusa(QStringLiteral("%1: o valor %2 não cabe em 13 dígitos positivos.").arg(dono(), FormataValorBanco(valor)));
+        return numero(valor.cents(), 13, "o valor");
+    }
+    Registro& conta(const Conta& c)
+    {
+        a_.append(c.carteira).append(c.agencia).append(c.conta).append(c.digito);
+        return *this;
+    }
+    // The key of the title: the digits of its period (YYYY/N) and its parts.
+    Registro& chave()
+    {
+        const QString& per = t_->Num_Per;
+        if (per.size() != 6 || per[4] != '/' || !soAlgarismos(QStringView(per).left(4)) || !soAlgarismos(QStringView(per).mid(5)))
+            recusa(QStringLiteral("%1: o período \"%2\" não tem a forma AAAA/N.").arg(dono(), per));
+        return texto(QStringView(per).left(4), 4)
+            .texto(QStringView(per).mid(5), 1)
+            .numero(t_->Cod_Alu, 6, "o código do aluno")
+            .numero(t_->Cod_Cur, 3, "o curso")
+            .numero(t_->Num_Niv, 3, "o nível")
+            .numero(t_->Num_Tur, 3, "a turma")
+            .numero(t_->Pla_Pgto, 3, "o plano")
+            .numero(t_->Num_Par, 2, "a parcela");
+    }
+    void fim(int sequencia)
+    {
+        numero(sequencia, 6, "a sequência");
+        if (a_.size() - inicio_ != kTamanhoRegistro)
+            recusa(QStringLiteral("Registro da remessa com %1 posições em vez de %2.")
+                       .arg(a_.size() - inicio_)
+                       .arg(kTamanhoRegistro));
+        a_.append("\r\n");
+    }
+
+private:
+    QString dono() const { return t_ ? descreveTitulo(*t_) : QStringLiteral("Remessa"); }
+
+    QByteArray& a_;
+    qsizetype inicio_;
+    const TituloRemessa* t_;
+};
+
+// A field of digits of the account, at most n of them and at least one, zero-filled on the left.
+QByteArray digitosConta(const QString& texto, int n, const QString& campo)
+{
+    const QString t = texto.trimmed();
+    if (!soAlgarismos(t) || t.size() > n || t.isEmpty())
+        recusa(QStringLiteral("Conta de cobrança da filial: %1 \"%2\" deve ter até %3 dígitos.").arg(campo, t).arg(n));
+    return t.toLatin1().rightJustified(n, '0');
+}
+
 Conta validaConta(const ContaCobranca& c)
 {
     Conta r;
     const QString empresa = c.CodEmpBco.trimmed();
-    static const QRegularExpression codigoEmpresa("^[0-9]{1,20}$");
-    if (!codigoEmpresa.match(empresa).hasMatch())
+    if (!soAlgarismos(empresa) || empresa.isEmpty() || empresa.size() > 20)
         recusa(QStringLiteral("Conta de cobrança da filial: o código da empresa no banco \"%1\" deve ter de 1 a 20 dígitos.")
                    .arg(empresa));
     r.empresa = empresa.toLatin1().rightJustified(20, '0');
-    r.carteira = digitosConta(c.CartCobBco, 3, "a carteira", true);
-    r.agencia = digitosConta(c.AgCobBco, 5, "a agência", true);
-    r.conta = digitosConta(c.CntCobBco, 7, "a conta", true);
+    r.carteira = digitosConta(c.CartCobBco, 3, "a carteira");
+    r.agencia = digitosConta(c.AgCobBco, 5, "a agência");
+    r.conta = digitosConta(c.CntCobBco, 7, "a conta");
     static const QRegularExpression digito("^[0-9A-Z]?$");
-    if (!digito.match(c.DigCobBco.trimmed()).hasMatch())
-        recusa(QStringLiteral("Conta de cobrança da filial: o dígito da conta \"%1\" deve ser um algarismo ou uma letra.")
-                   .arg(c.DigCobBco.trimmed()));
-    r.digito = brancosEsquerda(c.DigCobBco.trimmed(), 1);
+    const QString d = c.DigCobBco.trimmed();
+    if (!digito.match(d).hasMatch())
+        recusa(QStringLiteral("Conta de cobrança da filial: o dígito da conta \"%1\" deve ser um algarismo ou uma letra.").arg(d));
+    r.digito = d.isEmpty() ? QByteArray(" ") : d.toLatin1();
     return r;
 }
 
-QByteArray chaveTitulo(const TituloRemessa& t, const QString& dono)
+void header(QByteArray& a, const Conta& conta, const ContaCobranca& c, int lote, QDate data)
 {
-    static const QRegularExpression periodo("^[0-9]{4}/[0-9]$");
-    if (!periodo.match(t.Num_Per).hasMatch())
-        recusa(QStringLiteral("%1: o período \"%2\" não tem a forma AAAA/N.").arg(dono, t.Num_Per));
-    return soDigitos(t.Num_Per) + numero(t.Cod_Alu, 6, dono, "o código do aluno") + numero(t.Cod_Cur, 3, dono, "o curso")
-           + numero(t.Num_Niv, 3, dono, "o nível") + numero(t.Num_Tur, 3, dono, "a turma")
-           + numero(t.Pla_Pgto, 3, dono, "o plano") + numero(t.Num_Par, 2, dono, "a parcela");
+    Registro(a, nullptr)
+        .fixo("01REMESSA01")
+        .texto(u"COBRANCA", 15)
+        .fixo(conta.empresa.constData())
+        .textoDireita(QString("(" + c.Sgl_Uni + ")" + c.Raz_Soc).left(30), 30)
+        .fixo("237")
+        .texto(u"BRADESCO", 15)
+        .data(data)
+        .repete(' ', 8)
+        .fixo("MX")
+        .numero(lote, 7, "o número do lote")
+        .repete(' ', 277)
+        .fim(1);
 }
 
-QByteArray sequencia(int s) { return zeros(s, 6); }
-
-QByteArray header(const Conta& conta, const ContaCobranca& c, int lote, QDate data)
+void detalhe(QByteArray& a, const Conta& conta, const TituloRemessa& t, QDate data, int seq)
 {
-    QByteArray r = "01REMESSA01" + brancosDireita("COBRANCA", 15) + conta.empresa
-                   + brancosEsquerda(("(" + c.Sgl_Uni + ")" + c.Raz_Soc).left(30), 30) + "237"
-                   + brancosDireita("BRADESCO", 15) + ddmmyy(data) + QByteArray(8, ' ') + "MX"
-                   + numero(lote, 7, "Remessa", "o número do lote") + QByteArray(277, ' ') + sequencia(1);
-    return r;
+    char cep[9] = "00000000";
+    int n = 0;
+    for (QChar c : t.CEP_Res)
+        if (c >= '0' && c <= '9' && n < 8)
+            cep[n++] = char(c.unicode());
+    Registro(a, &t)
+        .fixo("1")
+        .repete(' ', 19)
+        .fixo("0")
+        .conta(conta)
+        .chave()
+        .fixo("000" "0" "0000")
+        .exato(t.NNumBco, 11, "o nosso número")
+        .exato(t.DigNNumBco, 1, "o dígito do nosso número")
+        .repete('0', 10)
+        .fixo("1 ")
+        .repete(' ', 11)
+        .fixo("2  01")
+        .exato(t.NNumDoc, 10, "o número do documento")
+        .data(t.Dat_Ven)
+        .centavos(t.Vlr_APagar + t.VlrTarCob)
+        .repete(' ', 3)
+        .fixo("0000012N")
+        .data(data)
+        .fixo("0000")
+        .repete('0', 13)
+        .fixo("000000")
+        .repete('0', 39)
+        .fixo("98")
+        .repete('0', 14)
+        .texto(t.Nom_Alu, 40)
+        .texto(t.End_Res, 40)
+        .repete(' ', 12)
+        .fixo(cep)
+        .repete(' ', 60)
+        .fim(seq);
 }
 
-QByteArray detalhe(const Conta& conta, const TituloRemessa& t, QDate data, int seq)
+void mensagem(QByteArray& a, const Conta& conta, const TituloRemessa& t, int seq)
 {
-    const QString dono = descreveTitulo(t);
-    if (!t.Dat_Ven.isValid())
-        recusa(QStringLiteral("%1: sem data de vencimento.").arg(dono));
-    const QByteArray cep = soDigitos(t.CEP_Res);
-    return "1" + QByteArray(19, ' ') + "0" + conta.carteira + conta.agencia + conta.conta + conta.digito
-           + chaveTitulo(t, dono) + "000" + "0" + "0000" + exato(t.NNumBco, 11, dono, "o nosso número")
-           + exato(t.DigNNumBco, 1, dono, "o dígito do nosso número") + QByteArray(10, '0') + "1" + " "
-           + QByteArray(11, ' ') + "2" + "  " + "01" + exato(t.NNumDoc, 10, dono, "o número do documento")
-           + ddmmyy(t.Dat_Ven) + centavos(t.Vlr_APagar + t.VlrTarCob, dono) + QByteArray(3, ' ') + "00000" + "12"
-           + "N" + ddmmyy(data) + "00" + "00" + QByteArray(13, '0') + "000000" + QByteArray(13, '0')
-           + QByteArray(13, '0') + QByteArray(13, '0') + "98" + QByteArray(14, '0') + brancosDireita(t.Nom_Alu, 40)
-           + brancosDireita(t.End_Res, 40) + QByteArray(12, ' ') + cep.left(5).leftJustified(5, '0')
-           + cep.mid(5, 3).leftJustified(3, '0') + QByteArray(60, ' ') + sequencia(seq);
-}
-
-QByteArray mensagem(const Conta& conta, const TituloRemessa& t, int seq)
-{
-    const QString dono = descreveTitulo(t);
     if (t.Multa.cents() < 0)
-        recusa(QStringLiteral("%1: a multa não pode ser negativa.").arg(dono));
-    QString saldo;
+        recusa(QStringLiteral("%1: a multa não pode ser negativa.").arg(descreveTitulo(t)));
+    const char* saldo = "";
     if (t.Per_DebCreAcu > 0)
         saldo = t.Flg_DebCre == "D" ? "HA DEBITO INCORPORADO AO VAL. DO DOCUMENTO" : "HA CREDITO INCORPORADO AO VAL. DO DOCTO";
-    return "2"
-           + brancosDireita("SR.CAIXA APÓS O VENCIMENTO COBRAR R$ " + FormataValorBanco(t.Vlr_APagar + t.VlrTarCob + t.Multa), 80)
-           + brancosDireita("TARIFA DE COBRANCA DE " + FormataValorBanco(t.VlrTarCob) + " INCLUSA", 80)
-           + brancosDireita(t.Per_Des > 0 ? "HA DESCONTO PROMOCIONAL, JA INCORPORADO" : "", 80) + brancosDireita(saldo, 80)
-           + QByteArray(45, ' ') + conta.carteira + conta.agencia + conta.conta + conta.digito
-           + exato(t.NNumBco, 11, dono, "o nosso número") + exato(t.DigNNumBco, 1, dono, "o dígito do nosso número")
-           + sequencia(seq);
-}
-
-void acrescenta(QByteArray& arquivo, const QByteArray& registro)
-{
-    if (registro.size() != kTamanhoRegistro)
-        recusa(QStringLiteral("Registro da remessa com %1 posições em vez de %2.").arg(registro.size()).arg(kTamanhoRegistro));
-    arquivo += registro;
-    arquivo += "\r\n";
+    Registro(a, &t)
+        .fixo("2")
+        .texto(QStringLiteral("SR.CAIXA APÓS O VENCIMENTO COBRAR R$ ") + FormataValorBanco(t.Vlr_APagar + t.VlrTarCob + t.Multa), 80)
+        .texto(QString("TARIFA DE COBRANCA DE " + FormataValorBanco(t.VlrTarCob) + " INCLUSA"), 80)
+        .texto(QString::fromLatin1(t.Per_Des > 0 ? "HA DESCONTO PROMOCIONAL, JA INCORPORADO" : ""), 80)
+        .texto(QString::fromLatin1(saldo), 80)
+        .repete(' ', 45)
+        .conta(conta)
+        .exato(t.NNumBco, 11, "o nosso número")
+        .exato(t.DigNNumBco, 1, "o dígito do nosso número")
+        .fim(seq);
 }
 
 }  // namespace
@@ -232,14 +314,8 @@ QByteArray Codifica1252(const QString& texto)
 {
     QByteArray r;
     r.reserve(texto.size());
-    for (const char32_t c : texto.toUcs4()) {
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            r += ' ';
-        else if (c < 0x100)
-            r += char(c);
-        else
-            r += especial1252(c);
-    }
+    for (const char32_t c : texto.toUcs4())
+        r += c < 0x100 && c >= 0xA0 ? char(c) : byte1252(c);
     return r;
 }
 
@@ -265,13 +341,13 @@ QByteArray GeraArquivoRemessa(const ContaCobranca& c, int lote, QDate data, cons
     const Conta conta = validaConta(c);
     QByteArray arquivo;
     arquivo.reserve((kTamanhoRegistro + 2) * (2 * titulos.size() + 2));
-    acrescenta(arquivo, header(conta, c, lote, data));
+    header(arquivo, conta, c, lote, data);
     int s = 1;
     for (const TituloRemessa& t : titulos) {
-        acrescenta(arquivo, detalhe(conta, t, data, ++s));
-        acrescenta(arquivo, mensagem(conta, t, ++s));
+        detalhe(arquivo, conta, t, data, ++s);
+        mensagem(arquivo, conta, t, ++s);
     }
-    acrescenta(arquivo, "9" + QByteArray(393, ' ') + sequencia(s + 1));
+    Registro(arquivo, nullptr).fixo("9").repete(' ', 393).fim(s + 1);
     return arquivo;
 }
 

@@ -76,29 +76,31 @@ QList<TituloRemessa> TDMTolbrin::GeraRemCobBco(int lote, QDate inicio, QDate fim
 {
     db::Query q = ExecutaSQL(c_, "SELECT * FROM SpGeraRemCobBco(:pCodSeqRem, :pDatIni, :pDatFim)",
                              {{"pCodSeqRem", lote}, {"pDatIni", inicio}, {"pDatFim", fim}});
+    // By position, in the order of the function's columns: a batch holds thousands of rows.
     QList<TituloRemessa> titulos;
+    titulos.reserve(q.size());
     while (q.next()) {
         TituloRemessa t;
-        t.Num_Per = q.value("Num_Per").asString();
-        t.Cod_Alu = q.value("Cod_Alu").asInt();
-        t.Cod_Cur = q.value("Cod_Cur").asInt();
-        t.Num_Niv = q.value("Num_Niv").asInt();
-        t.Num_Tur = q.value("Num_Tur").asInt();
-        t.Pla_Pgto = q.value("Pla_Pgto").asInt();
-        t.Num_Par = q.value("Num_Par").asInt();
-        t.NNumBco = q.value("NNumBco").asString();
-        t.DigNNumBco = q.value("DigNNumBco").asString();
-        t.NNumDoc = q.value("NNumDoc").asString();
-        t.Dat_Ven = q.value("Dat_Ven").asDateTime().date();
-        t.Nom_Alu = q.value("Nom_Alu").asString();
-        t.End_Res = q.value("End_Res").asString();
-        t.CEP_Res = q.value("CEP_Res").asString();
-        t.VlrTarCob = q.value("VlrTarCob").asMoney();
-        t.Vlr_APagar = q.value("Vlr_APagar").asMoney();
-        t.Per_Des = q.value("Per_Des").asFloat();
-        t.Per_DebCreAcu = q.value("Per_DebCreAcu").asFloat();
-        t.Flg_DebCre = q.value("Flg_DebCre").asString();
-        t.Multa = q.value("Vlr_Multa").asMoney();
+        t.Num_Per = q.value(0).asString();
+        t.Cod_Alu = q.value(1).asInt();
+        t.Cod_Cur = q.value(2).asInt();
+        t.Num_Niv = q.value(3).asInt();
+        t.Num_Tur = q.value(4).asInt();
+        t.Pla_Pgto = q.value(5).asInt();
+        t.Num_Par = q.value(6).asInt();
+        t.NNumBco = q.value(7).asString();
+        t.DigNNumBco = q.value(8).asString();
+        t.NNumDoc = q.value(9).asString();
+        t.Dat_Ven = q.value(10).asDateTime().date();
+        t.Nom_Alu = q.value(11).asString();
+        t.End_Res = q.value(12).asString();
+        t.CEP_Res = q.value(13).asString();
+        t.VlrTarCob = q.value(14).asMoney();
+        t.Vlr_APagar = q.value(15).asMoney();
+        t.Per_Des = q.value(16).asFloat();
+        t.Per_DebCreAcu = q.value(17).asFloat();
+        t.Flg_DebCre = q.value(18).asString();
+        t.Multa = q.value(19).asMoney();
         titulos << t;
     }
     return titulos;

@@ -113,6 +113,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
         panels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels_[i], i == 0 ? 1 : 0);
     }
+    panels_[1]->setToolTip("Data do servidor");
+    panels_[2]->setToolTip("Filial");
+    panels_[3]->setToolTip("Usuário");
     // The hint of what the mouse is over, in the first panel.
     connect(bar, &QStatusBar::messageChanged, panels_[0], &QLabel::setText);
     preencheBarraStatus();

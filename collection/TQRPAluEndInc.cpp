@@ -20,6 +20,7 @@ report::PageModel TQRPAluEndInc::Relatorio(QDate inicio, QDate fim)
     rpt.documentName = "Alunos com endereço incorreto";
     rpt.skipWhenEmpty = true;
     rpt.page.orientation = QPageLayout::Landscape;
+    rpt.font.setPointSize(8);
     report::Band& cab = rpt.pageHeader(26);
     cab.text({0, 0, 25, 6}, " PELX ").bold();
     cab.text({25, 0, 30, 6}, " Tolbrin");
@@ -29,19 +30,15 @@ report::PageModel TQRPAluEndInc::Relatorio(QDate inicio, QDate fim)
     cab.field({180, 14, 30, 5}, "Hoje");
     cab.expr({215, 14, 40, 5}, [](const report::Context& c) { return "Página : " + QString::number(c.pageNumber()); });
     const double y = 20;
-    cab.text({0, y, 20, 5}, "Código").bold();
-    cab.text({20, y, 70, 5}, "Nome").bold();
-    cab.text({90, y, 75, 5}, "Endereço").bold();
-    cab.text({165, y, 35, 5}, "Bairro").bold();
-    cab.text({200, y, 35, 5}, "Cidade").bold();
-    cab.text({235, y, 25, 5}, "CEP").bold();
+    // Widths for the longest texts the columns hold: a 50-character address, 20-character district and city.
+    const double x[] = {0, 15, 75, 170, 205, 240, 259};
+    const char* titulos[] = {"Código", "Nome", "Endereço", "Bairro", "Cidade", "CEP"};
+    const char* campos[] = {"Cod_Alu", "Nom_Alu", "End_Res", "Bai_Res", "Cid_Res", "CEP_Res"};
     report::Band& d = rpt.detail(5);
-    d.field({0, 0, 20, 5}, "Cod_Alu");
-    d.field({20, 0, 70, 5}, "Nom_Alu");
-    d.field({90, 0, 75, 5}, "End_Res");
-    d.field({165, 0, 35, 5}, "Bai_Res");
-    d.field({200, 0, 35, 5}, "Cid_Res");
-    d.field({235, 0, 25, 5}, "CEP_Res");
+    for (int i = 0; i < 6; ++i) {
+        cab.text({x[i], y, x[i + 1] - x[i], 5}, QString::fromUtf8(titulos[i])).bold();
+        d.field({x[i], 0, x[i + 1] - x[i] - 1, 5}, campos[i]);
+    }
     rpt.summary(8).text({0, 2, 260, 5}, "A quantidade de caractéres do endereço não pode exceder a 40,  incluindo os "
                                         "espaços em branco que há entre um nome e outro");
     report::QuerySource fonte(q);

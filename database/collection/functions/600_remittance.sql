@@ -21,14 +21,13 @@ RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv small
                Pla_Pgto smallint, Num_Par smallint, Flg_FF char(1), Sgl_Uni char(3), Via_HE char(1),
                EnderecoIncorreto boolean)
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
 SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, m.Flg_FF, m.Sgl_Uni,
-       m.Via_HE::char(1), FnEnderecoIncorreto(a.CEP_Res, a.End_Res, a.Bai_Res, a.Cid_Res)
-  FROM TbFF f
-  JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Cur = f.Cod_Cur AND m.Num_Niv = f.Num_Niv
+       m.Via_HE::char(1), dbo.FnEnderecoIncorreto(a.CEP_Res, a.End_Res, a.Bai_Res, a.Cid_Res)
+  FROM dbo.TbFF f
+  JOIN dbo.TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Cur = f.Cod_Cur AND m.Num_Niv = f.Num_Niv
                     AND m.Num_Tur = f.Num_Tur AND m.Cod_Alu = f.Cod_Alu
-  JOIN TbAlunos a ON a.Cod_Alu = f.Cod_Alu
+  JOIN dbo.TbAlunos a ON a.Cod_Alu = f.Cod_Alu
  WHERE f.Dat_Ven >= pDatIni AND f.Dat_Ven < pDatFim + 1
    AND f.Cod_Bxa IS NULL AND f.CodSeqRem IS NULL
    AND f.Num_Par <> 1 AND coalesce(f.Per_Des, 0) < 100
@@ -39,11 +38,10 @@ $$;
 CREATE OR REPLACE FUNCTION dbo.FnAlunosEnderecoIncorreto(pDatIni date, pDatFim date)
 RETURNS TABLE (Nom_Alu varchar, Cod_Alu integer, Bai_Res varchar, Cid_Res varchar, CEP_Res varchar, End_Res varchar)
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
 SELECT a.Nom_Alu, a.Cod_Alu, a.Bai_Res, a.Cid_Res, a.CEP_Res, a.End_Res
-  FROM FnParcelasRemessa(pDatIni, pDatFim) p
-  JOIN TbAlunos a ON a.Cod_Alu = p.Cod_Alu
+  FROM dbo.FnParcelasRemessa(pDatIni, pDatFim) p
+  JOIN dbo.TbAlunos a ON a.Cod_Alu = p.Cod_Alu
  WHERE p.EnderecoIncorreto
  ORDER BY a.Nom_Alu, a.Cod_Alu
 $$;
@@ -57,17 +55,20 @@ RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv small
                Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrDebCre numeric, FlgDebCre char(1),
                VlrTarCob numeric, Vlr_APagar numeric)
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-WITH p AS (SELECT p.* FROM FnParcelasRemessa(pDatIni, pDatFim) p, TbParametros tp
-            WHERE p.Flg_FF = 'A' AND p.Sgl_Uni = tp.Sgl_Uni AND p.Via_HE = 'N' AND NOT p.EnderecoIncorreto)
-SELECT p.Num_Per, p.Cod_Alu, p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Pla_Pgto, p.Num_Par, v.VlrPar, v.VlrDebCre,
+-- Each student priced once; of his open instalments, those the interval holds.
+WITH s AS (
+    SELECT p.Num_Per, p.Cod_Alu,
+           array_agg(concat_ws('/', p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Pla_Pgto, p.Num_Par)) AS Chaves
+      FROM dbo.FnParcelasRemessa(pDatIni, pDatFim) p, dbo.TbParametros tp
+     WHERE p.Flg_FF = 'A' AND p.Sgl_Uni = tp.Sgl_Uni AND p.Via_HE = 'N' AND NOT p.EnderecoIncorreto
+     GROUP BY p.Num_Per, p.Cod_Alu)
+SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, v.VlrPar, v.VlrDebCre,
        v.FlgDebCre, v.VlrTarCob, v.VlrPagar - v.VlrTarCob
-  FROM (SELECT DISTINCT p.Num_Per, p.Cod_Alu FROM p) s
- CROSS JOIN LATERAL FnValorParcelaAberta(s.Num_Per, s.Cod_Alu, false, true) v
-  JOIN p ON p.Num_Per = v.Num_Per AND p.Cod_Alu = v.Cod_Alu AND p.Cod_Cur = v.Cod_Cur AND p.Num_Niv = v.Num_Niv
-        AND p.Num_Tur = v.Num_Tur AND p.Pla_Pgto = v.Pla_Pgto AND p.Num_Par = v.Num_Par
- WHERE coalesce(v.Erro, 0) = 0 AND v.VlrPagar > 0
+  FROM s
+ CROSS JOIN LATERAL dbo.FnValorParcelaAberta(s.Num_Per, s.Cod_Alu, false, true) v
+ WHERE concat_ws('/', v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par) = ANY (s.Chaves)
+   AND coalesce(v.Erro, 0) = 0 AND v.VlrPagar > 0
 $$;
 
 -- The check digit of the bank's our number: modulo 11 over the portfolio's last two digits followed by the
@@ -88,9 +89,8 @@ DROP FUNCTION IF EXISTS dbo.SpCalculaMultaTBN(varchar, numeric);
 CREATE FUNCTION dbo.SpCalculaMultaTBN(pNumPer varchar, pVlrPar numeric)
 RETURNS numeric
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-SELECT m.VlrMul FROM SpCalculaMulta(pNumPer, pVlrPar, 1) m
+SELECT m.VlrMul FROM dbo.SpCalculaMulta(pNumPer, pVlrPar, 1) m
 $$;
 
 -- Generates batch pCodSeqRem of the interval in the caller's transaction: records the batch, marks the
