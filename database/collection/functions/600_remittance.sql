@@ -72,16 +72,17 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
 $$;
 
 -- The check digit of the bank's our number: modulo 11 over the portfolio's last two digits followed by the
--- eleven digits of the number, weights 2 to 7 repeating from the right; remainder 0 gives "0", 1 gives "P",
--- any other 11 minus the remainder.
+-- eleven digits of the number, weights 2 to 7 repeating from the right (2765432765432 from the left); remainder 0
+-- gives "0", 1 gives "P", any other 11 minus the remainder.
 CREATE OR REPLACE FUNCTION dbo.FnDigNossoNumero(pCarteira varchar, pNumero varchar)
 RETURNS char(1)
 LANGUAGE sql IMMUTABLE
 AS $$
 SELECT CASE r WHEN 0 THEN '0' WHEN 1 THEN 'P' ELSE (11 - r)::text END
-  FROM (SELECT sum(substr(d, length(d) - i + 1, 1)::integer * (2 + (i - 1) % 6)) % 11 AS r
-          FROM (SELECT right(lpad(coalesce(pCarteira, ''), 2, '0'), 2) || pNumero AS d) x,
-               generate_series(1, length(x.d)) AS i) s
+  FROM (SELECT (2 * d[1] + 7 * d[2] + 6 * d[3] + 5 * d[4] + 4 * d[5] + 3 * d[6] + 2 * d[7] + 7 * d[8] + 6 * d[9]
+                + 5 * d[10] + 4 * d[11] + 3 * d[12] + 2 * d[13]) % 11 AS r
+          FROM (SELECT string_to_array(right(lpad(coalesce(pCarteira, ''), 2, '0'), 2) || lpad(pNumero, 11, '0'),
+                                       NULL)::integer[] AS d) x) y
 $$;
 
 -- The fine a title states on its slip: one day late, as the suite's fine rule computes it.
