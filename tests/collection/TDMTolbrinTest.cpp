@@ -28,3 +28,20 @@ TEST_F(CobrancaTest, TheSqlLogIsOffByDefaultAndWhenOnKeepsTheStatementWithoutIts
               QFile::Permissions());
     EXPECT_TRUE(arquivo.contains(gerador()));
 }
+
+TEST(TDMTolbrin, ZerosEsquerdaKeepsTheRightmostDigits)
+{
+    EXPECT_EQ(tolbrin::ZerosEsquerda("123", 6), "000123");
+    EXPECT_EQ(tolbrin::ZerosEsquerda("1234567", 6), "234567");
+    EXPECT_EQ(tolbrin::ZerosEsquerda("", 2), "00");
+    EXPECT_EQ(tolbrin::ZerosEsquerda(" 7 ", 3), "007");
+}
+
+TEST_F(CobrancaTest, TheOpenCashBookIsMinusOneWithoutOneAndTheBatchNumbersFollowEachOther)
+{
+    tolbrin::TDMTolbrin dm(comoGerador());
+    EXPECT_EQ(dm.ObtemBcxAberto(1, "CTR"), -1);
+    const int primeiro = dm.ObtemSequenciaCobranca("CodSeqRem");
+    EXPECT_EQ(dm.ObtemSequenciaCobranca("CodSeqRem"), primeiro + 1);
+    EXPECT_THROW(dm.ObtemSequenciaCobranca("NNumDoc"), db::DbError);  // drawn by the generation only
+}
