@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 program=${1:-marvesta}
 case "$program" in
   marvesta) exe=build/bin/marvesta ;;
-  tolbrin|quenor|sirnel|paxtor)
+  tolbrin) exe=build/bin/tolbrin ;;
+  quenor|sirnel|paxtor)
     echo "O programa $program ainda não faz parte desta versão da suíte." >&2
     exit 1 ;;
   *)
