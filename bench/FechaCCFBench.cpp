@@ -6,6 +6,7 @@
 // (goal: about 1, the figures do not grow with the years before).
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/fecha_ccf_bench
 
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
@@ -20,11 +21,8 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database, const QString& usuario = QStringLiteral("sa"), const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
+using bancada::servidor;
+using bancada::comPadroes;
 
 // The cashier's row (group 1 holds every right; his login is the cluster's), accounts and templates for every cash operation, the
 // products and fiscal codes of the documents.
@@ -132,17 +130,6 @@ void registra(const std::string& nome, db::Connection& c, const QString& sql)
     });
 }
 
-std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=15";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 int ccfDeHoje(db::Connection& c)
 {
     db::Query q(c, "SELECT Num_CCF FROM TbCCF WHERE Sgl_Uni = 'CTR' AND Dat_CCF = current_date");
@@ -216,14 +203,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    try {
-        server::dropDatabase(servidor("postgres"), banco);
-        server::dropDatabase(servidor("postgres"), soDia);
-        db::Connection postgres("bench-postgres");
-        postgres.open(servidor("postgres"));
-        postgres.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(caixa));
-    } catch (const db::DbError&) {
-    }
+    bancada::removeBanco(soDia);
+    bancada::removeBanco(banco, caixa);
     benchmark::Shutdown();
     return saida;
 }

@@ -274,13 +274,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    try {
-        server::dropDatabase(servidor("postgres"), banco);
-        db::Connection postgres("bench-postgres");
-        postgres.open(servidor("postgres"));
-        postgres.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(caixa));
-    } catch (const db::DbError&) {
-    }
+    bancada::removeBanco(banco, caixa);
     benchmark::Shutdown();
     return saida;
 }

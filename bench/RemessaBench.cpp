@@ -7,6 +7,7 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/remessa_bench
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "collection/ArquivoRemessa.h"
@@ -28,11 +29,8 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database, const QString& usuario = "sa", const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
+using bancada::servidor;
+using bancada::comPadroes;
 
 constexpr int kTitulos = 10000;
 const QDate kInicio(2030, 1, 1);
@@ -124,23 +122,12 @@ void gravaBytes(const QString& arquivo, const QByteArray& bytes)
         throw db::DbError("não foi possível gravar " + arquivo);
 }
 
-std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=7";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv);
+    std::vector<char*> args = comPadroes(argc, argv, 7);
     int nArgs = int(args.size()) - 1;
     benchmark::Initialize(&nArgs, args.data());
     if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
@@ -222,13 +209,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    try {
-        server::dropDatabase(servidor("postgres"), banco);
-        db::Connection postgres("bench-postgres");
-        postgres.open(servidor("postgres"));
-        postgres.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(usuario));
-    } catch (const db::DbError&) {
-    }
+    bancada::removeBanco(banco, usuario);
     benchmark::Shutdown();
     return saida;
 }
