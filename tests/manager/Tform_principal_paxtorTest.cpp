@@ -50,6 +50,38 @@ TEST_F(PaxtorTest, SegundaInicializacaoTrazAPrimeira)
     EXPECT_TRUE(trazer.wait(5000) || trazer.count() == 2);
 }
 
+// Two starts at once leave one Paxtor running: the other finds it and ends with status 0.
+TEST_F(PaxtorTest, DuasInicializacoesAoMesmoTempo)
+{
+    QTemporaryDir config;
+    QDir().mkpath(config.path() + "/radeze");
+    QFile ini(config.path() + "/radeze/paxtor.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[zev]\nservidor=srv\n");
+    ini.close();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("XDG_CONFIG_HOME", config.path());
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(ambiente);
+        p->start(QCoreApplication::applicationDirPath() + "/paxtor", {});
+    }
+    ASSERT_TRUE(a.waitForStarted() && b.waitForStarted());
+    QProcess* segunda = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        segunda = a.state() == QProcess::NotRunning ? &a : b.state() == QProcess::NotRunning ? &b : nullptr;
+        return segunda != nullptr;
+    }, 20000));
+    ASSERT_TRUE(segunda);
+    EXPECT_EQ(segunda->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda->exitCode(), 0);
+    QProcess* primeira = segunda == &a ? &b : &a;
+    QTest::qWait(500);
+    EXPECT_EQ(primeira->state(), QProcess::Running);
+    primeira->kill();
+    primeira->waitForFinished();
+}
+
 // A socket left behind by a crashed run answers nobody: the next start removes it and listens in its place.
 TEST_F(PaxtorTest, SocketDeExecucaoInterrompidaERemovido)
 {
