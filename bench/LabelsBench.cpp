@@ -1,8 +1,8 @@
 // Sirnel's ex-student search as the screen runs it (the statement built from the criteria, the data set read
-// to the end and counted) beside the bare hand-written SQL reading the same rows through the driver's normal
-// fetch mode, for the last period of a generated branch and one in the middle (goal: at most 1.5). The branch
-// gains students of every Flg_Res, some without a birth date; its ten years of enrolments leave ex-students.
-// The rows of both sides are compared before timing.
+// to the end and counted) beside the bare hand-written SQL reading the same rows (every value) through the
+// driver's normal fetch mode, for the last period of a generated branch and one in the middle (goal: at most
+// 1.5). The branch gains students of every Flg_Res, some without a birth date; its ten years of enrolments
+// leave ex-students. The rows of both sides are compared before timing.
 //
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
@@ -53,6 +53,9 @@ SELECT a.Cod_Alu, a.Nom_Alu, a.End_Res, a.Bai_Res, a.Cid_Res, a.UF_Res, a.CEP_Re
  WHERE NOT EXISTS (SELECT 1 FROM TbMatricula m WHERE m.Cod_Alu = a.Cod_Alu AND m.Num_Per IN (:anterior, :periodo))
    AND EXISTS (SELECT 1 FROM TbMatricula m WHERE m.Cod_Alu = a.Cod_Alu AND m.Num_Per = u.Ult AND m.Flg_Mat <> 'TR')
  ORDER BY a.Nom_Alu, a.Cod_Alu)";
+
+// The columns of a row, each read as the screen's data set reads it.
+constexpr int kColunas = 9;
 
 struct Caso {
     QString periodo;   // stored
@@ -111,8 +114,11 @@ void registra(db::Connection& c, TDm& dm, const Caso& caso)
             q.bindValue(":periodo", caso.periodo);
             q.exec();
             int contagem = 0;
-            while (q.next())
+            while (q.next()) {
+                for (int i = 0; i < kColunas; ++i)
+                    benchmark::DoNotOptimize(q.value(i));
                 ++contagem;
+            }
             benchmark::DoNotOptimize(contagem);
         }
     });
