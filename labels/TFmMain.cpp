@@ -160,6 +160,7 @@ QWidget* TFmMain::montaCriterios()
     linha->addWidget(grupo);
 
     auto* campos = new QFormLayout;
+    campos->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     CbxPeriodo = lista(painel, "CbxPeriodo");
     connect(CbxPeriodo, &QComboBox::currentIndexChanged, this, [this] { recarregaTurmas(); });
     MedIdade = new QLineEdit(painel);
@@ -177,6 +178,7 @@ QWidget* TFmMain::montaCriterios()
     campos->addRow("Idade máxima", MedIdade);
     linha->addLayout(campos);
     auto* consultas = new QFormLayout;
+    consultas->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     consultas->addRow("Idioma", DbcIdi);
     consultas->addRow("Curso", DbcCur);
     consultas->addRow("Nível", DbcNiv);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 
 int ExecutaPaxtor()
 {
@@ -22,6 +23,8 @@ int ExecutaPaxtor()
 
     Tform_principal_paxtor janela;
     QObject::connect(&instancia, &InstanciaUnica::trazerParaFrente, &janela, &Tform_principal_paxtor::TrazParaFrente);
+    janela.adjustSize();
+    janela.move(janela.screen()->availableGeometry().center() - janela.rect().center());
     janela.show();
     janela.activateWindow();
     // The first set-up runs now, whether or not the desktop reports the activation.
