@@ -40,7 +40,11 @@ TEST_F(PaxtorTest, SegundaInicializacaoTrazAPrimeira)
 
     QProcess segunda;
     segunda.start(QCoreApplication::applicationDirPath() + "/paxtor", {});
-    ASSERT_TRUE(segunda.waitForFinished(20000));
+    if (!segunda.waitForFinished(20000)) {
+        segunda.kill();
+        segunda.waitForFinished();
+        FAIL() << "a segunda inicialização não terminou";
+    }
     EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(segunda.exitCode(), 0);
     EXPECT_TRUE(trazer.wait(5000) || trazer.count() == 1);
