@@ -6,10 +6,11 @@ program=${1:-marvesta}
 targets=("$program")
 case "$program" in
   marvesta) exe=build/bin/marvesta ;;
+  tolbrin) exe=build/bin/tolbrin ;;
   sirnel) exe=build/bin/sirnel ;;
   # The launcher starts the programs built beside it.
-  paxtor) exe=build/bin/paxtor; targets+=(marvesta sirnel) ;;
-  tolbrin|quenor)
+  paxtor) exe=build/bin/paxtor; targets+=(marvesta tolbrin sirnel) ;;
+  quenor)
     echo "O programa $program ainda não faz parte desta versão da suíte." >&2
     exit 1 ;;
   *)

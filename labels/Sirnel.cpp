@@ -2,17 +2,14 @@
 
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
-#include "core/session/IconeSuite.h"
+#include "core/session/InicioPrograma.h"
 #include "labels/TFmMain.h"
 #include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
-#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Traducao.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QScreen>
 
 namespace {
@@ -56,11 +53,7 @@ RegrasLogin RegrasSirnel()
 
 int ExecutaSirnel()
 {
-    QApplication::setApplicationName("Sirnel");
-    QApplication::setWindowIcon(IconeSuite());
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ui::instalaTraducoes(*qApp);
-    ui::instalaAjustesDeTela(*qApp);
+    PreparaPrograma("Sirnel");
     FimDaExecucao fim;
 
     App& app = App::instance();

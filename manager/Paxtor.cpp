@@ -1,13 +1,10 @@
 #include "manager/Paxtor.h"
 
-#include "core/session/IconeSuite.h"
+#include "core/session/InicioPrograma.h"
 #include "manager/InstanciaUnica.h"
 #include "manager/Tform_principal_paxtor.h"
-#include "platform/ui/AjustesTela.h"
-#include "platform/ui/Traducao.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QScreen>
 
 int ExecutaPaxtor()
@@ -15,11 +12,7 @@ int ExecutaPaxtor()
     InstanciaUnica instancia;
     if (!instancia.primeira())
         return 0;
-    QApplication::setApplicationName("Gerenciador de Programas PELX");
-    QApplication::setWindowIcon(IconeSuite());
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ui::instalaTraducoes(*qApp);
-    ui::instalaAjustesDeTela(*qApp);
+    PreparaPrograma("Gerenciador de Programas PELX");
 
     Tform_principal_paxtor janela;
     QObject::connect(&instancia, &InstanciaUnica::trazerParaFrente, &janela, &Tform_principal_paxtor::TrazParaFrente);
