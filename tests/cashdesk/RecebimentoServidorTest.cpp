@@ -290,3 +290,23 @@ TEST_F(RecebimentoServidorTest, DocumentsAreNumberedFromTheirSeriesAtEmission)
     EXPECT_EQ(gera(docs[0], "N"), "erro: Atenção: esta NF já foi emitida.");
     EXPECT_EQ(gera("999999", "R"), "erro: Documento 999999 não encontrado.");
 }
+
+TEST_F(RecebimentoServidorTest, FeeAndChequeRefusalsNameTheirRow)
+{
+    const QString cheque = R"([{"Num_Banco": "1", "Num_Agc": "1", "Num_Cnt": "1", "Num_Chq": "7", "Vlr_Chq": 250.00,
+                                "Flg_Sta": "A", "Flg_Tip": "N", %1 "Cod_Alu": 10}])";
+    const struct {
+        QString taxas, cheques, esperado;
+    } casos[] = {
+        {R"([{"Cod_Alu": 10, "Tip_Alu": "X", "Qtd": 1, "Pco_Unit": 15.00, "Cod_Tax": 3}])", cheque.arg(""),
+         "erro: A pessoa da taxa 3 deve ser um aluno da filial (\"M\") ou outra pessoa (\"O\")."},
+        {R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Qtd": 1, "Pco_Unit": 14.99, "Cod_Tax": 3}])", cheque.arg(""),
+         "erro: O preço da taxa 3 (14,99) não confere com o cadastro (15,00). Refaça a seleção das taxas."},
+        {"[]", cheque.arg(R"("Dat_Dep": "2030-01-10",)"),
+         "erro: O cheque 7 não é pré-datado e não tem data de depósito."},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(recebe({Linha{10, 1}}, c.taxas, c.cheques), c.esperado);
+        EXPECT_EQ(escrito(), "0 0 0 0 0 0 0 0");
+    }
+}

@@ -121,6 +121,84 @@ AS $$
     SELECT replace(to_char(pValor, 'FM999999990.00'), '.', ',')
 $$;
 
+-- The message of the first rule a receipt breaks: pGrupo tells the instalments (1), fees (2), cheques (3) or a
+-- student's net amount (4), pFalha the rule, pDados the failing row as the receipt read it. Written apart from the
+-- booking so that a receipt that passes never prepares them.
+CREATE OR REPLACE FUNCTION dbo.FnMensagemRecusaRecebimento(pGrupo integer, pFalha integer, pDados jsonb)
+RETURNS text
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vAluno integer := (pDados ->> 'cod_alu')::integer;
+    vNome varchar := (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = vAluno);
+    vParcela text := pDados ->> 'parcela';
+    vTaxa text := pDados ->> 'cod_tax';
+    vCheque text := pDados ->> 'num_chq';
+    vLiquido numeric := (pDados ->> 'liquido')::numeric;
+    vAjuste numeric := (pDados ->> 'ajuste')::numeric;
+BEGIN
+    IF pGrupo = 1 THEN
+        RETURN CASE pFalha
+            WHEN 1 THEN format('A parcela %s do aluno %s (%s) não está mais em aberto: foi baixada ou excluída por '
+                               'outro usuário.', vParcela, coalesce(vNome, pDados ->> 'nom_alu'), vAluno)
+            WHEN 2 THEN format('A parcela %s do aluno %s (%s) foi alterada por outro usuário. Refaça a seleção das '
+                               'parcelas.', vParcela, vNome, vAluno)
+            WHEN 3 THEN format('A ficha financeira do aluno %s (%s) está fechada; a parcela %s não pode ser recebida.',
+                               vNome, vAluno, vParcela)
+            WHEN 4 THEN format('O aluno %s (%s) tem parcela anterior à %s em aberto; receba as parcelas em ordem.',
+                               vNome, vAluno, vParcela)
+            WHEN 5 THEN format('O valor a receber da parcela %s do aluno %s (%s) não confere com os seus componentes.',
+                               vParcela, vNome, vAluno)
+            WHEN 6 THEN format('O saldo de débito/crédito do aluno %s (%s) mudou desde a seleção. Refaça a seleção '
+                               'das parcelas.', vNome, vAluno)
+            WHEN 7 THEN format('A parcela %s do aluno %s (%s) está mais de uma vez neste recebimento.', vParcela,
+                               coalesce(vNome, pDados ->> 'nom_alu'), vAluno)
+            WHEN 8 THEN format('A parcela %s do aluno %s (%s) só pode ser recebida de aluno da filial.', vParcela,
+                               coalesce(vNome, pDados ->> 'nom_alu'), vAluno)
+            WHEN 9 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula do histórico escolar e não pode ser '
+                               'recebida.', vParcela, vNome, vAluno)
+            WHEN 10 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula de outra filial e não pode ser '
+                                'recebida aqui.', vParcela, vNome, vAluno)
+            WHEN 11 THEN pDados ->> 'msgpreco'
+            ELSE format('Os valores da parcela %s do aluno %s (%s) não conferem com a ficha financeira (parcela %s, '
+                        'desconto %s, multa %s, tarifa de cobrança %s). Refaça a seleção das parcelas.', vParcela,
+                        vNome, vAluno, FnTextoValor((pDados ->> 'vlrpar')::numeric),
+                        FnTextoValor((pDados ->> 'vlrdsc')::numeric), FnTextoValor((pDados ->> 'vlrmul')::numeric),
+                        FnTextoValor((pDados ->> 'vlrtarcob')::numeric)) END;
+    ELSIF pGrupo = 2 THEN
+        RETURN CASE pFalha
+            WHEN 1 THEN format('A pessoa da taxa %s deve ser um aluno da filial ("M") ou outra pessoa ("O").', vTaxa)
+            WHEN 2 THEN format('A taxa %s está mais de uma vez para a mesma pessoa neste recebimento.', vTaxa)
+            WHEN 3 THEN format('A taxa %s não está cadastrada.', vTaxa)
+            WHEN 4 THEN format('A quantidade da taxa %s deve ser de pelo menos 1.', vTaxa)
+            WHEN 5 THEN format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
+                               vTaxa, coalesce(FnTextoValor((pDados ->> 'pco_unit')::numeric), '-'),
+                               FnTextoValor((pDados ->> 'vlr_tax')::numeric))
+            ELSE format('Aluno %s não encontrado; recebimento não efetuado.', vAluno) END;
+    ELSIF pGrupo = 3 THEN
+        RETURN CASE pFalha
+            WHEN 1 THEN format('O valor do cheque %s deve ser maior que zero.', coalesce(vCheque, ''))
+            WHEN 2 THEN 'Digitação de campo "Banco" obrigatória.'
+            WHEN 3 THEN 'Digitação de campo "Agência" obrigatória.'
+            WHEN 4 THEN 'Digitação de campo "Nº da Conta" obrigatória.'
+            WHEN 5 THEN 'Digitação de campo "Nº do Cheque" obrigatória.'
+            WHEN 6 THEN format('O cheque %s deve ser um cheque ("N") ou pré-datado ("P") a depositar ("A").', vCheque)
+            WHEN 7 THEN 'Data do cheque pré-datado deve ser maior que a data atual.'
+            WHEN 8 THEN format('O cheque %s não é pré-datado e não tem data de depósito.', vCheque)
+            ELSE format('O cheque %s não é do aluno deste recebimento.', vCheque) END;
+    END IF;
+    IF vAjuste < 0 AND vLiquido >= 0 THEN
+        RETURN format('A falta de valor de %s a lançar como débito na FF é maior que o valor líquido das '
+                      'mensalidades do aluno %s (%s) neste recebimento (%s).', FnTextoValor(-vAjuste), vNome, vAluno,
+                      FnTextoValor(vLiquido));
+    END IF;
+    RETURN format('O crédito do aluno %s (%s) supera o valor líquido das suas mensalidades neste recebimento em %s.',
+                  vNome, vAluno, FnTextoValor(-(vLiquido + vAjuste)));
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnMensagemRecusaRecebimento(integer, integer, jsonb) FROM PUBLIC, "Usuarios";
+
 -- Books one receipt. pCheques holds TbCheques rows (bank data, value, type, status, deposit date; the bulletin
 -- is the receipt's, the student the receipt's student's); pProdutos, pTaxas and pMensalidades the basket's rows
 -- with the work-table columns of the cash desk, staged in no table. Returns the documents created, in creation
@@ -374,79 +452,15 @@ BEGIN
                CASE WHEN bool_or(L.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Ajuste
           FROM Linhas L
          GROUP BY L.Cod_Alu, L.Num_Per = vPerLV),
+    -- The failing rows with what their messages need; the messages are written only when there is one.
     Falhas AS (
-        SELECT 1 AS Grupo, L.Pos,
-               CASE L.Falha
-               WHEN 1 THEN format('A parcela %s do aluno %s (%s) não está mais em aberto: foi baixada ou excluída por '
-                                  'outro usuário.', L.Parcela, coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
-               WHEN 2 THEN format('A parcela %s do aluno %s (%s) foi alterada por outro usuário. Refaça a seleção das '
-                                  'parcelas.', L.Parcela, A.NomeAluno, L.Cod_Alu)
-               WHEN 3 THEN format('A ficha financeira do aluno %s (%s) está fechada; a parcela %s não pode ser '
-                                  'recebida.', A.NomeAluno, L.Cod_Alu, L.Parcela)
-               WHEN 4 THEN format('O aluno %s (%s) tem parcela anterior à %s em aberto; receba as parcelas em ordem.',
-                                  A.NomeAluno, L.Cod_Alu, L.Parcela)
-               WHEN 5 THEN format('O valor a receber da parcela %s do aluno %s (%s) não confere com os seus '
-                                  'componentes.', L.Parcela, A.NomeAluno, L.Cod_Alu)
-               WHEN 6 THEN format('O saldo de débito/crédito do aluno %s (%s) mudou desde a seleção. Refaça a seleção '
-                                  'das parcelas.', A.NomeAluno, L.Cod_Alu)
-               WHEN 7 THEN format('A parcela %s do aluno %s (%s) está mais de uma vez neste recebimento.', L.Parcela,
-                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
-               WHEN 8 THEN format('A parcela %s do aluno %s (%s) só pode ser recebida de aluno da filial.', L.Parcela,
-                                  coalesce(A.NomeAluno, L.Nom_Alu), L.Cod_Alu)
-               WHEN 9 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula do histórico escolar e não pode ser '
-                                  'recebida.', L.Parcela, A.NomeAluno, L.Cod_Alu)
-               WHEN 10 THEN format('A parcela %s do aluno %s (%s) é de uma matrícula de outra filial e não pode ser '
-                                   'recebida aqui.', L.Parcela, A.NomeAluno, L.Cod_Alu)
-               WHEN 11 THEN L.MsgPreco
-               ELSE format('Os valores da parcela %s do aluno %s (%s) não conferem com a ficha financeira (parcela %s, '
-                           'desconto %s, multa %s, tarifa de cobrança %s). Refaça a seleção das parcelas.', L.Parcela,
-                           A.NomeAluno, L.Cod_Alu, FnTextoValor(L.VlrPar), FnTextoValor(L.VlrDsc),
-                           FnTextoValor(L.VlrMul), FnTextoValor(L.VlrTarCob)) END AS Msg,
-               CASE WHEN L.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END AS Estado
-          FROM Linhas L
-          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu) A ON true
-         WHERE L.Falha <> 0
+        SELECT 1 AS Grupo, L.Pos, L.Falha, to_jsonb(L) AS Dados FROM Linhas L WHERE L.Falha <> 0
         UNION ALL
-        SELECT 2, X.Ord,
-               CASE X.Falha
-               WHEN 1 THEN format('A pessoa da taxa %s deve ser um aluno da filial ("M") ou outra pessoa ("O").',
-                                  X.Cod_Tax)
-               WHEN 2 THEN format('A taxa %s está mais de uma vez para a mesma pessoa neste recebimento.', X.Cod_Tax)
-               WHEN 3 THEN format('A taxa %s não está cadastrada.', X.Cod_Tax)
-               WHEN 4 THEN format('A quantidade da taxa %s deve ser de pelo menos 1.', X.Cod_Tax)
-               WHEN 5 THEN format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
-                                  X.Cod_Tax, coalesce(FnTextoValor(X.Pco_Unit::numeric), '-'), FnTextoValor(X.Vlr_Tax))
-               ELSE format('Aluno %s não encontrado; recebimento não efetuado.', X.Cod_Alu) END,
-               'P0001'
-          FROM Taxas X WHERE X.Falha <> 0
+        SELECT 2, X.Ord, X.Falha, to_jsonb(X) FROM Taxas X WHERE X.Falha <> 0
         UNION ALL
-        SELECT 3, C.Ord,
-               CASE C.Falha
-               WHEN 1 THEN format('O valor do cheque %s deve ser maior que zero.', coalesce(C.Num_Chq, ''))
-               WHEN 2 THEN 'Digitação de campo "Banco" obrigatória.'
-               WHEN 3 THEN 'Digitação de campo "Agência" obrigatória.'
-               WHEN 4 THEN 'Digitação de campo "Nº da Conta" obrigatória.'
-               WHEN 5 THEN 'Digitação de campo "Nº do Cheque" obrigatória.'
-               WHEN 6 THEN format('O cheque %s deve ser um cheque ("N") ou pré-datado ("P") a depositar ("A").',
-                                  C.Num_Chq)
-               WHEN 7 THEN 'Data do cheque pré-datado deve ser maior que a data atual.'
-               WHEN 8 THEN format('O cheque %s não é pré-datado e não tem data de depósito.', C.Num_Chq)
-               ELSE format('O cheque %s não é do aluno deste recebimento.', C.Num_Chq) END,
-               'P0001'
-          FROM Cheques C WHERE C.Falha <> 0
+        SELECT 3, C.Ord, C.Falha, to_jsonb(C) FROM Cheques C WHERE C.Falha <> 0
         UNION ALL
-        SELECT 4, Q.Cod_Alu,
-               CASE WHEN Q.Ajuste < 0 AND Q.Liquido >= 0
-                    THEN format('A falta de valor de %s a lançar como débito na FF é maior que o valor líquido das '
-                                'mensalidades do aluno %s (%s) neste recebimento (%s).', FnTextoValor(-Q.Ajuste),
-                                A.NomeAluno, Q.Cod_Alu, FnTextoValor(Q.Liquido))
-                    ELSE format('O crédito do aluno %s (%s) supera o valor líquido das suas mensalidades neste '
-                                'recebimento em %s.', A.NomeAluno, Q.Cod_Alu, FnTextoValor(-(Q.Liquido + Q.Ajuste)))
-               END,
-               'P0001'
-          FROM Liquidos Q
-          LEFT JOIN LATERAL (SELECT A.Nom_Alu AS NomeAluno FROM TbAlunos A WHERE A.Cod_Alu = Q.Cod_Alu) A ON true
-         WHERE Q.Liquido + Q.Ajuste < 0),
+        SELECT 4, Q.Cod_Alu, 1, to_jsonb(Q) FROM Liquidos Q WHERE Q.Liquido + Q.Ajuste < 0),
     Ok AS (SELECT NOT EXISTS (SELECT 1 FROM Falhas) AS Ok),
     Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
@@ -556,13 +570,14 @@ BEGIN
     Contador AS (
         UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
          WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    SELECT R.Msg, R.Estado, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM,
+    SELECT R.Grupo, R.Falha, R.Dados, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM,
            (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.DocOrd), '{}') FROM D) AS Docs
       INTO vLin
       FROM (SELECT 1) U
-      LEFT JOIN LATERAL (SELECT F.Msg, F.Estado FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
-    IF vLin.Msg IS NOT NULL THEN
-        RAISE EXCEPTION '%', vLin.Msg USING ERRCODE = vLin.Estado;
+      LEFT JOIN LATERAL (SELECT F.Grupo, F.Falha, F.Dados FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
+    IF vLin.Grupo IS NOT NULL THEN
+        RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(vLin.Grupo, vLin.Falha, vLin.Dados)
+            USING ERRCODE = CASE WHEN vLin.Grupo = 1 AND vLin.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END;
     END IF;
     vDocs := vLin.Docs;
 
