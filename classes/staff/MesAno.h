@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class QLineEdit;
 
@@ -15,6 +16,8 @@ bool EmBranco(const QString& texto);
 // The first day of the month typed; after "Mês/Ano inválido." (not digits) or "Mês inválido." (outside 1 to
 // 12) an invalid date.
 QDate Le(const QString& texto);
+// A date of the chosen month bound to a statement; null before a month is chosen.
+inline QVariant DataOuNula(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
 // A "Mês/Ano" edit with its mask and name.
 QLineEdit* Campo(QWidget* dono, const char* nome);
 

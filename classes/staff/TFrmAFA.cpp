@@ -374,7 +374,6 @@ bool TFrmAFA::Confirma()
     }
     db::Connection& c = App::instance().DtbRADEZE();
     try {
-        db::Transaction t(c);
         db::Query q(c, QStringLiteral(R"(
 INSERT INTO TbFaltFunc (Num_REM, Dat_Falt, Hor_Ent1Exp, Hor_Sai1Exp, Hor_Ent2Exp, Hor_Sai2Exp, Flg_Abo, Flg_Des, Flg_Afs, Tot_Atr)
 SELECT :Num_REM, D.*
@@ -385,6 +384,7 @@ ON CONFLICT (Num_REM, Dat_Falt) DO UPDATE
    SET Hor_Ent1Exp = EXCLUDED.Hor_Ent1Exp, Hor_Sai1Exp = EXCLUDED.Hor_Sai1Exp, Hor_Ent2Exp = EXCLUDED.Hor_Ent2Exp,
        Hor_Sai2Exp = EXCLUDED.Hor_Sai2Exp, Flg_Abo = EXCLUDED.Flg_Abo, Flg_Des = EXCLUDED.Flg_Des,
        Flg_Afs = EXCLUDED.Flg_Afs, Tot_Atr = EXCLUDED.Tot_Atr)"));
+        db::Transaction t(c);
         q.bind("Num_REM", EdtREM->text())
             .bind("Datas", vetor(datas))
             .bind("Ent1", vetor(horas[0]))

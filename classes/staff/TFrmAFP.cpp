@@ -250,7 +250,9 @@ void TFrmAFP::Abre()
         for (Tipo tipo : {Tipo::Atraso, Tipo::Falta}) {
             db::QueryDataSet& q = tipo == Tipo::Falta ? *wwTbFaltProf : *wwTbAtrProf;
             q.close();
-            q.bind("Cod_Pro", codPro_).bind("Ini", ini_).bind("Fim", fim_).bind("Atrasos", tipo == Tipo::Atraso);
+            q.bind("Cod_Pro", codPro_)
+                .bind("Ini", mesano::DataOuNula(ini_))
+                .bind("Fim", mesano::DataOuNula(fim_)).bind("Atrasos", tipo == Tipo::Atraso);
             q.open();
             editor(tipo).editando = false;
             MostraLinha(tipo);
@@ -412,8 +414,8 @@ bool TFrmAFP::Grava(Tipo tipo)
                                                  ":Flg_TipFal, :Flg_Abo, :Cod_ProSbs, :Flg_TipSbs)");
     db::Connection& c = App::instance().DtbRADEZE();
     try {
-        db::Transaction t(c);
         db::Query q(c, sql);
+        db::Transaction t(c);
         const QString vazio;
         q.bind("Cod_Pro", codPro_)
             .bind("Num_Per", e.turmaRow.numPer)

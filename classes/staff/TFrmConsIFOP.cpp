@@ -221,8 +221,8 @@ void TFrmConsIFOP::ConsultaIFOP(bool daFilial)
                 .bind("Mes", datas_.mes)
                 .bind("Ano_Ant", datas_.anoAnt)
                 .bind("Mes_Ant", datas_.mesAnt)
-                .bind("Dat_IniBas", datas_.iniBas)
-                .bind("Dat_FimBas", datas_.fimBas);
+                .bind("Dat_IniBas", mesano::DataOuNula(datas_.iniBas))
+                .bind("Dat_FimBas", mesano::DataOuNula(datas_.fimBas));
             q->open();
         }
     } catch (const std::exception& e) {
@@ -236,8 +236,9 @@ bool TFrmConsIFOP::GeraParte(const QString& comando, QStringList* rotulos)
     db::Connection& c = App::instance().DtbRADEZE();
     try {
         ui::WaitCursor espera;
-        db::Transaction t(c);
+        // The statement outlives the transaction, so that it is freed after the rollback.
         db::Query q(c, comando);
+        db::Transaction t(c);
         q.bind("Ano", datas_.ano).bind("Mes", datas_.mes).exec();
         while (rotulos && q.next())
             rotulos->append(q.value(0).asString());
