@@ -410,3 +410,4 @@ void TFrmAFA::MostraHorario()
     TFrmDadosFunc dados(funcao_, horario_, this);
     ui::runModal(dados);
 }
+REGISTER_TABLE_SCREEN("TbFaltFunc", "AFA - ATRASOS E FALTAS DA ADMINISTRAÇÃO")

@@ -467,3 +467,4 @@ void TFrmAFP::ImprimeComprovante()
         erros::Mostra(ex);
     }
 }
+REGISTER_TABLE_SCREEN("TbFaltProf", "AFP - ATRASOS E FALTAS DOS PROFESSORES")
