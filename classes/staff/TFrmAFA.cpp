@@ -177,7 +177,7 @@ TFrmAFA::TFrmAFA(QWidget* parent) : QDialog(parent)
         layout->addWidget(new QLabel(QString::fromUtf8(nota), this));
 
     connect(EdtMesAno, &QLineEdit::editingFinished, this, [this] {
-        if (mesano::Le(EdtMesAno->text()) != mes_)
+        if (EdtMesAno->text() != mesAceito_)
             MudaMes();
     });
     connect(BtnFunc, &QPushButton::clicked, this, [this] {
@@ -203,6 +203,7 @@ bool TFrmAFA::MudaMes()
         EdtMesAno->setFocus();
         return false;
     }
+    mesAceito_ = EdtMesAno->text();
     mes_ = mes;
     while (linhas_.size() > mes.daysInMonth())
         delete linhas_.takeLast();
@@ -410,4 +411,3 @@ void TFrmAFA::MostraHorario()
     TFrmDadosFunc dados(funcao_, horario_, this);
     ui::runModal(dados);
 }
-REGISTER_TABLE_SCREEN("TbFaltFunc", "AFA - ATRASOS E FALTAS DA ADMINISTRAÇÃO")

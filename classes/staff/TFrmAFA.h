@@ -73,4 +73,6 @@ private:
     QString funcao_;
     expediente::Horario horario_;
     bool carregando_ = false;
+    // The month text last accepted: leaving the field unchanged reloads nothing.
+    QString mesAceito_;
 };

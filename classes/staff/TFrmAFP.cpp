@@ -204,7 +204,7 @@ TFrmAFP::TFrmAFP(QWidget* parent) : QDialog(parent)
     layout->addLayout(rodape);
 
     connect(EdtMesAno, &QLineEdit::editingFinished, this, [this] {
-        if (mesano::Le(EdtMesAno->text()) != ini_)
+        if (EdtMesAno->text() != mesAceito_)
             MudaMes();
     });
     connect(btnPro, &QPushButton::clicked, this, [this] {
@@ -231,6 +231,7 @@ bool TFrmAFP::MudaMes()
         EdtMesAno->setFocus();
         return false;
     }
+    mesAceito_ = EdtMesAno->text();
     ini_ = mes;
     fim_ = mes.addDays(mes.daysInMonth() - 1);
     Abre();
@@ -468,4 +469,3 @@ void TFrmAFP::ImprimeComprovante()
         erros::Mostra(ex);
     }
 }
-REGISTER_TABLE_SCREEN("TbFaltProf", "AFP - ATRASOS E FALTAS DOS PROFESSORES")

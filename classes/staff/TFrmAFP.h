@@ -84,4 +84,6 @@ private:
     Editor faltas_;
     int codPro_ = 0;
     QDate ini_, fim_;
+    // The month text last accepted: leaving the field unchanged reloads nothing.
+    QString mesAceito_;
 };
