@@ -92,6 +92,7 @@ QHash<QString, QString>& telas()
             {"TbLicMatLV", "LIÇÕES LIRVANE"},
             {"TbSesAgnLV", "AGENDA LIRVANE"},
             {"TbFaltProf", "FALTAS DOS PROFESSORES"},
+            {"TbFaltFunc", "AFA - ATRASOS E FALTAS DA ADMINISTRAÇÃO"},
             {"TbIFOPProfPag", "IFOP - PAGAMENTO DE PROFESSORES"},
             {"TbIFOPProfDes", "IFOP - PAGAMENTO DE PROFESSORES"},
             {"TbRetBcoErro", "RETORNO DA COBRANÇA BANCÁRIA"},

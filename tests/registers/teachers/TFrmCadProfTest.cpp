@@ -350,7 +350,7 @@ TEST_F(TFrmCadProfTest, ATeacherInUseIsNotDeletedAndAnUnusedOneGoesWithHisLists)
     professor(1, "ALVO");
     professor(2, "LIVRE");
     sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Pro, Flg_DiaAul) VALUES ('2004/1', 1, 1, 1, 1, '24')");
-    sql("INSERT INTO TbFaltProf (Cod_Pro, Cod_ProSbs) VALUES (9, 1)");
+    sql("INSERT INTO TbFaltProf (Cod_Pro, Qde_Min, Flg_TipFal, Flg_Abo, Cod_ProSbs, Flg_TipSbs) VALUES (9, 0, 'I', 'D', 1, 'CB')");
     sql("INSERT INTO TbDiplomas (Dsc_Dpl, Cod_Pro, Cod_Dpl) VALUES ('LETRAS', 1, 1), ('LETRAS', 2, 2)");
     sql("INSERT INTO TbPromoProf (Dat_Prm, Let, Cod_Pro) VALUES ('2004-01-01', 'A', 2)");
     sql("INSERT INTO TbDspTurProf (Num_Per, Cod_Pro, Flg_Seg) VALUES ('2004/1', 2, '1')");
