@@ -79,6 +79,18 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
     QryVerifIdAlu = consulta(QStringLiteral("QryVerifIdAlu"),
                              QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
     QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+    QryConVlrAcu = consulta(
+        QStringLiteral("QryConVlrAcu"),
+        QStringLiteral("SELECT substr(Num_Per, 1, 4) AS ANO, sum(Vlr_Acu) AS VLR_ACU, "
+                       "translate(to_char(sum(Vlr_Acu), 'FM999,999,990.00'), ',.', '.,') AS ValorPago "
+                       "FROM TbValorAcuPago WHERE Cod_Alu = :COD_ALU GROUP BY substr(Num_Per, 1, 4) ORDER BY 1"));
+    QryNiveis1 = consulta(QStringLiteral("QryNiveis1"),
+                          QStringLiteral("SELECT N.Cod_Cur AS COD_CUR, N.Num_Niv AS NUM_NIV, N.Sgl_Niv AS SGL_NIV, "
+                                         "N.Ord_Seq AS ORD_SEQ FROM TbNiveis N JOIN TbCursos C ON C.Cod_Cur = N.Cod_Cur "
+                                         "WHERE CASE WHEN coalesce(:TIP_CUR, '') = '' THEN C.Tip_Cur <> 'F' "
+                                         "ELSE C.Tip_Cur = :TIP_CUR END ORDER BY N.Ord_Seq"));
+    QryVerificaHEAnt = consulta(QStringLiteral("QryVerificaHEAnt"),
+                                QStringLiteral("SELECT Num_Per FROM TbMatricula WHERE Cod_Alu = :COD_ALU AND Num_Per < :NUM_PER"));
     criaConsultasFF();
 
     // Front desk.

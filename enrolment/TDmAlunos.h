@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantHash>
+
+#include <optional>
 
 namespace db {
 class QueryDataSet;
@@ -45,6 +50,9 @@ public:
     // Another student (:COD_ALU excluded) with the access identification :IdnAso.
     db::QueryDataSet* QryVerifIdAlu;
     db::QueryDataSet* QryIdAluno;
+    // What the student (:COD_ALU) paid per calendar year: ANO (the period's first four characters), VLR_ACU and
+    // its text ValorPago ("#,##0.00"), by year.
+    db::QueryDataSet* QryConVlrAcu;
 
     // Front desk: the entries of the list of interested people, of any period and kind, whose name ends with
     // :NOM_ALU (literally, without regard to case): NUM_PER, DAT, NOM_ALU, SGL_NIV, FLG_LIEV, COD_CUR, NUM_NIV,
@@ -84,6 +92,38 @@ public:
     enum class FlagFF { Multa, TarifaCobranca };
     void AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur, int plaPgto,
                      int numPar);
+
+    // --- The school history (HE) ---
+    // The key of one of a student's TbMatricula rows.
+    struct ChaveHE {
+        QString numPer;
+        int codCur = 0;
+        int numNiv = 0;
+        int numTur = 0;
+        bool operator==(const ChaveHE&) const = default;
+    };
+    // TbHE: the keys of the student's rows in key order, read through the student index, never by paging the table.
+    QList<ChaveHE> TbHE(int codAlu);
+    // One row by key, its columns by lower-case name; empty when there is none.
+    QVariantHash LinhaHE(const ChaveHE& chave, int codAlu);
+    // TbUnidades: the branch codes in code order.
+    QStringList TbUnidades();
+    // The level's grade-average formula (TbCDM.Dsc_CDM); empty when the level has no criterion.
+    QString QryAchaCDM(int codCur, int numNiv);
+    // Whether the class exists in TbTurmas.
+    bool QryAchaTurma(const ChaveHE& chave);
+    // COD_CUR, NUM_NIV, SGL_NIV, ORD_SEQ of the levels of the course type :TIP_CUR, or of every type but "F" when
+    // it is null, by sequence.
+    db::QueryDataSet* QryNiveis1;
+    // The student's (:COD_ALU) TbMatricula periods before :NUM_PER.
+    db::QueryDataSet* QryVerificaHEAnt;
+    // The eight exam marks and the final average of one row, null when empty, in the caller's transaction:
+    // Not_MPE, Not_NovMPE, Not_MPO, Not_NovMPO, Not_FE, Not_NovFE, Not_FO, Not_NovFO, Not_MF; Not_Did takes the
+    // final average on levels whose code begins with "QVDD" and keeps its value on every other level.
+    struct NotasHE {
+        std::optional<double> mpe, novMpe, mpo, novMpo, fe, novFe, fo, novFo, mf;
+    };
+    void QryUpdNotas(const ChaveHE& chave, int codAlu, const NotasHE& notas);
 
 private:
     void criaConsultasFF();

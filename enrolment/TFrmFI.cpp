@@ -9,9 +9,11 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "enrolment/EstadoBotao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"
+#include "enrolment/TFrmImpFI.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -41,7 +43,6 @@ REGISTER_TABLE_SCREEN("TbSaldoDebCre", "SALDO DEB/CRE")
 namespace {
 
 // Screens the record opens and that other areas provide; their buttons stay disabled until they exist.
-const QString kTelaImpressao = QStringLiteral("TFrmImpFI");
 const QString kTelaVlrPago = QStringLiteral("TFrmConVlrPag");
 const QString kTelaDebCre = QStringLiteral("TFrmConDebCre");
 const QString kTelaHomonimos = QStringLiteral("TFrmHomFI");
@@ -86,12 +87,6 @@ void pintaRotulo(QLabel* rotulo, bool habilitado)
 {
     rotulo->setEnabled(habilitado);
     rotulo->setStyleSheet(habilitado ? QStringLiteral("color: blue;") : QStringLiteral("color: grey;"));
-}
-
-void aplica(QPushButton* b, int estado, bool disponivel = true)
-{
-    if (estado != 2)
-        b->setEnabled(estado == 1 && disponivel);
 }
 
 bool temTela(const QString& tela)
@@ -311,7 +306,8 @@ void TFrmFI::montaBotoes(QBoxLayout* layout)
         if (GravaFI() && Origem == QLatin1String("FM"))
             accept();
     });
-    connect(BtnImprimir, &QPushButton::clicked, this, [this] { AbreTela(kTelaImpressao); });
+    connect(BtnImprimir, &QPushButton::clicked, this,
+            [this] { TFrmImpFI::Imprime(QStringLiteral("FI"), ValoresImpressao(), this); });
     connect(BtnVlrAcuPgo, &QPushButton::clicked, this, [this] { AbreTela(kTelaVlrPago); });
     connect(BtnSldDebCre, &QPushButton::clicked, this, [this] { AbreTela(kTelaDebCre); });
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmFI::ExcluiFI);
@@ -351,13 +347,13 @@ void TFrmFI::ligaAlteracoes()
 
 void TFrmFI::HabilitaBotoes(int gravar, int imprimir, int saldo, int vlrAcu, int excluir, int idAcesso)
 {
-    aplica(BtnGravar, gravar);
-    aplica(BtnImprimir, imprimir, temTela(kTelaImpressao));
-    aplica(BtnSldDebCre, saldo, temTela(kTelaDebCre));
-    aplica(BtnVlrAcuPgo, vlrAcu, temTela(kTelaVlrPago));
+    AplicaEstado(BtnGravar, gravar);
+    AplicaEstado(BtnImprimir, imprimir);
+    AplicaEstado(BtnSldDebCre, saldo, temTela(kTelaDebCre));
+    AplicaEstado(BtnVlrAcuPgo, vlrAcu, temTela(kTelaVlrPago));
     if (PanExcluir->isVisibleTo(this))
-        aplica(BtnExcluir, excluir);
-    aplica(BtnIdAcesso, idAcesso);
+        AplicaEstado(BtnExcluir, excluir);
+    AplicaEstado(BtnIdAcesso, idAcesso);
 }
 
 void TFrmFI::MarcaAlterado() { HabilitaBotoes(1, 1, 2, 2, 0, 2); }
@@ -764,8 +760,46 @@ void TFrmFI::AbreTela(const QString& nome)
     w->setProperty("CodAluno", EdtCodAlu->text().toInt());
     w->setProperty("NomAluno", EdtNomAlu->text());
     w->setProperty("Modo", QStringLiteral("FI"));
+    w->setProperty("Sexo", CmbSxo->currentText());
+    w->setProperty("SglUni", EdtUni->text().trimmed());
     if (auto* d = qobject_cast<QDialog*>(w.get()))
         ui::runModal(*d);
+}
+
+QVariantMap TFrmFI::ValoresImpressao() const
+{
+    const auto t = [](const QLineEdit* e) { return e->text().trimmed(); };
+    const QString res = RbtProprio->isChecked() ? QStringLiteral("A")
+                        : RbtPai->isChecked()   ? QStringLiteral("P")
+                        : RbtMae->isChecked()   ? QStringLiteral("M")
+                        : RbtOutro->isChecked() ? QStringLiteral("O")
+                                                : QString();
+    return {{QStringLiteral("Cod_Alu"), t(EdtCodAlu)},
+            {QStringLiteral("Nom_Alu"), t(EdtNomAlu)},
+            {QStringLiteral("sIdnAso"), IdnAsoAtual},
+            {QStringLiteral("Flg_Sxo"), CmbSxo->currentText()},
+            {QStringLiteral("Dat_Nas"), t(EdtDatNas)},
+            {QStringLiteral("Tel_Rsd"), t(EdtTelRsd)},
+            {QStringLiteral("Tel_Tra"), t(EdtTelTra)},
+            {QStringLiteral("Nom_Pai"), t(EdtNomPaiAlu)},
+            {QStringLiteral("Nom_Mae"), t(EdtNomMaeAlu)},
+            {QStringLiteral("Email_Alu"), t(EdtEmailAlu)},
+            {QStringLiteral("Flg_Res"), res},
+            {QStringLiteral("Nom_Res"), t(EdtNomRes)},
+            {QStringLiteral("Flg_SxoRes"), CmbSxoRes->currentText()},
+            {QStringLiteral("Num_CPFRes"), t(EdtCPFRes)},
+            {QStringLiteral("Email_Res"), t(EdtEmailRes)},
+            {QStringLiteral("End_Res"), t(EdtEndRes)},
+            {QStringLiteral("Bai_Res"), t(EdtBaiRes)},
+            {QStringLiteral("Cid_Res"), t(EdtCidRes)},
+            {QStringLiteral("UF_Res"), DkcUF->currentText()},
+            {QStringLiteral("CEP_Res"), MskCEP->hasAcceptableInput() ? t(MskCEP) : QString()},
+            {QStringLiteral("Tel_RsdRes"), t(EdtTelRsdRes)},
+            {QStringLiteral("Tel_TraRes"), t(EdtTelTraRes)},
+            {QStringLiteral("Flg_Cob"), CmbFlgCob->currentText()},
+            {QStringLiteral("sNomEsc"), t(EdtNomEsc)},
+            {QStringLiteral("sDscSer"), DkcSerie->currentText()},
+            {QStringLiteral("Dsc_Cmt"), MemCmt->toPlainText().trimmed()}};
 }
 
 bool TFrmFI::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QVariantMap>
 #include <QStringList>
 
 class CampoData;
@@ -55,6 +56,8 @@ public:
     bool CarregaFI(int codAlu);
     bool GravaFI();
     void ExcluiFI();
+    // The record as shown, keyed by TbAlunos' column names, for the printed record (TFrmImpFI mode "FI").
+    QVariantMap ValoresImpressao() const;
 
     // The age in whole calendar years on `hoje`; -1 without a birth date.
     static int Idade(const QDate& nascimento, const QDate& hoje);

@@ -9,6 +9,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "enrolment/EstadoBotao.h"
 #include "enrolment/PainelClicavel.h"
 #include "enrolment/TFrmDigFilial.h"
 #include "enrolment/TFrmFI.h"
@@ -34,12 +35,6 @@
 namespace {
 
 const QString kTelaHE = QStringLiteral("TFrmHE");
-
-void aplica(QWidget* w, int estado, bool disponivel = true)
-{
-    if (estado != 2)
-        w->setEnabled(estado == 1 && disponivel);
-}
 
 }  // namespace
 
@@ -153,12 +148,12 @@ QString TFrmTROU::PeriodoEscolhido() const { return ConvertePeriodo(CbxNumPer->c
 void TFrmTROU::HabilitaBotoes(int fch, int fi, int ff, int he, int transferir, int guia)
 {
     // The attendance sheet and the guide are not reachable from here yet.
-    aplica(BtnFCH, fch, false);
-    aplica(BtnFI, fi);
-    aplica(BtnFF, ff, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
-    aplica(BtnHE, he, TelaRegistrada(kTelaHE));
-    aplica(PanTROU, transferir);
-    aplica(PanGerImpGuia, guia, false);
+    AplicaEstado(BtnFCH, fch, false);
+    AplicaEstado(BtnFI, fi);
+    AplicaEstado(BtnFF, ff, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
+    AplicaEstado(BtnHE, he, TelaRegistrada(kTelaHE));
+    AplicaEstado(PanTROU, transferir);
+    AplicaEstado(PanGerImpGuia, guia, false);
 }
 
 void TFrmTROU::Pesquisa()

@@ -242,6 +242,19 @@ SELECT T.NUM_TUR, T.HOR_INI, T.HOR_FIM, P.NOM_HOR, T.FLG_DIAAUL, T.NUM_SAL, T.NU
  ORDER BY T.NUM_TUR)"), owner);
 }
 
+db::QueryDataSet* TDmOpePeriodo::QryPrcLiv(QObject* owner)
+{
+    return new db::QueryDataSet(conexao(), QStringLiteral(R"(
+SELECT P.Cod_Prd, P.Dsc_NF, P.Prc_Vis, P.Flg_Cjt, N.Cod_Cur AS Curso, N.Num_Niv AS Nivel, N.Sgl_Niv,
+       L.VlrPrcVisCjt, L.nVlrCjtPla1
+  FROM TbProdutos P
+  JOIN TbNiveis N ON N.Cod_Cur = P.Cod_Cur AND N.Num_Niv = P.Num_Niv
+  CROSS JOIN LATERAL SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis) L
+ WHERE P.Cod_Cur = :Cod_Cur AND P.Num_Niv = :Num_Niv AND P.Flg_Sit = 'A' AND P.Flg_TipPrd IN ('L', 'C')
+   AND coalesce(P.Sgl_Tip, '') NOT LIKE 'LP%' AND coalesce(P.Sgl_Tip, '') NOT LIKE 'TG%'
+ ORDER BY P.Cod_Prd)"), owner);
+}
+
 db::QueryDataSet* TDmOpePeriodo::QryFFAbe(QObject* owner)
 {
     auto* q = new db::QueryDataSet(conexao(), QStringLiteral(R"(

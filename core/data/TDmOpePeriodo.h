@@ -43,6 +43,10 @@ public:
     // DesPrcCjtPrz, PrcPrzCjtDes, VlrParc1Cjt ("2 x ..."), VlrParc3Cjt ("3 x ..." or "1 x ... + 2 x ...") and
     // the empty Nada; PrecoVenda is the exact price a sale takes (the single price, or a set's net cash price).
     static db::QueryDataSet* wwQryPrcProd(QObject* owner);
+    // The service contract's books and sets of one level (:Cod_Cur, :Num_Niv): active products of book kind ('L',
+    // 'C') whose Sgl_Tip begins neither with "LP" nor with "TG": Cod_Prd, Dsc_NF, Prc_Vis, Flg_Cjt, Curso, Nivel,
+    // Sgl_Niv, with SpCalculaLivro's single price VlrPrcVisCjt and set price of plan 1 nVlrCjtPla1; by code.
+    static db::QueryDataSet* QryPrcLiv(QObject* owner);
     // The running classes of a level (:NUM_PER, :COD_CUR, :NUM_NIV): not cancelled, last lesson not before the
     // server's today; with the teacher, the course type and, except for the Lirvane line ("F"), the texts
     // CodTurma, DiasAula, VagasDisp and Num_Sala.

@@ -20,6 +20,9 @@ public:
     // Every column of the instalments of one enrolment (:Cod_Alu, :Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur),
     // in plan and instalment order.
     static db::QueryDataSet* QryFF(QObject* owner);
+    // The record of one student (:Cod_Alu) as the transfer prints it: TbAlunos' columns with the school's name
+    // sNomEsc and the grade's sDscSer; never the access password.
+    static db::QueryDataSet* QryFI(QObject* owner);
     // Copies a transferred student's results into one enrolment; the values by column name.
     static void QryUpdFMTROU(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
                              const QVariantHash& valores);

@@ -19,7 +19,7 @@ std::unique_ptr<db::Query> abre(const QString& sql, const QList<QPair<QString, Q
 
 std::unique_ptr<db::Query> QryInfUnid(const QString& unidade)
 {
-    return abre("SELECT Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni, "
+    return abre("SELECT Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni, Bai, Cid, UF, CEP, "
                 "       Bai || ' - ' || Cid || ' - ' || UF AS Resto_End "
                 "FROM TbUnidades WHERE Sgl_Uni = :Unidade",
                 {{"Unidade", unidade}});
@@ -32,6 +32,37 @@ std::unique_ptr<db::Query> QryDadosAluno(int codAlu)
                 "       Tel_Rsd, Tel_Tra "
                 "FROM TbAlunos WHERE Cod_Alu = :Cod_Alu",
                 {{"Cod_Alu", codAlu}});
+}
+
+std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV)
+{
+    return abre("SELECT M.*, A.Nom_Alu, C.Dsc_Cur, U.Nom_Ope, "
+                "       CASE WHEN M.Num_Per = :PerLV THEN N.Sgl_Niv ELSE N.Sgl_Niv || '.' || M.Num_Tur END AS Turma, "
+                "       split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) AS Periodo, "
+                "       CASE M.Flg_Uni WHEN 'F' THEN 'FILIAL' WHEN 'Q' THEN 'FRANQUIA' ELSE '' END AS Unidade, "
+                "       CASE M.Flg_Apr WHEN 'A' THEN 'APROVADO' WHEN 'R' THEN 'REPROVADO' ELSE '' END AS AprovRepr "
+                "FROM TbMatricula M JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu "
+                "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                "JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur LEFT JOIN TbUnidades U ON U.Sgl_Uni = M.Sgl_Uni "
+                "WHERE M.Cod_Alu = :Cod_Alu ORDER BY M.Num_Per DESC, N.Ord_Seq",
+                {{"Cod_Alu", codAlu}, {"PerLV", numPerLV}});
+}
+
+std::unique_ptr<db::Query> QryMatriculasAlu(int codAlu, const QString& numPerLV)
+{
+    return abre("SELECT M.Num_Per, N.Sgl_Niv || '.' || M.Num_Tur AS Sgl_Tur, T.Hor_Ini, T.Hor_Fim, T.Flg_DiaAul, "
+                "       M.Cod_Cur, M.Num_Niv, M.Num_Tur, N.Sgl_Niv, C.Dsc_Cur, I.Dsc_Idi, "
+                "       CASE WHEN M.Num_Per = :PerLV THEN 'LV' "
+                "            ELSE split_part(M.Num_Per, '/', 2) || '/' || split_part(M.Num_Per, '/', 1) END AS Periodo "
+                "FROM TbMatricula M "
+                "JOIN TbTurmas T ON T.Num_Per = M.Num_Per AND T.Cod_Cur = M.Cod_Cur AND T.Num_Niv = M.Num_Niv "
+                "     AND T.Num_Tur = M.Num_Tur "
+                "JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
+                "JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur LEFT JOIN TbIdiomas I ON I.Cod_Idi = C.Cod_Idi "
+                "WHERE M.Cod_Alu = :Cod_Alu AND btrim(M.Flg_Mat) IN ('PM', 'MP', 'MD') AND M.Via_HE = 'N' "
+                "  AND btrim(M.Sgl_Uni) = (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1) "
+                "ORDER BY M.Num_Per, N.Ord_Seq",
+                {{"Cod_Alu", codAlu}, {"PerLV", numPerLV}});
 }
 
 std::unique_ptr<db::Query> QryParametros(const QString& unidade)

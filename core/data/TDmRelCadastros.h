@@ -9,11 +9,21 @@
 // parameters and hands it to the report; the caller closes it by letting it go.
 namespace TDmRelCadastros {
 
-// The branch block of receipts, letters and printouts: Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni and
-// Resto_End (district - city - state) of one branch.
+// The branch block of receipts, letters, contracts and printouts: Tel, Raz_Soc, CGC, Ins_Est, Ins_Mun, End_Uni,
+// Bai, Cid, UF, CEP and Resto_End (district - city - state) of one branch.
 std::unique_ptr<db::Query> QryInfUnid(const QString& unidade);
 // The addressee block of letters and declarations: a student's name, address, responsible party and contacts.
 std::unique_ptr<db::Query> QryDadosAluno(int codAlu);
+// The school history report: a student's TbMatricula rows with Nom_Alu, the class text Turma (level "." class,
+// the level alone in the course line's pseudo-period :NumPerLV), Periodo (term/year), Dsc_Cur, the branch name
+// Nom_Ope, Unidade ("FILIAL" or "FRANQUIA"), AprovRepr ("APROVADO", "REPROVADO" or empty) and the marks;
+// newest period first, then level order.
+std::unique_ptr<db::Query> QryHE(int codAlu, const QString& numPerLV);
+// A student's enrolments of the own branch (Via_HE "N", the parameter row's branch) in "PM", "MP" or "MD" whose
+// class exists: Num_Per, Sgl_Tur (level "." class), Hor_Ini, Hor_Fim, Flg_DiaAul, Cod_Cur, Num_Niv, Num_Tur,
+// Sgl_Niv, Dsc_Cur, Dsc_Idi and Periodo (term/year, "LV" in the course line's pseudo-period :NumPerLV); by period
+// and level order. History rows of other units are no enrolments here.
+std::unique_ptr<db::Query> QryMatriculasAlu(int codAlu, const QString& numPerLV);
 // The sale parameters of the branch's parameter row.
 std::unique_ptr<db::Query> QryParametros(const QString& unidade);
 
