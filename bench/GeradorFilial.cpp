@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 
 void GeradorFilial::gera(db::Connection& c, int semente)
 {
@@ -108,4 +109,65 @@ void GeradorFilial::gera(db::Connection& c, int semente)
     c.execute("DROP TABLE pagas");
     c.execute("DROP TABLE periodos");
     c.execute("ANALYZE");
+}
+
+void GeradorFilial::geraPessoal(db::Connection& c)
+{
+    const QStringList sql = {
+        "UPDATE TbUnidades SET Cod_Cnt = '123', Cod_Emp = '002'",
+        "UPDATE TbParametros SET Dia_BasIFOP = 20",
+        "INSERT INTO TbProfessor (Cod_Pro, Num_Rem, Num_RemQUIB, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, "
+        "Cod_UF, CEP) SELECT p, 'R' || lpad(p::text, 6, '0'), 'Q' || lpad(p::text, 6, '0'), 'PROFESSOR ' || p, "
+        "'PROF' || p, 'A', 'F', 'RUA', 'RIO', 'RJ', '20000-000' FROM generate_series(1, 60) p",
+        "INSERT INTO TbPromoProf (Dat_Prm, Let, Cod_Pro) SELECT DATE '2015-01-01' + k * 700, chr(65 + k), p "
+        "FROM generate_series(1, 60) p, generate_series(0, p % 4) k",
+        // 72 more classes of the last period, some with a break, a few enrolled students each.
+        "INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Dat_PriAul, Dat_UltAul, "
+        "Hor_Ini, Hor_Fim, Num_Itv, Num_Sal, Sgl_Uni, Cod_UF) SELECT '2024/3', cur, niv, tur, "
+        "CASE tur % 3 WHEN 0 THEN '24' WHEN 1 THEN '35' ELSE '7' END, 20, "
+        "CASE WHEN tur > 13 THEN DATE '2024-10-07' ELSE DATE '2024-09-02' END, DATE '2024-12-20', "
+        "make_time(7 + tur, 0, 0), make_time(8 + tur, 30, 0), CASE WHEN tur % 2 = 0 THEN 10 END, tur, 'CTR', 'RJ' "
+        "FROM (VALUES (1), (2)) c(cur), generate_series(1, 4) niv, generate_series(7, 15) tur",
+        "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
+        "Dsc_TPM, Per_Des, Flg_DatVen) SELECT '2024/3', cur, niv, tur, 3000 + cur * 1000 + niv * 100 + tur * 5 + k, "
+        "'F', 'CTR', 'MP', 5, 'PLANO', 0, 'PA' FROM (VALUES (1), (2)) c(cur), generate_series(1, 4) niv, "
+        "generate_series(7, 14) tur, generate_series(0, 3) k",
+        "UPDATE TbTurmas SET Cod_Pro = 1 + (Cod_Cur * 40 + Num_Niv * 15 + Num_Tur) % 60 WHERE Num_Per = '2024/3'",
+        "UPDATE TbTurmas SET Dat_Can = DATE '2024-09-16' + Num_Tur WHERE Num_Per = '2024/3' AND Num_Tur IN (3, 9) "
+        "AND Num_Niv = 2",
+        "INSERT INTO TbDatSemAula (Num_Per, Dat_SemAul) VALUES ('2024/3', '2024-10-14'), ('2024/3', '2024-10-15'), "
+        "('2024/3', '2024-11-15') ON CONFLICT DO NOTHING",
+        // September's payments, as a generation of that month left them.
+        "INSERT INTO TbIFOPProfPag (Num_Per, Cod_Cnt, Ano, Mes, Num_REM, Cod_Cur, Num_Niv, Num_Tur, Tip_Cur, Tip_Rmn, "
+        "Dur_Tot) SELECT Num_Per, '123', 2024, 9, 'R' || lpad(Cod_Pro::text, 6, '0'), Cod_Cur, Num_Niv, Num_Tur, '1', "
+        "'PC', 600 FROM TbTurmas WHERE Num_Per = '2024/3' AND Dat_PriAul < DATE '2024-10-01' AND Num_Tur % 4 <> 0",
+        "INSERT INTO TbFuncionarios (Num_REM, Nom_Func, Hor_Ini1Exp, Hor_Fim1Exp, Hor_Ini2Exp, Hor_Fim2Exp, "
+        "Hor_Ini1ExpSab, Hor_Fim1ExpSab, Dsc_Fun) SELECT 'F' || lpad(f::text, 6, '0'), 'FUNCIONARIO ' || f, "
+        "TIMESTAMP '1900-01-01 08:00' + (f % 3) * interval '1 hour', TIMESTAMP '1900-01-01 12:00', "
+        "TIMESTAMP '1900-01-01 13:00', TIMESTAMP '1900-01-01 17:00' + (f % 2) * interval '1 hour', "
+        "CASE WHEN f % 2 = 0 THEN TIMESTAMP '1900-01-01 08:00' END, CASE WHEN f % 2 = 0 THEN TIMESTAMP '1900-01-01 12:00' END, "
+        "'AUXILIAR' FROM generate_series(1, 30) f",
+        "INSERT INTO TbFaltFunc (Num_REM, Dat_Falt, Hor_Ent1Exp, Flg_Abo, Flg_Des, Flg_Afs, Tot_Atr) "
+        "SELECT F.Num_REM, d::date, CASE WHEN r < 0.1 THEN F.Hor_Ini1Exp + interval '15 minutes' END, "
+        "CASE WHEN r BETWEEN 0.1 AND 0.13 THEN 'S' ELSE 'N' END, CASE WHEN r BETWEEN 0.13 AND 0.15 THEN 'S' ELSE 'N' END, "
+        "CASE WHEN r BETWEEN 0.15 AND 0.17 THEN 'S' ELSE 'N' END, CASE WHEN r < 0.1 THEN 15 ELSE 0 END "
+        "FROM TbFuncionarios F, generate_series(DATE '2024-09-01', DATE '2024-10-31', interval '1 day') d, "
+        "LATERAL (SELECT random() + 0 * length(F.Num_REM) AS r) x WHERE extract(isodow FROM d) <> 7",
+        // Lateness, absences with and without substitutes, on class days of the base period.
+        "INSERT INTO TbFaltProf (Cod_Pro, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Qde_Min, Flg_TipFal, Flg_Abo, "
+        "Cod_ProSbs, Flg_TipSbs) SELECT T.Cod_Pro, T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, d::date, "
+        "CASE k WHEN 0 THEN 10 WHEN 1 THEN 0 WHEN 2 THEN 40 ELSE 0 END, CASE k WHEN 0 THEN NULL WHEN 2 THEN 'P' ELSE 'I' END, "
+        "CASE k WHEN 0 THEN NULL WHEN 3 THEN 'A' ELSE 'D' END, CASE WHEN k IN (1, 2) THEN 1 + T.Cod_Pro % 59 END, "
+        "CASE k WHEN 1 THEN 'CB' WHEN 2 THEN 'SB' END "
+        "FROM TbTurmas T, generate_series(DATE '2024-09-21', DATE '2024-10-20', interval '1 day') d, "
+        "LATERAL (SELECT (extract(doy FROM d)::integer + T.Num_Tur) % 4 AS k) x "
+        "WHERE T.Num_Per = '2024/3' AND T.Cod_Pro IS NOT NULL AND strpos(T.Flg_DiaAul, (extract(dow FROM d)::integer + 1)::text) > 0 "
+        "AND d BETWEEN T.Dat_PriAul AND T.Dat_UltAul AND (extract(doy FROM d)::integer + T.Num_Tur * 3) % 5 = 0",
+        "INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) "
+        "SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur, DATE '2024-09-25' + Num_Tur, 1 + (Cod_Pro + 7) % 60, "
+        "CASE WHEN Num_Tur % 3 = 0 THEN 'N' ELSE 'S' END FROM TbTurmas WHERE Num_Per = '2024/3' AND Num_Niv IN (1, 3)",
+        "ANALYZE",
+    };
+    for (const QString& s : sql)
+        c.execute(s);
 }

@@ -17,4 +17,11 @@ struct GeradorFilial {
     static constexpr const char* kUltimoPeriodo = "2024/3";
 
     static void gera(db::Connection& c, int semente);
+
+    // The staff time of the last period over a generated branch (accounting code "123", employer "002", IFOP
+    // base day 20): 60 teachers with REM numbers and promotions teaching its 48 classes and 72 more (120), 30
+    // employees with their shifts and every working day of September and October 2024 (lateness, excused, to
+    // discount, leave), teacher lateness and absences with substitutes, paid extra lessons, cancelled classes and
+    // days without class.
+    static void geraPessoal(db::Connection& c);
 };
