@@ -1,6 +1,7 @@
 #include "classes/grades/MotorCDM.h"
 
 #include "core/data/UtilitBD.h"
+#include "core/session/App.h"
 #include "platform/db/Query.h"
 
 #include <QRegularExpression>
@@ -129,6 +130,13 @@ bool LeNota(const QString& texto, Nota* nota)
         return false;
     *nota = QString(t).replace(',', '.').toDouble();
     return true;
+}
+
+QString FormataNota(Nota nota)
+{
+    if (!nota)
+        return {};
+    return QString::number(*nota, 'f', 2).replace('.', App::instance().numberFormat.decimal);
 }
 
 Nota NotaEfetiva(Nota primeira, Nota nova)

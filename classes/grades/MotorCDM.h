@@ -25,6 +25,9 @@ const QStringList& ColunasDoTipo(Tipo tipo);
 // Marks typed as "7,5" or "7.5"; an empty text is null. Anything else gives false.
 bool LeNota(const QString& texto, Nota* nota);
 
+// A mark as the screens show it: two decimals with the program's decimal separator; empty when null.
+QString FormataNota(Nota nota);
+
 Nota NotaEfetiva(Nota primeira, Nota nova);
 Nota MediaTrabalhos(const QList<Nota>& componentes);
 
