@@ -4,6 +4,9 @@
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
@@ -175,18 +178,25 @@ Turma Turma::Carrega(db::Connection& c, const QString& numPer, int codCur, int n
     chave(q, t).exec();
     if (!q.first())
         return t;
-    t.sglCur = q.value(0).asString().trimmed();
-    t.notApr = q.value(1).asFloat();
-    t.formula = q.value(2).asString();
-    t.tipo = TipoDoCurso(t.sglCur);
-    if (t.tipo != Tipo::DD) {
-        try {
-            t.nomes = NomesDaFormula(t.formula);
-        } catch (const db::DbError& e) {
-            t.erroFormula = e.message();
-        }
-    }
+    t.DefineFormula(q.value(0).asString(), q.value(1).asFloat(), q.value(2).asString());
     return t;
+}
+
+void Turma::DefineFormula(const QString& sgl, double aprovacao, const QString& dscCdm)
+{
+    sglCur = sgl.trimmed();
+    notApr = aprovacao;
+    formula = dscCdm;
+    tipo = TipoDoCurso(sglCur);
+    nomes.clear();
+    erroFormula.clear();
+    if (tipo == Tipo::DD)
+        return;
+    try {
+        nomes = NomesDaFormula(formula);
+    } catch (const db::DbError& e) {
+        erroFormula = e.message();
+    }
 }
 
 bool Turma::ProvaNaFormula(const QString& nome) const
@@ -338,62 +348,84 @@ bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QStr
     return true;
 }
 
-int Recalcula(db::Connection& c, const Turma& t)
+int Recalcula(db::Connection& c, const Turma& chave)
 {
-    if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
-        throw db::DbError(t.erroFormula);
-    db::Transaction tr(c);
-    db::Query le(c, "SELECT " + kColunasLidas + kDaTurma +
-                        " AND Sgl_Uni = :Sgl_Uni AND Via_HE = 'N' AND coalesce(Flg_Mat, '') <> 'PM' "
-                        "ORDER BY Cod_Alu FOR UPDATE");
-    chave(le, t).bind("Sgl_Uni", t.sglUni).exec();
-    QList<QVariant> alunos, medTra, medPrv, mf, apr, fec;
-    while (le.next()) {
-        const Linha l = linhaDe(le.record());
-        const QString s = status(l);
-        if (s == "MT" || s == "TROU")
-            continue;
-        const Resultado r = Calcula(t, l);
-        QVariant novoTra = t.tipo == Tipo::AACS || t.tipo == Tipo::LG ? real(r.medTra) : l.value("NOT_MEDTRA");
-        QVariant novoPrv = t.tipo == Tipo::DD ? l.value("NOT_MEDPRV") : real(r.medPrv);
-        QVariant novoMF = l.value("NOT_MF"), novoApr = l.value("FLG_APR"), novoFec = l.value("FLG_FEC");
-        if (s == "APR" && !r.media) {
-            novoMF = novoApr = novoFec = QVariant();
-        } else if (s != "APR" && s != "REPR") {
-            novoMF = real(r.media);
-            novoApr = texto(r.veredito);
-            if (s.isEmpty() && r.veredito == "A")
-                novoFec = QStringLiteral("APR");
+    // The class's formula and rows are read together; the write then takes only the rows still as they were
+    // read (their version), so that a mark written meanwhile by another workstation is never overwritten with
+    // an average of the old marks: such a row is read and computed again.
+    static const QString versao = QStringLiteral(
+        "md5(ROW(M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO, M.Not_FE, M.Not_NovFE, M.Not_FO, M.Not_NovFO, "
+        "M.Not_ILP, M.Not_ASS, M.Not_ClassPart, M.Not_TermPaper, M.Not_CompAR, M.Not_LGP, M.Not_Did, M.Not_MedTra, "
+        "M.Not_MedPrv, M.Not_MF, M.Flg_Apr, M.Flg_Fec)::text)");
+    static const QString leitura =
+        "WITH L AS (SELECT " + QString(kColunasLidas).replace(", ", ", M.").prepend("M.") + ", " + versao +
+        " AS Versao FROM TbMatricula M WHERE M.Num_Per = $1 AND M.Cod_Cur = $2 AND M.Num_Niv = $3 AND M.Num_Tur = $4 "
+        "AND M.Sgl_Uni = $5 AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM') "
+        "SELECT C.Sgl_Cur, N.Not_Apr, D.Dsc_CDM, (SELECT json_agg(L ORDER BY L.Cod_Alu) FROM L) AS Linhas "
+        "FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
+        "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM "
+        "WHERE T.Num_Per = $1 AND T.Cod_Cur = $2 AND T.Num_Niv = $3 AND T.Num_Tur = $4";
+    static const QString gravacao = "WITH U AS (UPDATE TbMatricula M SET Not_MedTra = v.Tra, Not_MedPrv = v.Prv, "
+                                    "Not_MF = v.MF, Flg_Apr = v.Apr, Flg_Fec = v.Fec "
+                                    "FROM unnest($1::integer[], $2::double precision[], $3::double precision[], "
+                                    "$4::double precision[], $5::text[], $6::text[], $7::text[]) "
+                                    "AS v(Cod_Alu, Tra, Prv, MF, Apr, Fec, Versao) "
+                                    "WHERE M.Num_Per = $8 AND M.Cod_Cur = $9 AND M.Num_Niv = $10 AND M.Num_Tur = $11 "
+                                    "AND M.Cod_Alu = v.Cod_Alu AND " + versao + " = v.Versao RETURNING 1) "
+                                    "SELECT count(*) FROM U";
+    const QVariantList turma = {chave.numPer, chave.codCur, chave.numNiv, chave.numTur};
+    int escritas = 0;
+    for (int leituras = 0; leituras < 3; ++leituras) {
+        const QSqlRecord r = c.execParams(leitura, turma + QVariantList{chave.sglUni});
+        if (r.isEmpty())
+            return escritas;
+        Turma t = chave;
+        t.DefineFormula(r.value(0).toString(), r.value(1).toDouble(), r.value(2).toString());
+        if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
+            throw db::DbError(t.erroFormula);
+        QList<QVariant> alunos, medTra, medPrv, mf, apr, fec, versoes;
+        for (const QJsonValue& j : QJsonDocument::fromJson(r.value(3).toString().toUtf8()).array()) {
+            Linha l;
+            const QJsonObject o = j.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it)
+                l.insert(it.key().toUpper(), it.value().isNull() ? QVariant() : it.value().toVariant());
+            const QString s = status(l);
+            if (s == "MT" || s == "TROU")
+                continue;
+            const Resultado res = Calcula(t, l);
+            QVariant novoTra = t.tipo == Tipo::AACS || t.tipo == Tipo::LG ? real(res.medTra) : l.value("NOT_MEDTRA");
+            QVariant novoPrv = t.tipo == Tipo::DD ? l.value("NOT_MEDPRV") : real(res.medPrv);
+            QVariant novoMF = l.value("NOT_MF"), novoApr = l.value("FLG_APR"), novoFec = l.value("FLG_FEC");
+            if (s == "APR" && !res.media) {
+                novoMF = novoApr = novoFec = QVariant();
+            } else if (s != "APR" && s != "REPR") {
+                novoMF = real(res.media);
+                novoApr = texto(res.veredito);
+                if (s.isEmpty() && res.veredito == "A")
+                    novoFec = QStringLiteral("APR");
+            }
+            if (mesmo(novoTra, l.value("NOT_MEDTRA")) && mesmo(novoPrv, l.value("NOT_MEDPRV")) &&
+                mesmo(novoMF, l.value("NOT_MF")) && mesmo(novoApr, l.value("FLG_APR")) &&
+                mesmo(novoFec, l.value("FLG_FEC")))
+                continue;
+            alunos << l.value("COD_ALU").toInt();
+            medTra << novoTra;
+            medPrv << novoPrv;
+            mf << novoMF;
+            apr << novoApr;
+            fec << novoFec;
+            versoes << l.value("VERSAO");
         }
-        if (mesmo(novoTra, l.value("NOT_MEDTRA")) && mesmo(novoPrv, l.value("NOT_MEDPRV")) &&
-            mesmo(novoMF, l.value("NOT_MF")) && mesmo(novoApr, l.value("FLG_APR")) && mesmo(novoFec, l.value("FLG_FEC")))
-            continue;
-        alunos << l.value("COD_ALU");
-        medTra << novoTra;
-        medPrv << novoPrv;
-        mf << novoMF;
-        apr << novoApr;
-        fec << novoFec;
+        if (alunos.isEmpty())
+            return escritas;
+        const QSqlRecord u = c.execParams(gravacao, QVariantList{vetor(alunos), vetor(medTra), vetor(medPrv), vetor(mf),
+                                                                 vetor(apr), vetor(fec), vetor(versoes)} + turma);
+        const int n = u.value(0).toInt();
+        escritas += n;
+        if (n == alunos.size())
+            return escritas;
     }
-    if (!alunos.isEmpty()) {
-        db::Query grava(c, "UPDATE TbMatricula M SET Not_MedTra = v.Tra, Not_MedPrv = v.Prv, Not_MF = v.MF, "
-                           "Flg_Apr = v.Apr, Flg_Fec = v.Fec "
-                           "FROM unnest(CAST(:Alunos AS integer[]), CAST(:Tra AS double precision[]), "
-                           "CAST(:Prv AS double precision[]), CAST(:MF AS double precision[]), CAST(:Apr AS text[]), "
-                           "CAST(:Fec AS text[])) AS v(Cod_Alu, Tra, Prv, MF, Apr, Fec) "
-                           "WHERE M.Num_Per = :Num_Per AND M.Cod_Cur = :Cod_Cur AND M.Num_Niv = :Num_Niv "
-                           "AND M.Num_Tur = :Num_Tur AND M.Cod_Alu = v.Cod_Alu");
-        chave(grava, t)
-            .bind("Alunos", vetor(alunos))
-            .bind("Tra", vetor(medTra))
-            .bind("Prv", vetor(medPrv))
-            .bind("MF", vetor(mf))
-            .bind("Apr", vetor(apr))
-            .bind("Fec", vetor(fec))
-            .exec();
-    }
-    tr.commit();
-    return alunos.size();
+    return escritas;
 }
 
 }  // namespace cdm

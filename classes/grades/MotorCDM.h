@@ -49,6 +49,8 @@ struct Turma {
     // Reads the class, level and formula; a class without its row is a regular one with no formula.
     static Turma Carrega(db::Connection& c, const QString& numPer, int codCur, int numNiv, int numTur,
                          const QString& sglUni);
+    // The course acronym, pass mark and formula of the level: the kind and the formula's names follow.
+    void DefineFormula(const QString& sgl, double aprovacao, const QString& dscCdm);
     bool ProvaNaFormula(const QString& nome) const;
 };
 
@@ -79,8 +81,9 @@ void GravaNota(db::Connection& c, const Turma& t, int codAlu, const QString& col
 // nothing; false when nothing was written.
 bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QString& coluna, double valor);
 
-// Brings the stored averages, verdicts and closings of the class up to date in one transaction: only the rows
-// that change are written. Returns how many were.
-int Recalcula(db::Connection& c, const Turma& t);
+// Brings the stored averages, verdicts and closings of the class (its key and branch; the level's formula is read
+// again) up to date in one statement: only the rows that change are written. A refused formula or a division by
+// zero throws db::DbError before anything is written. Returns how many rows were.
+int Recalcula(db::Connection& c, const Turma& chave);
 
 }  // namespace cdm

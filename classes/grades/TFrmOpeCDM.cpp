@@ -1,6 +1,7 @@
 #include "classes/grades/TFrmOpeCDM.h"
 
 #include "classes/grades/TFrmCDMab.h"
+#include "classes/grades/PeriodoOutro.h"
 #include "classes/grades/TFrmDigNota.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
@@ -37,8 +38,6 @@ struct Coluna {
     QString campo;  // upper case; empty for a blank separator column
     QString titulo;
 };
-
-const QString kOutro = QStringLiteral("<Outro>");
 
 QList<Coluna> colunas(cdm::Tipo tipo)
 {
@@ -113,7 +112,7 @@ TFrmOpeCDM::TFrmOpeCDM(QWidget* parent) : QWidget(parent)
     const SessionState& s = App::instance().session();
     PnInfFalta->setVisible(s.Flg_Fch != "S");
     PreenchePeriodos(s.Num_PerAtu, CbxNumPer, 1, 9, 9);
-    CbxNumPer->addItem(kOutro);
+    periodo_outro::Acrescenta(CbxNumPer);
     {
         const QSignalBlocker b(CbxNumPer);
         SelecionaItemCombo(CbxNumPer, ConvertePeriodo(s.Num_PerAtu, 1));
@@ -260,34 +259,14 @@ QString TFrmOpeCDM::PeriodoArmazenado() const { return ConvertePeriodo(CbxNumPer
 
 void TFrmOpeCDM::PeriodoEscolhido(int indice)
 {
-    if (CbxNumPer->itemText(indice) == kOutro) {
-        CbxNumPer->setCurrentIndex(-1);
-        MskPeriodo->show();
-        MskPeriodo->setFocus();
-        return;
-    }
-    MskPeriodo->hide();
-    CarregaTurmaCDM();
+    if (!periodo_outro::Escolhido(CbxNumPer, MskPeriodo, indice))
+        CarregaTurmaCDM();
 }
 
 void TFrmOpeCDM::PeriodoDigitado()
 {
-    const QString t = MskPeriodo->text();
-    if (t.size() < 6)
+    if (!periodo_outro::Digitado(CbxNumPer, MskPeriodo))
         return;
-    if (t.trimmed() == "/" || t.at(0) < '1' || t.at(0) > '8') {
-        ui::Prompts::error(QStringLiteral("Período inválido."));
-        MskPeriodo->clear();
-        MskPeriodo->setFocus();
-        return;
-    }
-    CbxNumPer->setCurrentIndex(-1);
-    CbxNumPer->setEditText(t);
-    if (CbxNumPer->findText(' ' + t) < 0)
-        CbxNumPer->insertItem(CbxNumPer->count() - 1, ' ' + t);
-    SelecionaItemCombo(CbxNumPer, t);
-    MskPeriodo->clear();
-    MskPeriodo->hide();
     CarregaTurmaCDM();
     BtnTurma->setFocus();
 }
