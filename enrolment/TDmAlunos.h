@@ -102,8 +102,11 @@ public:
         int numTur = 0;
         bool operator==(const ChaveHE&) const = default;
     };
-    // TbHE: the keys of the student's rows in key order, read through the student index, never by paging the table.
-    QList<ChaveHE> TbHE(int codAlu);
+    // TbHE: the student's rows in key order, their columns by lower-case name, read in one statement through the
+    // student index, never by paging the table.
+    QList<QVariantHash> TbHE(int codAlu);
+    // The key of a row of TbHE or LinhaHE.
+    static ChaveHE ChaveDaLinha(const QVariantHash& linha);
     // One row by key, its columns by lower-case name; empty when there is none.
     QVariantHash LinhaHE(const ChaveHE& chave, int codAlu);
     // TbUnidades: the branch codes in code order.

@@ -25,30 +25,50 @@ db::Query& ChaveLigada(db::Query& q, const TDmAlunos::ChaveHE& c, int codAlu)
 const QString kChave = QStringLiteral(
     "Num_Per = :NUM_PER AND Cod_Cur = :COD_CUR AND Num_Niv = :NUM_NIV AND Num_Tur = :NUM_TUR AND Cod_Alu = :COD_ALU");
 
+// The result's column names in lower case, read once for all its rows.
+QStringList Nomes(const db::Query& q)
+{
+    const QSqlRecord r = q.record();
+    QStringList nomes;
+    for (int i = 0; i < r.count(); ++i)
+        nomes << r.fieldName(i).toLower();
+    return nomes;
+}
+
+QVariantHash Colunas(db::Query& q, const QStringList& nomes)
+{
+    QVariantHash linha;
+    linha.reserve(nomes.size());
+    for (int i = 0; i < nomes.size(); ++i)
+        linha.insert(nomes.at(i), q.raw().value(i));
+    return linha;
+}
+
 }  // namespace
 
-QList<TDmAlunos::ChaveHE> TDmAlunos::TbHE(int codAlu)
+QList<QVariantHash> TDmAlunos::TbHE(int codAlu)
 {
-    db::Query q(conexao(), QStringLiteral("SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur FROM TbMatricula "
-                                          "WHERE Cod_Alu = :COD_ALU ORDER BY Num_Per, Cod_Cur, Num_Niv, Num_Tur"));
+    db::Query q(conexao(), QStringLiteral("SELECT * FROM TbMatricula WHERE Cod_Alu = :COD_ALU "
+                                          "ORDER BY Num_Per, Cod_Cur, Num_Niv, Num_Tur"));
     q.bind(QStringLiteral("COD_ALU"), codAlu).exec();
-    QList<ChaveHE> chaves;
+    const QStringList nomes = Nomes(q);
+    QList<QVariantHash> linhas;
     while (q.next())
-        chaves.append({q.value(0).asString(), q.value(1).asInt(), q.value(2).asInt(), q.value(3).asInt()});
-    return chaves;
+        linhas.append(Colunas(q, nomes));
+    return linhas;
+}
+
+TDmAlunos::ChaveHE TDmAlunos::ChaveDaLinha(const QVariantHash& l)
+{
+    return {l.value(QStringLiteral("num_per")).toString(), l.value(QStringLiteral("cod_cur")).toInt(),
+            l.value(QStringLiteral("num_niv")).toInt(), l.value(QStringLiteral("num_tur")).toInt()};
 }
 
 QVariantHash TDmAlunos::LinhaHE(const ChaveHE& chave, int codAlu)
 {
     db::Query q(conexao(), QStringLiteral("SELECT * FROM TbMatricula WHERE ") + kChave);
     ChaveLigada(q, chave, codAlu).exec();
-    QVariantHash linha;
-    if (!q.first())
-        return linha;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        linha.insert(r.fieldName(i).toLower(), q.value(i).variant());
-    return linha;
+    return q.first() ? Colunas(q, Nomes(q)) : QVariantHash();
 }
 
 QStringList TDmAlunos::TbUnidades()

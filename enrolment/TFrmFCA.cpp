@@ -25,6 +25,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -203,4 +205,14 @@ void TFrmFCA::ImprimeCarta()
 
 void TFrmFCA::GeraContrato() { ContratoServico::Gera(Aluno(), this); }
 
-REGISTER_SCREEN("MitOpeFCA", OpenMode::Child, TFrmFCA)
+TFrmFCA* TFrmFCA::Abre(QWidget* principal)
+{
+    auto* tela = new TFrmFCA;
+    if (QMdiArea* area = principal ? principal->findChild<QMdiArea*>() : nullptr)
+        area->addSubWindow(tela)->showMaximized();
+    else
+        tela->show();
+    return tela;
+}
+
+REGISTER_MENU_HANDLER("MitOpeFCA", [](QWidget* principal) { TFrmFCA::Abre(principal); })

@@ -286,7 +286,7 @@ void TFrmHE::showEvent(QShowEvent* event)
     try {
         CmbUni->clear();
         CmbUni->addItems(TDmAlunos::instancia().TbUnidades());
-        chaves_ = TDmAlunos::instancia().TbHE(Aluno());
+        linhas_ = TDmAlunos::instancia().TbHE(Aluno());
         MostraUltima();
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -369,8 +369,7 @@ void TFrmHE::MostraLinha(const QVariantHash& l)
     CursoClicado();
     CarregaNiveis();
     LimpaNaoChave();
-    const TDmAlunos::ChaveHE chave{numPer, l.value(QStringLiteral("cod_cur")).toInt(), l.value(QStringLiteral("num_niv")).toInt(),
-                                   l.value(QStringLiteral("num_tur")).toInt()};
+    const TDmAlunos::ChaveHE chave = TDmAlunos::ChaveDaLinha(l);
     if (!Lirvane()) {
         EdtPeriodo->setText(ConvertePeriodo(numPer, 1));
         EdtTurma->setText(QString::number(chave.numTur));
@@ -410,15 +409,18 @@ void TFrmHE::MostraLinha(const QVariantHash& l)
 
 void TFrmHE::MostraUltima()
 {
-    if (chaves_.isEmpty()) {
-        LimpaTela();
-        return;
-    }
-    const QVariantHash linha = TDmAlunos::instancia().LinhaHE(chaves_.last(), Aluno());
-    if (linha.isEmpty())
+    if (linhas_.isEmpty())
         LimpaTela();
     else
-        MostraLinha(linha);
+        MostraLinha(linhas_.last());
+}
+
+qsizetype TFrmHE::Indice(const TDmAlunos::ChaveHE& chave) const
+{
+    for (qsizetype i = 0; i < linhas_.size(); ++i)
+        if (TDmAlunos::ChaveDaLinha(linhas_.at(i)) == chave)
+            return i;
+    return -1;
 }
 
 void TFrmHE::HabilitaUnidade()
@@ -664,8 +666,10 @@ bool TFrmHE::Grava()
         return false;
     }
     try {
-        chaves_ = TDmAlunos::instancia().TbHE(aluno);
-        MostraLinha(TDmAlunos::instancia().LinhaHE(*chave, aluno));
+        linhas_ = TDmAlunos::instancia().TbHE(aluno);
+        const qsizetype i = Indice(*chave);
+        if (i >= 0)
+            MostraLinha(linhas_.at(i));
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }
@@ -700,7 +704,7 @@ void TFrmHE::Exclui()
             del.bind(QStringLiteral("alu"), aluno).exec();
             t.commit();
         }
-        chaves_ = TDmAlunos::instancia().TbHE(aluno);
+        linhas_ = TDmAlunos::instancia().TbHE(aluno);
         MostraUltima();
     } catch (const std::exception& e) {
         erros::Mostra(e, erros::Operacao::Exclusao);
@@ -723,7 +727,7 @@ void TFrmHE::Cancela()
                 return;
             }
         }
-        chaves_ = TDmAlunos::instancia().TbHE(Aluno());
+        linhas_ = TDmAlunos::instancia().TbHE(Aluno());
         MostraUltima();
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -736,16 +740,9 @@ void TFrmHE::Proximo() { Navega(1); }
 
 void TFrmHE::Navega(int passo)
 {
-    const qsizetype i = (atual_ ? chaves_.indexOf(*atual_) : -1) + passo;
-    if (!atual_ || i < 0 || i >= chaves_.size())
-        return;
-    try {
-        const QVariantHash linha = TDmAlunos::instancia().LinhaHE(chaves_.at(i), Aluno());
-        if (!linha.isEmpty())
-            MostraLinha(linha);
-    } catch (const std::exception& e) {
-        erros::Mostra(e);
-    }
+    const qsizetype i = (atual_ ? Indice(*atual_) : -1) + passo;
+    if (atual_ && i >= 0 && i < linhas_.size())
+        MostraLinha(linhas_.at(i));
 }
 
 void TFrmHE::Imprime()

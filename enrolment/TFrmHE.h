@@ -105,7 +105,8 @@ private:
     bool ConfereCampos();
     void Navega(int passo);
 
-    QList<TDmAlunos::ChaveHE> chaves_;
+    QList<QVariantHash> linhas_;  // the student's rows, in key order
+    qsizetype Indice(const TDmAlunos::ChaveHE& chave) const;
     std::optional<TDmAlunos::ChaveHE> atual_;  // the stored row shown
     bool chaveGravada_ = false;
     QString viaHE_;

@@ -266,18 +266,23 @@ QStringList Linhas(const QString& valor) {
     return v.split(QLatin1Char('\n'));
 }
 
-// WordprocessingML: the value goes into new w:t elements (and w:br between its lines) of the same run,
-// right after the one where the placeholder starts.
+// WordprocessingML: the value goes into new w:t elements (w:br between its lines, w:tab for its tabs) of the same
+// run, right after the one where the placeholder starts.
 std::vector<std::unique_ptr<No>> ValorDocx(const Documento& doc, const QString& valor, const QString& sufixo) {
     std::vector<std::unique_ptr<No>> nos;
     const QStringList linhas = Linhas(valor);
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         if (i > 0)
             nos.push_back(NovoElemento(doc, kW, QStringLiteral("br")));
-        auto t = NovoElemento(doc, kW, QStringLiteral("t"));
-        PreservaEspacos(*t);
-        Anexa(t.get(), NovoTexto(linhas[i], true));
-        nos.push_back(std::move(t));
+        const QStringList pedacos = linhas[i].split(QLatin1Char('\t'));
+        for (qsizetype j = 0; j < pedacos.size(); ++j) {
+            if (j > 0)
+                nos.push_back(NovoElemento(doc, kW, QStringLiteral("tab")));
+            auto t = NovoElemento(doc, kW, QStringLiteral("t"));
+            PreservaEspacos(*t);
+            Anexa(t.get(), NovoTexto(pedacos[j], true));
+            nos.push_back(std::move(t));
+        }
     }
     if (!sufixo.isEmpty()) {
         auto t = NovoElemento(doc, kW, QStringLiteral("t"));

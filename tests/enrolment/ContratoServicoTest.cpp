@@ -70,6 +70,33 @@ TEST(ContratoLinhas, TwelveInstalmentsAndFiveBooksAreAllWritten)
                               "Livro LIVRO 5     Preço do conjunto 72,50\r"}));
 }
 
+// The shipped templates take a plan of twelve instalments and five books whole.
+TEST(ContratoLinhas, TheShippedTemplatesHoldTwelveInstalmentsAndFiveBooks)
+{
+    QList<Parcela> parcelas;
+    for (int n = 1; n <= 12; ++n)
+        parcelas.append({n, db::Money::parse("99.9"), QDate(2026, 2, 10).addMonths(n - 1)});
+    QStringList itens;
+    for (int n = 1; n <= 5; ++n)
+        itens << ItemMaterial(QString("LIVRO %1").arg(n), "S", db::Money::parse("80"), db::Money());
+    Dados d;
+    d.aluno = {{"nom_alu", "ANA"}, {"flg_res", "A"}};
+    d.financeiro = LinhasFinanceiras(parcelas, 12);
+    d.material = LinhasMaterial(itens);
+    d.dia = QDate(2026, 3, 5);
+    for (const office::Formato f : {office::Formato::Odt, office::Formato::Docx}) {
+        const QString modelo = QDir(settings::shareDir())
+                                   .filePath(f == office::Formato::Odt ? "contratos/ContratoPrestacaoServico.odt"
+                                                                       : "contratos/ContratoPrestacaoServico.docx");
+        const QByteArray principal = Entrada(Entradas(modelo), office::EntradaPrincipal(f));
+        const QString texto = office::TextoDosParagrafos(office::PreencheTextoPrincipal(principal, f, Substituicoes(d)), f)
+                                  .join('\n');
+        EXPECT_EQ(texto.count("Valor : 99,90"), 12);
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_TRUE(texto.contains(QString("Livro LIVRO %1     Preço avulso 80,00\n").arg(n))) << n;
+    }
+}
+
 TEST(ContratoLinhas, FineTextNameAndFillers)
 {
     EXPECT_EQ(TextoMulta(0, 0, 0), "nenhuma cobrança de multa ou mora");

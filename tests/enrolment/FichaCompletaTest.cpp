@@ -9,7 +9,12 @@
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/FichaCompletaFixture.h"
 
+#include "core/session/ScreenRegistry.h"
+
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace {
 
@@ -52,6 +57,22 @@ TEST_F(FichaCompletaTest, TheBarFollowsTheWindowsStudent)
     EXPECT_TRUE(TFrmPIDclMat::Matriculas(1).isEmpty());
 }
 
+TEST_F(FichaCompletaTest, TheMenuOpensANewMaximisedHubEachTime)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.show();
+    const ScreenRegistry::Entry* item = ScreenRegistry::instance().find("MitOpeFCA");
+    ASSERT_TRUE(item && item->run);
+    item->run(&principal);
+    item->run(&principal);
+    ASSERT_EQ(area->subWindowList().size(), 2);
+    for (QMdiSubWindow* sub : area->subWindowList())
+        EXPECT_NE(qobject_cast<TFrmFCA*>(sub->widget()), nullptr);
+    EXPECT_TRUE(area->subWindowList().last()->isMaximized()) << "the new window opens maximised";
+}
+
 TEST_F(FichaCompletaTest, TwoWindowsEachServeTheirOwnStudent)
 {
     sql("UPDATE TbAlunos SET Flg_Res = 'M', Nom_Mae = 'MAE DOIS' WHERE Cod_Alu = 2");
@@ -77,6 +98,12 @@ TEST_F(FichaCompletaTest, TwoWindowsEachServeTheirOwnStudent)
         abertos << "FF " + QString::number(codAlu) + " [" + modo + "]";
     };
     segunda.AbreFM();
+    // An open bar that does not close keeps its student: nothing is opened.
+    barra.Existe = [] { return true; };
+    const auto fechaOriginal = barra.Fecha;
+    barra.Fecha = [] { return false; };
+    primeira.AbreFM();
+    barra.Fecha = fechaOriginal;
     primeira.AbreFF();
     segunda.AbreFF();
     barra.Cria = criaOriginal;

@@ -4,6 +4,7 @@
 #include "core/session/SessionState.h"
 #include "enrolment/TFrmHE.h"
 #include "enrolment/TFrmImpHE.h"
+#include "enrolment/TelasRegistradas.h"
 #include "platform/db/Senha.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"
@@ -90,6 +91,12 @@ TEST_F(HistoricoEscolarTest, ANewFranchiseRowIsAHistoryRowAndTheFinalAverageIsCh
 {
     auto he = abre();
     EXPECT_FALSE(ativo(*he, "BtnGravar"));
+    // A term outside 1 to 8 and a class outside 1 to 99 are refused as the key is typed.
+    chave(*he, "9/2025", "ABC1", "3");
+    EXPECT_EQ(prompts.texts().last(), "Período inválido.");
+    EXPECT_EQ(he->EdtPeriodo->text(), "/");
+    chave(*he, "1/2025", "ABC1", "0");
+    EXPECT_EQ(prompts.texts().last(), "Turma inválida.");
     chave(*he, "1/2025", "ABC1", "3");
     he->RdbFranquia->click();
     digita(*he, "EdtFranquia", "OUTRA ESCOLA");
@@ -152,23 +159,49 @@ TEST_F(HistoricoEscolarTest, TheStatusBoxesWriteOnlyWhenChanged)
     EXPECT_EQ(linha("2025/1").left(10), "4 MP CR S ");
 }
 
+// The bar and the transfer screen open it by its registry name with the student's code and name.
+TEST_F(HistoricoEscolarTest, OpenedByNameItShowsTheStudentsLastRow)
+{
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Nom_Fra, Flg_Mat, Via_HE) VALUES "
+        "('2025/1', 1, 1, 7, 1, 'Q', 'OUTRA', 'MP', 'S'), ('2025/2', 1, 1, 2, 1, 'Q', 'OUTRA', 'MP', 'S')");
+    QString visto;
+    prompts.onDialog([&](QDialog& d) {
+        d.show();
+        visto = w(d, "EdtCodAlu")->text() + " " + w(d, "EdtNomAlu")->text() + " " + w(d, "EdtPeriodo")->text() + " " +
+                w(d, "EdtTurma")->text();
+        return int(QDialog::Rejected);
+    });
+    AbreTelaRegistrada("TFrmHE", nullptr, {{"CodAluno", 1}, {"NomAluno", "ALUNO 1"}, {"Modo", "FM"}});
+    EXPECT_EQ(visto, "1 ALUNO 1 2/2025 2");
+}
+
 TEST_F(HistoricoEscolarTest, CurrentRowsAreReadOnlyAndRowsWithInstalmentsStay)
 {
     matricula(1, 1, 1, "MP", 2);
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Nom_Fra, Flg_Mat, Via_HE) VALUES "
+        "('2025/1', 1, 1, 5, 1, 'Q', 'OUTRA', 'MP', 'S')");
     auto he = abre();
+    // It opens on the last row in key order; the navigator steps through the student's rows.
+    EXPECT_EQ(he->EdtPeriodo->text(), "1/2026");
+    he->Anterior();
+    EXPECT_EQ(he->EdtPeriodo->text() + " " + he->EdtTurma->text(), "1/2025 5");
+    EXPECT_TRUE(ativo(*he, "BtnExcluir"));
+    he->Anterior();
+    EXPECT_EQ(he->EdtTurma->text(), "5");
+    he->Proximo();
     EXPECT_EQ(he->EdtPeriodo->text(), "1/2026");
     EXPECT_FALSE(ativo(*he, "BtnGravar"));
     EXPECT_FALSE(ativo(*he, "BtnExcluir"));
     EXPECT_TRUE(ativo(*he, "BtnImprimir"));
 
     // A past enrolment with instalments cannot be deleted.
-    sql("UPDATE TbMatricula SET Num_Per = '2025/2'");
+    sql("UPDATE TbMatricula SET Num_Per = '2025/2' WHERE Num_Tur = 1");
     sql("UPDATE TbFF SET Num_Per = '2025/2'");
     auto outra = abre();
     ASSERT_TRUE(ativo(*outra, "BtnExcluir"));
     outra->Exclui();
     EXPECT_EQ(prompts.texts().last(), "Aluno tem Ficha Financeira para esta matrícula, não pode ser excluído.");
-    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula"), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE Num_Per = '2025/2'"), "1");
 }
 
 TEST_F(HistoricoEscolarTest, ACourseLineRowIsStoredWithClassOneAndNoAbsences)
@@ -233,6 +266,19 @@ TEST_F(HistoricoEscolarTest, TheServerFunctionIsGuarded)
     EXPECT_EQ(linha("2025/2") + linha("2025/1") + linha("2026/1", 2), antes);
     EXPECT_EQ(recusa(*secretaria, "SELECT SpGravaHE('2025/1', 1, 1, 2, 1, 'MT', 'CR')"), "");
     EXPECT_EQ(linha("2025/1"), "2 MT CR S - - - - - - -");
+
+    // The screen's whole save on an ordinary user's connection: the function, the row's columns, the marks.
+    entraComo(criaUsuario("TELAHE", "SENHA12", {"MitMT"}));
+    App::instance().liberaModulos();
+    App::instance().criaModulos();
+    auto he = abre(2);
+    chave(*he, "2/2025", "ABC1", "6");
+    he->RdbFranquia->click();
+    digita(*he, "EdtFranquia", "OUTRA");
+    notasDeSeteEMeio(*he);
+    digita(*he, "EdtNotMF", "7,5");
+    ASSERT_TRUE(he->Grava()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(linha("2025/2", 2), "6 MP  S Q - OUTRA 2 7 7.5 -");
 }
 
 TEST_F(HistoricoEscolarTest, ThePrintedHistoryGroupsByPeriod)

@@ -85,8 +85,10 @@ TEST_P(Formatos, LineBreaksAndRunsOfSpacesAreWrittenAsTheFormatKeepsThem) {
         xml, GetParam(), {{"[A]", "  um     dois\r\ntres\rquatro\n     cinco"}, {"[B]", " y\tz "}});
     EXPECT_EQ(TextoDosParagrafos(saida, GetParam()),
               QStringList({"  um     dois\ntres\nquatro\n     cinco", "x y\tz "}));
-    if (GetParam() == Formato::Docx)
+    if (GetParam() == Formato::Docx) {
         EXPECT_EQ(QString::fromUtf8(saida).count("<w:br/>"), 3);
+        EXPECT_EQ(QString::fromUtf8(saida).count("<w:tab/>"), 1);
+    }
     else
         EXPECT_EQ(QString::fromUtf8(saida).count("<text:line-break/>"), 3);
 }
