@@ -1,7 +1,9 @@
 #include "classes/grades/TFrmOpeCDM.h"
 
 #include "classes/grades/TFrmCDMab.h"
+#include "classes/grades/CartasCDM.h"
 #include "classes/grades/PeriodoOutro.h"
+#include "classes/grades/TQrImpCDMCurReg.h"
 #include "classes/grades/TFrmDigNota.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
@@ -13,6 +15,7 @@
 #include "core/session/SessionState.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -195,8 +198,19 @@ void TFrmOpeCDM::MontaTela()
     baixo->addWidget(GrbEstatistica, 1);
     PanHE = painel(this, QStringLiteral("PanHE"), QStringLiteral("HE"), QStringLiteral("Histórico Escolar"));
     PanCDMab = painel(this, QStringLiteral("PanCDMab"), QStringLiteral("CDM'S EM ABERTO"));
+    auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
+    auto* lc = new QVBoxLayout(cartas);
+    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO DE MEIO PERÍODO"),
+                         QStringLiteral("Imprime carta para o aluno selecionado."));
+    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE CURSO DE REVISÃO"));
+    PanCrtReprovado = painel(cartas, QStringLiteral("PanCrtReprovado"), QStringLiteral("PARA REPROVADO"));
+    for (QPushButton* b : {PanCrtApoio, PanCrtDependente, PanCrtReprovado})
+        lc->addWidget(b);
+    PanImprimirCDM = painel(this, QStringLiteral("PanImprimirCDM"), QStringLiteral("IMPRIMIR CDM"));
     baixo->addWidget(PanHE);
     baixo->addWidget(PanCDMab);
+    baixo->addWidget(cartas);
+    baixo->addWidget(PanImprimirCDM);
     l->addLayout(baixo);
 
     PnuCDM = new QMenu(this);
@@ -215,6 +229,17 @@ void TFrmOpeCDM::MontaTela()
     connect(wwDbcGeral, &QComboBox::textActivated, this, &TFrmOpeCDM::MudaStatus);
     connect(PanHE, &QPushButton::clicked, this, &TFrmOpeCDM::AbreHE);
     connect(PanCDMab, &QPushButton::clicked, this, &TFrmOpeCDM::AbreCDMab);
+    const QList<QPair<QPushButton*, QString>> cartasBotoes = {{PanCrtApoio, "14R"}, {PanCrtDependente, "12A"}, {PanCrtReprovado, "13A"}};
+    for (const auto& [b, qual] : cartasBotoes) {
+        connect(b, &QPushButton::clicked, this, [this, qual] {
+            if (const auto m = Carta(qual))
+                report::printWithDialog(*m, this);
+        });
+    }
+    connect(PanImprimirCDM, &QPushButton::clicked, this, [this] {
+        if (const auto m = RelatorioCDM())
+            report::printWithDialog(*m, this);
+    });
 }
 
 QGroupBox* TFrmOpeCDM::MontaGrade(const QString& nome, const QString& grade, QTableWidget** tabela)
@@ -353,7 +378,8 @@ void TFrmOpeCDM::AbreTurmaCDM(bool recalcula)
     }
     PreencheGrade();
     const bool temLinhas = !linhas_.isEmpty();
-    for (QWidget* w : {static_cast<QWidget*>(PanHE), static_cast<QWidget*>(wwDbcGeral)})
+    for (QWidget* w : {static_cast<QWidget*>(PanHE), static_cast<QWidget*>(wwDbcGeral), static_cast<QWidget*>(PanCrtApoio),
+                       static_cast<QWidget*>(PanCrtDependente), static_cast<QWidget*>(PanCrtReprovado)})
         w->setEnabled(temLinhas);
     if (turma_.tipo == cdm::Tipo::Regular && temLinhas)
         EstatisticaTurma();
@@ -592,6 +618,57 @@ void TFrmOpeCDM::AbreHE()
         ui::runModal(*d);
     he.reset();
     CarregaTurmaCDM();
+}
+
+std::optional<report::PageModel> TFrmOpeCDM::Carta(const QString& qual)
+{
+    QString campo;
+    cdm::Linha l;
+    if (!CelulaAtual(&campo, &l) && Grade()->rowCount() > 0) {
+        Grade()->setCurrentCell(0, 0);
+        CelulaAtual(&campo, &l);
+    }
+    if (l.isEmpty())
+        return std::nullopt;
+    if (turma_.tipo != cdm::Tipo::Regular) {
+        ui::Prompts::warning(QStringLiteral("Esta carta não é impressa para esta turma."));
+        return std::nullopt;
+    }
+    DadosCarta d;
+    d.codAlu = l.value("COD_ALU").toInt();
+    d.turma = turmaMostrada_;
+    for (const QString& exame : {"MPE", "MPO", "FE", "FO"})
+        d.provas << cdm::NotaEfetiva(l.value("NOT_" + exame).isNull() ? cdm::Nota() : cdm::Nota(l.value("NOT_" + exame).toDouble()),
+                                     l.value("NOT_NOV" + exame).isNull() ? cdm::Nota()
+                                                                         : cdm::Nota(l.value("NOT_NOV" + exame).toDouble()));
+    if (!l.value("NUM_FAL").isNull())
+        d.faltas = l.value("NUM_FAL").toInt();
+    if (qual == "14R") {
+        db::Query q(App::instance().DtbRADEZE(), "SELECT Flg_Res FROM TbAlunos WHERE Cod_Alu = :Cod_Alu");
+        q.bind("Cod_Alu", d.codAlu).exec();
+        if (!q.first() || q.value(0).asString().trimmed() == "A") {
+            ui::Prompts::warning(QStringLiteral("Esta carta só é impressa quando há responsável pelo aluno."));
+            return std::nullopt;
+        }
+        return TFrmImCrt14R::Gera(d);
+    }
+    if (qual == "13A") {
+        if (l.value("FLG_APR").toString() != "R") {
+            ui::Prompts::warning(QStringLiteral("Aluno deve estar REPROVADO para imprimir esta carta."));
+            return std::nullopt;
+        }
+        return TFrmImCrt13A::Gera(d);
+    }
+    return TFrmImCrt12A::Gera(d);
+}
+
+std::optional<report::PageModel> TFrmOpeCDM::RelatorioCDM()
+{
+    if (turma_.tipo != cdm::Tipo::Regular) {
+        ui::Prompts::warning(QStringLiteral("Opção não disponível para cursos do Tessivan."));
+        return std::nullopt;
+    }
+    return TQrImpCDMCurReg::Gera(CbxNumPer->currentText().trimmed(), turmaMostrada_, linhas_);
 }
 
 REGISTER_SCREEN("MitOpeCDM", OpenMode::Child, TFrmOpeCDM)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "classes/grades/MotorCDM.h"
+#include "platform/report/PageModel.h"
 
 #include <QWidget>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -39,6 +41,10 @@ public:
     void AtualizaPopup();
     void AbreHE();
     void AbreCDMab();
+    // The letter (14R support lesson, 12A revision-course dependant, 13A failed) of the current student, or the
+    // CDM report; nothing, with the refusal shown, when it is not printed for him or for the class.
+    std::optional<report::PageModel> Carta(const QString& qual);
+    std::optional<report::PageModel> RelatorioCDM();
 
     QComboBox* CbxNumPer;
     QLineEdit* MskPeriodo;
@@ -63,6 +69,10 @@ public:
     QLabel* PnInfFalta;
     QPushButton* PanHE;
     QPushButton* PanCDMab;
+    QPushButton* PanCrtApoio;
+    QPushButton* PanCrtDependente;
+    QPushButton* PanCrtReprovado;
+    QPushButton* PanImprimirCDM;
     QGroupBox* GrbEstatistica;
     QLineEdit* EdtMedMPE;
     QLineEdit* EdtMedMPO;

@@ -201,3 +201,71 @@ TEST_F(TFrmOpeCDMTest, MarkDialogSumsTheQuestions)
     EXPECT_DOUBLE_EQ(d.DigitaNota({}, 1, 0, true, 0), -2);
     EXPECT_EQ(d.windowTitle(), "INCLUIR/ALTERAR NOTA");
 }
+
+namespace {
+QString texto(const std::optional<report::PageModel>& m) { return m ? m->pages.value(0).texts().join('|') : QString("-"); }
+}  // namespace
+
+TEST_F(TFrmOpeCDMTest, LettersFollowTheResponsibleAndTheVerdict)
+{
+    sql("UPDATE TbAlunos SET Nom_Pai = 'PAI UM', Nom_Mae = 'MAE UM', Nom_Res = 'RESP UM', End_Res = 'RUA A, 1', "
+        "Bai_Res = 'CENTRO', Cid_Res = 'NITEROI', UF_Res = 'RJ', CEP_Res = '24000-000' WHERE Cod_Alu = 1");
+    matricula(1, 1, 1, "Not_MPE = 4.5, Not_NovMPE = 5, Not_FE = 2, Num_Fal = 3");
+    auto w = abre(1);
+    w->Grade()->setCurrentCell(w->LinhaDoAluno(1), 0);
+    const struct {
+        const char* res;
+        const char* sexoRes;
+        const char* nomRes;
+        const char* destinatario;
+        const char* saudacao;
+    } casos[] = {{"P", "", "RESP UM", "PAI UM", "Prezado senhor responsável "},
+                 {"M", "", "RESP UM", "MAE UM", "Prezada senhora responsável"},
+                 {"O", "M", "RESP UM", "RESP UM", "Prezado senhor responsável "},
+                 {"O", "F", "RESP UM", "RESP UM", "Prezada senhora responsável"},
+                 {"X", "M", "RESP UM", "RESP UM", "Prezada senhora responsável"},
+                 {"X", "M", "", "ANA", "Prezada senhora responsável"}};
+    for (const auto& c : casos) {
+        sql(QString("UPDATE TbAlunos SET Flg_Res = '%1', Flg_SxoRes = '%2', Nom_Res = NULLIF('%3', '') WHERE Cod_Alu = 1")
+                .arg(c.res, c.sexoRes, c.nomRes));
+        const QString t = texto(w->Carta("14R"));
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.saudacao))) << c.res << t.toStdString();
+        EXPECT_TRUE(t.contains(QString("|") + c.destinatario + "|RUA A, 1|CENTRO - NITEROI - RJ|CEP : 24000-000"))
+            << c.res << t.toStdString();
+        EXPECT_TRUE(t.contains("obteve na prova de meio período a nota 5.")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Informamos que a aluna ANA, da turma ADU1.1,")) << t.toStdString();
+    }
+    sql("UPDATE TbAlunos SET Flg_Res = 'A' WHERE Cod_Alu = 1");
+    prompts.clear();
+    EXPECT_EQ(texto(w->Carta("14R")), "-");
+    EXPECT_EQ(prompts.texts(), QStringList{"Esta carta só é impressa quando há responsável pelo aluno."});
+    // The failed student's letter: the marks table with the retake's rule, "0" for none.
+    const QString t = texto(w->Carta("13A"));
+    EXPECT_TRUE(t.contains("Prezada aluna ANA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Turma|ADU1.1|MPE|5|MPO|0|FE|2|FO|0|Faltas|3")) << t.toStdString();
+    EXPECT_TRUE(t.contains("|ANA|RUA A, 1|")) << t.toStdString();
+    sql("UPDATE TbMatricula SET Not_FE = 9 WHERE Cod_Alu = 1");
+    auto outra = abre(1);
+    outra->Grade()->setCurrentCell(0, 0);
+    prompts.clear();
+    EXPECT_EQ(texto(outra->Carta("13A")), "-");
+    EXPECT_EQ(prompts.texts(), QStringList{"Aluno deve estar REPROVADO para imprimir esta carta."});
+    EXPECT_TRUE(texto(outra->Carta("12A")).contains("CARTA PARA DEPENDENTE DE CURSO DE REVISÃO"));
+}
+
+TEST_F(TFrmOpeCDMTest, ReportShowsTheRetakeWhenGreater)
+{
+    matricula(1, 1, 1, "Not_MPE = 4, Not_NovMPE = 7, Not_FE = 8, Not_NovFE = 6");
+    matricula(3, 22, 1, "Not_DID = 9");
+    auto w = abre(1);
+    const QString t = texto(w->RelatorioCDM());
+    EXPECT_TRUE(t.contains("CDM - CÁLCULO DE MÉDIA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Fechamento|1|1|ANA|7,00||8,00||7,50|0|Aprovado|APR")) << t.toStdString();
+    prompts.clear();
+    auto dd = abre(22);
+    EXPECT_EQ(texto(dd->RelatorioCDM()), "-");
+    dd->Grade()->setCurrentCell(0, 0);
+    EXPECT_EQ(texto(dd->Carta("12A")), "-");
+    EXPECT_EQ(prompts.texts(), (QStringList{"Opção não disponível para cursos do Tessivan.",
+                                            "Esta carta não é impressa para esta turma."}));
+}
