@@ -16,6 +16,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -133,6 +134,7 @@ void TFrmFCE::MontaTela()
     wwDbgAlunos->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDbgAlunos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDbgAlunos->verticalHeader()->hide();
+    ui::AjustaColunas(*wwDbgAlunos);
     alunos->addWidget(wwDbgAlunos);
     auto* conceito = new QHBoxLayout;
     conceito->addWidget(new QLabel(QStringLiteral("Conceito das Lições :"), this));

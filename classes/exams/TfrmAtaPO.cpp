@@ -12,6 +12,7 @@
 #include "core/session/SessionState.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -109,6 +110,7 @@ void TfrmAtaPO::MontaTela()
     StgAta->setObjectName(QStringLiteral("StgAta"));
     StgAta->setItemDelegate(new CelulaNota(StgAta));
     StgAta->verticalHeader()->hide();
+    ui::AjustaColunas(*StgAta);
     l->addWidget(StgAta, 1);
     LblNota1 = new QLabel(this);
     LblNota1->setObjectName(QStringLiteral("LblNota1"));

@@ -21,6 +21,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -145,6 +146,9 @@ void TFrmOpeCDM::MontaTela()
     topo->addWidget(wwDlcTurma);
     BtnTurma = painel(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
     topo->addWidget(BtnTurma);
+    topo->addStretch();
+    l->addLayout(topo);
+    topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Professor :"), this));
     EdtProfessor = campoLeitura(this, QStringLiteral("EdtProfessor"));
     topo->addWidget(EdtProfessor);
@@ -199,14 +203,14 @@ void TFrmOpeCDM::MontaTela()
         est->addWidget(new QLabel(campos.at(i).first, GrbEstatistica), i < 5 ? 0 : 2, i < 5 ? i : i - 5);
         est->addWidget(*campos.at(i).second, i < 5 ? 1 : 3, i < 5 ? i : i - 5);
     }
-    baixo->addWidget(GrbEstatistica, 1);
+    l->addWidget(GrbEstatistica);
     PanHE = painel(this, QStringLiteral("PanHE"), QStringLiteral("HE"), QStringLiteral("Histórico Escolar"));
     PanCDMab = painel(this, QStringLiteral("PanCDMab"), QStringLiteral("CDM'S EM ABERTO"));
     auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
-    auto* lc = new QVBoxLayout(cartas);
-    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO DE MEIO PERÍODO"),
+    auto* lc = new QHBoxLayout(cartas);
+    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO\nDE MEIO PERÍODO"),
                          QStringLiteral("Imprime carta para o aluno selecionado."));
-    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE CURSO DE REVISÃO"));
+    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE\nCURSO DE REVISÃO"));
     PanCrtReprovado = painel(cartas, QStringLiteral("PanCrtReprovado"), QStringLiteral("PARA REPROVADO"));
     for (QPushButton* b : {PanCrtApoio, PanCrtDependente, PanCrtReprovado})
         lc->addWidget(b);
@@ -261,6 +265,7 @@ QGroupBox* TFrmOpeCDM::MontaGrade(const QString& nome, const QString& grade, QTa
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     t->verticalHeader()->hide();
+    ui::AjustaColunas(*t);
     l->addWidget(t);
     connect(t, &QTableWidget::cellDoubleClicked, this, &TFrmOpeCDM::EditaCelula);
     connect(t, &QTableWidget::customContextMenuRequested, this, [this, t](const QPoint& p) {
@@ -420,7 +425,6 @@ void TFrmOpeCDM::PreencheGrade()
             t->setItem(r, c, i);
         }
     }
-    t->resizeColumnsToContents();
     t->parentWidget()->show();
 }
 
