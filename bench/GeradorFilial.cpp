@@ -171,3 +171,18 @@ void GeradorFilial::geraPessoal(db::Connection& c)
     for (const QString& s : sql)
         c.execute(s);
 }
+
+void GeradorFilial::geraNotas(db::Connection& c)
+{
+    c.execute("INSERT INTO TbCDM (Cod_CDM, Dsc_CDM) VALUES (1, '(MPE+MPO+FE+FO)/4') ON CONFLICT DO NOTHING");
+    c.execute("UPDATE TbNiveis N SET Cod_CDM = 1, Not_Apr = 6 FROM TbCursos C WHERE C.Cod_Cur = N.Cod_Cur AND C.Tip_Cur = 'R'");
+    c.execute(QStringLiteral(
+        "UPDATE TbMatricula SET Via_HE = 'N', Not_MPE = round((3 + (Cod_Alu * 7 % 70) / 10.0)::numeric, 1), "
+        "Not_MPO = round((4 + (Cod_Alu * 3 % 60) / 10.0)::numeric, 1), "
+        "Not_FE = CASE WHEN Cod_Alu % 17 = 0 THEN NULL ELSE round((2 + (Cod_Alu * 11 % 80) / 10.0)::numeric, 1) END, "
+        "Not_FO = round((5 + (Cod_Alu % 50) / 10.0)::numeric, 1), "
+        "Not_NovMPE = CASE WHEN Cod_Alu % 5 = 0 THEN 7.5 END, Num_Fal = Cod_Alu % 6, "
+        "Not_MedPrv = NULL, Not_MF = NULL, Flg_Apr = NULL, Flg_Fec = CASE WHEN Flg_Mat = 'MT' THEN 'MT' END, "
+        "Flg_Mat = CASE WHEN Flg_Mat = 'PM' THEN 'MP' ELSE Flg_Mat END "
+        "WHERE Num_Per = '%1'").arg(kUltimoPeriodo));
+}

@@ -24,4 +24,9 @@ struct GeradorFilial {
     // discount, leave), teacher lateness and absences with substitutes, paid extra lessons, cancelled classes and
     // days without class.
     static void geraPessoal(db::Connection& c);
+
+    // Exam marks of the last period's regular enrolments, its pre-enrolments taken as enrolments so that a class
+    // holds about 30 students (retakes for some, a few missing), the formula
+    // "(MPE+MPO+FE+FO)/4" and pass mark 6 on every regular level; no average is written, so every class is stale.
+    static void geraNotas(db::Connection& c);
 };

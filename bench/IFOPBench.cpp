@@ -7,6 +7,7 @@
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/ifop_bench
 // With RADEZE_BENCH_KEEP set the database and the user stay, for looking at the plans.
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
@@ -23,11 +24,8 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database, const QString& usuario = "sa", const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
+using bancada::comPadroes;
+using bancada::servidor;
 
 const char* const kTela = R"(
 BEGIN; SELECT SpGeraIFOPFunc(2024, 10); COMMIT;
@@ -151,23 +149,12 @@ void registra(const char* nome, db::Connection& c, const QString& sql)
     });
 }
 
-std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=9";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv);
+    std::vector<char*> args = comPadroes(argc, argv, 9);
     int nArgs = int(args.size()) - 1;
     benchmark::Initialize(&nArgs, args.data());
     if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
@@ -224,13 +211,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         return saida;
     }
-    try {
-        server::dropDatabase(servidor("postgres"), banco);
-        db::Connection postgres("bench-postgres");
-        postgres.open(servidor("postgres"));
-        postgres.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(usuario));
-    } catch (const db::DbError&) {
-    }
+    bancada::removeBanco(banco, usuario);
     benchmark::Shutdown();
     return saida;
 }

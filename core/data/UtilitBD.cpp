@@ -114,8 +114,15 @@ private:
         const QString nome = t_.mid(inicio, p_ - inicio);
         if (!valores_.contains(nome))
             falha();
+        nomes_.insert(nome);
         return valores_.value(nome);
     }
+
+public:
+    const QSet<QString>& nomes() const { return nomes_; }
+
+private:
+    QSet<QString> nomes_;
 
     const QString t_;
     const QMap<QString, std::optional<double>>& valores_;
@@ -255,4 +262,14 @@ std::optional<double> CalculaMediaFormula(const QString& formula, std::optional<
     const QMap<QString, std::optional<double>> valores = {
         {"MPE", mpe}, {"MPO", mpo}, {"FE", fe}, {"FO", fo}, {"MEDTRA", medtra}};
     return Formula(formula, valores).avalia();
+}
+
+QSet<QString> NomesDaFormula(const QString& formula)
+{
+    // With every name null no division is carried out, so only the text itself can be refused.
+    const QMap<QString, std::optional<double>> nulos = {
+        {"MPE", std::nullopt}, {"MPO", std::nullopt}, {"FE", std::nullopt}, {"FO", std::nullopt}, {"MEDTRA", std::nullopt}};
+    Formula f(formula, nulos);
+    f.avalia();
+    return f.nomes();
 }

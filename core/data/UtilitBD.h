@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -51,3 +52,6 @@ QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const Q
 std::optional<double> CalculaMediaFormula(const QString& formula, std::optional<double> mpe, std::optional<double> mpo,
                                           std::optional<double> fe, std::optional<double> fo,
                                           std::optional<double> medtra);
+// The names (MPE, MPO, FE, FO, MEDTRA) a grade-average formula uses, as its parser finds them. A malformed
+// formula throws db::DbError.
+QSet<QString> NomesDaFormula(const QString& formula);

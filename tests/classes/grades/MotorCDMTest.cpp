@@ -1,0 +1,230 @@
+#include "core/data/UtilitBD.h"
+#include "tests/classes/GradesFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using cdm::Nota;
+
+TEST(MotorCDM, MarksReadWithEitherSeparator)
+{
+    const struct {
+        const char* texto;
+        bool ok;
+        Nota valor;
+    } casos[] = {{"7,5", true, 7.5}, {"7.5", true, 7.5}, {" 10 ", true, 10}, {"", true, std::nullopt},
+                 {",5", true, 0.5},  {"1.234,5", false, {}}, {"7,5,1", false, {}}, {"abc", false, {}}, {"12.5", true, 12.5}};
+    for (const auto& c : casos) {
+        Nota n = -99.0;
+        ASSERT_EQ(cdm::LeNota(c.texto, &n), c.ok) << c.texto;
+        if (c.ok) {
+            EXPECT_EQ(n, c.valor) << c.texto;
+        }
+    }
+}
+
+TEST(MotorCDM, KindAndEffectiveMark)
+{
+    EXPECT_EQ(cdm::TipoDoCurso("QVAACS"), cdm::Tipo::AACS);
+    EXPECT_EQ(cdm::TipoDoCurso("qvdd "), cdm::Tipo::DD);
+    EXPECT_EQ(cdm::TipoDoCurso("QVLG"), cdm::Tipo::LG);
+    EXPECT_EQ(cdm::TipoDoCurso("ADU"), cdm::Tipo::Regular);
+    EXPECT_EQ(cdm::NotaEfetiva(5, 7), 7);
+    EXPECT_EQ(cdm::NotaEfetiva(std::nullopt, 7), 7);
+    EXPECT_EQ(cdm::NotaEfetiva(8, std::nullopt), 8);
+    EXPECT_EQ(cdm::NotaEfetiva(std::nullopt, std::nullopt), std::nullopt);
+    EXPECT_EQ(cdm::MediaTrabalhos({6, 8, 7}), 7);
+    EXPECT_EQ(cdm::MediaTrabalhos({6, std::nullopt, 7, 9}), std::nullopt);
+}
+
+TEST(MotorCDM, TheFormulaNamesComeFromItsParser)
+{
+    cdm::Turma t;
+    t.nomes = NomesDaFormula("(MPE + FE) / 2");
+    EXPECT_TRUE(t.ProvaNaFormula("Not_MPE"));
+    EXPECT_TRUE(t.ProvaNaFormula("NOT_NOVFE"));
+    EXPECT_FALSE(t.ProvaNaFormula("NOT_MPO"));
+    EXPECT_THROW(NomesDaFormula("MPEX"), db::DbError);
+}
+
+class MotorCDMTest : public GradesTest {};
+
+TEST_F(MotorCDMTest, TypedMarksOfARegularClass)
+{
+    matricula(1, 1, 1, "Not_MPE = 4");
+    matricula(2, 1, 1, "Not_MPE = 3");
+    matricula(3, 1, 1, "Not_MPE = 5");
+    const cdm::Turma t = turma(1);
+    // MPE 4 fails but MPE + FE >= 12 compensates; MPE 3 does not.
+    cdm::GravaNota(*adminConnection, t, 1, "NOT_FE", 8.0);
+    cdm::GravaNota(*adminConnection, t, 2, "Not_FE", 8.0);
+    EXPECT_EQ(resultado(1, 1), "- 6 6 A APR");
+    EXPECT_EQ(resultado(2, 1), "- 5.5 5.5 R -");
+    // The retake counts when larger; alone it counts as well.
+    cdm::GravaNota(*adminConnection, t, 3, "Not_NovMPE", 7.0);
+    cdm::GravaNota(*adminConnection, t, 3, "Not_FE", 7.0);
+    EXPECT_EQ(resultado(3, 1), "- 7 7 A APR");
+    // -1 (and -1.5) clear, below -1 writes nothing.
+    EXPECT_FALSE(cdm::GravaNotaDigitada(*adminConnection, t, 2, "Not_FE", -2));
+    EXPECT_EQ(resultado(2, 1), "- 5.5 5.5 R -");
+    EXPECT_TRUE(cdm::GravaNotaDigitada(*adminConnection, t, 2, "Not_FE", -1.5));
+    EXPECT_EQ(um("SELECT Not_FE, Not_MPE FROM TbMatricula WHERE Cod_Alu = 2"), "- 3");
+    EXPECT_EQ(resultado(2, 1), "- - - - -");
+    // A column outside the kind's list is refused.
+    EXPECT_THROW(cdm::GravaNota(*adminConnection, t, 2, "Not_MF", 10.0), db::DbError);
+    EXPECT_THROW(cdm::GravaNota(*adminConnection, t, 2, "Not_DID; DROP TABLE TbMatricula", 1.0), db::DbError);
+}
+
+TEST_F(MotorCDMTest, StatusRulesAreCheckedOnTheStoredRow)
+{
+    matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8, Flg_Fec = 'APR', Flg_Apr = 'A', Not_MF = 8");
+    matricula(2, 1, 1, "Not_MPE = 5");
+    const cdm::Turma t = turma(1);
+    for (const char* coluna : {"Not_FE", "Flg_Fec"}) {
+        try {
+            cdm::GravaNota(*adminConnection, t, 1, coluna, coluna[0] == 'F' ? QVariant("CR") : QVariant(2.0));
+            ADD_FAILURE() << coluna;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), "Alteração não permitida para status APR.");
+        }
+    }
+    // A status chosen stays; "REPR" keeps the marks but not the status list.
+    cdm::GravaNota(*adminConnection, t, 2, "Flg_Fec", "2a.CH");
+    cdm::GravaNota(*adminConnection, t, 2, "Not_FE", 2.0);
+    EXPECT_EQ(resultado(2, 1), "- 3.5 3.5 R 2a.CH");
+    cdm::GravaNota(*adminConnection, t, 2, "Flg_Fec", "REPR");
+    EXPECT_THROW(cdm::GravaNota(*adminConnection, t, 2, "Not_FE", 2.0), db::DbError);
+    cdm::GravaNota(*adminConnection, t, 2, "Flg_Fec", "NMPE");
+    EXPECT_EQ(um("SELECT Flg_Fec, Not_FE FROM TbMatricula WHERE Cod_Alu = 2"), "NMPE 2");
+    // An approving mark closes the row whatever status it had.
+    cdm::GravaNota(*adminConnection, t, 2, "Not_NovMPE", 8.0);
+    EXPECT_EQ(resultado(2, 1), "- 5 5 R NMPE");
+    cdm::GravaNota(*adminConnection, t, 2, "Not_FE", 9.0);
+    EXPECT_EQ(resultado(2, 1), "- 8.5 8.5 A APR");
+}
+
+TEST_F(MotorCDMTest, TessivanKinds)
+{
+    matricula(1, 24, 1, "Not_ILP = 8, Not_ASS = 8, Not_ClassPart = 8, Not_MPE = 8");
+    matricula(2, 23, 1, "Not_CompAR = 7, Not_LGP = 8, Not_MPE = 6");
+    matricula(3, 22, 1);
+    matricula(4, 22, 1);
+    const cdm::Turma aacs = turma(24), lg = turma(23), dd = turma(22);
+    // A work mark missing: no work average, no verdict, no final average.
+    cdm::GravaNota(*adminConnection, aacs, 1, "Not_FE", 9.0);
+    EXPECT_EQ(resultado(1, 24), "- 8.5 - - -");
+    cdm::GravaNota(*adminConnection, aacs, 1, "Not_TermPaper", 4.0);
+    EXPECT_EQ(resultado(1, 24), "7 8.5 8 A APR");
+    cdm::GravaNota(*adminConnection, lg, 2, "Not_ClassPart", 6.0);
+    cdm::GravaNota(*adminConnection, lg, 2, "Not_FE", 5.0);
+    EXPECT_EQ(resultado(2, 23), "7 5.5 6 R -");
+    // Kind 2: the pass mark itself approves; a status chosen keeps the average of the stored mark.
+    cdm::GravaNota(*adminConnection, dd, 3, "Not_DID", 6.0);
+    EXPECT_EQ(resultado(3, 22), "- - 6 A APR");
+    cdm::GravaNota(*adminConnection, dd, 4, "Not_DID", 5.0);
+    cdm::GravaNota(*adminConnection, dd, 4, "Flg_Fec", "CR");
+    EXPECT_EQ(resultado(4, 22), "- - 5 R CR");
+}
+
+TEST_F(MotorCDMTest, RecomputeOnOpening)
+{
+    // Stale rows: each status with marks that now give "A" (MPE 8, FE 8) or lost a mark.
+    matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8");                                                   // open
+    matricula(2, 1, 1, "Not_MPE = 8, Not_FE = 8, Flg_Fec = 'REPR', Flg_Apr = 'R', Not_MF = 4");       // REPR
+    matricula(3, 1, 1, "Not_MPE = 8, Not_FE = 8, Flg_Fec = 'MT', Not_MedPrv = 1");                    // MT
+    matricula(4, 1, 1, "Not_MPE = 8, Flg_Fec = 'APR', Flg_Apr = 'A', Not_MF = 9, Not_MedPrv = 9");    // APR lost FE
+    const cdm::Turma t = turma(1);
+    EXPECT_EQ(cdm::Recalcula(*adminConnection, t), 3);
+    EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
+    EXPECT_EQ(resultado(2, 1), "- 8 4 R REPR");
+    EXPECT_EQ(resultado(3, 1), "- 1 - - MT");
+    EXPECT_EQ(resultado(4, 1), "- - - - -");
+    // Nothing stale: nothing written.
+    EXPECT_EQ(cdm::Recalcula(*adminConnection, t), 0);
+    // An "APR" row keeps its closing and final average; only the partial averages follow a changed formula.
+    sql("UPDATE TbCDM SET Dsc_CDM = 'MPE' WHERE Cod_CDM = 1");
+    sql("UPDATE TbMatricula SET Not_MPE = 10 WHERE Cod_Alu = 1");
+    EXPECT_EQ(cdm::Recalcula(*adminConnection, turma(1)), 2);
+    EXPECT_EQ(resultado(1, 1), "- 10 8 A APR");
+    EXPECT_EQ(resultado(4, 1), "- 8 8 A APR");
+    // A status the user chose stays, the verdict follows the marks.
+    matricula(1, 1, 2, "Not_MPE = 7, Not_MPO = 7, Not_FE = 7, Not_FO = 7, Flg_Fec = 'NFO'");
+    cdm::Recalcula(*adminConnection, turma(1, 2));
+    EXPECT_EQ(resultado(1, 1, 2), "- 7 7 A NFO");
+}
+
+TEST_F(MotorCDMTest, ARefusedFormulaWritesNothing)
+{
+    matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8");
+    matricula(2, 1, 1, "Not_MPE = 8, Not_FE = 0");
+    for (const char* formula : {"(mpe+fe)/2", "(MPE+NOTA)/2", "(SELECT 1)", "MPE; UPDATE TbMatricula SET Not_MF = 0"}) {
+        sql(QStringLiteral("UPDATE TbCDM SET Dsc_CDM = '%1' WHERE Cod_CDM = 1").arg(formula));
+        const cdm::Turma t = turma(1);
+        EXPECT_TRUE(t.erroFormula.contains(formula)) << formula;
+        EXPECT_THROW(cdm::Recalcula(*adminConnection, t), db::DbError) << formula;
+        EXPECT_THROW(cdm::GravaNota(*adminConnection, t, 1, "Not_FO", 5.0), db::DbError) << formula;
+    }
+    // A division by zero in the second row rolls back the first one's write.
+    sql("UPDATE TbCDM SET Dsc_CDM = 'MPE / FE' WHERE Cod_CDM = 1");
+    try {
+        cdm::Recalcula(*adminConnection, turma(1));
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().contains("MPE / FE"));
+    }
+    EXPECT_EQ(um("SELECT string_agg(coalesce(Not_MF::text, '-') || coalesce(Flg_Fec, '-'), ' ' ORDER BY Cod_Alu) "
+                 "FROM TbMatricula"),
+              "-- --");
+}
+
+TEST_F(MotorCDMTest, TwoWorkstations)
+{
+    matricula(1, 1, 1);
+    matricula(2, 1, 1, "Not_MPE = 5");
+    db::Connection& a = usuario("NOTASA", {});
+    db::Connection& b = usuario("NOTASB", {});
+    const cdm::Turma ta = turma(a, 1), tb = turma(b, 1);
+    cdm::GravaNota(a, ta, 1, "Not_MPE", 7.0);
+    cdm::GravaNota(b, tb, 1, "Not_FE", 9.0);
+    EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
+    // Locked elsewhere after this window read it: refused, nothing written.
+    sql("UPDATE TbMatricula SET Flg_Fec = 'MT' WHERE Cod_Alu = 2");
+    try {
+        cdm::GravaNota(a, ta, 2, "Not_FE", 9.0);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), "Alteração não permitida para status MT.");
+    }
+    EXPECT_THROW(cdm::GravaNota(b, tb, 2, "Flg_Fec", "CR"), db::DbError);
+    EXPECT_EQ(um("SELECT Not_FE, Flg_Fec FROM TbMatricula WHERE Cod_Alu = 2"), "- MT");
+}
+
+TEST_F(MotorCDMTest, NoFormulaTextReachesTheServer)
+{
+    // Every statement of the user's sessions goes to the server's log, beside the cluster's data folder.
+    const QString marca = "(MPE + FE) / 2.000173";
+    sql(QStringLiteral("UPDATE TbCDM SET Dsc_CDM = '%1' WHERE Cod_CDM = 1").arg(marca));
+    matricula(1, 1, 1, "Not_MPE = 8");
+    const QString nome = criaUsuario("LOGCDM", "SENHA12", {});
+    sql(QStringLiteral("ALTER ROLE \"%1\" SET log_statement = 'all'").arg(nome));
+    db::Connection& u = sessao(nome);
+    const QString log = QFileInfo(um("SELECT current_setting('data_directory')")).dir().filePath("server.log");
+    QFile arquivo(log);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << log.toStdString();
+    arquivo.seek(arquivo.size());
+    const cdm::Turma t = turma(u, 1);
+    cdm::GravaNota(u, t, 1, "Not_FE", 9.0);
+    cdm::Recalcula(u, t);
+    u.execute("SELECT 'fim do registro'");
+    QByteArray novo;
+    for (int i = 0; i < 50 && !novo.contains("fim do registro"); ++i) {
+        QThread::msleep(20);
+        novo += arquivo.readAll();
+    }
+    ASSERT_TRUE(novo.contains("TbMatricula")) << novo.toStdString();
+    EXPECT_FALSE(novo.contains("2.000173")) << novo.toStdString();
+    EXPECT_TRUE(resultado(1, 1).startsWith("- 8.5 8.4992")) << resultado(1, 1).toStdString();
+}
