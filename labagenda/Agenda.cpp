@@ -65,17 +65,34 @@ QString CabecalhoComputador(const Computador& c)
     return QStringLiteral("Computador - %1%2").arg(c.numero).arg(c.ativo ? QString() : QStringLiteral(" (Desativado)"));
 }
 
-QList<Computador> ComputadoresDasAtividades(db::Connection& c, const Atividades& a, const QString& sglUni)
+QString TextoAtividades(const Atividades& a)
 {
-    db::Query q(c, "SELECT iNumCpd, sFlgSit FROM TbCpd\n"
-                   "WHERE  Sgl_Uni = :uni\n"
+    QString r;
+    if (a.itn)
+        r += "[ INTERNET ]";
+    if (a.mtm)
+        r += "[ MULTIMÍDIA ]";
+    if (a.call)
+        r += "[ CALL ]";
+    if (a.lv)
+        r += "[ LV ]";
+    return r;
+}
+
+QList<Computador> ComputadoresDasAtividades(db::Connection& c, const Atividades& a, const QString& sglUni,
+                                            bool soAtivos)
+{
+    db::Query q(c, "SELECT iNumCpd, sFlgSit, sFlgItn, sFlgMtm, sFlgCALL, sFlgLV FROM TbCpd\n"
+                   "WHERE  Sgl_Uni = :uni AND (NOT CAST(:soAtivos AS boolean) OR sFlgSit = 'S')\n"
                    "  AND  ((CAST(:itn AS boolean) AND sFlgItn = 'S') OR (CAST(:mtm AS boolean) AND sFlgMtm = 'S')\n"
                    "     OR (CAST(:call AS boolean) AND sFlgCALL = 'S') OR (CAST(:lv AS boolean) AND sFlgLV = 'S'))\n"
                    "ORDER  BY iNumCpd");
-    bindAtividades(q, a).bind("uni", sglUni).exec();
+    bindAtividades(q, a).bind("uni", sglUni).bind("soAtivos", soAtivos).exec();
     QList<Computador> r;
+    auto sim = [&](int i) { return q.value(i).asString() == QLatin1String("S"); };
     while (q.next())
-        r << Computador{q.value(0).asInt(), q.value(1).asString() != QLatin1String("N")};
+        r << Computador{q.value(0).asInt(), q.value(1).asString() != QLatin1String("N"),
+                        {sim(2), sim(3), sim(4), sim(5)}};
     return r;
 }
 

@@ -18,9 +18,13 @@ struct Atividades {
     bool alguma() const { return itn || mtm || call || lv; }
 };
 
+// "[ INTERNET ][ MULTIMÍDIA ][ CALL ][ LV ]" for the activities ticked.
+QString TextoAtividades(const Atividades& a);
+
 struct Computador {
     int numero = 0;
     bool ativo = true;
+    Atividades atividades;
 };
 
 // The day's grid: one column per computer, one row per slot ("HH:mm-HH:mm"), celulas[row][column].
@@ -47,8 +51,9 @@ HorarioDoDia CarregaHorario(db::Connection& c, const QString& sglUni, QDate data
 // "Computador - n", with " (Desativado)" for an inactive one.
 QString CabecalhoComputador(const Computador& c);
 
-// The branch's computers offering one of the activities, inactive ones included, by number.
-QList<Computador> ComputadoresDasAtividades(db::Connection& c, const Atividades& a, const QString& sglUni);
+// The branch's computers offering one of the activities, by number; inactive ones too unless soAtivos.
+QList<Computador> ComputadoresDasAtividades(db::Connection& c, const Atividades& a, const QString& sglUni,
+                                            bool soAtivos = false);
 
 // The grid of the date between the first start and the last end given, built from SpMontaAgenda's rows.
 Grade MontaGrade(db::Connection& c, const Atividades& a, const QString& sglUni, QTime inicio, QTime fim, QDate data);

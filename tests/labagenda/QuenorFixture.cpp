@@ -22,6 +22,18 @@ void QuenorTest::SetUp()
     usuario_ = criaUsuario("LAB", "SENHA12", {"MitQuenor"});
 }
 
+void QuenorTest::TearDown()
+{
+    principal.reset();
+    CoreTest::TearDown();
+}
+
+void QuenorTest::entraNoPrograma()
+{
+    entraComo(usuario_);
+    principal = std::make_unique<quenor::TFmMain>(App::instance().session(), App::instance().DtbRADEZE());
+}
+
 void QuenorTest::sessao(const QString& uni, int cpd, const QDate& dia, const QString& inicio, const QString& fim,
                         const QString& quem, const QString& atv)
 {

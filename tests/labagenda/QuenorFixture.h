@@ -1,10 +1,12 @@
 #pragma once
 
 #include "labagenda/Agenda.h"
+#include "labagenda/TFmMain.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QDate>
 #include <QTime>
+#include <memory>
 
 // A branch "CTR" whose laboratory opens on weekdays in the afternoon 13:00-15:30 and the night 18:00-19:00 (no
 // morning), on Saturdays 08:00-10:00, in sessions of one hour; computers 1 (INTERNET), 2 (INTERNET and CALL,
@@ -13,6 +15,9 @@
 class QuenorTest : public CoreTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
+    // The program's connection and session become the user's, and the main window opens on them.
+    void entraNoPrograma();
 
     static QDate segunda() { return QDate(2026, 12, 14); }
     static QTime hora(const QString& hhmm) { return QTime::fromString(hhmm, "HH:mm"); }
@@ -27,4 +32,5 @@ protected:
 
     db::Connection& usuario() { return CoreTest::sessao(usuario_); }
     QString usuario_;
+    std::unique_ptr<quenor::TFmMain> principal;
 };
