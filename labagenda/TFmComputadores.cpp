@@ -1,9 +1,11 @@
 #include "labagenda/TFmComputadores.h"
 
 #include "core/kit/MensagensErro.h"
+#include "labagenda/Relatorios.h"
 #include "labagenda/Rotinas.h"
 #include "labagenda/TFmMain.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -110,7 +112,12 @@ void TFmComputadores::montaTela()
     connect(BbtCan, &QPushButton::clicked, this, &TFmComputadores::BbtCanClick);
     connect(BbtExc, &QPushButton::clicked, this, &TFmComputadores::BbtExcClick);
     connect(BbtNov, &QPushButton::clicked, this, &TFmComputadores::BbtNovClick);
-    for (QPushButton* b : {BbtGrv, BbtCan, BbtExc, BbtNov})
+    auto* imprimir = botao(this, "BbtImp", "&IMPRIMIR", "Imprimir dados dos computadores");
+    auto* divergencias = botao(this, "BbtDiv", "&DIVERGÊNCIAS",
+                               "Consulta sessões dos cpds que tiveram atividades desabilitadas ");
+    connect(imprimir, &QPushButton::clicked, this, &TFmComputadores::BbtImpClick);
+    connect(divergencias, &QPushButton::clicked, this, &TFmComputadores::BbtDivClick);
+    for (QPushButton* b : {BbtGrv, BbtCan, BbtExc, BbtNov, imprimir, divergencias})
         botoes->addWidget(b);
     direita->addLayout(botoes);
     layout->addLayout(direita, 1);
@@ -349,6 +356,33 @@ void TFmComputadores::BbtExcClick()
     recarrega();
     Limpa_Tela();
     Ativa_Botoes(0, 0, 1, 0);
+}
+
+// The preview, then the printer set-up dialog: its cancel prints nothing.
+void TFmComputadores::BbtImpClick()
+{
+    try {
+        const report::PageModel paginas = TRelComputadores(principal_.Conexao(), principal_.SglUni());
+        report::preview(paginas, this);
+        report::printWithDialog(paginas, this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+}
+
+void TFmComputadores::BbtDivClick()
+{
+    try {
+        const report::PageModel paginas = TRpDiv(principal_.Conexao(), principal_.SglUni());
+        if (paginas.isEmpty()) {
+            ui::Prompts::information("Não foram encontradas divergências para nenhum agendamento futuro.");
+            return;
+        }
+        report::preview(paginas, this);
+        report::printWithDialog(paginas, this);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
 }
 
 }  // namespace quenor

@@ -39,6 +39,8 @@ public:
     void BbtGrvClick();
     void BbtCanClick();
     void BbtExcClick();
+    void BbtImpClick();
+    void BbtDivClick();
     const QList<ComputadorCadastrado>& Lista() const { return lista_; }
 
 private:

@@ -1,3 +1,4 @@
+#include "labagenda/Relatorios.h"
 #include "labagenda/TFmComputadores.h"
 #include "labagenda/TFmMain.h"
 #include "tests/labagenda/QuenorFixture.h"
@@ -82,4 +83,34 @@ TEST_F(ComputadoresTest, ChangingAComputerAsksUnlessItsNextSessionFitsAndKeepsTh
                                             "Deseja alterar a situação deste computador?"}));
     EXPECT_EQ(computadores(), "1:SNNNN:true 2:SNSNN:- 3:NSNSS:true");
     EXPECT_EQ(um("SELECT count(*) FROM TbSesAgn WHERE sFlgAtv = 'S'"), "1");
+}
+
+TEST_F(ComputadoresTest, ReportsListTheComputersAndOnlyTheFutureActiveDivergentSessions)
+{
+    const report::PageModel lista = TRelComputadores(principal->Conexao(), "CTR");
+    EXPECT_EQ(lista.pages.size(), 1);
+    EXPECT_EQ(lista.pages.first().texts(report::BandKind::Detail),
+              (QStringList{"1", "INTERNET", "Ativo", "3", "MULTIMÍDIA", "Ativo", "2", "INTERNET / CALL", "Inativo"}));
+    EXPECT_TRUE(lista.pages.first().texts(report::BandKind::Summary).contains("FIM DE RELATÓRIO"));
+
+    TFmComputadores tela(*principal);
+    tela.BbtDivClick();
+    EXPECT_EQ(prompts.texts(), QStringList{"Não foram encontradas divergências para nenhum agendamento futuro."});
+
+    const QDate futuro = QDate::currentDate().addDays(5);
+    sessao("CTR", 1, futuro, "13:00", "14:00", "A10");                       // CALL, which computer 1 lacks
+    sessao("CTR", 1, futuro, "14:00", "15:00", "P7", "N");                   // cancelled
+    sessao("CTR", 1, QDate::currentDate().addDays(-5), "13:00", "14:00", "A10");  // past
+    sessao("CTR", 2, futuro, "13:00", "14:00", "A10");                       // inactive computer
+    sessao("OUT", 1, futuro, "13:00", "14:00", "ZECA");                      // another branch
+    sessao("CTR", 3, futuro, "13:00", "14:00", "P7");                        // fits: MULTIMÍDIA only
+    sql("UPDATE TbSesAgn SET sFlgItn = 'N', sFlgCALL = 'S'");
+    sql("UPDATE TbSesAgn SET sFlgItn = 'N', sFlgCALL = 'N', sFlgMtm = 'S' WHERE Sgl_Uni = 'CTR' AND iNumCpd IN (2, 3)");
+    sql("UPDATE TbCpd SET sFlgMtm = 'N' WHERE Sgl_Uni = 'CTR' AND iNumCpd = 2");
+    const report::PageModel div = TRpDiv(principal->Conexao(), "CTR");
+    ASSERT_EQ(div.pages.size(), 1);
+    EXPECT_EQ(div.pages.first().texts(report::BandKind::Detail),
+              (QStringList{futuro.toString("dd/MM/yyyy"), "ANA PAULA", "[ CALL ]", "13:00", "14:00"}));
+    EXPECT_TRUE(div.pages.first().texts().contains("[ INTERNET ]"));
+    EXPECT_TRUE(div.pages.first().texts().contains("FILIAL: CTR"));
 }
