@@ -1,5 +1,7 @@
 -- The laboratory agenda's server rules: the day's grid, the booking check and who booked.
 
+-- The branch code arrives as text and is compared as the columns' char(3), so that the indexes serve.
+
 -- The day's grid of the branch's laboratory on pDatSes: one row per time slot and per computer offering one of
 -- the ticked activities (inactive ones included). The periods are the parameter row's (Saturday's on a
 -- Saturday), each cut from its start into slots of the session length, the last ending at the period's end;
@@ -24,7 +26,7 @@ BEGIN
                                     (tp.dTdeHorIni, tp.dTdeHorFim, tp.dTdeHorIniSab, tp.dTdeHorFimSab),
                                     (tp.dNteHorIni, tp.dNteHorFim, tp.dNteHorIniSab, tp.dNteHorFimSab))
                     AS v(ini, fim, ini_sab, fim_sab)
-         WHERE tp.Sgl_Uni = pSglUni),
+         WHERE tp.Sgl_Uni = pSglUni::bpchar),
     faixa AS (
         SELECT g.t::time AS ini, least(g.t + p.duracao::interval, DATE '1900-01-01' + p.fim)::time AS fim
           FROM p
@@ -36,16 +38,16 @@ BEGIN
     cpd AS (
         SELECT c.iNumCpd, c.sFlgSit
           FROM TbCpd c
-         WHERE c.Sgl_Uni = pSglUni
+         WHERE c.Sgl_Uni = pSglUni::bpchar
            AND ((pFlgItn AND c.sFlgItn = 'S') OR (pFlgMtm AND c.sFlgMtm = 'S')
              OR (pFlgCall AND c.sFlgCALL = 'S') OR (pFlgLV AND c.sFlgLV = 'S'))),
-    ses AS (
+    ses AS MATERIALIZED (
         SELECT s.iNumCpd, s.dHorIni::time AS ini, s.dHorFim::time AS fim,
                coalesce(a.Nom_Alu, pr.Nom_Cop, s.Nom_Alu) AS nome
           FROM TbSesAgn s
           LEFT JOIN TbAlunos a ON a.Cod_Alu = s.Cod_Alu
           LEFT JOIN TbProfessor pr ON pr.Cod_Pro = s.Cod_Pro
-         WHERE s.Sgl_Uni = pSglUni AND s.dDatSes = pDatSes AND s.sFlgAtv = 'S')
+         WHERE s.Sgl_Uni = pSglUni::bpchar AND s.dDatSes = pDatSes AND s.sFlgAtv = 'S')
     SELECT (to_char(slot.ini, 'HH24:MI') || '-' || to_char(slot.fim, 'HH24:MI'))::varchar(12),
            cpd.iNumCpd,
            (CASE
@@ -77,7 +79,7 @@ BEGIN
     IF pHorIni IS NULL OR pHorFim IS NULL OR pHorFim <= pHorIni
        OR EXISTS (SELECT 1
                     FROM TbSesAgn s
-                   WHERE s.Sgl_Uni = pSglUni AND s.iNumCpd = pNumCpd AND s.dDatSes = pDatSes AND s.sFlgAtv = 'S'
+                   WHERE s.Sgl_Uni = pSglUni::bpchar AND s.iNumCpd = pNumCpd AND s.dDatSes = pDatSes AND s.sFlgAtv = 'S'
                      AND s.dHorIni::time < pHorFim AND s.dHorFim::time > pHorIni) THEN
         RAISE EXCEPTION 'Horário Ocupado.' USING ERRCODE = 'exclusion_violation';
     END IF;
