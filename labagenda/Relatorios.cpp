@@ -45,7 +45,7 @@ void relatorio(report::Report& rpt, const QString& titulo, const QString& filial
     report::Band& cabecalho = rpt.pageHeader(18);
     cabecalho.text({0, 0, 40, 6}, "PELX").bold().size(12);
     cabecalho.text({0, 6, 40, 5}, "Quenor");
-    cabecalho.text({40, 3, kLargura - 80, 6}, titulo).bold();
+    cabecalho.text({28, 3, kLargura - 70, 6}, titulo).bold().size(9);
     cabecalho.expr({kLargura - 40, 0, 40, 5}, [](const report::Context& c) {
         return "Página " + QString::number(c.pageNumber());
     }).alignRight();
@@ -118,8 +118,8 @@ report::PageModel TRpDiv(db::Connection& c, const QString& sglUni, const QDateTi
     report::Band& cabecalho = computador.header(18);
     cabecalho.text({0, 1, 45, 5}, "Número do Computador:").bold();
     cabecalho.field({45, 1, 20, 5}, "iNumCpd");
-    cabecalho.text({0, 6, 60, 5}, "Atividades habilitadas atualmente:").bold();
-    cabecalho.field({60, 6, kLargura - 60, 5}, "Computador");
+    cabecalho.text({0, 6, 70, 5}, "Atividades habilitadas atualmente:").bold();
+    cabecalho.field({72, 6, kLargura - 72, 5}, "Computador");
     const std::tuple<double, double, const char*, const char*> colunas[] = {
         {0, 22, "Data ", "Data"},     {23, 60, "Usuário", "Usuario"}, {84, 78, "Atividades agendadas na sessão", "Sessao"},
         {163, 16, "Início", "HoraIni"}, {180, 16, "Fim", "HoraFim"}};
