@@ -225,12 +225,10 @@ bool TFmHorarios::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-// An unchanged screen shows what is stored whenever it comes back to the front.
-bool TFmHorarios::event(QEvent* event)
+void TFmHorarios::Ativada()
 {
-    if (event->type() == QEvent::WindowActivate && !BbtGrv->isEnabled())
+    if (!BbtGrv->isEnabled())
         BbtCanClick();
-    return QDialog::event(event);
 }
 
 }  // namespace quenor

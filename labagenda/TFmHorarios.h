@@ -31,10 +31,11 @@ public:
     void BbtCanClick();
     // What leaving an edit does: the start of a morning moved down to five minutes, the length rewritten.
     void SaiDoCampo(QLineEdit* edit);
+    // Back at the front: an unchanged screen shows what is stored now.
+    void Ativada();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void montaTela();

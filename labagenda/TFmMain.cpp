@@ -55,6 +55,10 @@ TFmMain::TFmMain(SessionState& sessao, db::Connection& conexao, QWidget* parent)
 
     montaMenu();
     montaBarraStatus();
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* janela) {
+        if (janela && horarios_ && janela->widget() == horarios_)
+            horarios_->Ativada();
+    });
 }
 
 TFmMain::~TFmMain() = default;

@@ -334,3 +334,16 @@ TEST_F(QuenorTelasTest, LookUpsTakeTypedTextLiterally)
     EXPECT_EQ(professor.Escolhido->codigo, 7);
     EXPECT_EQ(professor.Escolhido->nome, "CARLA MENDES");
 }
+
+// An unchanged hours screen shows what is stored each time it comes back to the front.
+TEST_F(QuenorTelasTest, AnUnchangedHoursScreenRereadsWhenActivated)
+{
+    principal->show();
+    principal->MHorariosClick();
+    auto* horarios = principal->findChild<TFmHorarios*>();
+    ASSERT_NE(horarios, nullptr);
+    principal->MComputadoresClick();
+    sql("UPDATE TbParametros SET dTdeHorFim = '1900-01-01 16:00'");
+    principal->MHorariosClick();
+    EXPECT_EQ(campo<QLineEdit>(*horarios, "MedTdeFim")->text(), "16:00");
+}
