@@ -8,11 +8,9 @@ case "$program" in
   marvesta) exe=build/bin/marvesta ;;
   tolbrin) exe=build/bin/tolbrin ;;
   sirnel) exe=build/bin/sirnel ;;
+  quenor) exe=build/bin/quenor ;;
   # The launcher starts the programs built beside it.
-  paxtor) exe=build/bin/paxtor; targets+=(marvesta tolbrin sirnel) ;;
-  quenor)
-    echo "O programa $program ainda não faz parte desta versão da suíte." >&2
-    exit 1 ;;
+  paxtor) exe=build/bin/paxtor; targets+=(marvesta tolbrin sirnel quenor) ;;
   *)
     echo "uso: ./run.sh [marvesta|tolbrin|quenor|sirnel|paxtor]" >&2
     exit 2 ;;

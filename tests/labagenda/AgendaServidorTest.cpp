@@ -1,0 +1,204 @@
+#include "platform/db/Query.h"
+#include "tests/labagenda/QuenorFixture.h"
+
+#include <thread>
+
+using namespace quenor;
+
+namespace {
+
+QString refusal(db::Connection& c, const QString& texto)
+{
+    try {
+        db::Query(c, texto).exec();
+    } catch (const db::DbError& e) {
+        return e.sqlState();
+    }
+    return "aceito";
+}
+
+// The grid as "slot: cell | cell" lines.
+QStringList linhas(const Grade& g)
+{
+    QStringList r;
+    for (int i = 0; i < g.horarios.size(); ++i)
+        r << g.horarios.at(i) + ": " + g.celulas.at(i).join(" | ");
+    return r;
+}
+
+}  // namespace
+
+class AgendaServidorTest : public QuenorTest {
+protected:
+    void SetUp() override
+    {
+        QuenorTest::SetUp();
+        sessao("CTR", 1, segunda(), "13:00", "14:00", "A10");
+        sessao("CTR", 1, segunda(), "14:00", "14:30", "A11");
+        sessao("CTR", 1, segunda(), "14:30", "15:00", "P7");
+        sessao("CTR", 1, segunda(), "15:00", "15:30", "A10", "N");
+        sessao("CTR", 1, segunda(), "18:00", "19:00", "A11");
+        sessao("CTR", 2, segunda(), "13:00", "14:00", "JOAO DA SILVA");
+        sessao("OUT", 1, segunda(), "15:00", "15:30", "FULANO");
+    }
+
+    Grade grade(const QDate& dia, Atividades a = {true, false, false, false})
+    {
+        const HorarioDoDia h = CarregaHorario(usuario(), "CTR", dia);
+        return MontaGrade(usuario(), a, "CTR", h.primeiroInicio(), h.ultimoFim(), dia);
+    }
+
+    Sessao reserva(int cpd, const QString& inicio, const QString& fim, TipoUsuario tipo = TipoUsuario::Aluno,
+                   int codigo = 10, const QString& nome = {})
+    {
+        return Sessao{"CTR", cpd, segunda(), hora(inicio), hora(fim), {true, false, true, false}, tipo, codigo, nome};
+    }
+};
+
+// Weekday, short last slot, an unused morning, an inactive computer, one and two bookings in a slot, a cancelled
+// one and another branch's: cell by cell, as the ordinary user sees them.
+TEST_F(AgendaServidorTest, TheWeekdayGridTellsEachSlotOfEachComputer)
+{
+    const Grade g = grade(segunda());
+    ASSERT_EQ(g.computadores.size(), 2);
+    EXPECT_EQ(CabecalhoComputador(g.computadores.at(0)), "Computador - 1");
+    EXPECT_EQ(CabecalhoComputador(g.computadores.at(1)), "Computador - 2 (Desativado)");
+    EXPECT_EQ(linhas(g), (QStringList{
+                             "13:00-14:00: 13:00-14:00 ANA PAULA | 13:00-14:00 JOAO DA SILVA",
+                             "14:00-15:00: 2 sessões 14:00-15:00 | Desativado",
+                             "15:00-15:30: Livre | Desativado",
+                             "18:00-19:00: 18:00-19:00 BRUNO DE ALBUQUERQ | Desativado",
+                         }));
+
+    // A narrower span keeps only the slots inside it.
+    const Grade meio = MontaGrade(usuario(), {false, false, true, false}, "CTR", hora("14:00"), hora("15:00"), segunda());
+    EXPECT_EQ(linhas(meio), QStringList{"14:00-15:00: Desativado"});
+}
+
+TEST_F(AgendaServidorTest, SaturdayTakesItsOwnHoursAndSundayTheWeekdays)
+{
+    const QDate sabado = segunda().addDays(5);
+    const HorarioDoDia h = CarregaHorario(usuario(), "CTR", sabado);
+    EXPECT_EQ(h.primeiroInicio(), hora("08:00"));
+    EXPECT_EQ(h.ultimoFim(), hora("10:00"));
+    EXPECT_EQ(linhas(grade(sabado, {true, true, false, false})),
+              (QStringList{"08:00-09:00: Livre | Desativado | Livre", "09:00-10:00: Livre | Desativado | Livre"}));
+    EXPECT_EQ(linhas(grade(sabado.addDays(1), {false, true, false, false})),
+              (QStringList{"13:00-14:00: Livre", "14:00-15:00: Livre", "15:00-15:30: Livre", "18:00-19:00: Livre"}));
+}
+
+TEST_F(AgendaServidorTest, NoLengthOrNoPeriodGivesNoRows)
+{
+    sql("UPDATE TbParametros SET dDrcSes = '1900-01-01 00:00'");
+    EXPECT_TRUE(grade(segunda()).horarios.isEmpty());
+    sql("UPDATE TbParametros SET dDrcSes = '1900-01-01 01:00', dTdeHorIni = '1900-01-01 00:00', "
+        "dTdeHorFim = '1900-01-01 00:00', dNteHorIni = '1900-01-01 00:00', dNteHorFim = '1900-01-01 00:00'");
+    EXPECT_FALSE(CarregaHorario(usuario(), "CTR", segunda()).temPeriodo());
+}
+
+TEST_F(AgendaServidorTest, TheCheckRefusesOverlapsAndBackwardIntervalsOnly)
+{
+    const struct {
+        const char* uni;
+        int cpd;
+        const char* inicio;
+        const char* fim;
+        bool livre;
+    } casos[] = {
+        {"CTR", 1, "12:00", "13:00", true},   // touches the first session
+        {"CTR", 1, "15:00", "15:30", true},   // only a cancelled session there
+        {"CTR", 3, "13:00", "14:00", true},   // another computer
+        {"CTR", 1, "13:59", "14:10", false},  // meets two sessions
+        {"CTR", 1, "14:10", "14:20", false},  // inside one
+        {"CTR", 1, "16:00", "16:00", false},  // end not after start
+        {"CTR", 1, "17:00", "16:00", false},
+        {"OUT", 1, "15:10", "15:20", false},  // the other unit's computer 1
+    };
+    for (const auto& c : casos) {
+        QString r = "livre";
+        try {
+            db::Query q(usuario(), "SELECT SpVerificaHorario(CAST(:i AS time), CAST(:f AS time), :c, :u, :d)");
+            q.bind("i", c.inicio).bind("f", c.fim).bind("c", c.cpd).bind("u", c.uni).bind("d", segunda()).exec();
+        } catch (const db::DbError& e) {
+            r = e.message().contains("Horário Ocupado.") ? "ocupado" : e.message();
+        }
+        EXPECT_EQ(r, c.livre ? "livre" : "ocupado") << c.uni << c.cpd << " " << c.inicio << "-" << c.fim;
+    }
+}
+
+TEST_F(AgendaServidorTest, ABookingRecordsItsUserAndIsRefusedOnOverlap)
+{
+    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "12:00", "13:00")), ResultadoReserva::Gravada);
+    EXPECT_EQ(GravaSessao(usuario(), reserva(3, "13:00", "14:00", TipoUsuario::Professor, 7)),
+              ResultadoReserva::Gravada);
+    EXPECT_EQ(GravaSessao(usuario(), reserva(3, "14:00", "15:00", TipoUsuario::AlunoOutraUnidade, 0, "ZECA")),
+              ResultadoReserva::Gravada);
+    const QString antes = sessoes();
+    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "12:30", "13:30")), ResultadoReserva::Ocupada);
+    EXPECT_EQ(sessoes(), antes);
+    EXPECT_FALSE(usuario().inTransaction());
+
+    const QString codigo = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + usuario_ + "'");
+    EXPECT_EQ(um("SELECT string_agg(concat_ws('/', iNumCpd, Cod_Alu, Cod_Pro, Nom_Alu, Cod_Usu, sFlgItn || sFlgMtm || "
+                 "sFlgCALL || sFlgLV), ' ' ORDER BY iNumCpd, dHorIni) FROM TbSesAgn WHERE Cod_Usu <> 1"),
+              QString("1/10/%1/SNSN 3/7/%1/SNSN 3/ZECA/%1/SNSN").arg(codigo));
+}
+
+TEST_F(AgendaServidorTest, TheDatabaseRefusesOverlapsAndWritesOutsideBookingAndCancelling)
+{
+    const QString insere = "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, dHorFim, dDatSes) "
+                           "VALUES ('CTR', 1, 'S', 10, '1900-01-01 %1', '1900-01-01 %2', '2026-12-14')";
+    EXPECT_EQ(refusal(usuario(), insere.arg("13:30", "13:45")), "23P01");
+    EXPECT_EQ(refusal(usuario(), insere.arg("14:00", "13:00")), "23514");
+    EXPECT_EQ(refusal(usuario(), "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, dHorIni, dHorFim, dDatSes) VALUES "
+                                 "('CTR', 1, 'S', '2026-12-14 16:00', '2026-12-14 17:00', '2026-12-14')"),
+              "23514");
+    EXPECT_EQ(refusal(usuario(), insere.arg("15:00", "15:30")), "aceito");
+    // The cancelled session of the same slot cannot come back.
+    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET sFlgAtv = 'S' WHERE iNumCpd = 1 AND sFlgAtv = 'N'"), "23P01");
+    const QString antes = sessoes();
+    EXPECT_EQ(refusal(usuario(), "DELETE FROM TbSesAgn"), "42501");
+    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET Nom_Alu = 'X'"), "42501");
+    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET sFlgAtv = 'X' WHERE Sgl_Uni = 'OUT'"), "23514");
+    EXPECT_EQ(sessoes(), antes);
+}
+
+TEST_F(AgendaServidorTest, TwoWorkstationsBookingTheSameIntervalLeaveOneRow)
+{
+    const Sessao s = reserva(3, "16:00", "17:00");
+    db::Connection& primeira = usuario();
+    db::Transaction t(primeira);
+    db::Query(primeira, "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, dHorFim, dDatSes) VALUES "
+                        "('CTR', 3, 'S', 11, '1900-01-01 16:30', '1900-01-01 17:30', '2026-12-14')")
+        .exec();
+    ResultadoReserva segunda = ResultadoReserva::Gravada;
+    const db::ConnectParams outra = primeira.params();
+    std::thread estacao([&] {
+        db::Connection c("segunda_estacao");
+        c.open(outra);
+        segunda = GravaSessao(c, s);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t.commit();
+    estacao.join();
+    EXPECT_EQ(segunda, ResultadoReserva::Ocupada);
+    EXPECT_EQ(um("SELECT count(*) FROM TbSesAgn WHERE iNumCpd = 3 AND sFlgAtv = 'S'"), "1");
+}
+
+TEST_F(AgendaServidorTest, CancellingMarksTheRowsAndTellsOneCancelledMeanwhile)
+{
+    const ChaveSessao a{"CTR", 1, segunda(), hora("13:00"), hora("14:00")};
+    const ChaveSessao b{"CTR", 1, segunda(), hora("14:00"), hora("14:30")};
+    EXPECT_TRUE(DesmarcaSessao(usuario(), a));
+    EXPECT_TRUE(DesmarcaSessao(usuario(), b));
+    EXPECT_FALSE(DesmarcaSessao(usuario(), a));
+    EXPECT_EQ(um("SELECT count(*) || '/' || count(*) FILTER (WHERE sFlgAtv = 'N') FROM TbSesAgn"), "7/3");
+}
+
+TEST_F(AgendaServidorTest, AnInactiveUserGetsNoGrid)
+{
+    const QString inativo = createUser("LABI", "SENHA12", "I");
+    EXPECT_THROW(MontaGrade(CoreTest::sessao(inativo), {true, true, true, true}, "CTR", hora("08:00"), hora("19:00"),
+                            segunda()),
+                 db::DbError);
+}
