@@ -876,17 +876,19 @@ void TFrmFF::Alterna(int flag)
     if (!Guarda() || !wwQryFF->isOpen() || wwQryFF->isEmpty())
         return;
     const TChaveFF k = ChaveAtual();
+    bool alterada = false;
     try {
-        TDmAlunos::instancia().AlternaFlag(flag == 0 ? TDmAlunos::FlagFF::Multa : TDmAlunos::FlagFF::TarifaCobranca,
-                                           k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto, k.Num_Par);
+        alterada = TDmAlunos::instancia().AlternaFlag(flag == 0 ? TDmAlunos::FlagFF::Multa : TDmAlunos::FlagFF::TarifaCobranca,
+                                                      k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto,
+                                                      k.Num_Par);
     } catch (const std::exception& e) {
         erros::Mostra(e);
         return;
     }
     CarregaFF();
     // A listed instalment (of another student, since this one's ticked total is 0) is listed again at its new
-    // amount, marked as changed.
-    if (!Localiza(k))
+    // amount, marked as changed; a written-off one kept its marks.
+    if (!alterada || !Localiza(k))
         return;
     lista_.MarcaRemovido();
     for (int linha = 0; linha < modelo_->rowCount(); ++linha) {
