@@ -3,6 +3,8 @@
 #include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 // The branch offers the relatives' scholarship at 10 % without the base's share (Flg_DesPar "N"). Level ABC1 is
@@ -39,6 +41,7 @@ protected:
         auto c = std::make_unique<db::Connection>(nome);
         c->open(database->as(nome, CodificaSenha("SENHA12")));
         codUsu = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + nome + "'");
+        login = nome;
         conexoes.push_back(std::move(c));
         return *conexoes.back();
     }
@@ -79,6 +82,26 @@ protected:
                                        "'IRMAO', %3)").arg(codAlu).arg(parente).arg(codUsu));
     }
 
+    // The statement run by the last user made, on a second connection of his, in a thread: its message ("" when
+    // it passed). The caller's open transaction keeps it waiting.
+    std::future<QString> emParalelo(const QString& sqlText)
+    {
+        const db::ConnectParams params = database->as(login, CodificaSenha("SENHA12"));
+        return std::async(std::launch::async, [params, sqlText] {
+            db::Connection c(QStringLiteral("paralelo"));
+            c.open(params);
+            const QString r = chama(c, sqlText);
+            c.close();
+            return r;
+        });
+    }
+
+    static bool esperando(std::future<QString>& f)
+    {
+        return f.wait_for(std::chrono::milliseconds(300)) == std::future_status::timeout;
+    }
+
     QString codUsu;
+    QString login;
     std::vector<std::unique_ptr<db::Connection>> conexoes;
 };
