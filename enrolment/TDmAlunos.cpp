@@ -238,6 +238,30 @@ bool TDmAlunos::TemSaldoDebCre(int codAlu)
     return q.first();
 }
 
+void TDmAlunos::SpFechaFF(const QString& numPer, const QVariant& codCur, const QVariant& numNiv, int codAlu, bool converte)
+{
+    db::Query(App::instance().DtbRADEZE(),
+              QStringLiteral("SELECT * FROM dbo.SpFechaFF(:Num_Per, :Cod_Cur, :Num_Niv, 'N', 'S', :Cod_Alu, :Converte)"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Cur"), codCur)
+        .bind(QStringLiteral("Num_Niv"), numNiv)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .bind(QStringLiteral("Converte"), converte)
+        .exec();
+}
+
+void TDmAlunos::QryAbreFF(const QString& numPer, int codAlu, const QVariant& codCur, const QVariant& numNiv)
+{
+    db::Query(App::instance().DtbRADEZE(),
+              QStringLiteral("UPDATE TbMatricula SET Flg_FF = 'A' WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
+                             "AND (CAST(:Cod_Cur AS integer) IS NULL OR (Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv))"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .bind(QStringLiteral("Cod_Cur"), codCur)
+        .bind(QStringLiteral("Num_Niv"), numNiv)
+        .exec();
+}
+
 bool TDmAlunos::AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
                             int plaPgto, int numPar)
 {

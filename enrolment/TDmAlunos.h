@@ -88,6 +88,11 @@ public:
     // How many of the student's enrolments of the period have this Flg_Mat ("MT" locked, "TR" transferred).
     int ContaMatriculas(const QString& numPer, int codAlu, const QString& flgMat);
     bool TemSaldoDebCre(int codAlu);
+    // Closes the student's record of the period (or of one course and level) on the server, in the caller's
+    // transaction; with `converte` what is still due becomes the student's debits.
+    static void SpFechaFF(const QString& numPer, const QVariant& codCur, const QVariant& numNiv, int codAlu, bool converte);
+    // Reopens the student's closed enrolments of the period (or of one course and level); earlier debits stay.
+    static void QryAbreFF(const QString& numPer, int codAlu, const QVariant& codCur, const QVariant& numNiv);
     // Alternates the fine or the bank-fee flag of one open instalment on the server: "S" becomes "N", anything
     // else "S"; false (nothing changed) for a written-off one.
     enum class FlagFF { Multa, TarifaCobranca };

@@ -18,6 +18,7 @@
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmListaMatriculas.h"
+#include "enrolment/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/AjustesTela.h"
@@ -318,13 +319,13 @@ QWidget* TFrmFF::MontaBarra()
         l->addWidget(p);
         return p;
     };
-    PanFCB1 = painel("PanFCB1", "LblFCB", QStringLiteral("CONSULTAR / OPERAR FCB"), nullptr);
-    PanCPB1 = painel("PanCPB1", "LblCPB", QStringLiteral("CONSULTAR / OPERAR CPB"), nullptr);
+    PanFCB1 = painel("PanFCB1", "LblFCB", QStringLiteral("CONSULTAR / OPERAR FCB"), &TFrmFF::AbreFCB);
+    PanCPB1 = painel("PanCPB1", "LblCPB", QStringLiteral("CONSULTAR / OPERAR CPB"), &TFrmFF::AbreCPB);
     PanDebCre1 = painel("PanDebCre1", "LblDebCre", QStringLiteral("CONSULTAR / OPERAR DÉBITO / CRÉDITO"), &TFrmFF::AbreDebCre);
     PanMulta1 = painel("PanMulta1", "LblMulta", QStringLiteral("CANCELAR / APLICAR MULTA"), &TFrmFF::AlternaMulta);
     PanIsePar1 = painel("PanIsePar1", "LblIsePAr", QStringLiteral("CONSULTAR / OPERAR ISENÇÃO DE PARCELA"), &TFrmFF::AbreIsencao);
     PanPlaPgto1 = painel("PanPlaPgto1", "LblPlaPgto", QStringLiteral("ALTERA PLANO DE PAGAMENTO"), &TFrmFF::AvisaPlanoPgto);
-    PanExcluir1 = painel("PanExcluir1", "LblExcluir", QStringLiteral("FECHAR ESTA FF"), nullptr);
+    PanExcluir1 = painel("PanExcluir1", "LblExcluir", QStringLiteral("FECHAR ESTA FF"), &TFrmFF::FechaOuReabre);
     PanExcluir1->setToolTip(QStringLiteral("Ao final do período, após a auditoria, você pode fechar a FF"));
     PanTaxaCobranca1 = painel("PanTaxaCobranca1", "LblTaxaCobranca", QStringLiteral("CANCELAR / APLICAR TARIFA DE COBRANÇA"),
                               &TFrmFF::AlternaTarifa);
@@ -492,8 +493,11 @@ void TFrmFF::CarregaFF()
             erros::Mostra(e);
         }
     }
-    PanExcluir1->DefineLegenda(estadoFF_ == QLatin1String("F") ? QStringLiteral("REABRIR FF FECHADA")
-                                                                : QStringLiteral("FECHAR ESTA FF"));
+    const bool fechada = estadoFF_ == QLatin1String("F");
+    PanExcluir1->DefineLegenda(fechada ? QStringLiteral("REABRIR FF FECHADA") : QStringLiteral("FECHAR ESTA FF"));
+    // A closed record shows no rows, and reopening it is then the one operation left.
+    if (fechada)
+        HabilitaPainel(PanExcluir1, 1, QStringLiteral("MitExcFF"), true);
 }
 
 void TFrmFF::AbreGrade()
@@ -534,14 +538,13 @@ void TFrmFF::HabilitaBotoes(int fcb, int cpb, int debCre, int multa, int isePar,
 {
     const ServicoDebCre& debCreSrv = ServicoDebCre::instance();
     const ScreenRegistry& telas = ScreenRegistry::instance();
-    // The scholarship proof and the relatives' chain have no screen yet; closing a record runs elsewhere.
-    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), false);
-    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), false);
+    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), TelaRegistrada(QStringLiteral("TFrmFCB")));
+    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), TelaRegistrada(QStringLiteral("TFrmCPB")));
     HabilitaPainel(PanDebCre1, debCre, QStringLiteral("MitDebCrePer"), static_cast<bool>(debCreSrv.AbreDebCre));
     HabilitaPainel(PanMulta1, multa, QStringLiteral("PanMulta1"), true);
     HabilitaPainel(PanIsePar1, isePar, QStringLiteral("MitIseParPer"), static_cast<bool>(debCreSrv.AbreIsePar));
     HabilitaPainel(PanPlaPgto1, plaPgto, QStringLiteral("MitAltPlaPgto"), true);
-    HabilitaPainel(PanExcluir1, fechar, QStringLiteral("MitExcFF"), false);
+    HabilitaPainel(PanExcluir1, fechar, QStringLiteral("MitExcFF"), true);
     if (outraFF != 2)
         PanFFAbe1->setEnabled(outraFF == 1);
     if (imprimir != 2)
@@ -916,6 +919,88 @@ void TFrmFF::AbreIsencao()
     if (!Guarda() || !ServicoDebCre::instance().AbreIsePar)
         return;
     ServicoDebCre::instance().AbreIsePar(this, PeriodoMostrado(), CodAluno());
+    CarregaFF();
+}
+
+void TFrmFF::AbreFCB()
+{
+    if (!Guarda())
+        return;
+    {
+        ui::WaitCursor espera;
+        const bool lv = RdbCurLV->isChecked();
+        AbreTelaRegistrada(QStringLiteral("TFrmFCB"), this,
+                           {{QStringLiteral("CodAluno"), CodAluno()},
+                            {QStringLiteral("Periodo"), PeriodoMostrado()},
+                            {QStringLiteral("Lirvane"), lv}});
+    }
+    CarregaFF();
+}
+
+void TFrmFF::AbreCPB()
+{
+    if (!Guarda())
+        return;
+    {
+        ui::WaitCursor espera;
+        const TChaveFF k = wwQryFF->isOpen() && !wwQryFF->isEmpty() ? ChaveAtual() : TChaveFF{};
+        AbreTelaRegistrada(QStringLiteral("TFrmCPB"), this,
+                           {{QStringLiteral("CodAluno"), CodAluno()},
+                            {QStringLiteral("NomAluno"), EdtNomAluno->text().trimmed()},
+                            {QStringLiteral("Periodo"), PeriodoMostrado()},
+                            {QStringLiteral("CodCurso"), k.Cod_Cur},
+                            {QStringLiteral("NumNivel"), k.Num_Niv},
+                            {QStringLiteral("NumTurma"), k.Num_Tur}});
+    }
+    CarregaFF();
+}
+
+void TFrmFF::FechaOuReabre()
+{
+    if (estadoFF_ == QLatin1String("F"))
+        Reabre();
+    else
+        FechaFF();
+}
+
+// The course and level of the chosen Lirvane level; none for the regular course (the whole period).
+QVariantList TFrmFF::NivelFechado() const
+{
+    const QVariantList nivel = RdbCurLV->isChecked() ? DkcNiveis->currentData().toList() : QVariantList();
+    return nivel.size() == 2 ? nivel : QVariantList{QVariant(), QVariant()};
+}
+
+void TFrmFF::FechaFF()
+{
+    if (!ui::Prompts::confirm(QStringLiteral("Confirma fechamento desta FF?")))
+        return;
+    const bool converte = ui::Prompts::confirm(QStringLiteral("Converte valor a pagar em débito?"));
+    const QVariantList nivel = NivelFechado();
+    try {
+        ui::WaitCursor espera;
+        db::Connection& c = App::instance().DtbRADEZE();
+        db::Transaction t(c);
+        TDmAlunos::SpFechaFF(PeriodoMostrado(), nivel.at(0), nivel.at(1), CodAluno(), converte);
+        t.commit();
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    CarregaFF();
+}
+
+void TFrmFF::Reabre()
+{
+    if (!ui::Prompts::confirm(QStringLiteral("Confirma a reabertura desta FF?")))
+        return;
+    const QVariantList nivel = NivelFechado();
+    try {
+        TDmAlunos::QryAbreFF(PeriodoMostrado(), CodAluno(), nivel.at(0), nivel.at(1));
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    ui::Prompts::message(QStringLiteral("A FF foi reaberta."));
     CarregaFF();
 }
 
