@@ -11,11 +11,10 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     IF pFlag = 'MUL' THEN
         PERFORM ExigeDireito('PanMulta1', 'Usuário sem direito de cancelar ou aplicar multa.');
-    ELSIF pFlag = 'TAR' THEN
-        PERFORM ExigeUsuarioAtivo();
-    ELSE
+    ELSIF pFlag IS DISTINCT FROM 'TAR' THEN
         RAISE EXCEPTION 'Marca de parcela desconhecida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     UPDATE TbFF f
