@@ -299,7 +299,8 @@ BEGIN
 END
 $$;
 
--- Deletes a pre-enrolment and its instalments in the caller's transaction; the delete gives its place back.
+-- Deletes a pre-enrolment, its instalments and its scholarship proofs in the caller's transaction; the delete
+-- gives its place back.
 -- A row already gone is success. pRB is kept for the callers and not used.
 DROP FUNCTION IF EXISTS dbo.SpDelPreMatricula(varchar, integer, integer, integer, integer, boolean);
 CREATE FUNCTION dbo.SpDelPreMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
@@ -334,6 +335,9 @@ BEGIN
     DELETE FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
        AND m.Cod_Alu = pCodAlu;
+    DELETE FROM dbo.TbFCB b
+     WHERE b.Num_Per = pNumPer AND b.Cod_Cur = pCodCur AND b.Num_Niv = pNumNiv AND b.Num_Tur = pNumTur
+       AND b.Cod_Alu = pCodAlu;
 END
 $$;
 

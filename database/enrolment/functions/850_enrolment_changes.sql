@@ -165,7 +165,6 @@ AS $$
 BEGIN
     PERFORM ExigeUsuarioAtivo();
     PERFORM dbo.SpDelPreMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, pRB);
-    PERFORM FnExcluiFCBSemMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
     PERFORM FnTiraDoPacote(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
 END
 $$;

@@ -165,25 +165,6 @@ BEGIN
 END
 $$;
 
--- The proofs of an enrolment that no longer exists (its pre-enrolment cancelled) go with it.
-CREATE OR REPLACE FUNCTION dbo.FnExcluiFCBSemMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer,
-                                                       pNumTur integer, pCodAlu integer)
-RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER
-SET search_path = dbo, public, pg_temp
-AS $$
-BEGIN
-    PERFORM ExigeUsuarioAtivo();
-    DELETE FROM TbFCB B
-     WHERE B.Num_Per = pNumPer AND B.Cod_Cur = pCodCur AND B.Num_Niv = pNumNiv AND B.Num_Tur = pNumTur
-       AND B.Cod_Alu = pCodAlu
-       AND NOT EXISTS (SELECT 1 FROM TbMatricula M
-                        WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCur AND M.Num_Niv = pNumNiv
-                          AND M.Num_Tur = pNumTur AND M.Cod_Alu = pCodAlu);
-END
-$$;
-
-GRANT EXECUTE ON FUNCTION dbo.FnExcluiFCBSemMatricula(varchar, integer, integer, integer, integer) TO "Usuarios";
 GRANT EXECUTE ON FUNCTION dbo.SpRecalculaDescontoFF(varchar, integer) TO "Usuarios";
 GRANT EXECUTE ON FUNCTION dbo.SpGravaFCB(varchar, integer, integer, integer, integer, integer, numeric, varchar)
     TO "Usuarios";
