@@ -10,6 +10,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "enrolment/Nomeado.h"
 #include "enrolment/PainelClicavel.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TelasRegistradas.h"
@@ -32,13 +33,6 @@ namespace {
 
 SessionState& sessao() { return App::instance().session(); }
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-template <class W>
-W* nomeado(W* w, const char* nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
 
 }  // namespace
 

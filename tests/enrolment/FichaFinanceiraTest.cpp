@@ -340,12 +340,12 @@ TEST_F(FichaFinanceiraTest, EnablingFollowsRowsTargetsAndLockedOrTransferredEnro
     }
     TListFF lista;
     auto ff = abre(lista, 1);
-    // Rows: the built operations by their rights; the relatives' chain has no screen here.
+    // Rows: the operations by their rights.
     EXPECT_TRUE(ff->PanMulta1->isEnabled());
     EXPECT_TRUE(ff->PanPlaPgto1->isEnabled());
     EXPECT_TRUE(ff->PanTaxaCobranca1->isEnabled());
     EXPECT_TRUE(ff->PanFCB1->isEnabled());
-    EXPECT_FALSE(ff->PanCPB1->isEnabled());
+    EXPECT_TRUE(ff->PanCPB1->isEnabled());
     EXPECT_TRUE(ff->PanExcluir1->isEnabled());
     EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "FECHAR ESTA FF");
     EXPECT_FALSE(ff->btnConfirma->isEnabled());
