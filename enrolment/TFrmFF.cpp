@@ -212,6 +212,7 @@ void TFrmFF::MontaTela()
     connect(btnConfirma, &PainelOperacao::clicked, this, &TFrmFF::TransfereParaCaixa);
     BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR FF"));
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmFF::BtnImprimirClick);
+    connect(BtnCarnet, &QPushButton::clicked, this, &TFrmFF::BtnCarnetClick);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar desta FF"), this));
     totais->addWidget(EdtTotPagar);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar de todas as FF's"), this));
@@ -470,9 +471,9 @@ void TFrmFF::CarregaFF()
     }
     // While the screen is active the grid keeps the list's amounts current and drops what was written off.
     TDmOpePeriodo::DefineListaFF(&lista_);
-    BtnCarnet->setEnabled(false);
     AbreGrade();
     const bool temLinhas = wwQryFF->isOpen() && !wwQryFF->isEmpty();
+    BtnCarnet->setEnabled(temLinhas && TelaRegistrada(QStringLiteral("TFrmPImCarne")));
     if (!temLinhas)
         HabilitaBotoes(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     else
@@ -1034,6 +1035,16 @@ void TFrmFF::BtnOpePacClick()
     CarregaFF();
     HabilitaAlunoMT();
     HabilitaAlunoTROU();
+}
+
+void TFrmFF::BtnCarnetClick()
+{
+    const QVariantMap depois = AbreTelaRegistrada(QStringLiteral("TFrmPImCarne"), this,
+                                                  {{QStringLiteral("CodAluno"), CodAluno()},
+                                                   {QStringLiteral("NomAluno"), EdtNomAluno->text().trimmed()},
+                                                   {QStringLiteral("Periodo"), PeriodoMostrado()}});
+    if (depois.value(QStringLiteral("Resultado")).toInt() == QDialog::Accepted)
+        CarregaFF();
 }
 
 void TFrmFF::BtnImprimirClick()

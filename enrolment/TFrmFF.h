@@ -135,6 +135,7 @@ private:
     void BtnDebCreClick();
     void BtnOpePacClick();
     void BtnImprimirClick();
+    void BtnCarnetClick();
     void BtnAlunoMTClick();
     void BtnAlunoTROUClick();
 

@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSource.h"
-#include "platform/report/Output.h"
 #include "platform/report/Report.h"
 
 #include <QLocale>
@@ -111,13 +110,4 @@ report::PageModel TFrmImpCarne::Renderiza() const
     });
     cupom.text({0, 82, 195.8, 3}, QString(120, QLatin1Char('-')));
     return rpt.render(fonte);
-}
-
-void TFrmImpCarne::Imprime(QWidget* pai, bool direto) const
-{
-    const report::PageModel paginas = Renderiza();
-    if (direto)
-        report::printWithDialog(paginas, pai);
-    else
-        report::preview(paginas, pai);
 }

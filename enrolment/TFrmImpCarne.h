@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
-
 // The payment booklet: one coupon (84,9 × 195,8 mm, three to a Letter page) per open instalment with something to
 // pay, of one student, one class, a whole period or one Lirvane level. Exempt instalments and those of 0,00 get
 // none. The amounts are the financial record's (FnValorParcelaAberta: discount, fine, bank fee and the level's
@@ -23,8 +21,6 @@ public:
 
     explicit TFrmImpCarne(Filtro filtro);
     report::PageModel Renderiza() const;
-    // "Um aluno" prints at once; the other choices preview.
-    void Imprime(QWidget* pai, bool direto) const;
 
 private:
     Filtro filtro_;

@@ -2,6 +2,11 @@
 // late-payment sentence, the package remark and the course line's caption.
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmImpCarne.h"
+#include "enrolment/TFrmPImCarne.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include "tests/enrolment/BolsasServidorFixture.h"
 
 namespace {
@@ -75,4 +80,39 @@ TEST_F(CarneTest, TheLateSentencesAndTheCourseLinesCaption)
     ASSERT_EQ(m.pages.size(), 1);
     EXPECT_TRUE(m.pages.first().texts().contains("Curso : LIRVANE"));
     EXPECT_TRUE(m.pages.first().texts().contains("Nível : LV1"));
+}
+
+// The issue form from the financial record: one student's booklet, the messages kept in the branch's row for
+// the next issue.
+TEST_F(CarneTest, TheFormKeepsTheMessagesAndIssuesTheStudentsBooklet)
+{
+    App::instance().criaModulos();
+    int dialogos = 0;
+    prompts.onDialog([&](QDialog&) {
+        ++dialogos;
+        return int(QDialog::Rejected);
+    });
+    {
+        TFrmPImCarne f;
+        f.setProperty("CodAluno", 3);
+        f.setProperty("NomAluno", "ALUNO 3");
+        f.setProperty("Periodo", "2026/1");
+        f.show();
+        EXPECT_TRUE(f.RbtAluno->isChecked());
+        EXPECT_EQ(f.EdtMsg1->text(), "PAGUE EM DIA");
+        const TFrmImpCarne::Filtro filtro = f.Filtro();
+        EXPECT_EQ(filtro.CodAlu.toInt(), 3);
+        EXPECT_EQ(filtro.NumPer, "2026/1");
+        f.EdtMsg1->setText("NOVA MENSAGEM");
+        f.BtnCarnet->click();
+        EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    }
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_EQ(um("SELECT sMsgCne1 || '|' || sMsgCne2 FROM TbParametros"), "NOVA MENSAGEM|OBRIGADO");
+    TFrmPImCarne outra;
+    outra.show();
+    EXPECT_FALSE(outra.RbtAluno->isEnabled());
+    EXPECT_TRUE(outra.RbtTurma->isChecked());
+    EXPECT_EQ(outra.EdtMsg1->text(), "NOVA MENSAGEM");
+    App::instance().liberaModulos();
 }
