@@ -265,7 +265,9 @@ void TFrmFTM::BtnConfTMClick()
     setProperty("Trancada", true);
 }
 
-void TFrmFTM::BtnImprimirClick()
+void TFrmFTM::BtnImprimirClick() { ImprimeCreditoTrancamento(this, {periodo_, codCur_, numNiv_, numTur_, codAlu_}, EdtTurma->text()); }
+
+void ImprimeCreditoTrancamento(QWidget* pai, const TDmOpePeriodo::ChaveMatricula& k, const QString& turma)
 {
     try {
         db::Query q(conexao(), QStringLiteral("SELECT S.Per_DebCreAcu, T.Dat_Tra FROM TbFTM T JOIN TbSaldoDebCre S "
@@ -273,23 +275,26 @@ void TFrmFTM::BtnImprimirClick()
                                               "AND S.Cod_Alu = T.Cod_Alu AND S.Flg_DebCre = 'C' WHERE T.Num_Per = :p "
                                               "AND T.Cod_Cur = :c AND T.Num_Niv = :n AND T.Num_Tur = :t AND T.Cod_Alu = :a "
                                               "ORDER BY T.Dat_Tra DESC LIMIT 1"));
-        q.bind(QStringLiteral("p"), periodo_).bind(QStringLiteral("c"), codCur_).bind(QStringLiteral("n"), numNiv_);
-        q.bind(QStringLiteral("t"), numTur_).bind(QStringLiteral("a"), codAlu_).exec();
+        q.bind(QStringLiteral("p"), k.NumPer).bind(QStringLiteral("c"), k.CodCur).bind(QStringLiteral("n"), k.NumNiv);
+        q.bind(QStringLiteral("t"), k.NumTur).bind(QStringLiteral("a"), k.CodAlu).exec();
         if (!q.first() || q.value(0).asFloat() <= 0) {
             ui::Prompts::error(QStringLiteral("Não há Declaração (Cred.=0) para Imprimir !"));
             return;
         }
+        if (!ServicoDebCre::instance().ImprimeDeclaracaoCredito)
+            return;
+        const bool lirvane = k.NumPer == sessao().sNumPerLV;
         ServicoDebCre::Declaracao d;
-        d.codAlu = codAlu_;
-        d.periodo = periodo_;
-        d.turma = EdtTurma->text();
+        d.codAlu = k.CodAlu;
+        d.periodo = k.NumPer;
+        d.turma = turma;
         d.dataTrancamento = q.value(1).variant().toDate();
-        d.dataMatricula = ObtemDataMatricula(periodo_, codAlu_, codCur_, numNiv_, Lirvane() ? 1 : numTur_).date();
+        d.dataMatricula = ObtemDataMatricula(k.NumPer, k.CodAlu, k.CodCur, k.NumNiv, lirvane ? 1 : k.NumTur).date();
         d.percentual = q.value(0).asFloat();
-        const std::optional<db::Money> integral = TDmOpePeriodo::ValorIntegral({periodo_, codCur_, numNiv_, numTur_, codAlu_});
+        const std::optional<db::Money> integral = TDmOpePeriodo::ValorIntegral(k);
         // Integral value x accumulated percentage, to the cent.
         d.credito = db::Money::fromCents(std::llround(static_cast<double>(integral.value_or(db::Money()).cents()) * d.percentual / 100));
-        ServicoDebCre::instance().ImprimeDeclaracaoCredito(this, d);
+        ServicoDebCre::instance().ImprimeDeclaracaoCredito(pai, d);
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/TDmOpePeriodo.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -63,3 +65,7 @@ private:
     int numTur_ = 0;
     bool mostrado_ = false;
 };
+
+// Prints the credit declaration of a locked enrolment: integral value x the level's accumulated credit
+// percentage ("Não há Declaração (Cred.=0) para Imprimir !" without one).
+void ImprimeCreditoTrancamento(QWidget* pai, const TDmOpePeriodo::ChaveMatricula& k, const QString& turma);

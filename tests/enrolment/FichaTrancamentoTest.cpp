@@ -2,7 +2,10 @@
 // and the credit declaration of what the lock left.
 #include "core/data/ServicoDebCre.h"
 #include "core/kit/CampoData.h"
+#include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmFTM.h"
+#include "enrolment/TFrmTM.h"
+#include "enrolment/PainelClicavel.h"
 #include "tests/enrolment/BolsasServidorFixture.h"
 
 #include <QLineEdit>
@@ -114,4 +117,49 @@ TEST_F(FichaTrancamentoTest, TheCreditDeclarationCarriesTheCreditsValue)
     EXPECT_EQ(impressa.percentual, 10.0);
     EXPECT_EQ(impressa.credito, db::Money::fromCents(10000));
     EXPECT_EQ(trancamento(4), "MT A-S");
+}
+
+// The preparation screen: "TRANCAR MATRÍCULA" only while an "MP" enrolment is shown; the lock made there shows
+// the lock records' panel and, with a credit left, the declaration.
+TEST_F(FichaTrancamentoTest, ThePreparationScreenLocksOnlyWhatIsShownAsMP)
+{
+    sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 2");
+    matriculaNivel2(2, "MT", 2);
+    auto* tm = new TFrmTM;
+    tm->setProperty("CodAluno", 2);
+    tm->setProperty("NomAluno", "ALUNO 2");
+    tm->setProperty("Periodo", "2026/1");
+    tm->show();
+    ASSERT_NE(tm->Visualizador, nullptr);
+    EXPECT_FALSE(tm->PanTM->isEnabled());
+    tm->Visualizador->BtnProximo->click();
+    EXPECT_FALSE(tm->PanTM->isEnabled());
+    EXPECT_FALSE(tm->PanConsFTM->isVisible());
+    tm->close();
+
+    sql("INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu) "
+        "VALUES ('2026/1', 3, 1, 1, 100, 'C', 'CREDITO', 1)");
+    ServicoDebCre::Declaracao impressa;
+    ServicoDebCre::instance().ImprimeDeclaracaoCredito = [&](QWidget*, const ServicoDebCre::Declaracao& d) { impressa = d; };
+    prompts.onDialog([](QDialog& d) {
+        if (auto* ftm = qobject_cast<TFrmFTM*>(&d)) {
+            ftm->show();
+            ftm->BtnConfTM->click();
+        }
+        return int(QDialog::Accepted);
+    });
+    auto* outra = new TFrmTM;
+    outra->setProperty("CodAluno", 3);
+    outra->setProperty("NomAluno", "ALUNO 3");
+    outra->setProperty("Periodo", "2026/1");
+    outra->show();
+    ASSERT_TRUE(outra->PanTM->isEnabled());
+    outra->PanTM->click();
+    EXPECT_EQ(trancamento(3), "MT A-N");
+    EXPECT_FALSE(outra->PanConsFTM->isHidden());
+    EXPECT_FALSE(outra->PanTM->isEnabled());
+    ASSERT_TRUE(outra->PanImpCred->isEnabled());
+    outra->PanImpCred->click();
+    EXPECT_EQ(impressa.credito, db::Money::fromCents(10000));
+    outra->close();
 }
