@@ -6,8 +6,9 @@
 #include "core/session/SessionState.h"
 #include "enrolment/DialogosCPB.h"
 #include "enrolment/PainelClicavel.h"
-#include "enrolment/TelasRegistradas.h"
+#include "enrolment/RelatoriosBolsas.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFrame>
@@ -74,9 +75,11 @@ void TFrmCPB::MontaTela()
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmCPB::Exclui);
     connect(BtnAltBase, &QPushButton::clicked, this, &TFrmCPB::AlteraBase);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] {
-        AbreTelaRegistrada(QStringLiteral("TFrmImpCPB"), this,
-                           {{QStringLiteral("Chamador"), QStringLiteral("CPB")}, {QStringLiteral("Periodo"), numPer_},
-                            {QStringLiteral("CodAluno"), codAlu_}, {QStringLiteral("NomAluno"), nomAlu_}});
+        try {
+            report::printWithDialog(RelatorioCPB(numPer_, codAlu_), this);
+        } catch (const std::exception& e) {
+            erros::Mostra(e);
+        }
     });
     connect(PanOpeDesCPB1, &PainelClicavel::clicked, this, [this] {
         if (const bolsas::Membro* m = Selecionado())
@@ -163,7 +166,7 @@ void TFrmCPB::AtualizaCadeia()
     BtnNovo->setEnabled(!temMembros && (permissoes_ & pcNovo));
     BtnExcluir->setEnabled(temMembros && (permissoes_ & pcExcluir));
     BtnAltBase->setEnabled(temMembros && (permissoes_ & pcAltBase));
-    BtnImprimir->setEnabled(temMembros && (permissoes_ & pcImprimir) && TelaRegistrada(QStringLiteral("TFrmImpCPB")));
+    BtnImprimir->setEnabled(temMembros && (permissoes_ & pcImprimir));
     HabilitaDescontos();
 }
 

@@ -8,9 +8,10 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "enrolment/RelatoriosBolsas.h"
 #include "enrolment/TFrmMat.h"
-#include "enrolment/TelasRegistradas.h"
 #include "platform/db/Connection.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -209,7 +210,7 @@ void TFrmFCB::HabilitaBotoes(int gravar, int cancelar, int excluir, int novo, in
     aplica(BtnCancelar, cancelar);
     aplica(BtnExcluir, excluir);
     aplica(BtnNovo, novo);
-    aplica(BtnImprimir, imprimir == 1 && TelaRegistrada(QStringLiteral("TFrmImpFCB")) ? 1 : 0);
+    aplica(BtnImprimir, imprimir);
     aplica(BtnAnterior, navegador);
     aplica(BtnProximo, navegador);
 }
@@ -533,9 +534,11 @@ void TFrmFCB::Proximo() { ExibeFCB(std::min(atual_ + 1, static_cast<int>(provas_
 
 void TFrmFCB::Imprime()
 {
-    AbreTelaRegistrada(QStringLiteral("TFrmImpFCB"), this,
-                       {{QStringLiteral("Periodo"), Periodo()}, {QStringLiteral("CodAluno"), CodAluno()},
-                        {QStringLiteral("NomAluno"), EdtNomAluno->text()}});
+    try {
+        report::printWithDialog(RelatorioFCB(Periodo(), CodAluno()), this);
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
 }
 
 REGISTER_SCREEN("TFrmFCB", OpenMode::Modal, TFrmFCB)

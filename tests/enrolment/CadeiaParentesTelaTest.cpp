@@ -2,12 +2,14 @@
 // that only names the member), the class discounts.
 #include "enrolment/DialogosCPB.h"
 #include "enrolment/PainelClicavel.h"
+#include "enrolment/RelatoriosBolsas.h"
 #include "enrolment/TFrmCPB.h"
 #include "enrolment/TFrmFTM.h"
 #include "tests/enrolment/BolsasServidorFixture.h"
 #include "tests/enrolment/RespostasDialogos.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -201,4 +203,26 @@ TEST_F(CadeiaParentesTelaTest, ClassDiscountsGrantOnTheTickedClasses)
     d.BtnConfirmar->click();
     EXPECT_TRUE(d.Concedido);
     EXPECT_EQ(descontos(1), "1.1:10.00* 1.2:10.00* 2.1:10.00* 2.2:10.00*");
+}
+
+// The chain report lists the student's whole chain in chain order; the proof report the proofs by class and type.
+TEST_F(CadeiaParentesTelaTest, TheChainAndProofReports)
+{
+    cadeiaDe({2, 1, 3});
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB, Dat_FCB) "
+        "VALUES ('2026/1', 1, 1, 2, 1, 2, 15, '2026-02-03')");
+    const report::PageModel cpb = RelatorioCPB("2026/1", 3);
+    ASSERT_EQ(cpb.pages.size(), 1);
+    const QStringList t = cpb.pages.first().texts();
+    EXPECT_TRUE(t.contains("RELATÓRIO DA CADEIA DE PARENTES BOLSISTAS"));
+    EXPECT_TRUE(t.contains("Aluno : 3 - ALUNO 3"));
+    EXPECT_EQ(t.filter(QRegularExpression("^ALUNO \\d$")), QStringList({"ALUNO 2", "ALUNO 1", "ALUNO 3"}));
+    EXPECT_EQ(t.count("Aluno Base :"), 1);
+    const report::PageModel fcb = RelatorioFCB("2026/1", 1);
+    ASSERT_EQ(fcb.pages.size(), 1);
+    const QStringList f = fcb.pages.first().texts();
+    EXPECT_TRUE(f.contains("Turma : ABC1.2"));
+    EXPECT_TRUE(f.contains("Tipo de Bolsa : BOLSA ESCOLA"));
+    EXPECT_TRUE(f.contains("Bolsa de : 15,00 %"));
+    EXPECT_TRUE(f.contains("Período : 1/2026"));
 }
