@@ -2,7 +2,10 @@
 // late-payment sentence, the package remark and the course line's caption.
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmImpCarne.h"
+#include "enrolment/TFrmImpFF.h"
 #include "enrolment/TFrmPImCarne.h"
+
+#include <QRegularExpression>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,4 +118,20 @@ TEST_F(CarneTest, TheFormKeepsTheMessagesAndIssuesTheStudentsBooklet)
     EXPECT_TRUE(outra.RbtTurma->isChecked());
     EXPECT_EQ(outra.EdtMsg1->text(), "NOVA MENSAGEM");
     App::instance().liberaModulos();
+}
+
+// The record report: the student's instalments, paid and open, under their class, landscape.
+TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
+{
+    const report::PageModel m = TFrmImpFF::Renderiza("FF", "2026/1", 1);
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.orientation, QPageLayout::Landscape);
+    const QStringList t = m.pages.first().texts();
+    EXPECT_TRUE(t.contains("FICHA FINANCEIRA"));
+    EXPECT_TRUE(t.contains("Aluno : 1 - ALUNO 1"));
+    EXPECT_TRUE(t.contains("Turma : ABC1.2"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Data da Devolução")));
+    EXPECT_EQ(t.filter(QRegularExpression("^\\d/4$")), QStringList({"1/4", "2/4", "3/4", "4/4"}));
+    EXPECT_TRUE(t.contains("ISENTO"));
+    EXPECT_TRUE(t.contains("250.00"));
 }
