@@ -7,6 +7,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/ArquivoTransferencia.h"
+#include "enrolment/GuiaTransferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"
@@ -99,7 +100,6 @@ void TFrmDigFilial::montaTela()
     QCheckBox* ff = opcaoGuia(GrbGuia, "ChbFF", QStringLiteral("FF"));
     ff->setChecked(true);
     guia->addWidget(ff);
-    GrbGuia->setEnabled(false);
     layout->addWidget(GrbGuia);
 
     layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("OK"), BtnOK, BtnCancelar));
@@ -199,6 +199,7 @@ void TFrmDigFilial::Confirma()
     }
     if (ChbMidElet->isChecked())
         GravaArquivoTROU();
+    ImprimeGuia();
     if (emPacote_)
         ui::Prompts::information(QStringLiteral("Transferência de matrícula finalizada. Verifique se é necessário cancelar as "
                                                 "demais matrículas do pacote."));
@@ -246,4 +247,16 @@ void TFrmDigFilial::GravaArquivoTROU()
         return;
     }
     ui::Prompts::information(QStringLiteral("Arquivo de transferência gravado em %1.").arg(QDir::toNativeSeparators(arquivo)));
+}
+
+// After the commit and the file: the guide with the records ticked; the transfer stays whatever happens here.
+void TFrmDigFilial::ImprimeGuia()
+{
+    const auto marcada = [this](const char* nome) { return GrbGuia->findChild<QCheckBox*>(QString::fromLatin1(nome))->isChecked(); };
+    try {
+        guia::Imprime(Dados, marcada("ChbFI"), marcada("ChbHE"), this);
+    } catch (const std::exception& e) {
+        ui::Prompts::error(QStringLiteral("A transferência foi gravada, mas a guia de transferência não foi impressa:\r\n")
+                           + erros::Mensagem(e));
+    }
 }

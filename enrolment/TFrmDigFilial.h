@@ -41,6 +41,8 @@ public:
 
     bool DestinoEscolhido() const;
     void HabilitaOK();
+    // The transfer guide (one printer dialog, then each report with rows).
+    void ImprimeGuia();
 
     TDadosTROU Dados;
     // 0 a branch, 1 a franchise.

@@ -2,6 +2,7 @@
 // late-payment sentence, the package remark and the course line's caption.
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmImpCarne.h"
+#include "enrolment/GuiaTransferencia.h"
 #include "enrolment/TFrmImpFF.h"
 #include "enrolment/TFrmPImCarne.h"
 
@@ -134,4 +135,36 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     EXPECT_EQ(t.filter(QRegularExpression("^\\d/4$")), QStringList({"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_TRUE(t.contains("ISENTO"));
     EXPECT_TRUE(t.contains("250.00"));
+}
+
+// The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.
+TEST_F(CarneTest, TheTransferGuidesPageSet)
+{
+    App::instance().criaModulos();
+    const auto nomes = [](const QList<report::PageModel>& ms) {
+        QStringList r;
+        for (const report::PageModel& m : ms)
+            r << m.documentName;
+        return r;
+    };
+    TDadosTROU d{"CTR", "NOR", "CENTRO", "2026/1", 1, 1, 2, 1};
+    const QList<report::PageModel> semNada = guia::Paginas(d, false, false);
+    EXPECT_EQ(nomes(semNada), QStringList({QStringLiteral("Guia de Transferência de Unidade"), "Ficha Financeira"}));
+    const QStringList guiaTexto = semNada.first().pages.first().texts();
+    EXPECT_TRUE(guiaTexto.contains("Aluno : 1 - ALUNO 1"));
+    EXPECT_TRUE(guiaTexto.contains("Turma : ABC1.02"));
+    EXPECT_TRUE(guiaTexto.contains("Para PELX : NOR"));
+    // A proof and a chain add their reports; FI when asked; a closed record leaves the FF out.
+    d.CodAlu = 3;
+    db::Connection& c = App::instance().DtbRADEZE();
+    codUsu = QString::number(App::instance().session().Cod_Usu);
+    ASSERT_EQ(entraNaCadeia(c, 3, 2), "");
+    EXPECT_EQ(nomes(guia::Paginas(d, true, false)),
+              QStringList({QStringLiteral("Guia de Transferência de Unidade"), "FI - Ficha Individual do Aluno", "Ficha Financeira",
+                           QStringLiteral("FCB - Ficha de Comprovação de Bolsa"), "CPB - Cadeia de Parentes Bolsistas"}));
+    sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 3");
+    EXPECT_FALSE(nomes(guia::Paginas(d, false, false)).contains("Ficha Financeira"));
+    d.Destino = "Q";
+    EXPECT_TRUE(guia::Paginas(d, false, false).first().pages.first().texts().contains("Para PELX : FRANQUIA"));
+    App::instance().liberaModulos();
 }
