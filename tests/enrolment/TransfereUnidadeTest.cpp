@@ -20,6 +20,16 @@ protected:
                       .arg(codAlu)
                       .arg(numPer));
     }
+    // The student searched for and chosen on the screen.
+    void escolheAna(TFrmTROU& t)
+    {
+        ao<TFrmConAlu>([](TFrmConAlu& d) {
+            d.ObjTelaAlu.Valores = {"1", "ana"};
+            d.Selecionou = true;
+            return int(QDialog::Accepted);
+        });
+        botao(t, "BtnPesquisar")->click();
+    }
     QString trou() { return um("SELECT coalesce(string_agg(Cod_Alu || ':' || Sgl_UniDst || ':' || Num_PerDst, ','), '') FROM TbTROU"); }
 };
 
@@ -27,12 +37,7 @@ TEST_F(TransfereUnidadeTest, TransferWritesTheEnrolmentTbTROUThePlaceAndTheFile)
 {
     EXPECT_EQ(vagas(1, 2), "9");
     TFrmTROU& t = tela(0);
-    ao<TFrmConAlu>([](TFrmConAlu& d) {
-        d.ObjTelaAlu.Valores = {"1", "ana"};
-        d.Selecionou = true;
-        return int(QDialog::Accepted);
-    });
-    botao(t, "BtnPesquisar")->click();
+    escolheAna(t);
     EXPECT_EQ(t.EdtNomAlu->text(), "ANA");
     ASSERT_EQ(t.FrmFM1->StatusAtual(), "MP");
     EXPECT_TRUE(painel(t, "PanTROU")->isEnabled());
@@ -153,12 +158,7 @@ TEST_F(TransfereUnidadeTest, QuestionsAndRefusalsLeaveEverythingAsItWas)
 TEST_F(TransfereUnidadeTest, TheGuideOfATransferredEnrolmentIsPrintedAgain)
 {
     TFrmTROU& t = tela(0);
-    ao<TFrmConAlu>([](TFrmConAlu& d) {
-        d.ObjTelaAlu.Valores = {"1", "ana"};
-        d.Selecionou = true;
-        return int(QDialog::Accepted);
-    });
-    botao(t, "BtnPesquisar")->click();
+    escolheAna(t);
     destino("NOR", "2/2026");
     transfere(t);
     ASSERT_EQ(t.FrmFM1->StatusAtual(), "TR");
