@@ -187,34 +187,15 @@ void TDmAlunos::criaConsultasFF()
 void TDmAlunos::ReparaFF(const QString& numPer, int codAlu)
 {
     db::Connection& c = App::instance().DtbRADEZE();
-    db::Query invalidos(c, QStringLiteral(
-        "SELECT F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Num_Par FROM TbFF F "
-        "WHERE F.Num_Per = :Num_Per AND F.Cod_Alu = :Cod_Alu AND F.Cod_Bxa IS NULL AND F.Per_Des <> 0 "
-        "AND NOT EXISTS (SELECT 1 FROM TbFCB B WHERE B.Num_Per = F.Num_Per AND B.Cod_Cur = F.Cod_Cur "
-        "  AND B.Num_Niv = F.Num_Niv AND B.Num_Tur = F.Num_Tur AND B.Cod_Alu = F.Cod_Alu) "
-        "AND NOT EXISTS (SELECT 1 FROM TbCPB P WHERE P.Num_Per = F.Num_Per AND P.Cod_Alu = F.Cod_Alu) "
-        "GROUP BY F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Num_Par"));
-    invalidos.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu).exec();
-    while (invalidos.next())
-        db::Query(c, QStringLiteral("UPDATE TbFF SET Per_Des = 0 WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
-                                    "AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
-                                    "AND Num_Par = :Num_Par AND Cod_Bxa IS NULL"))
-            .bind(QStringLiteral("Num_Per"), numPer)
-            .bind(QStringLiteral("Cod_Alu"), codAlu)
-            .bind(QStringLiteral("Cod_Cur"), invalidos.value(0).variant())
-            .bind(QStringLiteral("Num_Niv"), invalidos.value(1).variant())
-            .bind(QStringLiteral("Num_Tur"), invalidos.value(2).variant())
-            .bind(QStringLiteral("Num_Par"), invalidos.value(3).variant())
-            .exec();
+    // The discount of the open instalments is derived again from the proofs and the chain.
+    db::Query(c, QStringLiteral("SELECT dbo.SpRecalculaDescontoFF(:Num_Per, :Cod_Alu)"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .exec();
     db::Query(c, QStringLiteral("UPDATE TbMatricula M SET Flg_Mat = 'MP' WHERE M.Num_Per = :Num_Per "
                                 "AND M.Cod_Alu = :Cod_Alu AND M.Flg_Mat = 'PM' AND EXISTS (SELECT 1 FROM TbFF F "
                                 "WHERE F.Num_Per = M.Num_Per AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Cur = M.Cod_Cur "
                                 "AND F.Num_Niv = M.Num_Niv AND F.Num_Tur = M.Num_Tur AND F.Cod_Bxa IS NOT NULL)"))
-        .bind(QStringLiteral("Num_Per"), numPer)
-        .bind(QStringLiteral("Cod_Alu"), codAlu)
-        .exec();
-    db::Query(c, QStringLiteral("UPDATE TbFF SET Per_Des = 100 WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
-                                "AND Cod_Bxa IS NULL AND Per_Des > 100"))
         .bind(QStringLiteral("Num_Per"), numPer)
         .bind(QStringLiteral("Cod_Alu"), codAlu)
         .exec();
@@ -257,24 +238,46 @@ bool TDmAlunos::TemSaldoDebCre(int codAlu)
     return q.first();
 }
 
-void TDmAlunos::AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
+void TDmAlunos::SpFechaFF(const QString& numPer, const QVariant& codCur, const QVariant& numNiv, int codAlu, bool converte)
+{
+    db::Query(App::instance().DtbRADEZE(),
+              QStringLiteral("SELECT * FROM dbo.SpFechaFF(:Num_Per, :Cod_Cur, :Num_Niv, 'N', 'S', :Cod_Alu, :Converte)"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Cur"), codCur)
+        .bind(QStringLiteral("Num_Niv"), numNiv)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .bind(QStringLiteral("Converte"), converte)
+        .exec();
+}
+
+void TDmAlunos::QryAbreFF(const QString& numPer, int codAlu, const QVariant& codCur, const QVariant& numNiv)
+{
+    db::Query(App::instance().DtbRADEZE(),
+              QStringLiteral("UPDATE TbMatricula SET Flg_FF = 'A' WHERE Num_Per = :Num_Per AND Cod_Alu = :Cod_Alu "
+                             "AND (CAST(:Cod_Cur AS integer) IS NULL OR (Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv))"))
+        .bind(QStringLiteral("Num_Per"), numPer)
+        .bind(QStringLiteral("Cod_Alu"), codAlu)
+        .bind(QStringLiteral("Cod_Cur"), codCur)
+        .bind(QStringLiteral("Num_Niv"), numNiv)
+        .exec();
+}
+
+bool TDmAlunos::AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur,
                             int plaPgto, int numPar)
 {
-    // The column name is one of two fixed texts, never typed input.
-    const QString coluna = flag == FlagFF::Multa ? QStringLiteral("Flg_Mul") : QStringLiteral("Flg_TarCob");
-    db::Query(App::instance().DtbRADEZE(),
-              QStringLiteral("UPDATE TbFF SET %1 = CASE WHEN %1 = 'S' THEN 'N' ELSE 'S' END WHERE Num_Per = :Num_Per "
-                             "AND Cod_Alu = :Cod_Alu AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur "
-                             "AND Pla_Pgto = :Pla_Pgto AND Num_Par = :Num_Par")
-                  .arg(coluna))
-        .bind(QStringLiteral("Num_Per"), numPer)
+    db::Query q(App::instance().DtbRADEZE(),
+                QStringLiteral("SELECT dbo.SpAlternaFlagFF(:Num_Per, :Cod_Alu, :Cod_Cur, :Num_Niv, :Num_Tur, :Pla_Pgto, "
+                               ":Num_Par, :Flag)"));
+    q.bind(QStringLiteral("Num_Per"), numPer)
         .bind(QStringLiteral("Cod_Alu"), codAlu)
         .bind(QStringLiteral("Cod_Cur"), codCur)
         .bind(QStringLiteral("Num_Niv"), numNiv)
         .bind(QStringLiteral("Num_Tur"), numTur)
         .bind(QStringLiteral("Pla_Pgto"), plaPgto)
         .bind(QStringLiteral("Num_Par"), numPar)
+        .bind(QStringLiteral("Flag"), flag == FlagFF::Multa ? QStringLiteral("MUL") : QStringLiteral("TAR"))
         .exec();
+    return q.first() && q.value(0).variant().toBool();
 }
 
 namespace {

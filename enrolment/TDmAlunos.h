@@ -77,9 +77,9 @@ public:
     db::QueryDataSet* QryMatricMT;
     db::QueryDataSet* QryMatricTROU;
 
-    // The three repairs the record runs before it shows a student's period, each its own statement: discounts
-    // of open instalments no scholarship proof or relatives' chain justifies go to 0; a pre-enrolment with a
-    // written-off instalment becomes "MP"; discounts above 100 % become 100.
+    // The repairs the record runs before it shows a student's period, each its own statement: the discounts of
+    // the open instalments derived again on the server from the proofs and the chain (capped at 100); a
+    // pre-enrolment with a written-off instalment becomes "MP".
     void ReparaFF(const QString& numPer, int codAlu);
     // The smallest open instalment of an enrolment; 0 when every one is written off.
     int ProxParcPagar(const QString& numPer, int codAlu, int codCur, int numNiv, int numTur);
@@ -88,9 +88,15 @@ public:
     // How many of the student's enrolments of the period have this Flg_Mat ("MT" locked, "TR" transferred).
     int ContaMatriculas(const QString& numPer, int codAlu, const QString& flgMat);
     bool TemSaldoDebCre(int codAlu);
-    // Alternates the fine or the bank-fee flag of one instalment: "S" becomes "N", anything else "S".
+    // Closes the student's record of the period (or of one course and level) on the server, in the caller's
+    // transaction; with `converte` what is still due becomes the student's debits.
+    static void SpFechaFF(const QString& numPer, const QVariant& codCur, const QVariant& numNiv, int codAlu, bool converte);
+    // Reopens the student's closed enrolments of the period (or of one course and level); earlier debits stay.
+    static void QryAbreFF(const QString& numPer, int codAlu, const QVariant& codCur, const QVariant& numNiv);
+    // Alternates the fine or the bank-fee flag of one open instalment on the server: "S" becomes "N", anything
+    // else "S"; false (nothing changed) for a written-off one.
     enum class FlagFF { Multa, TarifaCobranca };
-    void AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur, int plaPgto,
+    bool AlternaFlag(FlagFF flag, const QString& numPer, int codAlu, int codCur, int numNiv, int numTur, int plaPgto,
                      int numPar);
 
     // --- The school history (HE) ---

@@ -7,6 +7,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/ArquivoTransferencia.h"
+#include "enrolment/GuiaTransferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"
@@ -99,7 +100,6 @@ void TFrmDigFilial::montaTela()
     QCheckBox* ff = opcaoGuia(GrbGuia, "ChbFF", QStringLiteral("FF"));
     ff->setChecked(true);
     guia->addWidget(ff);
-    GrbGuia->setEnabled(false);
     layout->addWidget(GrbGuia);
 
     layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("OK"), BtnOK, BtnCancelar));
@@ -124,9 +124,10 @@ void TFrmDigFilial::montaTela()
 
 bool TFrmDigFilial::Lirvane() const { return Dados.NumPer == App::instance().session().sNumPerLV; }
 
-int TFrmDigFilial::Executa(const TDadosTROU& dados, const QString& nomeAluno, bool emPacote)
+int TFrmDigFilial::Executa(const TDadosTROU& dados, const QString& nomeAluno, bool emPacote, bool soGuia)
 {
     Dados = dados;
+    SoGuia = soGuia;
     nomeAluno_ = nomeAluno;
     emPacote_ = emPacote;
     const SessionState& s = App::instance().session();
@@ -148,6 +149,8 @@ int TFrmDigFilial::Executa(const TDadosTROU& dados, const QString& nomeAluno, bo
     }
     if (Lirvane())
         GrbGuia->findChild<QCheckBox*>(QStringLiteral("ChbHE"))->setText(QStringLiteral("CP-LV"));
+    if (SoGuia && !CongelaDestino())
+        return QDialog::Rejected;
     DkcUnidade->setFocus();
     return ui::runModal(*this);
 }
@@ -184,8 +187,44 @@ void TFrmDigFilial::EscolhePasta()
         DilMidia->setText(dialogo.selectedFiles().constFirst());
 }
 
+// The guide of a transferred enrolment: the destination as recorded ("FRQ - " and a franchise's name, or a
+// branch code) and the period it went to, shown and frozen.
+bool TFrmDigFilial::CongelaDestino()
+{
+    const QString destino = Dados.Destino.trimmed();
+    const bool filial = destino.size() <= 3;
+    (filial ? RbtFilial : RbtFranquia)->setChecked(true);
+    if (filial)
+        DkcUnidade->setCurrentIndex(DkcUnidade->findText(destino));
+    else
+        EdtNomFrq->setText(destino.mid(6));
+    Dados.Destino = filial ? destino : destino.mid(6);
+    for (QWidget* w : std::initializer_list<QWidget*>{GrbDestino, ChbMidElet, GrbMidia})
+        w->setEnabled(false);
+    try {
+        db::Query q(App::instance().DtbRADEZE(), QStringLiteral("SELECT Num_PerDst FROM TbTROU WHERE Num_Per = :p AND Cod_Cur = :c "
+                                                                "AND Num_Niv = :n AND Num_Tur = :t AND Cod_Alu = :a"));
+        q.bind("p", Dados.NumPer).bind("c", Dados.CodCur).bind("n", Dados.NumNiv).bind("t", Dados.NumTur).bind("a", Dados.CodAlu).exec();
+        const QString destinoPeriodo = q.first() ? q.value(0).asString().trimmed() : QString();
+        CbxNumPer->hide();
+        LblPerDst->setText(destinoPeriodo.isEmpty() || destinoPeriodo == App::instance().session().sNumPerLV
+                               ? QStringLiteral("Curso Lirvane")
+                               : QStringLiteral("Período : ") + ConvertePeriodo(destinoPeriodo, 1));
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return false;
+    }
+    BtnOK->setEnabled(true);
+    return true;
+}
+
 void TFrmDigFilial::Confirma()
 {
+    if (SoGuia) {
+        ImprimeGuia();
+        accept();
+        return;
+    }
     if (!Lirvane() && CbxNumPer->currentIndex() < 0) {
         ui::Prompts::message(QStringLiteral("É necessário informar o período destino."));
         return;
@@ -199,6 +238,7 @@ void TFrmDigFilial::Confirma()
     }
     if (ChbMidElet->isChecked())
         GravaArquivoTROU();
+    ImprimeGuia();
     if (emPacote_)
         ui::Prompts::information(QStringLiteral("Transferência de matrícula finalizada. Verifique se é necessário cancelar as "
                                                 "demais matrículas do pacote."));
@@ -246,4 +286,16 @@ void TFrmDigFilial::GravaArquivoTROU()
         return;
     }
     ui::Prompts::information(QStringLiteral("Arquivo de transferência gravado em %1.").arg(QDir::toNativeSeparators(arquivo)));
+}
+
+// After the commit and the file: the guide with the records ticked; the transfer stays whatever happens here.
+void TFrmDigFilial::ImprimeGuia()
+{
+    const auto marcada = [this](const char* nome) { return GrbGuia->findChild<QCheckBox*>(QString::fromLatin1(nome))->isChecked(); };
+    try {
+        guia::Imprime(Dados, marcada("ChbFI"), marcada("ChbHE"), this);
+    } catch (const std::exception& e) {
+        ui::Prompts::error(QStringLiteral("A transferência foi gravada, mas a guia de transferência não foi impressa:\r\n")
+                           + erros::Mensagem(e));
+    }
 }

@@ -36,11 +36,16 @@ public:
     explicit TFrmDigFilial(QWidget* parent = nullptr);
 
     // Shows the dialog for the enrolment; the student's name names the file. `emPacote` adds the closing
-    // reminder about the package's other enrolments.
-    int Executa(const TDadosTROU& dados, const QString& nomeAluno, bool emPacote);
+    // reminder about the package's other enrolments. `soGuia`: the enrolment is already transferred; the
+    // destination and period are the record's, frozen, and OK only prints the guide.
+    int Executa(const TDadosTROU& dados, const QString& nomeAluno, bool emPacote, bool soGuia = false);
 
     bool DestinoEscolhido() const;
     void HabilitaOK();
+    // The transfer guide (one printer dialog, then each report with rows).
+    void ImprimeGuia();
+    bool CongelaDestino();
+    bool SoGuia = false;
 
     TDadosTROU Dados;
     // 0 a branch, 1 a franchise.

@@ -18,6 +18,7 @@
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmListaMatriculas.h"
+#include "enrolment/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/AjustesTela.h"
@@ -211,6 +212,7 @@ void TFrmFF::MontaTela()
     connect(btnConfirma, &PainelOperacao::clicked, this, &TFrmFF::TransfereParaCaixa);
     BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR FF"));
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmFF::BtnImprimirClick);
+    connect(BtnCarnet, &QPushButton::clicked, this, &TFrmFF::BtnCarnetClick);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar desta FF"), this));
     totais->addWidget(EdtTotPagar);
     totais->addWidget(new QLabel(QStringLiteral("Total a Pagar de todas as FF's"), this));
@@ -318,13 +320,13 @@ QWidget* TFrmFF::MontaBarra()
         l->addWidget(p);
         return p;
     };
-    PanFCB1 = painel("PanFCB1", "LblFCB", QStringLiteral("CONSULTAR / OPERAR FCB"), nullptr);
-    PanCPB1 = painel("PanCPB1", "LblCPB", QStringLiteral("CONSULTAR / OPERAR CPB"), nullptr);
+    PanFCB1 = painel("PanFCB1", "LblFCB", QStringLiteral("CONSULTAR / OPERAR FCB"), &TFrmFF::AbreFCB);
+    PanCPB1 = painel("PanCPB1", "LblCPB", QStringLiteral("CONSULTAR / OPERAR CPB"), &TFrmFF::AbreCPB);
     PanDebCre1 = painel("PanDebCre1", "LblDebCre", QStringLiteral("CONSULTAR / OPERAR DÉBITO / CRÉDITO"), &TFrmFF::AbreDebCre);
     PanMulta1 = painel("PanMulta1", "LblMulta", QStringLiteral("CANCELAR / APLICAR MULTA"), &TFrmFF::AlternaMulta);
     PanIsePar1 = painel("PanIsePar1", "LblIsePAr", QStringLiteral("CONSULTAR / OPERAR ISENÇÃO DE PARCELA"), &TFrmFF::AbreIsencao);
     PanPlaPgto1 = painel("PanPlaPgto1", "LblPlaPgto", QStringLiteral("ALTERA PLANO DE PAGAMENTO"), &TFrmFF::AvisaPlanoPgto);
-    PanExcluir1 = painel("PanExcluir1", "LblExcluir", QStringLiteral("FECHAR ESTA FF"), nullptr);
+    PanExcluir1 = painel("PanExcluir1", "LblExcluir", QStringLiteral("FECHAR ESTA FF"), &TFrmFF::FechaOuReabre);
     PanExcluir1->setToolTip(QStringLiteral("Ao final do período, após a auditoria, você pode fechar a FF"));
     PanTaxaCobranca1 = painel("PanTaxaCobranca1", "LblTaxaCobranca", QStringLiteral("CANCELAR / APLICAR TARIFA DE COBRANÇA"),
                               &TFrmFF::AlternaTarifa);
@@ -469,9 +471,9 @@ void TFrmFF::CarregaFF()
     }
     // While the screen is active the grid keeps the list's amounts current and drops what was written off.
     TDmOpePeriodo::DefineListaFF(&lista_);
-    BtnCarnet->setEnabled(false);
     AbreGrade();
     const bool temLinhas = wwQryFF->isOpen() && !wwQryFF->isEmpty();
+    BtnCarnet->setEnabled(temLinhas && TelaRegistrada(QStringLiteral("TFrmPImCarne")));
     if (!temLinhas)
         HabilitaBotoes(0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     else
@@ -492,8 +494,11 @@ void TFrmFF::CarregaFF()
             erros::Mostra(e);
         }
     }
-    PanExcluir1->DefineLegenda(estadoFF_ == QLatin1String("F") ? QStringLiteral("REABRIR FF FECHADA")
-                                                                : QStringLiteral("FECHAR ESTA FF"));
+    const bool fechada = estadoFF_ == QLatin1String("F");
+    PanExcluir1->DefineLegenda(fechada ? QStringLiteral("REABRIR FF FECHADA") : QStringLiteral("FECHAR ESTA FF"));
+    // A closed record shows no rows, and reopening it is then the one operation left.
+    if (fechada)
+        HabilitaPainel(PanExcluir1, 1, QStringLiteral("MitExcFF"), true);
 }
 
 void TFrmFF::AbreGrade()
@@ -534,14 +539,13 @@ void TFrmFF::HabilitaBotoes(int fcb, int cpb, int debCre, int multa, int isePar,
 {
     const ServicoDebCre& debCreSrv = ServicoDebCre::instance();
     const ScreenRegistry& telas = ScreenRegistry::instance();
-    // The scholarship proof and the relatives' chain have no screen yet; closing a record runs elsewhere.
-    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), false);
-    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), false);
+    HabilitaPainel(PanFCB1, fcb, QStringLiteral("MitOpeFCB"), TelaRegistrada(QStringLiteral("TFrmFCB")));
+    HabilitaPainel(PanCPB1, cpb, QStringLiteral("MitOpeCPB"), TelaRegistrada(QStringLiteral("TFrmCPB")));
     HabilitaPainel(PanDebCre1, debCre, QStringLiteral("MitDebCrePer"), static_cast<bool>(debCreSrv.AbreDebCre));
     HabilitaPainel(PanMulta1, multa, QStringLiteral("PanMulta1"), true);
     HabilitaPainel(PanIsePar1, isePar, QStringLiteral("MitIseParPer"), static_cast<bool>(debCreSrv.AbreIsePar));
     HabilitaPainel(PanPlaPgto1, plaPgto, QStringLiteral("MitAltPlaPgto"), true);
-    HabilitaPainel(PanExcluir1, fechar, QStringLiteral("MitExcFF"), false);
+    HabilitaPainel(PanExcluir1, fechar, QStringLiteral("MitExcFF"), true);
     if (outraFF != 2)
         PanFFAbe1->setEnabled(outraFF == 1);
     if (imprimir != 2)
@@ -876,17 +880,19 @@ void TFrmFF::Alterna(int flag)
     if (!Guarda() || !wwQryFF->isOpen() || wwQryFF->isEmpty())
         return;
     const TChaveFF k = ChaveAtual();
+    bool alterada = false;
     try {
-        TDmAlunos::instancia().AlternaFlag(flag == 0 ? TDmAlunos::FlagFF::Multa : TDmAlunos::FlagFF::TarifaCobranca,
-                                           k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto, k.Num_Par);
+        alterada = TDmAlunos::instancia().AlternaFlag(flag == 0 ? TDmAlunos::FlagFF::Multa : TDmAlunos::FlagFF::TarifaCobranca,
+                                                      k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto,
+                                                      k.Num_Par);
     } catch (const std::exception& e) {
         erros::Mostra(e);
         return;
     }
     CarregaFF();
     // A listed instalment (of another student, since this one's ticked total is 0) is listed again at its new
-    // amount, marked as changed.
-    if (!Localiza(k))
+    // amount, marked as changed; a written-off one kept its marks.
+    if (!alterada || !Localiza(k))
         return;
     lista_.MarcaRemovido();
     for (int linha = 0; linha < modelo_->rowCount(); ++linha) {
@@ -914,6 +920,88 @@ void TFrmFF::AbreIsencao()
     if (!Guarda() || !ServicoDebCre::instance().AbreIsePar)
         return;
     ServicoDebCre::instance().AbreIsePar(this, PeriodoMostrado(), CodAluno());
+    CarregaFF();
+}
+
+void TFrmFF::AbreFCB()
+{
+    if (!Guarda())
+        return;
+    {
+        ui::WaitCursor espera;
+        const bool lv = RdbCurLV->isChecked();
+        AbreTelaRegistrada(QStringLiteral("TFrmFCB"), this,
+                           {{QStringLiteral("CodAluno"), CodAluno()},
+                            {QStringLiteral("Periodo"), PeriodoMostrado()},
+                            {QStringLiteral("Lirvane"), lv}});
+    }
+    CarregaFF();
+}
+
+void TFrmFF::AbreCPB()
+{
+    if (!Guarda())
+        return;
+    {
+        ui::WaitCursor espera;
+        const TChaveFF k = wwQryFF->isOpen() && !wwQryFF->isEmpty() ? ChaveAtual() : TChaveFF{};
+        AbreTelaRegistrada(QStringLiteral("TFrmCPB"), this,
+                           {{QStringLiteral("CodAluno"), CodAluno()},
+                            {QStringLiteral("NomAluno"), EdtNomAluno->text().trimmed()},
+                            {QStringLiteral("Periodo"), PeriodoMostrado()},
+                            {QStringLiteral("CodCurso"), k.Cod_Cur},
+                            {QStringLiteral("NumNivel"), k.Num_Niv},
+                            {QStringLiteral("NumTurma"), k.Num_Tur}});
+    }
+    CarregaFF();
+}
+
+void TFrmFF::FechaOuReabre()
+{
+    if (estadoFF_ == QLatin1String("F"))
+        Reabre();
+    else
+        FechaFF();
+}
+
+// The course and level of the chosen Lirvane level; none for the regular course (the whole period).
+QVariantList TFrmFF::NivelFechado() const
+{
+    const QVariantList nivel = RdbCurLV->isChecked() ? DkcNiveis->currentData().toList() : QVariantList();
+    return nivel.size() == 2 ? nivel : QVariantList{QVariant(), QVariant()};
+}
+
+void TFrmFF::FechaFF()
+{
+    if (!ui::Prompts::confirm(QStringLiteral("Confirma fechamento desta FF?")))
+        return;
+    const bool converte = ui::Prompts::confirm(QStringLiteral("Converte valor a pagar em débito?"));
+    const QVariantList nivel = NivelFechado();
+    try {
+        ui::WaitCursor espera;
+        db::Connection& c = App::instance().DtbRADEZE();
+        db::Transaction t(c);
+        TDmAlunos::SpFechaFF(PeriodoMostrado(), nivel.at(0), nivel.at(1), CodAluno(), converte);
+        t.commit();
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    CarregaFF();
+}
+
+void TFrmFF::Reabre()
+{
+    if (!ui::Prompts::confirm(QStringLiteral("Confirma a reabertura desta FF?")))
+        return;
+    const QVariantList nivel = NivelFechado();
+    try {
+        TDmAlunos::QryAbreFF(PeriodoMostrado(), CodAluno(), nivel.at(0), nivel.at(1));
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    ui::Prompts::message(QStringLiteral("A FF foi reaberta."));
     CarregaFF();
 }
 
@@ -947,6 +1035,16 @@ void TFrmFF::BtnOpePacClick()
     CarregaFF();
     HabilitaAlunoMT();
     HabilitaAlunoTROU();
+}
+
+void TFrmFF::BtnCarnetClick()
+{
+    const QVariantMap depois = AbreTelaRegistrada(QStringLiteral("TFrmPImCarne"), this,
+                                                  {{QStringLiteral("CodAluno"), CodAluno()},
+                                                   {QStringLiteral("NomAluno"), EdtNomAluno->text().trimmed()},
+                                                   {QStringLiteral("Periodo"), PeriodoMostrado()}});
+    if (depois.value(QStringLiteral("Resultado")).toInt() == QDialog::Accepted)
+        CarregaFF();
 }
 
 void TFrmFF::BtnImprimirClick()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QModelIndex>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 class PainelOperacao;
@@ -124,9 +125,17 @@ private:
     void AbreDebCre();
     void AbreIsencao();
     void AvisaPlanoPgto();
+    void AbreFCB();
+    void AbreCPB();
+    // The bar's close panel: closes an open record, reopens a closed one (state of the last load).
+    void FechaOuReabre();
+    void FechaFF();
+    void Reabre();
+    QVariantList NivelFechado() const;
     void BtnDebCreClick();
     void BtnOpePacClick();
     void BtnImprimirClick();
+    void BtnCarnetClick();
     void BtnAlunoMTClick();
     void BtnAlunoTROUClick();
 

@@ -110,6 +110,7 @@ void TFrmTROU::montaTela()
     connect(BtnFF, &QPushButton::clicked, this, &TFrmTROU::AbreFF);
     connect(BtnHE, &QPushButton::clicked, this, &TFrmTROU::AbreHE);
     connect(PanTROU, &PainelClicavel::clicked, this, &TFrmTROU::Transfere);
+    connect(PanGerImpGuia, &PainelClicavel::clicked, this, [this] { AbreDestino(true); });
     connect(CbxNumPer, &QComboBox::currentIndexChanged, this, [this] {
         if (CodAluno() > 0)
             MostraMatriculas();
@@ -147,13 +148,13 @@ QString TFrmTROU::PeriodoEscolhido() const { return ConvertePeriodo(CbxNumPer->c
 
 void TFrmTROU::HabilitaBotoes(int fch, int fi, int ff, int he, int transferir, int guia)
 {
-    // The attendance sheet and the guide are not reachable from here yet.
+    // The attendance sheet is not reachable from here yet.
     AplicaEstado(BtnFCH, fch, false);
     AplicaEstado(BtnFI, fi);
     AplicaEstado(BtnFF, ff, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
     AplicaEstado(BtnHE, he, TelaRegistrada(kTelaHE));
     AplicaEstado(PanTROU, transferir);
-    AplicaEstado(PanGerImpGuia, guia, false);
+    AplicaEstado(PanGerImpGuia, guia);
 }
 
 void TFrmTROU::Pesquisa()
@@ -213,13 +214,15 @@ void TFrmTROU::MostraMatriculas()
     FrmFM1->CarregaLista();
 }
 
-// Only a paid enrolment ("MD" counts as one) goes; the guide of a transferred one is not offered yet.
+// Only a paid enrolment ("MD" counts as one) goes; the guide is offered again for one that went.
 void TFrmTROU::MatriculaExibida(const QString& status)
 {
     const bool lirvane = FrmFM1->PeriodoAtual() == App::instance().session().sNumPerLV;
     (lirvane ? RdbCurLV : RdbCurReg)->setChecked(true);
     const bool paga = status == QLatin1String("MP") || status == QLatin1String("MD");
-    HabilitaBotoes(2, 2, 2, 2, paga ? 1 : 0, 0);
+    const bool guia = !status.isEmpty() && status != QLatin1String("PM") && status != QLatin1String("MP") &&
+                      status != QLatin1String("MT") && status != QLatin1String("MD");
+    HabilitaBotoes(2, 2, 2, 2, paga ? 1 : 0, guia ? 1 : 0);
 }
 
 bool TFrmTROU::EmPacote() const
@@ -231,7 +234,9 @@ bool TFrmTROU::EmPacote() const
     return q.first();
 }
 
-void TFrmTROU::Transfere()
+void TFrmTROU::Transfere() { AbreDestino(false); }
+
+void TFrmTROU::AbreDestino(bool soGuia)
 {
     if (FrmFM1->StatusAtual().isEmpty())
         return;
@@ -256,7 +261,7 @@ void TFrmTROU::Transfere()
     dados.NumTur = FrmFM1->TurmaFM1;
     dados.CodAlu = CodAluno();
     TFrmDigFilial dialogo(this);
-    dialogo.Executa(dados, EdtNomAlu->text().trimmed(), emPacote);
+    dialogo.Executa(dados, EdtNomAlu->text().trimmed(), emPacote, soGuia);
     // The viewer reads the transferred enrolment's own period again and now shows it transferred.
     if (dialogo.Transferida)
         FrmFM1->CarregaLista(dados.CodCur, dados.NumNiv);

@@ -29,6 +29,8 @@ public:
     void MostraMatriculas();
     void CarregaAluno(int codAlu, const QString& nomAlu);
     void Transfere();
+    // The destination dialog: a transfer, or the guide of an enrolment already transferred.
+    void AbreDestino(bool soGuia);
 
     QGroupBox* GrbAluno;
     QPushButton* BtnPesquisar;

@@ -133,11 +133,12 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
     // Only the connected cashier books under his own code.
     const QString r = recebeEm(App::instance().DtbRADEZE(), 1, 900, lista({Linha{10, 1}}));
     EXPECT_EQ(r, "erro: O recebimento só pode ser feito pelo próprio usuário conectado.");
-    // Nor may a program user settle an instalment by hand; the other columns stay his.
-    for (const char* coluna : {"Cod_Bxa = 1", "Vlr_Pgt = 1", "Dat_Pgt = current_date", "Num_BCX = 900", "Cod_Usu = 1"})
+    // Nor may a program user settle or discount an instalment by hand; the due date stays his.
+    for (const char* coluna : {"Cod_Bxa = 1", "Vlr_Pgt = 1", "Dat_Pgt = current_date", "Num_BCX = 900", "Cod_Usu = 1",
+                               "Per_Des = 0", "Flg_Mul = 'N'"})
         EXPECT_TRUE(falha(App::instance().DtbRADEZE(), QStringLiteral("UPDATE TbFF SET %1").arg(coluna)).contains("permission denied"))
             << coluna;
-    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Flg_Mul = 'N', Per_Des = 0 WHERE Num_Par = 4"), "");
+    EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Dat_Ven = current_date + 30 WHERE Num_Par = 4"), "");
 }
 
 TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)

@@ -117,15 +117,17 @@ protected:
 
 TEST_F(FichaFinanceiraTest, LoadingRepairsDiscountsPreEnrolmentsAndExcessDiscounts)
 {
-    // Student 3: no proof or chain, a paid first instalment; student 4: a scholarship proof; student 5: a chain entry.
+    // Student 3: no proof or chain, a paid first instalment; student 4: a scholarship proof; student 5: a chain
+    // entry with his instalments marked. Their stored discounts are then spoilt behind the functions' back.
     for (int a = 3; a <= 5; ++a)
         matricula(a, 1, 2, "PM", 3);
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB) "
+        "VALUES ('2026/1', 1, 1, 2, 4, 1, 20)");
+    sql("UPDATE TbFF SET Flg_DesCPB = 'S' WHERE Cod_Alu = 5");
+    sql("INSERT INTO TbCPB (Num_Per, Num_CPB, Cod_Alu, Nom_Alu, Sgl_Uni, Per_Des) VALUES ('2026/1', 1, 5, 'ALUNO 5', 'CTR', 20)");
     sql("UPDATE TbFF SET Per_Des = 20 WHERE Cod_Alu IN (3, 4, 5) AND Num_Par <= 2");
     sql("UPDATE TbFF SET Per_Des = 150 WHERE Cod_Alu IN (3, 4, 5) AND Num_Par = 3");
     sql("UPDATE TbFF SET Cod_Bxa = 1, Vlr_Par = 100, Vlr_Pgt = 80 WHERE Cod_Alu = 3 AND Num_Par = 1");
-    sql("INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB) "
-        "VALUES ('2026/1', 1, 1, 2, 4, 1, 20)");
-    sql("INSERT INTO TbCPB (Num_Per, Num_CPB, Cod_Alu, Nom_Alu, Sgl_Uni, Per_Des) VALUES ('2026/1', 1, 5, 'ALUNO 5', 'CTR', 20)");
 
     const auto estado = [this](int a) {
         return um(QStringLiteral("SELECT string_agg(Per_Des::numeric(9,2)::text, '|' ORDER BY Num_Par) || ' ' || "
@@ -138,9 +140,9 @@ TEST_F(FichaFinanceiraTest, LoadingRepairsDiscountsPreEnrolmentsAndExcessDiscoun
     } casos[] = {
         // The paid instalment keeps its discount; the open ones lose theirs; the paid instalment enrols.
         {3, "20.00|0.00|0.00 MP", "20,00|0,00|0,00"},
-        // A proof justifies the discounts; above 100 % becomes 100.
-        {4, "20.00|20.00|100.00 PM", "20,00|20,00|100,00"},
-        {5, "20.00|20.00|100.00 PM", "20,00|20,00|100,00"},
+        // A proof, or the chain share on marked instalments, gives each open one its discount again.
+        {4, "20.00|20.00|20.00 PM", "20,00|20,00|20,00"},
+        {5, "20.00|20.00|20.00 PM", "20,00|20,00|20,00"},
     };
     for (const Caso& c : casos) {
         TListFF lista;
@@ -281,21 +283,49 @@ TEST_F(FichaFinanceiraTest, FineAndBankFeeTogglesAlternateAndWaitForUntickedRows
     EXPECT_EQ(um("SELECT Flg_TarCob FROM TbFF WHERE Cod_Alu = 1 AND Num_Niv = 1 AND Num_Par = 3"), "S");
 }
 
+// Closing with conversion turns what is due into one debit per level; reopening keeps them. A paid row's fine
+// stays as it was paid.
+TEST_F(FichaFinanceiraTest, ClosingConvertsAndReopeningKeepsTheDebits)
+{
+    sql("UPDATE TbDatVen SET Dat_Ven = current_date + 30");
+    sql("UPDATE TbFF SET Dat_Ven = current_date + 30 WHERE Num_Par > 1");
+    TListFF lista;
+    auto ff = abre(lista, 1);
+    ff->wwDbgFF->selectRow(0);
+    ff->PanMulta1->click();
+    EXPECT_EQ(um("SELECT Flg_Mul FROM TbFF WHERE Cod_Alu = 1 AND Num_Niv = 1 AND Num_Par = 1"), "S");
+
+    prompts.answer(ui::Answer::Yes);
+    prompts.answer(ui::Answer::Yes);
+    ff->PanExcluir1->click();
+    EXPECT_EQ(um("SELECT string_agg(Num_Niv || ':' || to_char(Vlr_DebCre, 'FM9990.00'), ' ' ORDER BY Num_Niv) FROM TbDebCrePer"),
+              "1:180.00 2:200.00");
+    EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_FF, ',') FROM TbMatricula WHERE Cod_Alu = 1"), "F");
+    EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "REABRIR FF FECHADA");
+
+    prompts.answer(ui::Answer::Yes);
+    ff->PanExcluir1->click();
+    EXPECT_TRUE(prompts.texts().contains("A FF foi reaberta."));
+    EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_FF, ',') FROM TbMatricula WHERE Cod_Alu = 1"), "A");
+    EXPECT_EQ(um("SELECT count(*) FROM TbDebCrePer"), "2");
+    EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "FECHAR ESTA FF");
+}
+
 TEST_F(FichaFinanceiraTest, EnablingFollowsRowsTargetsAndLockedOrTransferredEnrolments)
 {
     sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
         "Flg_DatVen) VALUES ('2026/1', 1, 1, 1, 2, 'F', 'CTR', 'MT', 3, 'PA')");
     sql("INSERT INTO TbFTM (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Tra) VALUES ('2026/1', 1, 1, 1, 2, '2026-03-05')");
     {
-        // No open record: every operation disabled, but the locked enrolment's list opens.
+        // No open record: every operation disabled but the reopening, and the locked enrolment's list opens.
         TListFF lista;
         sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 2");
         auto ff = abre(lista, 2);
         EXPECT_EQ(ff->wwDbgFF->model()->rowCount(), 0);
-        for (PainelOperacao* p : {ff->PanFCB1, ff->PanCPB1, ff->PanDebCre1, ff->PanMulta1, ff->PanIsePar1, ff->PanPlaPgto1,
-                                  ff->PanExcluir1})
+        for (PainelOperacao* p : {ff->PanFCB1, ff->PanCPB1, ff->PanDebCre1, ff->PanMulta1, ff->PanIsePar1, ff->PanPlaPgto1})
             EXPECT_FALSE(p->isEnabled()) << p->objectName().toStdString();
         EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "REABRIR FF FECHADA");
+        EXPECT_TRUE(ff->PanExcluir1->isEnabled());
         ASSERT_TRUE(ff->BtnAlunoMT->isEnabled());
         EXPECT_FALSE(ff->BtnAlunoTROU->isEnabled());
         QString lido;
@@ -310,12 +340,13 @@ TEST_F(FichaFinanceiraTest, EnablingFollowsRowsTargetsAndLockedOrTransferredEnro
     }
     TListFF lista;
     auto ff = abre(lista, 1);
-    // Rows: the built operations by their rights; the scholarship proof, chain and close have no screen here.
+    // Rows: the operations by their rights.
     EXPECT_TRUE(ff->PanMulta1->isEnabled());
     EXPECT_TRUE(ff->PanPlaPgto1->isEnabled());
     EXPECT_TRUE(ff->PanTaxaCobranca1->isEnabled());
-    EXPECT_FALSE(ff->PanFCB1->isEnabled());
-    EXPECT_FALSE(ff->PanExcluir1->isEnabled());
+    EXPECT_TRUE(ff->PanFCB1->isEnabled());
+    EXPECT_TRUE(ff->PanCPB1->isEnabled());
+    EXPECT_TRUE(ff->PanExcluir1->isEnabled());
     EXPECT_EQ(ff->PanExcluir1->Rotulo()->text(), "FECHAR ESTA FF");
     EXPECT_FALSE(ff->btnConfirma->isEnabled());
 }

@@ -11,7 +11,6 @@ namespace {
 
 const QString kSemPermissao = "Você não tem permissão para esta operação.\nFale com o administrador do sistema.";
 const QString kVagas = "As vagas disponíveis da turma são atualizadas somente pelas matrículas.";
-const QString kDesconto = "O desconto de uma parcela só é aumentado pelas bolsas e pelas operações da matrícula.";
 const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.";
 const QString kExclui = "Matrícula com Ficha Financeira não pode ser excluída.";
 const QString kZEV = "A justificativa \"ZEV:\" é reservada às isenções geradas por crédito.";
@@ -72,7 +71,7 @@ protected:
     {
         QStringList partes;
         for (const char* tabela : {"TbFF", "TbTaxasPagas", "TbValorAcuPago", "TbTurmas", "TbCheques", "TbMatricula",
-                                   "TbIsePar"})
+                                   "TbIsePar", "TbFCB", "TbCPB", "TbCadeia", "TbFTM"})
             partes << QStringLiteral("(SELECT coalesce(string_agg(t::text, ';' ORDER BY t::text), '') FROM %1 t)")
                           .arg(tabela);
         return um("SELECT md5(concat_ws('|', " + partes.join(", ") + "))");
@@ -124,9 +123,19 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
         // Cheques are written by the cash functions only, whatever the bulletin.
         {"DELETE FROM TbCheques WHERE Num_BCX = 901", kSemPermissao},
         {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 901", kSemPermissao},
-        // A discount raised by hand, up to a free instalment.
-        {"UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 1 AND Num_Par = 1", kDesconto},
-        {"UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Par = 2", kDesconto},
+        // A discount or a chain mark set by hand, up to a free instalment; the fine and fee marks of a paid row;
+        // proofs and chains written around their functions.
+        {"UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 1 AND Num_Par = 1", kSemPermissao},
+        {"UPDATE TbFF SET Per_Des = 0 WHERE Cod_Alu = 1 AND Num_Par = 2", kSemPermissao},
+        {"UPDATE TbFF SET Flg_DesCPB = 'S' WHERE Cod_Alu = 1", kSemPermissao},
+        {"UPDATE TbFF SET Flg_Mul = 'N' WHERE Cod_Alu = 2 AND Num_Par = 1", kSemPermissao},
+        {"UPDATE TbFF SET Flg_TarCob = 'N' WHERE Cod_Alu = 2 AND Num_Par = 1", kSemPermissao},
+        {"INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB) "
+         "VALUES ('2026/1', 1, 1, 2, 1, 1, 100)", kSemPermissao},
+        {"INSERT INTO TbCPB (Num_Per, Num_CPB, Cod_Alu, Per_Des) VALUES ('2026/1', 1, 1, 100)", kSemPermissao},
+        {"INSERT INTO TbCadeia (Num_CDA, Num_CPBPri) VALUES (1, 1)", kSemPermissao},
+        {"INSERT INTO TbFTM (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Tra) "
+         "VALUES ('2026/1', 1, 1, 2, 2, LOCALTIMESTAMP(0))", kSemPermissao},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
          "VALUES ('CTR', 900, '001', '1', '1', '12', 10, 'A')", kSemPermissao},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
@@ -150,11 +159,8 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
 TEST_F(LinhasGuardadasTest, TheScreensOwnWritesStayOpen)
 {
     entra({});
-    // The record's due date and flags, and a discount taken away; the register's maximum moves the free places
-    // by itself.
-    sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Par = 2");
-    EXPECT_EQ(recusa("UPDATE TbFF SET Per_Des = 0, Dat_Ven = DATE '2026-03-15', Flg_Mul = 'N', Flg_TarCob = 'N' "
-                     "WHERE Cod_Alu = 1 AND Num_Par = 2"), "");
+    // The record's due date; the register's maximum moves the free places by itself.
+    EXPECT_EQ(recusa("UPDATE TbFF SET Dat_Ven = DATE '2026-03-15' WHERE Cod_Alu = 1 AND Num_Par = 2"), "");
     EXPECT_EQ(vagas(1, 2), "8");
     EXPECT_EQ(recusa("UPDATE TbTurmas SET Num_MaxVag = 12 WHERE Num_Tur = 2"), "");
     EXPECT_EQ(vagas(1, 2), "10");

@@ -18,8 +18,8 @@ TEST_F(RecebimentoFichaTest, WhatTheRecordShowsBooksToTheCent)
     // Level ABC1 at 1150.00 on plan 5 (230.00), 10 % off through the relatives' chain; instalment 2 forty days
     // late (2 % of the net value) with the bank fee of 2.50; a carried credit of 1.5 % of the level (17.25).
     matricula(1, 1, 2, "MP", 5);
-    sql("INSERT INTO TbCPB (Num_Per, Num_CPB, Cod_Alu, Per_Des) VALUES ('2026/1', 1, 1, 10)");
-    sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1");
+    sql("UPDATE TbFF SET Flg_DesCPB = 'S' WHERE Cod_Alu = 1");
+    sql("INSERT INTO TbCPB (Num_Per, Num_CPB, Cod_Alu, Sgl_Uni, Per_Des) VALUES ('2026/1', 1, 1, 'CTR', 10)");
     sql("UPDATE TbFF SET Dat_Ven = current_date - 40, Flg_TarCob = 'S' WHERE Cod_Alu = 1 AND Num_Par = 2");
     sql("INSERT INTO TbSaldoDebCre VALUES ('2026/1', 1, 1, 1, 'C', 1.5)");
     sql("UPDATE TbParametros SET TaxBcoCob = 2.50");

@@ -137,7 +137,7 @@ TEST_F(RegrasMatriculaTest, TwoWorkstationsRaceForTheLastPlace)
 TEST_F(RegrasMatriculaTest, ChangingThePlan)
 {
     matricula(1, 1, 2, "PM", 2);
-    sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1");
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, Per_FCB) VALUES ('2026/1', 1, 1, 2, 1, 1, 10)");
     sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR'), (1, 9, 'CTR')");
     sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "
         "('2026/1', 1, 1, 1, '2026-01-01', 1150), ('9999/9', 1, 7, 1, '2026-01-01', 900)");

@@ -4,6 +4,9 @@
 #include "tests/enrolment/TransferenciaFixture.h"
 
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
 #include <QFile>
 #include <QFontMetrics>
 #include <QTemporaryDir>
@@ -17,6 +20,16 @@ protected:
                       .arg(codAlu)
                       .arg(numPer));
     }
+    // The student searched for and chosen on the screen.
+    void escolheAna(TFrmTROU& t)
+    {
+        ao<TFrmConAlu>([](TFrmConAlu& d) {
+            d.ObjTelaAlu.Valores = {"1", "ana"};
+            d.Selecionou = true;
+            return int(QDialog::Accepted);
+        });
+        botao(t, "BtnPesquisar")->click();
+    }
     QString trou() { return um("SELECT coalesce(string_agg(Cod_Alu || ':' || Sgl_UniDst || ':' || Num_PerDst, ','), '') FROM TbTROU"); }
 };
 
@@ -24,12 +37,7 @@ TEST_F(TransfereUnidadeTest, TransferWritesTheEnrolmentTbTROUThePlaceAndTheFile)
 {
     EXPECT_EQ(vagas(1, 2), "9");
     TFrmTROU& t = tela(0);
-    ao<TFrmConAlu>([](TFrmConAlu& d) {
-        d.ObjTelaAlu.Valores = {"1", "ana"};
-        d.Selecionou = true;
-        return int(QDialog::Accepted);
-    });
-    botao(t, "BtnPesquisar")->click();
+    escolheAna(t);
     EXPECT_EQ(t.EdtNomAlu->text(), "ANA");
     ASSERT_EQ(t.FrmFM1->StatusAtual(), "MP");
     EXPECT_TRUE(painel(t, "PanTROU")->isEnabled());
@@ -143,4 +151,35 @@ TEST_F(TransfereUnidadeTest, QuestionsAndRefusalsLeaveEverythingAsItWas)
         << prompts.texts()[2].toStdString();
     EXPECT_EQ(prompts.texts()[3], "Transferência de matrícula finalizada. Verifique se é necessário cancelar as demais "
                                   "matrículas do pacote.");
+}
+
+// A transferred enrolment offers its guide again: the recorded destination and period, frozen; OK asks the
+// printer once and writes nothing.
+TEST_F(TransfereUnidadeTest, TheGuideOfATransferredEnrolmentIsPrintedAgain)
+{
+    TFrmTROU& t = tela(0);
+    escolheAna(t);
+    destino("NOR", "2/2026");
+    transfere(t);
+    ASSERT_EQ(t.FrmFM1->StatusAtual(), "TR");
+    ASSERT_TRUE(painel(t, "PanGerImpGuia")->isEnabled());
+    int impressoras = 0;
+    ao<QPrintDialog>([&](QPrintDialog&) {
+        ++impressoras;
+        return int(QDialog::Rejected);
+    });
+    QString visto;
+    ao<TFrmDigFilial>([&](TFrmDigFilial& d) {
+        d.show();
+        visto = QStringLiteral("%1 %2 %3 %4").arg(d.DkcUnidade->currentText(), d.LblPerDst->text())
+                    .arg(d.GrbDestino->isEnabled()).arg(d.BtnOK->isEnabled());
+        d.BtnOK->click();
+        return d.result();
+    });
+    const QString antes = trou();
+    painel(t, "PanGerImpGuia")->click();
+    EXPECT_EQ(visto, "NOR Período : 2/2026 0 1");
+    EXPECT_EQ(impressoras, 1);
+    EXPECT_EQ(trou(), antes);
+    EXPECT_EQ(situacao(1), "TR|TROU|NOR");
 }

@@ -231,7 +231,8 @@ BEGIN
 END
 $$;
 
--- Replaces the instalments of an enrolment by those of another plan, keeping their discount. Refused for an
+-- Replaces the instalments of an enrolment by those of another plan, keeping their chain mark (the discount
+-- is derived again from the proofs and the chain). Refused for an
 -- enrolment that does not exist and while an instalment is written off. For the Lirvane line pDatasVenctos
 -- carries the due dates of instalments 2..plan as dd/mm/yyyy joined by ","; regular courses pass it empty and
 -- take TbDatVen's.
@@ -246,7 +247,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vPerDes numeric;
+    vFlgDesCPB char(1);
     vDatas text[];
 BEGIN
     PERFORM dbo.ExigeUsuarioAtivo();
@@ -271,10 +272,10 @@ BEGIN
                 USING ERRCODE = 'P0001';
         END IF;
     END IF;
-    SELECT coalesce((SELECT f.Per_Des FROM dbo.TbFF f
+    SELECT coalesce((SELECT f.Flg_DesCPB FROM dbo.TbFF f
                       WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur
                         AND f.Num_Niv = pNumNiv AND f.Num_Tur = pNumTur
-                      ORDER BY f.Pla_Pgto, f.Num_Par LIMIT 1), 0) INTO vPerDes;
+                      ORDER BY f.Pla_Pgto, f.Num_Par LIMIT 1), 'N') INTO vFlgDesCPB;
     DELETE FROM dbo.TbFF f
      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
        AND f.Num_Tur = pNumTur;
@@ -285,11 +286,12 @@ BEGIN
        AND m.Num_Tur = pNumTur;
     PERFORM dbo.SpGeraFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur, pPlaPgtoNovo, pFlgDatVen);
     UPDATE dbo.TbFF f
-       SET Per_Des = vPerDes,
+       SET Flg_DesCPB = vFlgDesCPB,
            Dat_Ven = CASE WHEN vDatas IS NOT NULL AND f.Num_Par > 1
                           THEN to_date(vDatas[f.Num_Par - 1], 'DD/MM/YYYY') ELSE f.Dat_Ven END
      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
        AND f.Num_Tur = pNumTur;
+    PERFORM dbo.FnAplicaDescontoFF(pNumPer, pCodAlu, pCodCur, pNumNiv, pNumTur);
     Erro := 0;
     NovoDscTPM := dbo.FnDscTPM(pNumPer, pCodCur, pNumNiv, pPlaPgtoNovo, pPerDes, pPerDesAdc1, pPerDesAdc2,
                                pPerDesAdc3);
@@ -297,7 +299,8 @@ BEGIN
 END
 $$;
 
--- Deletes a pre-enrolment and its instalments in the caller's transaction; the delete gives its place back.
+-- Deletes a pre-enrolment, its instalments and its scholarship proofs in the caller's transaction; the delete
+-- gives its place back.
 -- A row already gone is success. pRB is kept for the callers and not used.
 DROP FUNCTION IF EXISTS dbo.SpDelPreMatricula(varchar, integer, integer, integer, integer, boolean);
 CREATE FUNCTION dbo.SpDelPreMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
@@ -332,6 +335,9 @@ BEGIN
     DELETE FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
        AND m.Cod_Alu = pCodAlu;
+    DELETE FROM dbo.TbFCB b
+     WHERE b.Num_Per = pNumPer AND b.Cod_Cur = pCodCur AND b.Num_Niv = pNumNiv AND b.Num_Tur = pNumTur
+       AND b.Cod_Alu = pCodAlu;
 END
 $$;
 

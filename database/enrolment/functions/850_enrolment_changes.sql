@@ -165,9 +165,6 @@ AS $$
 BEGIN
     PERFORM ExigeUsuarioAtivo();
     PERFORM dbo.SpDelPreMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, pRB);
-    DELETE FROM TbFCB B
-     WHERE B.Num_Per = pNumPer AND B.Cod_Cur = pCodCur AND B.Num_Niv = pNumNiv AND B.Num_Tur = pNumTur
-       AND B.Cod_Alu = pCodAlu;
     PERFORM FnTiraDoPacote(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
 END
 $$;

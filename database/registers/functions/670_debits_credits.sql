@@ -12,7 +12,7 @@ AS $$
     SELECT U.Cod_Usu FROM TbUsuarios U WHERE U.Nom_Usu = session_user AND EhLoginDoSistema(session_user::varchar)
 $$;
 
--- An entry: the caller's right, the entry's moment and user, the balance, and the exemptions a credit pays.
+-- An entry: the entry's moment and user, the balance, and the exemptions a credit pays.
 CREATE OR REPLACE FUNCTION dbo.TgInsDebCrePer()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -33,7 +33,6 @@ DECLARE
 BEGIN
     PERFORM ExigeValoresFinitos('Valor inválido !', NEW.Vlr_DebCre);
     IF EhLoginDoSistema(session_user::varchar) THEN
-        PERFORM ExigeDireito('MitDebCrePer', 'Usuário sem direito de lançar débitos e créditos.');
         v_usuario := UsuarioConectado();
         NEW.Cod_Usu := v_usuario;
     END IF;
@@ -120,6 +119,19 @@ END
 $$;
 DROP TRIGGER IF EXISTS TgInsDebCrePer ON dbo.TbDebCrePer;
 CREATE TRIGGER TgInsDebCrePer BEFORE INSERT ON dbo.TbDebCrePer FOR EACH ROW EXECUTE FUNCTION dbo.TgInsDebCrePer();
+
+-- A program user enters debits and credits with the register's right; the server's own functions (closing a
+-- record, which converts what is due) write theirs as the owner and need none.
+CREATE OR REPLACE FUNCTION dbo.FnSemDireitoDebCre(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT EhLoginDoSistema(session_user::varchar) AND NOT TemDireito('MitDebCrePer')
+$$;
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbDebCrePer;
+CREATE TRIGGER TgDonoGuarda BEFORE INSERT ON dbo.TbDebCrePer FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Usuário sem direito de lançar débitos e créditos.', 'dbo.FnSemDireitoDebCre');
 
 -- Entries are never changed: a correction is an entry in the other direction.
 CREATE OR REPLACE FUNCTION dbo.TgUpdDelDebCrePer()
