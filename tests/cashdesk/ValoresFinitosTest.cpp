@@ -148,12 +148,12 @@ TEST_F(ValoresFinitosTest, CashBookRefusesABalanceItCannotCompare)
                              "ALTER TABLE TbMovBcx ADD CONSTRAINT CkTbMovBcx_VlrCre CHECK (Vlr_Cre <> 'NaN') NOT VALID");
     EXPECT_EQ(recusa(movimento("1000000.00", "0")),
               "P0001 Erro na gravação do BCX: o saldo não pôde ser calculado. Verifique os valores lançados.");
-    EXPECT_EQ(recusa(movimento("0", "10")),
-              "P0001 Erro na gravação do BCX: o saldo não pôde ser calculado. Verifique os valores lançados.");
-    EXPECT_EQ(um("SELECT count(*) || ' ' || max(Num_Aut) FROM TbMovBcx"), "2 2");
+    // A credit only raises the book, whatever it holds: it needs no balance.
+    EXPECT_EQ(recusa(movimento("0", "10")), "");
+    EXPECT_EQ(um("SELECT count(*) || ' ' || max(Num_Aut) FROM TbMovBcx"), "3 3");
 
-    // Without it, the balance guard still counts the book's opening balance and the credit of 50.
-    sql("DELETE FROM TbMovBcx WHERE Num_Aut = 2");
+    // Without them, the balance guard still counts the book's opening balance and the credit of 50.
+    sql("DELETE FROM TbMovBcx WHERE Num_Aut IN (2, 3)");
     EXPECT_EQ(recusa(movimento("150.01", "0")),
               "P0001 Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento.");
     EXPECT_EQ(recusa(movimento("150", "0")), "");

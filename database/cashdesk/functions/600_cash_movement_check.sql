@@ -1,8 +1,8 @@
--- A cash movement never takes its cash book below zero. It runs once per statement over the rows it inserted:
--- each row is checked, in authentication order, on the balance the rows before it left. The books' rows are
--- locked before their movements are summed, so two concurrent writers cannot both pass on the same balance.
--- A balance that is not a number (a NaN written before the columns refused it) cannot be compared, so it
--- refuses too: NaN sorts above zero and would otherwise let any debit through.
+-- A cash movement never takes its cash book below zero. It runs once per statement over the rows it inserted (a
+-- statement of credits only needs no check): each row is checked, in authentication order, on the balance the
+-- rows before it left. The books' rows are locked before their movements are summed, so two concurrent writers
+-- cannot both pass on the same balance. A balance that is not a number (a NaN written before the columns refused
+-- it) cannot be compared, so it refuses too: NaN sorts above zero and would otherwise let any debit through.
 -- The trigger raises; the operation's transaction is rolled back by the program.
 DROP TRIGGER IF EXISTS TgInsMovBCX ON dbo.TbMovBcx;
 CREATE OR REPLACE FUNCTION dbo.FnTgInsMovBCX() RETURNS trigger
@@ -13,6 +13,11 @@ BEGIN
     IF EXISTS (SELECT 1 FROM Novos N WHERE N.Vlr_Deb < 0 OR N.Vlr_Cre < 0) THEN
         RAISE EXCEPTION 'Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.'
             USING ERRCODE = 'P0001';
+    END IF;
+    -- Credits alone cannot take a book below zero: only a statement with a debit sums the book, so a day of
+    -- receipts (or a bank return's thousands of movements) costs no more per statement as the book grows.
+    IF NOT EXISTS (SELECT 1 FROM Novos N WHERE N.Vlr_Deb > 0) THEN
+        RETURN NULL;
     END IF;
     PERFORM 1 FROM dbo.TbBCX b
      WHERE (b.Sgl_Uni, b.Num_BCX) IN (SELECT N.Sgl_Uni, N.Num_BCX FROM Novos N)
