@@ -106,12 +106,12 @@ QList<TituloRemessa> TDMTolbrin::GeraRemCobBco(int lote, QDate inicio, QDate fim
     return titulos;
 }
 
-ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa)
+ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa, QString* pastaRetorno)
 {
     db::Query q = ExecutaSQL(c_,
                              "SELECT P.Sgl_Uni,   U.Raz_Soc,       U.CGC,\n"
                              "       U.Cod_Cnt,   U.CodEmpBco,     U.AgCobBco, U.CntCobBco,\n"
-                             "       U.DigCobBco, P.PathArqCobRem, U.CartCobBco\n"
+                             "       U.DigCobBco, P.PathArqCobRem, U.CartCobBco, P.PathArqCobRet\n"
                              "FROM   TbParametros P, TbUnidades U\n"
                              "WHERE  U.Sgl_Uni = P.Sgl_Uni");
     ContaCobranca c;
@@ -126,6 +126,8 @@ ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa)
     c.CartCobBco = q.value("CartCobBco").asString();
     if (pastaRemessa)
         *pastaRemessa = q.value("PathArqCobRem").asString();
+    if (pastaRetorno)
+        *pastaRetorno = q.value("PathArqCobRet").asString();
     return c;
 }
 
@@ -133,6 +135,40 @@ void TDMTolbrin::GravaCadastroInicial(const QString& pastaRemessa, const QString
 {
     ExecutaSQL(c_, "SELECT SpGrvCadIniCobranca(:pdiret1, :pdiret2, :ptarcob)",
                {{"pdiret1", pastaRemessa}, {"pdiret2", pastaRetorno}, {"ptarcob", tarifa.toVariant()}});
+}
+
+QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
+                                               QDate credito)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "SELECT FLG_ERRO_LIQ, FLG_ERRO_VALOR\n"
+                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS jsonb), :CodLotRet, :DatCre)\n"
+                             "ORDER  BY Ord",
+                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", liquidacoesJson},
+                              {"CodLotRet", codLotRet}, {"DatCre", credito}});
+    QList<FlagsLiquidacao> flags;
+    while (q.next())
+        flags << FlagsLiquidacao{q.value(0).asString() == "S", q.value(1).asString() == "S"};
+    return flags;
+}
+
+QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "WITH A AS (SELECT F.CodSeqRem, count(*) AS TotTit\n"
+                             "             FROM jsonb_array_elements_text(CAST(:pDocumentos AS jsonb)) D(NNumDoc)\n"
+                             "             JOIN TbFF F ON F.NNumDoc = D.NNumDoc\n"
+                             "            WHERE F.CodSeqRem > 0\n"
+                             "            GROUP BY F.CodSeqRem),\n"
+                             "     U AS (UPDATE TbRemBco R SET QtdTitAct = R.QtdTitAct + A.TotTit\n"
+                             "             FROM A WHERE R.CodSeqRem = A.CodSeqRem\n"
+                             "           RETURNING R.CodSeqRem)\n"
+                             "SELECT A.CodSeqRem FROM A WHERE A.CodSeqRem NOT IN (SELECT CodSeqRem FROM U) ORDER BY 1",
+                             {{"pDocumentos", documentosJson}});
+    QList<int> remessas;
+    while (q.next())
+        remessas << q.value(0).asInt();
+    return remessas;
 }
 
 }  // namespace tolbrin

@@ -1,0 +1,294 @@
+#include "collection/ProcessamentoRetorno.h"
+#include "collection/TDMTolbrin.h"
+#include "tests/collection/CobrancaFixture.h"
+#include "tests/collection/RetornoFixture.h"
+
+#include <QFile>
+#include <thread>
+
+using namespace tolbrin;
+
+namespace {
+QString primeiraLinha(const db::DbError& e) { return e.message().section("ERROR:", -1).section("\nCONTEXT", 0, 0).trimmed(); }
+}  // namespace
+
+// Batch 5 of students 10-16 (instalments 2 and 3, documents 1-14 in key order, each 250.00 + 2.50 fee; FABI's
+// first open one carries a 100.00 credit) answered by the bank; the return's user holds only MnuRetorno and has
+// bulletin 7 open.
+class ProcessamentoRetornoTest : public CobrancaTest {
+protected:
+    void SetUp() override
+    {
+        CobrancaTest::SetUp();
+        for (int a = 10; a <= 16; ++a)
+            aluno(a, QStringList{"ANA", "BETO", "CAIO", "DORA", "EDU", "FABI", "GIL"}[a - 10]);
+        sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 15 AND Num_Par = 1");
+        sql("INSERT INTO TbSaldoDebCre (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Flg_DebCre, Per_DebCreAcu) "
+            "VALUES ('2026/3', 15, 1, 1, 'C', 10)");
+        TDMTolbrin(comoGerador()).GeraRemCobBco(5, dia(1), dia(65));
+        sql("UPDATE TbOpeCaixa SET Num_CntCre = CASE Tip_Ope WHEN 'RM' THEN '3.1.01' WHEN 'RF' THEN '3.1.01' "
+            "WHEN 'RU' THEN '3.1.04' WHEN 'TB' THEN '3.1.05' END, Dsc_His = 'H' || Tip_Ope "
+            "WHERE Tip_Ope IN ('RM', 'RF', 'RU', 'TB')");
+        sql("UPDATE TbOpeCaixa SET Num_CntDeb = '1.1.02', Dsc_His = 'HDC' WHERE Tip_Ope = 'DC'");
+        sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) VALUES ('CTR', '1.1.02', 'BANCO')");
+        usuario = criaUsuario("RETORNO", "RET123", {"MnuRetorno"});
+        codUsu = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + usuario + "'").toInt();
+        sql(QStringLiteral("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Cod_Usu, Flg_Sta, Vlr_SldIni, Dat_BCX) "
+                           "VALUES ('CTR', 7, %1, 'A', 0, current_date)")
+                .arg(codUsu));
+        QDir(pasta.path()).mkdir("OLD");
+    }
+
+    QDate dia(int dias) { return QDate::fromString(um(QStringLiteral("SELECT current_date + %1").arg(dias)), Qt::ISODate); }
+
+    retorno::Titulo titulo(const QString& ocorrencia, int aluno, int parcela, int doc)
+    {
+        retorno::Titulo t;
+        t.ocorrencia = ocorrencia;
+        t.aluno = aluno;
+        t.parcela = parcela;
+        t.documento = QByteArray::number(doc).rightJustified(10, '0');
+        t.credito = dia(31);
+        return t;
+    }
+    retorno::Titulo pago(const QString& ocorrencia, int aluno, int parcela, int doc, int diaPagto, qint64 pago,
+                         qint64 juros = 0)
+    {
+        retorno::Titulo t = titulo(ocorrencia, aluno, parcela, doc);
+        t.ocorreu = dia(diaPagto);
+        t.vencimento = dia(30 * (parcela - 1));
+        t.valor = 25250;
+        t.pago = pago;
+        t.juros = juros;
+        return t;
+    }
+
+    QString grava(const QString& nome, const QByteArray& bytes)
+    {
+        const QString caminho = pasta.filePath(nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return caminho;
+    }
+
+    RetornoProcessado processa(db::Connection& c, const QString& arquivo)
+    {
+        const int bcx = ConferePreRequisitos(c, codUsu, "CTR");
+        return ProcessaRetorno(c, PreparaRetorno(c, arquivo), codUsu, bcx);
+    }
+
+    QString recusa(db::Connection& c, const QString& arquivo)
+    {
+        try {
+            processa(c, arquivo);
+        } catch (const RetornoRecusado& e) {
+            return e.mensagem();
+        } catch (const db::DbError& e) {
+            return primeiraLinha(e);
+        }
+        return "<processado>";
+    }
+
+    QByteArray arquivoCompleto()
+    {
+        retorno::Titulo rej2 = titulo("03", 11, 2, 3);
+        rej2.motivos = "080900000000";
+        retorno::Titulo cep = titulo("24", 12, 2, 5);
+        cep.motivos = "480077000000";
+        retorno::Titulo reenviado = titulo("03", 12, 3, 99);
+        reenviado.motivos = "200000000000";
+        retorno::Titulo desconhecido = pago("06", 0, 2, 9999, 20, 10000);
+        desconhecido.periodo = "0000/0";
+        return retorno::arquivo(
+            123, dia(31),
+            {titulo("02", 10, 2, 1), titulo("02", 10, 3, 2), titulo("02", 16, 3, 14), rej2, cep, reenviado,
+             pago("06", 10, 2, 1, 30, 25250), pago("06", 10, 3, 2, 61, 25750, 500), pago("06", 13, 2, 7, 31, 25250),
+             pago("15", 13, 3, 8, 20, 25000), pago("17", 14, 2, 9, 25, 25250), pago("06", 15, 2, 11, 25, 15250),
+             pago("06", 16, 2, 13, 25, 25250), desconhecido, titulo("10", 11, 3, 4), titulo("16", 11, 3, 4)});
+    }
+
+    QString usuario;
+    int codUsu = 0;
+};
+
+TEST_F(ProcessamentoRetornoTest, AReturnIsRecordedFreesRejectionsCountsAcceptancesAndBooksTheLiquidations)
+{
+    // Instalment 16/2 was paid at the desk meanwhile; 16/3 belongs to a batch that has no row; EDU pre-enrolled.
+    sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 16 AND Num_Par = 2");
+    sql("UPDATE TbFF SET CodSeqRem = 77 WHERE Cod_Alu = 16 AND Num_Par = 3");
+    sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 14");
+    sql("UPDATE TbSequencias SET CodSeqRetAux = 4");
+    const QString arquivo = grava("CB141201.RET", arquivoCompleto());
+
+    const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
+    EXPECT_FALSE(p.avisoInferior);
+    EXPECT_EQ(ResumoRetorno(p.retorno),
+              "Retorno processado com Sucesso!\r\n\r\nNeste Retorno Temos:\r\n"
+              "----------------------------------------------------------\r\n"
+              "Aceitos: 3\r\nRejeitados: 5\r\nLiquidados: 8\r\nCaducados: 1\r\nAviso de Liquidações Futuras: 1");
+    const RetornoProcessado r = ProcessaRetorno(sessao(usuario), p, codUsu, ConferePreRequisitos(sessao(usuario), codUsu, "CTR"));
+
+    EXPECT_EQ(r.CodSeqRet, 127);
+    EXPECT_EQ(r.CodSeqRetAux, 4);
+    EXPECT_EQ(r.liberados, 2);
+    EXPECT_EQ(r.remessasNaoAtualizadas, QList<int>{77});
+    EXPECT_EQ(MensagemRemessasNaoAtualizadas(r.remessasNaoAtualizadas).toStdString(),
+              "ATENÇÃO!\r\n Não foi possível atualizar informações sobre a(s) remessa(s) .77.");
+    QStringList flags;
+    for (const LiquidacaoProcessada& l : r.liquidacoes)
+        flags << l.linha.NNumDoc + (l.erroLiquidacao ? "L" : "") + (l.erroValor ? "V" : "");
+    EXPECT_EQ(flags, (QStringList{"0000000001", "0000000002", "0000000007V", "0000000008V", "0000000009",
+                                  "0000000011", "0000000013L", "0000009999L"}));
+
+    EXPECT_EQ(um("SELECT CodSeqRet || ' ' || CodSeqRetAux || ' ' || CodEmpBco || ' ' || (DatRet = current_date + 31) "
+                 "|| ' ' || Sgl_Uni || ' ' || Num_BCX || ' ' || length(Sha256) FROM TbRetBco"),
+              "127 4 4321 true CTR 7 32");
+    EXPECT_EQ(um("SELECT CodSeqRetAux FROM TbSequencias"), "5");
+    // Rejected and freed: 11/2 and 12/2; 12/3 was named by another document and stays marked.
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || '/' || Num_Par || ':' || coalesce(NNumDoc, '-') || ':' || "
+                 "coalesce(CodSeqRem::text, '-') || ':' || coalesce(NNumBco, '-'), ' ' ORDER BY Cod_Alu, Num_Par) "
+                 "FROM TbFF WHERE Cod_Alu IN (11, 12) AND Num_Par IN (2, 3)"),
+              "11/2:-:-:- 11/3:0000000004:5:00000000004 12/2:-:-:- 12/3:0000000006:5:00000000006");
+    EXPECT_EQ(um("SELECT QtdTitAct FROM TbRemBco WHERE CodSeqRem = 5"), "2");
+
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || '/' || Num_Par || ' ' || Cod_Bxa || ' ' || (Dat_Pgt - current_date) || ' ' "
+                 "|| Vlr_Pgt || ' ' || Vlr_Mul || ' ' || CodSeqRet || ' ' || Num_BCX || ' ' || Num_Alt || ' ' || "
+                 "(Cod_Usu = " + QString::number(codUsu) + ") || ' ' || (Dat_HorPgt IS NOT NULL), ' | ' "
+                 "ORDER BY Cod_Alu, Num_Par) FROM TbFF WHERE Cod_Bxa = 3"),
+              "10/2 3 30 252.50 0.00 127 7 1 true true | 10/3 3 61 257.50 5.00 127 7 1 true true | "
+              "13/2 3 31 252.50 0.00 127 7 1 true true | 13/3 3 20 250.00 0.00 127 7 1 true true | "
+              "14/2 3 25 252.50 0.00 127 7 1 true true | 15/2 3 25 152.50 0.00 127 7 1 true true");
+    EXPECT_EQ(um("SELECT Flg_Mat FROM TbMatricula WHERE Cod_Alu = 14"), "MP");
+    EXPECT_EQ(um("SELECT count(*) FROM TbSaldoDebCre WHERE Cod_Alu = 15"), "0");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ':' || Vlr_Acu, ' ' ORDER BY Cod_Alu) FROM TbValorAcuPago"),
+              "10:510.00 13:502.50 14:252.50 15:152.50");
+
+    // Code 1 with the line's values; code 2 with title, fine, paid and difference (due - paid).
+    EXPECT_EQ(um("SELECT string_agg(CodSeqRet || ' ' || CodErroRet || ' ' || NNumDoc || ' ' || Cod_Alu || '/' || Num_Par || "
+                 "' ' || Vlr_Titulo || ' ' || Vlr_Multa || ' ' || Vlr_Pago || ' ' || Vlr_Dif || ' ' || BcoCobrador, ' | ' "
+                 "ORDER BY CodErroRet, NNumDoc) FROM TbRetBcoErro"),
+              "127 1 0000000013 16/2 252.50 0.00 252.50 0.00 237/01234 | "
+              "127 1 0000009999 0/2 252.50 0.00 100.00 0.00 237/01234 | "
+              "127 2 0000000007 13/2 252.50 5.00 252.50 5.00 237/01234 | "
+              "127 2 0000000008 13/3 252.50 0.00 250.00 2.50 237/01234");
+
+    // Credits per settled line in file order (interest, fee, the rest), then the bank's deposit: the bulletin's
+    // balance does not move.
+    EXPECT_EQ(um("SELECT string_agg(Num_Aut || ' ' || Vlr_Cre || ' ' || Vlr_Deb || ' ' || Num_Cnt || ' ' || Dsc_His "
+                 "|| ' ' || coalesce(Cod_Alu::text, '-'), ' | ' ORDER BY Num_Aut) FROM TbMovBcx WHERE Num_BCX = 7"),
+              "1 2.50 0.00 3.1.05 HTB 10 | 2 250.00 0.00 3.1.01 HRM 10 | 3 5.00 0.00 3.1.04 HRU 10 | "
+              "4 2.50 0.00 3.1.05 HTB 10 | 5 250.00 0.00 3.1.01 HRM 10 | 6 2.50 0.00 3.1.05 HTB 13 | "
+              "7 250.00 0.00 3.1.01 HRM 13 | 8 2.50 0.00 3.1.05 HTB 13 | 9 247.50 0.00 3.1.01 HRM 13 | "
+              "10 2.50 0.00 3.1.05 HTB 14 | 11 250.00 0.00 3.1.01 HRM 14 | 12 2.50 0.00 3.1.05 HTB 15 | "
+              "13 150.00 0.00 3.1.01 HRM 15 | 14 0.00 1417.50 1.1.02 HDC -");
+    EXPECT_EQ(um("SELECT Num_AutUlt FROM TbBCX WHERE Num_BCX = 7"), "14");
+
+    EXPECT_EQ(MoveParaOld(arquivo, r.CodSeqRet), pasta.filePath("OLD/CB141201.RET"));
+    EXPECT_EQ(arquivos(), QStringList{});
+}
+
+TEST_F(ProcessamentoRetornoTest, TheSameFileAgainRenamedOrFromTwoConnectionsIsBookedOnce)
+{
+    const QByteArray bytes = retorno::arquivo(40, dia(31), {pago("06", 10, 2, 1, 30, 25250)});
+    const QString primeiro = grava("CB141201.RET", bytes);
+    processa(sessao(usuario), primeiro);
+    EXPECT_EQ(MoveParaOld(primeiro, 40), pasta.filePath("OLD/CB141201.RET"));
+
+    const QString lote = "Lote 00040 já foi processado. Favor Verificar o Arquivo.";
+    EXPECT_EQ(recusa(sessao(usuario), grava("CB141201.RET", bytes)), lote);
+    EXPECT_EQ(recusa(sessao(usuario), grava("CB999999.RET", bytes)), lote);
+    // Another file with the same notice.
+    EXPECT_EQ(recusa(sessao(usuario), grava("CB141202.RET", retorno::arquivo(40, dia(31), {}))), lote);
+    // Kept in OLD without replacing the first one.
+    EXPECT_EQ(MoveParaOld(pasta.filePath("CB141201.RET"), 41), pasta.filePath("OLD/CB141201_41.RET"));
+
+    // Two workstations at once: the second waits on the counter and is refused once the first commits.
+    const QByteArray outro = retorno::arquivo(41, dia(31), {pago("06", 10, 3, 2, 30, 25250)});
+    const QString a = grava("CB141203.RET", outro);
+    db::Connection& c1 = sessao(usuario);
+    const RetornoPreparado p1 = PreparaRetorno(c1, a);
+    const RetornoPreparado p2 = PreparaRetorno(c1, a);
+    db::Transaction t(c1);
+    ExecutaSQL(c1, "SELECT * FROM SpGravaRetBco(:e, 41, :d, 7, decode(:s, 'hex'))",
+               {{"e", "4321"}, {"d", dia(31)}, {"s", QString::fromLatin1(p1.sha256.toHex())}});
+    QString erroSegunda;
+    const db::ConnectParams params = database->as(usuario, CodificaSenha("RET123"));
+    std::thread th([&] {
+        db::Connection segunda("retorno_segunda");
+        segunda.open(params);
+        try {
+            ProcessaRetorno(segunda, p2, codUsu, 7);
+        } catch (const db::DbError& e) {
+            erroSegunda = primeiraLinha(e);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    t.commit();
+    th.join();
+    EXPECT_EQ(erroSegunda, "Lote 00041 já foi processado. Favor Verificar o Arquivo.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "2");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Bxa = 3"), "1");
+}
+
+TEST_F(ProcessamentoRetornoTest, ALowerNoticeIsAskedTheCounterSkipsATakenNumberAndWithoutLiquidationsNothingIsBooked)
+{
+    sql("INSERT INTO TbRetBco (CodSeqRet, CodSeqRetAux, CodEmpBco, DatRet, Sgl_Uni, Num_BCX) "
+        "VALUES (50, 0, '4321', current_date, 'CTR', 7), (31, 1, '9999', current_date, 'CTR', 7)");
+    const QString arquivo = grava("CB1.RET", retorno::arquivo(30, dia(31), {titulo("02", 10, 2, 1)}));
+    const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
+    EXPECT_TRUE(p.avisoInferior);
+    sql("UPDATE TbSequencias SET CodSeqRetAux = 1");
+    const RetornoProcessado r = ProcessaRetorno(sessao(usuario), p, codUsu, 7);
+    EXPECT_EQ(r.CodSeqRet, 32);
+    EXPECT_EQ(r.CodSeqRetAux, 2);
+    EXPECT_EQ(um("SELECT CodSeqRetAux FROM TbSequencias"), "3");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "0");
+    EXPECT_EQ(um("SELECT QtdTitAct FROM TbRemBco"), "1");
+}
+
+TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
+{
+    const QString arquivo = grava("CB1.RET", retorno::arquivo(8, dia(31), {pago("06", 10, 2, 1, 30, 25250)}));
+    const QString semDireito = criaUsuario("SEMRET", "SEM123", {"MnuConsultarRet"});
+    sql("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Cod_Usu, Flg_Sta, Vlr_SldIni) SELECT 'CTR', 8, Cod_Usu, 'A', 0 "
+        "FROM TbUsuarios WHERE Nom_Usu = '" + semDireito + "'");
+    const int codSemDireito = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + semDireito + "'").toInt();
+    const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
+    try {
+        ProcessaRetorno(sessao(semDireito), p, codSemDireito, 8);
+        ADD_FAILURE() << "processed without the right";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+        EXPECT_EQ(primeiraLinha(e), "Usuário sem permissão para processar retorno de cobrança.");
+    }
+    // Another user's bulletin.
+    try {
+        ProcessaRetorno(sessao(usuario), p, codUsu, 8);
+        ADD_FAILURE() << "booked on another user's bulletin";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(primeiraLinha(e), "Este BCX não pertence ao usuário conectado.");
+    }
+    // Booking on a return not recorded on the bulletin.
+    try {
+        TDMTolbrin(sessao(usuario)).RecebMovBco(codUsu, 7, "[]", 999, dia(31));
+        ADD_FAILURE() << "booked on an unknown return";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(primeiraLinha(e), "O retorno 999 não foi registrado neste BCX da filial.");
+    }
+    EXPECT_THROW(sessao(usuario).execute("INSERT INTO TbRetBco (CodSeqRet) VALUES (1)"), db::DbError);
+    EXPECT_THROW(sessao(usuario).execute("UPDATE TbSequencias SET CodSeqRetAux = 0"), db::DbError);
+
+    sql("UPDATE TbOpeCaixa SET Flg_Mtz = 'N' WHERE Tip_Ope = 'TB'");
+    EXPECT_EQ(recusa(sessao(usuario), arquivo), "Não existe a Conta Contábil da Tarifa Bancária.");
+    sql("UPDATE TbOpeCaixa SET Flg_Mtz = 'N' WHERE Tip_Ope = 'RU'");
+    EXPECT_EQ(recusa(sessao(usuario), arquivo), "Não existe a Conta Contábil da Multa.");
+    sql("UPDATE TbOpeCaixa SET Num_CntDeb = '9.9' WHERE Tip_Ope = 'DC'");
+    EXPECT_EQ(recusa(sessao(usuario), arquivo), "Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.");
+    sql("UPDATE TbOpeCaixa SET Flg_Mtz = 'S', Num_CntDeb = CASE Tip_Ope WHEN 'DC' THEN '1.1.02' END");
+    sql("UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 7");
+    EXPECT_EQ(recusa(sessao(usuario), arquivo), "Não existe BCX aberto para o usuário logado.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Bxa = 3"), "0");
+    EXPECT_EQ(um("SELECT CodSeqRetAux FROM TbSequencias"), "0");
+}
