@@ -2,6 +2,7 @@
 
 #include "collection/TFrmCadIni.h"
 #include "collection/TFrmLoteRemessa.h"
+#include "collection/TFrmLoteRetorno.h"
 #include "collection/Tolbrin.h"
 #include "core/data/Datas.h"
 #include "platform/db/DbError.h"
@@ -82,7 +83,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
              "OPERAR RE&TORNO",
              {{"PRVALIDARARQUIVORET1", "&VALIDAR ARQUIVO DO BANCO (.RET)", {},
                "Realizar verificação se há problemas no arquivo de retorno."},
-              {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA"},
+              {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRetorno>},
               {"VISUALIZARARQUIVORET1", "V&ISUALIZAR ARQUIVO DO BANCO(.RET)", {},
                "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. "},
               {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO"},
@@ -193,6 +194,14 @@ void TFrmMain::aplicaAcessos()
     for (QAction* item : findChildren<QAction*>())
         if (item->property("SemTela").toBool())
             item->setEnabled(false);
+}
+
+void TFrmMain::MostraProgresso(const QString& texto)
+{
+    if (TFrmMain* main = Tolbrin::instance().FrmMain) {
+        main->painel(0)->setText(texto);
+        main->painel(0)->repaint();
+    }
 }
 
 }  // namespace tolbrin

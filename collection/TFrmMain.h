@@ -25,6 +25,8 @@ public:
     ui::TBaloonHint* BaloonHint1;
     // The status bar's first panel: the current hint, and the generation's progress.
     QLabel* painel(int i) const { return panels_[i]; }
+    // A long operation's progress in the first panel of the program's main window, painted at once.
+    static void MostraProgresso(const QString& texto);
 
 private:
     struct Item;

@@ -1,9 +1,18 @@
 #include "collection/ProcessamentoRetorno.h"
+#include "collection/RelatoriosRetorno.h"
 #include "collection/TDMTolbrin.h"
+#include "collection/TFrmLoteRetorno.h"
+#include "collection/Tolbrin.h"
+#include "core/session/TFrmLoginSatelite.h"
+#include "platform/report/PageModel.h"
 #include "tests/collection/CobrancaFixture.h"
 #include "tests/collection/RetornoFixture.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <thread>
 
 using namespace tolbrin;
@@ -108,17 +117,22 @@ protected:
              pago("06", 16, 2, 13, 25, 25250), desconhecido, titulo("10", 11, 3, 4), titulo("16", 11, 3, 4)});
     }
 
+    // Instalment 16/2 was paid at the desk meanwhile; 16/3 belongs to a batch that has no row; EDU pre-enrolled.
+    void cenarioCompleto()
+    {
+        sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 16 AND Num_Par = 2");
+        sql("UPDATE TbFF SET CodSeqRem = 77 WHERE Cod_Alu = 16 AND Num_Par = 3");
+        sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 14");
+        sql("UPDATE TbSequencias SET CodSeqRetAux = 4");
+    }
+
     QString usuario;
     int codUsu = 0;
 };
 
 TEST_F(ProcessamentoRetornoTest, AReturnIsRecordedFreesRejectionsCountsAcceptancesAndBooksTheLiquidations)
 {
-    // Instalment 16/2 was paid at the desk meanwhile; 16/3 belongs to a batch that has no row; EDU pre-enrolled.
-    sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 16 AND Num_Par = 2");
-    sql("UPDATE TbFF SET CodSeqRem = 77 WHERE Cod_Alu = 16 AND Num_Par = 3");
-    sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 14");
-    sql("UPDATE TbSequencias SET CodSeqRetAux = 4");
+    cenarioCompleto();
     const QString arquivo = grava("CB141201.RET", arquivoCompleto());
 
     const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
@@ -291,4 +305,132 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
     EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "0");
     EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Bxa = 3"), "0");
     EXPECT_EQ(um("SELECT CodSeqRetAux FROM TbSequencias"), "0");
+}
+
+// The screen as the user drives it: the session's user with his bulletin, the file chosen in the return folder.
+class TFrmLoteRetornoTest : public ProcessamentoRetornoTest {
+protected:
+    void SetUp() override
+    {
+        ProcessamentoRetornoTest::SetUp();
+        entraComo(usuario);
+        login = std::make_unique<TFrmLoginSatelite>(RegrasLoginTolbrin());
+        login->Cod_Usu = codUsu;
+        login->Sgl_Uni = "CTR";
+        login->Nom_Ope = "UNIDADE CENTRO";
+        Tolbrin::instance().FrmLogin = login.get();
+        prompts.onDialog([this](QDialog& d) {
+            previas << d.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        Tolbrin::instance().FrmLogin = nullptr;
+        login.reset();
+        ProcessamentoRetornoTest::TearDown();
+    }
+    void processa(TFrmLoteRetorno& tela, const QString& nome)
+    {
+        tela.AtualizaLista();
+        auto* lista = tela.findChild<QListWidget*>("FileListBox1");
+        const auto achados = lista->findItems(nome, Qt::MatchExactly);
+        if (!achados.isEmpty())
+            lista->setCurrentItem(achados.first());
+        tela.findChild<QPushButton*>("BtnGravar")->click();
+    }
+
+    std::unique_ptr<TFrmLoginSatelite> login;
+    QStringList previas;
+};
+
+TEST_F(TFrmLoteRetornoTest, AReturnIsProcessedReportedMovedAndSummed)
+{
+    cenarioCompleto();
+    grava("CB141201.RET", arquivoCompleto());
+    TFrmLoteRetorno tela;
+    tela.findChild<QPushButton*>("BtnGravar")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"É Obrigatório a Escolha de um Arquivo."});
+    prompts.clear();
+
+    processa(tela, "CB141201.RET");
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{"ATENÇÃO!\r\n Não foi possível atualizar informações sobre a(s) remessa(s) .77.",
+                           "8 título(s) foi(ram) recebido(s).\r\n3 título(s) foi(ram) rejeitado(s).\r\nTecle <OK> para "
+                           "ver o relatório de títulos rejeitados.\r\n",
+                           "Existem Alunos com problemas na Liquidação.",
+                           "Existem Alunos com diferença no valor pago.\r\nEnvie este relatório, em envelope fechado, ao "
+                           "departamento NORBA da franqueadora.",
+                           "Retorno processado com Sucesso!\r\n\r\nNeste Retorno Temos:\r\n"
+                           "----------------------------------------------------------\r\n"
+                           "Aceitos: 3\r\nRejeitados: 5\r\nLiquidados: 8\r\nCaducados: 1\r\nAviso de Liquidações Futuras: 1"}));
+    EXPECT_EQ(previas.size(), 3);
+    EXPECT_EQ(arquivos(), QStringList{});
+    EXPECT_EQ(tela.findChild<QListWidget*>("FileListBox1")->count(), 0);
+    EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "1");
+    EXPECT_FALSE(tela.findChild<QCheckBox*>("ChkPasso5")->isChecked());
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtBCX")->text(), "");
+
+    // The three reports of the return.
+    const report::PageModel diferencas = TQRPPgtoDifBco::Relatorio(sessao(usuario), 127);
+    ASSERT_EQ(diferencas.pages.size(), 1);
+    const QStringList d = diferencas.pages[0].texts(report::BandKind::Detail);
+    EXPECT_EQ(d, (QStringList{"DORA", "237/01234", "0000000007", dia(30).toString("dd/MM/yyyy"),
+                              dia(31).toString("dd/MM/yyyy"), "252,50", "252,50", "257,50", "5,00", "DORA", "237/01234",
+                              "0000000008", dia(60).toString("dd/MM/yyyy"), dia(20).toString("dd/MM/yyyy"), "252,50",
+                              "250,00", "252,50", "2,50"}));
+    EXPECT_TRUE(diferencas.pages[0].texts(report::BandKind::Summary).contains("7,50"));
+    EXPECT_TRUE(diferencas.pages[0].texts(report::BandKind::Title).contains("C/C: 56789-0"));
+}
+
+TEST_F(TFrmLoteRetornoTest, TheReportsOfRejectionsAndUnmatchedLiquidationsShowEveryRow)
+{
+    retorno::Titulo rej = titulo("03", 11, 2, 3);
+    rej.motivos = "080900000000";
+    Retorno r = AnalisaRetorno({retorno::header(1, dia(31)), retorno::detalhe(rej, 2), retorno::trailer(3)},
+                               ContaParaRetorno(TDMTolbrin(sessao(usuario)).LeContaCobranca(nullptr), "/"));
+    const report::PageModel rejeitados = TQRPCobErrRem::Relatorio(sessao(usuario), r.rejeicoes);
+    ASSERT_EQ(rejeitados.pages.size(), 1);
+    EXPECT_EQ(rejeitados.pages[0].texts(report::BandKind::Detail),
+              (QStringList{"11", "BETO", "Nosso Número Inválido", "ADU1", "1", "4 / 2", "11", "BETO",
+                           "Nosso Número Duplicado", "ADU1", "1", "4 / 2"}));
+
+    LiquidacaoProcessada semAluno;
+    semAluno.linha.NNumDoc = "0000009999";
+    semAluno.linha.chave.Num_Per = "0000/0";
+    semAluno.linha.Vlr_Pago = db::Money::fromCents(10000);
+    semAluno.linha.DatPagto = QDate(2026, 12, 1);
+    semAluno.erroLiquidacao = true;
+    LiquidacaoProcessada comAluno = semAluno;
+    comAluno.linha.NNumDoc = "0000000013";
+    comAluno.linha.chave = ChaveTitulo{"2026/3", 16, 1, 1, 1, 4, 2};
+    LiquidacaoProcessada liquidada = comAluno;
+    liquidada.erroLiquidacao = false;
+    const report::PageModel nao = TQRPLiqNaoEncII::Relatorio(sessao(usuario), {comAluno, liquidada, semAluno}, 127, 7);
+    ASSERT_EQ(nao.pages.size(), 1);
+    EXPECT_EQ(nao.pages[0].texts(report::BandKind::Detail),
+              (QStringList{" 0000000013", "16", "GIL", "2026/3", "ADU1", "1", "2 / 4", "01/12/2026", "100,00",
+                           "*0000009999", "0", "", "0000/0", "", "0", "0 / 0", "01/12/2026", "100,00"}));
+    EXPECT_EQ(nao.pages[0].texts(report::BandKind::PageFooter),
+              QStringList{"* Título não encontrado no Banco para liquidação"});
+    EXPECT_TRUE(nao.pages[0].texts(report::BandKind::PageHeader).contains("Retorno: 127"));
+    EXPECT_TRUE(TQRPLiqNaoEncII::Relatorio(sessao(usuario), {liquidada}, 127, 7).pages.isEmpty());
+}
+
+TEST_F(TFrmLoteRetornoTest, ALowerNoticeAnsweredNoAndADamagedFileWriteNothing)
+{
+    sql("INSERT INTO TbRetBco (CodSeqRet, CodSeqRetAux, CodEmpBco, DatRet, Sgl_Uni, Num_BCX) "
+        "VALUES (50, 0, '4321', current_date, 'CTR', 7)");
+    grava("CB1.RET", retorno::arquivo(30, dia(31), {pago("06", 10, 2, 1, 30, 25250)}));
+    grava("CB2.RET", retorno::header(51, dia(31)) + "\r\n" + retorno::detalhe(pago("06", 10, 2, 1, 30, 25250), 2));
+    TFrmLoteRetorno tela;
+    prompts.answer(ui::Answer::No);
+    processa(tela, "CB1.RET");
+    processa(tela, "CB2.RET");
+    EXPECT_EQ(prompts.texts(), (QStringList{"Código do Lote Inferior ao Último Processado. Confirma a operação ?",
+                                            "Arquivo está DANIFICADO! Arquivo está sem Trailler ou com registro após o "
+                                            "Trailler. Favor verificar o arquivo."}));
+    EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "0");
+    EXPECT_EQ(arquivos(), (QStringList{"CB1.RET", "CB2.RET"}));
 }
