@@ -1,5 +1,6 @@
 #include "collection/TFrmLoteRetorno.h"
 
+#include "collection/EscolhaArquivoRetorno.h"
 #include "collection/ProcessamentoRetorno.h"
 #include "collection/RelatoriosRetorno.h"
 #include "collection/TDMTolbrin.h"
@@ -14,12 +15,10 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -44,12 +43,8 @@ TFrmLoteRetorno::TFrmLoteRetorno(QWidget* parent) : QDialog(parent)
     setObjectName("TFrmLoteRetorno");
     setWindowTitle("PROCESSAR RETORNO DE COBRANÇA");
     auto* layout = new QHBoxLayout(this);
-    auto* esquerda = new QVBoxLayout;
-    esquerda->addWidget(new QLabel("Escolha o arquivo de retorno", this));
-    FileListBox1 = new QListWidget(this);
-    FileListBox1->setObjectName("FileListBox1");
-    esquerda->addWidget(FileListBox1);
-    layout->addLayout(esquerda);
+    escolha_ = new EscolhaArquivoRetorno("Escolha o arquivo de retorno", this);
+    layout->addWidget(escolha_);
 
     auto* direita = new QVBoxLayout;
     auto* grupo = new QGroupBox("Passos do processamento do retorno", this);
@@ -102,9 +97,7 @@ TFrmLoteRetorno::TFrmLoteRetorno(QWidget* parent) : QDialog(parent)
 
 void TFrmLoteRetorno::AtualizaLista()
 {
-    FileListBox1->clear();
-    if (!pasta_.isEmpty())
-        FileListBox1->addItems(QDir(pasta_).entryList({"CB*.RET"}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    escolha_->MudaPasta(pasta_);
 }
 
 // The preconditions and the check of the file, before any transaction; false when the user is told why not or
@@ -116,7 +109,7 @@ bool TFrmLoteRetorno::prepara(int& bcx, RetornoPreparado& p)
     try {
         bcx = ConferePreRequisitos(c, login->Cod_Usu, login->Sgl_Uni);
         EdtBCX->setText("  " + QString::number(bcx));
-        p = PreparaRetorno(c, QDir(pasta_).filePath(FileListBox1->currentItem()->text()));
+        p = PreparaRetorno(c, escolha_->arquivo());
     } catch (const RetornoRecusado& e) {
         ui::Prompts::information(e.mensagem());
         return false;
@@ -130,7 +123,7 @@ bool TFrmLoteRetorno::prepara(int& bcx, RetornoPreparado& p)
 
 void TFrmLoteRetorno::Processa()
 {
-    if (!FileListBox1->currentItem()) {
+    if (escolha_->arquivo().isEmpty()) {
         ui::Prompts::information("É Obrigatório a Escolha de um Arquivo.");
         return;
     }

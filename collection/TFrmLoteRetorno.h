@@ -5,11 +5,11 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace tolbrin {
 
+class EscolhaArquivoRetorno;
 struct RetornoPreparado;
 struct RetornoProcessado;
 
@@ -33,7 +33,7 @@ private:
     void limpa();
 
     QString pasta_;
-    QListWidget* FileListBox1;
+    EscolhaArquivoRetorno* escolha_;
     QPushButton* BtnGravar;
     QLineEdit* EdtBCX;
     QLineEdit* Edit1;

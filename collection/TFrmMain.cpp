@@ -3,6 +3,7 @@
 #include "collection/TFrmCadIni.h"
 #include "collection/TFrmLoteRemessa.h"
 #include "collection/TFrmLoteRetorno.h"
+#include "collection/TFrmValidaRet.h"
 #include "collection/Tolbrin.h"
 #include "core/data/Datas.h"
 #include "platform/db/DbError.h"
@@ -82,7 +83,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
             {"MnuOpeRetorno",
              "OPERAR RE&TORNO",
              {{"PRVALIDARARQUIVORET1", "&VALIDAR ARQUIVO DO BANCO (.RET)", {},
-               "Realizar verificação se há problemas no arquivo de retorno."},
+               "Realizar verificação se há problemas no arquivo de retorno.", abreModal<TFrmValidaRet>},
               {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRetorno>},
               {"VISUALIZARARQUIVORET1", "V&ISUALIZAR ARQUIVO DO BANCO(.RET)", {},
                "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. "},

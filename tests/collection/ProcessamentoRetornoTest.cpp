@@ -1,7 +1,10 @@
 #include "collection/ProcessamentoRetorno.h"
 #include "collection/RelatoriosRetorno.h"
 #include "collection/TDMTolbrin.h"
+#include "collection/EscolhaArquivoRetorno.h"
 #include "collection/TFrmLoteRetorno.h"
+#include "collection/TFrmValidaRet.h"
+#include "collection/ValidacaoRetorno.h"
 #include "collection/Tolbrin.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/report/PageModel.h"
@@ -433,4 +436,37 @@ TEST_F(TFrmLoteRetornoTest, ALowerNoticeAnsweredNoAndADamagedFileWriteNothing)
     EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "1");
     EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "0");
     EXPECT_EQ(arquivos(), (QStringList{"CB1.RET", "CB2.RET"}));
+}
+
+TEST_F(TFrmLoteRetornoTest, TheValidatorShowsTheAccountApprovesOrOffersTheLogOfEachFileAndWritesNothing)
+{
+    QByteArray agencia = retorno::detalhe(titulo("02", 10, 2, 1), 2);
+    agencia.replace(24, 5, "09999");
+    grava("CB1.RET", retorno::header(5, dia(31)) + "\r\n" + agencia + "\r\n" + retorno::trailer(3) + "\r\n");
+    grava("CB2.RET", retorno::arquivo(6, dia(31), {pago("06", 10, 2, 1, 30, 25250)}));
+    TFrmValidaRet tela;
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtCarteira")->text(), "009");
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtAgencia")->text(), "01234");
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtCC")->text(), "0056789-0");
+    auto valida = [&](const QString& nome) {
+        auto* lista = tela.findChild<QListWidget*>("FileListBox1");
+        lista->setCurrentItem(lista->findItems(nome, Qt::MatchExactly).value(0));
+        tela.findChild<QPushButton*>("BtnValidar")->click();
+    };
+    valida("CB9.RET");
+    prompts.answer(ui::Answer::Yes);
+    valida("CB1.RET");
+    valida("CB2.RET");
+    prompts.answer(ui::Answer::No);
+    valida("CB1.RET");
+    EXPECT_EQ(prompts.texts(), (QStringList{"É Obrigatório a Escolha de um Arquivo.", kPerguntaLogValidacao,
+                                            kRetornoAprovado, kPerguntaLogValidacao}));
+    EXPECT_EQ(previas.size(), 1);
+    EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "0");
+
+    const report::PageModel log = TFRMRelVal::Relatorio("CB1.RET", {"Linha nº 2: ", " - x"});
+    ASSERT_EQ(log.pages.size(), 1);
+    EXPECT_EQ(log.pages[0].texts(report::BandKind::Detail), (QStringList{" ", "Linha nº 2: ", " - x"}));
+    EXPECT_TRUE(log.pages[0].texts(report::BandKind::Title)
+                    .contains("Ocorrências de erros na validação do arquivo de retorno: CB1.RET"));
 }
