@@ -57,14 +57,6 @@ char byte1252(char32_t c)
     return especial1252(c);
 }
 
-bool soAlgarismos(QStringView t)
-{
-    for (QChar c : t)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 struct Conta {
     QByteArray empresa, carteira, agencia, conta, digito;
 };
@@ -135,7 +127,7 @@ public:
     Registro& chave()
     {
         const QString& per = t_->Num_Per;
-        if (per.size() != 6 || per[4] != '/' || !soAlgarismos(QStringView(per).left(4)) || !soAlgarismos(QStringView(per).mid(5)))
+        if (per.size() != 6 || per[4] != '/' || !SoAlgarismos(QStringView(per).left(4)) || !SoAlgarismos(QStringView(per).mid(5)))
             recusa(QStringLiteral("%1: o período \"%2\" não tem a forma AAAA/N.").arg(dono(), per));
         return texto(QStringView(per).left(4), 4)
             .texto(QStringView(per).mid(5), 1)
@@ -168,7 +160,7 @@ private:
 QByteArray digitosConta(const QString& texto, int n, const QString& campo)
 {
     const QString t = texto.trimmed();
-    if (!soAlgarismos(t) || t.size() > n || t.isEmpty())
+    if (!SoAlgarismos(t) || t.size() > n || t.isEmpty())
         recusa(QStringLiteral("Conta de cobrança da filial: %1 \"%2\" deve ter até %3 dígitos.").arg(campo, t).arg(n));
     return t.toLatin1().rightJustified(n, '0');
 }
@@ -177,7 +169,7 @@ Conta validaConta(const ContaCobranca& c)
 {
     Conta r;
     const QString empresa = c.CodEmpBco.trimmed();
-    if (!soAlgarismos(empresa) || empresa.isEmpty() || empresa.size() > 20)
+    if (!SoAlgarismos(empresa) || empresa.isEmpty() || empresa.size() > 20)
         recusa(QStringLiteral("Conta de cobrança da filial: o código da empresa no banco \"%1\" deve ter de 1 a 20 dígitos.")
                    .arg(empresa));
     r.empresa = empresa.toLatin1().rightJustified(20, '0');
@@ -287,6 +279,14 @@ QString RemoveAcentos(const QString& texto)
         }
     }
     return r;
+}
+
+bool SoAlgarismos(QStringView t)
+{
+    for (QChar c : t)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
 }
 
 QString Decodifica1252(const QByteArray& bytes)

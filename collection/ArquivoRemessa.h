@@ -55,6 +55,9 @@ QString RemoveAcentos(const QString& texto);
 // Windows-1252 bytes of a text, one per character: a control character becomes a blank and a character the
 // code page lacks becomes "?".
 QByteArray Codifica1252(const QString& texto);
+// Every character is a digit (true for an empty text).
+bool SoAlgarismos(QStringView t);
+
 // The text of Windows-1252 bytes; a byte the code page leaves undefined keeps its own code.
 QString Decodifica1252(const QByteArray& bytes);
 

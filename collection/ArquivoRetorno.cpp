@@ -18,15 +18,6 @@ const QString kDanificado400 = QStringLiteral(
 const QString kNaoRetorno = QStringLiteral(
     "Arquivo pode não ser de retorno de cobrança ou pode estar DANIFICADO. Favor verificar o arquivo.");
 
-bool soDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
 // A number field; what does not convert counts as 0.
 int numero(const QByteArray& linha, int inicio, int tamanho)
@@ -71,13 +62,13 @@ public:
     db::Money centavos(int inicio)
     {
         const QString t = CampoRetorno(l_, inicio, 13);
-        ok_ = ok_ && soDigitos(t) && t.size() == 13;
+        ok_ = ok_ && CampoDeDigitos(t) && t.size() == 13;
         return db::Money::fromCents(ok_ ? t.toLongLong() : 0);
     }
     QString doc(const QString& ocorrencia)
     {
         const QString d = documento(l_, ocorrencia);
-        ok_ = ok_ && soDigitos(d.trimmed());
+        ok_ = ok_ && CampoDeDigitos(d.trimmed());
         return d.trimmed();
     }
     bool ok() const { return ok_; }
@@ -132,7 +123,7 @@ void confereHeader(const QByteArray& l, const ContaRetorno& conta, Retorno& r)
     r.aviso = r.avisoTexto.toInt();
     r.credito = DataRetorno(CampoRetorno(l, 380, 6));
     if (!identidade || r.codEmpresa.isEmpty() || r.codEmpresa != CodigoEmpresa(conta.CodEmpBco)
-        || !soDigitos(r.avisoTexto) || !r.credito.isValid())
+        || !CampoDeDigitos(r.avisoTexto) || !r.credito.isValid())
         throw RetornoRecusado(kNaoRetorno);
 }
 
@@ -217,6 +208,8 @@ QList<QByteArray> LeLinhasRetorno(QIODevice& arquivo, QByteArray* sha256)
     return linhas;
 }
 
+bool CampoDeDigitos(const QString& t) { return !t.isEmpty() && SoAlgarismos(t); }
+
 QString CampoRetorno(const QByteArray& linha, int inicio, int tamanho)
 {
     return Decodifica1252(linha.mid(inicio - 1, tamanho));
@@ -224,7 +217,7 @@ QString CampoRetorno(const QByteArray& linha, int inicio, int tamanho)
 
 QDate DataRetorno(const QString& ddmmaa)
 {
-    if (ddmmaa.size() != 6 || !soDigitos(ddmmaa))
+    if (ddmmaa.size() != 6 || !CampoDeDigitos(ddmmaa))
         return {};
     return QDate(2000 + ddmmaa.mid(4, 2).toInt(), ddmmaa.mid(2, 2).toInt(), ddmmaa.left(2).toInt());
 }
@@ -276,7 +269,7 @@ QString TextoMotivoRejeicao(const QString& codigo)
 QString CodigoEmpresa(const QString& texto)
 {
     const QString t = texto.trimmed();
-    if (!soDigitos(t))
+    if (!CampoDeDigitos(t))
         return {};
     qsizetype i = 0;
     while (i < t.size() - 1 && t[i] == '0')

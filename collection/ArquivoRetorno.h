@@ -25,6 +25,9 @@ QList<QByteArray> LeLinhasRetorno(QIODevice& arquivo, QByteArray* sha256 = nullp
 // Windows-1252 bytes.
 QString CampoRetorno(const QByteArray& linha, int inicio, int tamanho);
 
+// A field of digits: not empty and nothing else.
+bool CampoDeDigitos(const QString& t);
+
 // "ddmmyy" as 20yy; an invalid date or a text that is not six digits gives a null date.
 QDate DataRetorno(const QString& ddmmaa);
 

@@ -19,17 +19,8 @@ const QString kPerguntaLogValidacao = QStringLiteral(
 
 namespace {
 
-bool soDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
 
-bool numeroNaoZero(const QString& t) { return soDigitos(t.trimmed()) && t.trimmed().toLongLong() != 0; }
+bool numeroNaoZero(const QString& t) { return CampoDeDigitos(t.trimmed()) && t.trimmed().toLongLong() != 0; }
 
 // The checks of one line: each failing test adds its text under the line's title; a line with no failure leaves
 // no title.
@@ -110,7 +101,7 @@ void confereDetalhe(const QByteArray& l, int n, const QString& credito, const Co
     d.exigeValor(d.campo(1, 1) == "1", 1, 1, "Dígito de Identificação está Inválido(posição:1,1).");
     d.exigeValor(QStringList{"01", "02", "03", "98", "99"}.contains(d.campo(2, 2)), 2, 2,
                  "Tipo de inscrição da empresa está Inválido(na posição:2,2).");
-    d.exigeValor(soDigitos(d.campo(4, 14)), 4, 14, "Nº de inscrição da empresa está Inválido(na posição:4,14).");
+    d.exigeValor(CampoDeDigitos(d.campo(4, 14)), 4, 14, "Nº de inscrição da empresa está Inválido(na posição:4,14).");
     d.exige(d.campo(18, 2) == "00", " - Campo está Inválido(na posição:18,2).");
     d.exige(d.campo(21, 1) == "0", " - Campo (na posição:21,1) está Inválido.");
     d.exigeValor(d.campo(22, 3) == conta.CartCobBco, 22, 3,
@@ -126,20 +117,20 @@ void confereDetalhe(const QByteArray& l, int n, const QString& credito, const Co
     // The title key's payment plan: the message names it, so the plan's positions are the ones tested.
     d.exigeValor(numeroNaoZero(d.campo(58, 3)), 58, 3, "Plano de pagamento do aluno está Inválido(na posição:58,3).");
     d.exigeValor(numeroNaoZero(d.campo(61, 2)), 61, 2, "Parcela do pagamento do curso está Inválido(na posição:61,2).");
-    d.exigeValor(soDigitos(d.campo(63, 8)) && d.campo(63, 8).toLongLong() == 0, 63, 8,
+    d.exigeValor(CampoDeDigitos(d.campo(63, 8)) && d.campo(63, 8).toLongLong() == 0, 63, 8,
                  "Campo zeros está Inválido(na posição:63,8).");
     d.exigeValor(numeroNaoZero(d.campo(108, 1)), 108, 1, "Carteira está Inválido(na posição:108,1).");
     const QString desconhecida = "Identificação de cobrança desconhecida(na posição:109,2).";
     d.exigeValor(OcorrenciaConhecida(ocorrencia), 109, 2, desconhecida);
-    d.exigeValor(soDigitos(ocorrencia), 109, 2, desconhecida);
+    d.exigeValor(CampoDeDigitos(ocorrencia), 109, 2, desconhecida);
     d.exige(d.presente(117), " - Identificação do titulo no banco está em branco(na posição:117,10).");
     d.exige(d.presente(111), " - Data de ocorrência do boleto no banco está em branco(na posição:111,6).");
     d.exige(d.presente(166), " - Banco cobrador está em branco(na posição:166,3).");
     if (!d.presente(169))
         d.exige(false, " - Agência cobradora está em branco(na posição:169,5).");
     else
-        d.exigeValor(soDigitos(d.campo(169, 5)), 169, 5, "Agência cobradora está inválida (na posição:169,5).");
-    d.exige(soDigitos(d.campo(254, 13)), " - Valor pago está Inválido(na posição:254,13).");
+        d.exigeValor(CampoDeDigitos(d.campo(169, 5)), 169, 5, "Agência cobradora está inválida (na posição:169,5).");
+    d.exige(CampoDeDigitos(d.campo(254, 13)), " - Valor pago está Inválido(na posição:254,13).");
     const QString creditoLinha = d.campo(296, 6);
     if (!numeroNaoZero(creditoLinha))
         d.exige(false, " - Data do crédito está em branco ou zerada(na posição:296,6)");
