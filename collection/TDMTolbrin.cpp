@@ -4,6 +4,8 @@
 #include "platform/settings/Settings.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +171,37 @@ QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
     while (q.next())
         remessas << q.value(0).asInt();
     return remessas;
+}
+
+QHash<QString, DocumentoPesquisado> TDMTolbrin::PesqDoc(const QStringList& documentos)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "SELECT a.NNumDoc, a.Cod_Alu, l.Nom_Alu, a.Num_Par, n.Sgl_Niv, a.Num_Per, a.CodSeqRem,\n"
+                             "       a.CodSeqRet,\n"
+                             "       (SELECT r.DatRem FROM TbRemBco r WHERE r.CodSeqRem = a.CodSeqRem) AS DatRem,\n"
+                             "       (SELECT t.DatRet FROM TbRetBco t WHERE t.CodSeqRet = a.CodSeqRet) AS DatRet\n"
+                             "FROM   TbFF a\n"
+                             "LEFT   JOIN TbAlunos l ON l.Cod_Alu = a.Cod_Alu\n"
+                             "LEFT   JOIN TbNiveis n ON n.Cod_Cur = a.Cod_Cur AND n.Num_Niv = a.Num_Niv\n"
+                             "WHERE  a.NNumDoc IN (SELECT jsonb_array_elements_text(CAST(:pNumdoc AS jsonb)))",
+                             {{"pNumdoc", QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(documentos))
+                                                                .toJson(QJsonDocument::Compact))}});
+    QHash<QString, DocumentoPesquisado> achados;
+    while (q.next()) {
+        DocumentoPesquisado d;
+        d.NNumDoc = q.value(0).asString();
+        d.Cod_Alu = q.value(1).asInt();
+        d.Nom_Alu = q.value(2).asString();
+        d.Num_Par = q.value(3).asInt();
+        d.Sgl_Niv = q.value(4).asString();
+        d.Num_Per = q.value(5).asString();
+        d.CodSeqRem = q.value(6).asInt();
+        d.CodSeqRet = q.value(7).asInt();
+        d.DatRem = q.value(8).asDate();
+        d.DatRet = q.value(9).asDate();
+        achados.insert(d.NNumDoc, d);
+    }
+    return achados;
 }
 
 }  // namespace tolbrin

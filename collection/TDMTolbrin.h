@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -29,6 +31,20 @@ struct FlagsLiquidacao {
     bool erroValor = false;
 };
 
+// An instalment found by its document number (QrypesqDoc), with the remittance and the return it travelled in.
+struct DocumentoPesquisado {
+    QString NNumDoc;
+    int Cod_Alu = 0;
+    QString Nom_Alu;
+    int Num_Par = 0;
+    QString Sgl_Niv;
+    QString Num_Per;
+    int CodSeqRem = 0;
+    int CodSeqRet = 0;
+    QDate DatRem;
+    QDate DatRet;
+};
+
 // The program's shared statements and server calls, on the user's connection.
 class TDMTolbrin {
 public:
@@ -51,6 +67,9 @@ public:
     // Adds the accepted titles (a JSON array of documents) to their batches in one statement (QyAtzQtdRem) and gives
     // the batches no row was updated for.
     QList<int> AtzQtdRem(const QString& documentosJson);
+
+    // The instalments holding the documents, read in one bound statement (QrypesqDoc), keyed by document.
+    QHash<QString, DocumentoPesquisado> PesqDoc(const QStringList& documentos);
 
 private:
     db::Connection& c_;

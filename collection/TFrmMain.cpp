@@ -4,6 +4,7 @@
 #include "collection/TFrmLoteRemessa.h"
 #include "collection/TFrmLoteRetorno.h"
 #include "collection/TFrmValidaRet.h"
+#include "collection/TFrmVisualret.h"
 #include "collection/Tolbrin.h"
 #include "core/data/Datas.h"
 #include "platform/db/DbError.h"
@@ -86,7 +87,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
                "Realizar verificação se há problemas no arquivo de retorno.", abreModal<TFrmValidaRet>},
               {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRetorno>},
               {"VISUALIZARARQUIVORET1", "V&ISUALIZAR ARQUIVO DO BANCO(.RET)", {},
-               "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. "},
+               "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. ", abreModal<TFrmVisualret>},
               {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO"},
               {"N5", "-"},
               {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)"}}}}},

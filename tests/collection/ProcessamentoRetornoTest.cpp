@@ -5,6 +5,8 @@
 #include "collection/TFrmLoteRetorno.h"
 #include "collection/TFrmValidaRet.h"
 #include "collection/ValidacaoRetorno.h"
+#include "collection/VisualizacaoRetorno.h"
+#include "collection/TFrmVisualret.h"
 #include "collection/Tolbrin.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/report/PageModel.h"
@@ -469,4 +471,37 @@ TEST_F(TFrmLoteRetornoTest, TheValidatorShowsTheAccountApprovesOrOffersTheLogOfE
     EXPECT_EQ(log.pages[0].texts(report::BandKind::Detail), (QStringList{" ", "Linha nº 2: ", " - x"}));
     EXPECT_TRUE(log.pages[0].texts(report::BandKind::Title)
                     .contains("Ocorrências de erros na validação do arquivo de retorno: CB1.RET"));
+}
+
+TEST_F(TFrmLoteRetornoTest, TheViewerShowsEachDetailWithTheStudentItsDocumentNames)
+{
+    sql("UPDATE TbAlunos SET Nom_Alu = 'ANA D''ÁVILA' WHERE Cod_Alu = 10");
+    const QList<QByteArray> linhas{retorno::header(5, dia(31)), retorno::detalhe(pago("06", 10, 2, 1, 30, 12345), 2),
+                                   retorno::detalhe(titulo("02", 10, 3, 99), 3),
+                                   retorno::detalhe(titulo("02", 10, 3, 2), 4).left(100), retorno::trailer(5),
+                                   retorno::detalhe(titulo("02", 10, 3, 2), 6)};
+    const VisualizacaoRetorno v = VisualizaRetorno(sessao(usuario), linhas);
+    const QString credito = dia(31).toString("dd/MM/yy");
+    EXPECT_EQ(v.credito, credito);
+    ASSERT_EQ(v.linhas.size(), 3);
+    EXPECT_EQ(v.linhas[0], (QStringList{"0000000001", "10", "ANA D'ÁVILA", credito, "ADU1", "2", "123,45",
+                                        "06-Liquidação normal do Título.", "000002", "009", "01234", "0056789-0"}));
+    EXPECT_EQ(v.linhas[1], (QStringList{"0000000099", "-", "-", credito, "-", "-", "0,00",
+                                        "02-Entrada confirmada...Aguardar Liquida", "000003", "009", "01234", "0056789-0"}));
+    EXPECT_EQ(v.linhas[2].mid(0, 3), (QStringList{"-", "-", "-"}));
+    EXPECT_EQ(v.linhas[2][8], "-");
+
+    grava("CB1.RET", linhas.mid(0, 5).join("\r\n"));
+    TFrmVisualret tela;
+    auto* lista = tela.findChild<QListWidget*>("FileListBox1");
+    lista->setCurrentItem(lista->findItems("CB1.RET", Qt::MatchExactly).value(0));
+    tela.findChild<QPushButton*>("BtnVisualizar")->click();
+    EXPECT_EQ(previas.size(), 1);
+    EXPECT_EQ(prompts.texts(), QStringList{});
+
+    ContaRetorno conta{"4321", "009", "01234", "0056789", "0", "/"};
+    const report::PageModel m = TFrmRelVisRet::Relatorio("CB1.RET", conta, v);
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_TRUE(m.pages[0].texts(report::BandKind::Detail).contains("10-ANA D'ÁVILA"));
+    EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains("Data de Crédito do Arquivo:" + credito));
 }
