@@ -1,6 +1,11 @@
 #include "collection/EscolhaArquivoRetorno.h"
 
+#include "collection/ArquivoRetorno.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +53,23 @@ void EscolhaArquivoRetorno::MudaPasta(const QString& pasta)
 QString EscolhaArquivoRetorno::arquivo() const
 {
     return FileListBox1->currentItem() ? QDir(pasta_).filePath(FileListBox1->currentItem()->text()) : QString();
+}
+
+bool EscolhaArquivoRetorno::LeArquivo(QList<QByteArray>& linhas) const
+{
+    const QString nome = arquivo();
+    if (nome.isEmpty()) {
+        ui::Prompts::information("É Obrigatório a Escolha de um Arquivo.");
+        return false;
+    }
+    QFile f(nome);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ui::Prompts::error("Não foi possível ler o arquivo " + nome + ": " + f.errorString());
+        return false;
+    }
+    ui::WaitCursor wait;
+    linhas = LeLinhasRetorno(f);
+    return true;
 }
 
 }  // namespace tolbrin

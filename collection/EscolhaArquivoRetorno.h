@@ -18,6 +18,8 @@ public:
     QString pasta() const { return pasta_; }
     // The chosen file's full path; empty when none is chosen.
     QString arquivo() const;
+    // The chosen file's lines; false, with the user told why, when none is chosen or it cannot be read.
+    bool LeArquivo(QList<QByteArray>& linhas) const;
 
 private:
     QString pasta_;

@@ -8,9 +8,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/WaitCursor.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -77,27 +75,16 @@ TFrmValidaRet::TFrmValidaRet(QWidget* parent) : QDialog(parent)
 
 void TFrmValidaRet::Valida()
 {
-    const QString arquivo = escolha_->arquivo();
-    if (arquivo.isEmpty()) {
-        ui::Prompts::information("É Obrigatório a Escolha de um Arquivo.");
+    QList<QByteArray> linhas;
+    if (!escolha_->LeArquivo(linhas))
         return;
-    }
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::Prompts::error("Não foi possível ler o arquivo " + arquivo + ": " + f.errorString());
-        return;
-    }
-    ValidacaoRetorno v;
-    {
-        ui::WaitCursor wait;
-        v = ValidaRetorno(LeLinhasRetorno(f), conta_);
-    }
+    const ValidacaoRetorno v = ValidaRetorno(linhas, conta_);
     if (v.log.isEmpty()) {
         ui::Prompts::information(kRetornoAprovado);
         return;
     }
     if (ui::Prompts::confirm(kPerguntaLogValidacao))
-        report::preview(TFRMRelVal::Relatorio(QFileInfo(arquivo).fileName(), v.log), this);
+        report::preview(TFRMRelVal::Relatorio(QFileInfo(escolha_->arquivo()).fileName(), v.log), this);
 }
 
 }  // namespace tolbrin

@@ -10,7 +10,6 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,21 +36,14 @@ TFrmVisualret::TFrmVisualret(QWidget* parent) : QDialog(parent)
 
 void TFrmVisualret::Visualiza()
 {
-    const QString arquivo = escolha_->arquivo();
-    if (arquivo.isEmpty()) {
-        ui::Prompts::information("É Obrigatório a Escolha de um Arquivo.");
+    QList<QByteArray> linhas;
+    if (!escolha_->LeArquivo(linhas))
         return;
-    }
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::Prompts::error("Não foi possível ler o arquivo " + arquivo + ": " + f.errorString());
-        return;
-    }
     report::PageModel relatorio;
     try {
         ui::WaitCursor wait;
-        const VisualizacaoRetorno v = VisualizaRetorno(App::instance().DtbRADEZE(), LeLinhasRetorno(f));
-        relatorio = TFrmRelVisRet::Relatorio(QFileInfo(arquivo).fileName(), conta_, v);
+        const VisualizacaoRetorno v = VisualizaRetorno(App::instance().DtbRADEZE(), linhas);
+        relatorio = TFrmRelVisRet::Relatorio(QFileInfo(escolha_->arquivo()).fileName(), conta_, v);
     } catch (const db::DbError& e) {
         erros::Mostra(e);
         return;
