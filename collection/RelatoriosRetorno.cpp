@@ -1,8 +1,7 @@
 #include "collection/RelatoriosRetorno.h"
 
 #include "collection/TDMTolbrin.h"
-#include "collection/Tolbrin.h"
-#include "core/session/TFrmLoginSatelite.h"
+#include "collection/PecasRelatorio.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
@@ -15,41 +14,6 @@ namespace tolbrin {
 namespace {
 
 const QString kMoeda = QStringLiteral("#,##0.00");
-
-QString data(const report::Context& c, const QString& campo)
-{
-    return c.field(campo).toDate().toString("dd/MM/yyyy");
-}
-
-// " Tolbrin", the title, the branch's code and name, the date and the page.
-report::Band& cabecalho(report::Report& rpt, const QString& titulo, double altura)
-{
-    const TFrmLoginSatelite* login = Tolbrin::instance().FrmLogin;
-    report::Band& cab = rpt.pageHeader(altura);
-    cab.text({0, 0, 30, 5}, " Tolbrin").bold();
-    cab.text({0, 6, 190, 6}, titulo).bold();
-    cab.text({0, 13, 15, 5}, login ? login->Sgl_Uni + ":" : QString());
-    cab.text({15, 13, 110, 5}, login ? login->Nom_Ope : QString());
-    cab.expr({130, 0, 30, 5}, [](const report::Context& c) { return c.printedAt().date().toString("dd/MM/yyyy"); });
-    cab.expr({160, 0, 35, 5}, [](const report::Context& c) { return "Página : " + QString::number(c.pageNumber()); });
-    return cab;
-}
-
-void colunas(report::Band& cab, report::Band& det, double y, const QList<double>& x, const QStringList& titulos,
-             const QStringList& campos)
-{
-    for (qsizetype i = 0; i < titulos.size(); ++i) {
-        cab.text({x[i], y, x[i + 1] - x[i], 5}, titulos[i]).bold();
-        if (!campos[i].isEmpty())
-            det.field({x[i], 0, x[i + 1] - x[i] - 1, 5}, campos[i]);
-    }
-}
-
-// Two fields as "a / b".
-QString barraDe(const report::Context& c, const QString& a, const QString& b)
-{
-    return c.text(a) + " / " + c.text(b);
-}
 
 }  // namespace
 
@@ -88,12 +52,12 @@ report::PageModel TQRPCobErrRem::Relatorio(db::Connection& c, const QList<Rejeic
     rpt.documentName = "Cobranças com erro na remessa";
     rpt.skipWhenEmpty = true;
     rpt.font.setPointSize(8);
-    report::Band& cab = cabecalho(rpt, "COBRANÇAS COM ERRO NA REMESSA", 26);
+    report::Band& cab = CabecalhoCobranca(rpt, "COBRANÇAS COM ERRO NA REMESSA", {});
     report::Band& d = rpt.detail(5);
-    colunas(cab, d, 20, {0, 15, 75, 135, 160, 175, 195},
-            {"Código", "Nome", "Descrição do Erro", "Curso / Nível", "Turma", "Plano Pagto"},
-            {"Cod_Alu", "Nom_Alu", "DescErro", "Sgl_Niv", "Num_Tur", ""});
-    d.expr({175, 0, 20, 5}, [](const report::Context& c) { return barraDe(c, "Pla_Pgto", "Num_Par"); });
+    ColunasCobranca(cab, 0, d, {0, 15, 75, 135, 160, 175, 195},
+                    {{"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Descrição do Erro", "DescErro"},
+                     {"Curso / Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Plano Pagto", ""}});
+    d.expr({175, 0, 20, 5}, [](const report::Context& c) { return BarraDe(c, "Pla_Pgto", "Num_Par"); });
     report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "DescErro", "Sgl_Niv", "Num_Tur", "Pla_Pgto", "Num_Par"}, linhas);
     return rpt.render(fonte);
 }
@@ -110,31 +74,51 @@ report::PageModel TQRPLiqNaoEncII::Relatorio(db::Connection& c, const QList<Liqu
         }
     const auto nomes = NomesENiveis(c, chaves);
     QList<QVariantList> linhas;
-    bool estrela = false;
     for (qsizetype i = 0; i < problemas.size(); ++i) {
         const LiquidacaoRetorno& l = *problemas[i];
-        estrela = estrela || l.chave.Cod_Alu == 0;
-        linhas << QVariantList{(l.chave.Cod_Alu == 0 ? "*" : " ") + l.NNumDoc, l.chave.Cod_Alu, nomes[i].first,
-                               l.chave.Num_Per, nomes[i].second, l.chave.Num_Tur, l.chave.Num_Par, l.chave.Pla_Pgto,
-                               l.DatPagto, l.Vlr_Pago.toString()};
+        linhas << QVariantList{l.NNumDoc, l.chave.Cod_Alu, nomes[i].first, l.chave.Num_Per, nomes[i].second,
+                               l.chave.Num_Tur, l.chave.Num_Par, l.chave.Pla_Pgto, l.DatPagto, l.Vlr_Pago.toString()};
+    }
+    return RelatorioLiquidacoesNaoEncontradas(linhas, QString::number(codSeqRet), numBCX, false);
+}
+
+report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas, const QString& retorno, int numBCX,
+                                                     bool comResumo)
+{
+    bool estrela = false;
+    for (QVariantList& l : linhas) {
+        const bool semAluno = l[1].toInt() == 0;
+        estrela = estrela || semAluno;
+        l[0] = QString(semAluno ? "*" : " ") + l[0].toString();
     }
     report::Report rpt;
     rpt.documentName = "Liquidações não encontradas";
     rpt.skipWhenEmpty = true;
     rpt.font.setPointSize(8);
-    report::Band& cab = cabecalho(rpt, "LIQUIDAÇÕES NÃO ENCONTRADAS NA FICHA FINANCEIRA DO ALUNO", 32);
-    cab.text({0, 19, 60, 5}, "Retorno: " + QString::number(codSeqRet));
-    cab.text({60, 19, 60, 5}, "Número do BCX: " + QString::number(numBCX));
+    report::Band& cab = CabecalhoCobranca(rpt, "LIQUIDAÇÕES NÃO ENCONTRADAS NA FICHA FINANCEIRA DO ALUNO",
+                                          {"Retorno: " + retorno, "Número do BCX: " + QString::number(numBCX)});
     report::Band& d = rpt.detail(5);
-    colunas(cab, d, 26, {0, 22, 35, 85, 100, 120, 130, 145, 165, 195},
-            {"Nr.Documento", "Código", "Nome", "Período", "Curso/Nível", "Tur", "Pln.Pagto", "Data Pagto", "Valor Pago"},
-            {"NNumDoc", "Cod_Alu", "Nom_Alu", "Num_Per", "Sgl_Niv", "Num_Tur", "", "", ""});
-    d.expr({130, 0, 15, 5}, [](const report::Context& c) { return barraDe(c, "Parcela", "Plano"); });
-    d.expr({145, 0, 20, 5}, [](const report::Context& c) { return data(c, "DatPagto"); });
+    ColunasCobranca(cab, 2, d, {0, 22, 35, 85, 100, 120, 130, 145, 165, 195},
+                    {{"Nr.Documento", "NNumDoc"}, {"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Período", "Num_Per"},
+                     {"Curso/Nível", "Sgl_Niv"}, {"Tur", "Num_Tur"}, {"Pln.Pagto", ""}, {"Data Pagto", ""},
+                     {"Valor Pago", ""}});
+    d.expr({130, 0, 15, 5}, [](const report::Context& c) { return BarraDe(c, "Parcela", "Plano"); });
+    d.expr({145, 0, 20, 5}, [](const report::Context& c) { return DataCampo(c, "DatPagto"); });
     d.field({165, 0, 29, 5}, "Vlr_Pago", kMoeda).alignRight();
-    // A note the starred rows need, printed under every page of a report that has one.
+    // A note the starred rows need, printed under every page of a printing that has one.
     if (estrela)
         rpt.pageFooter(6).text({0, 0, 190, 5}, "* Título não encontrado no Banco para liquidação");
+    if (comResumo) {
+        rpt.count("Qtd");
+        rpt.sumMoney("Total", "Vlr_Pago");
+        report::Band& r = rpt.summary(12);
+        r.expr({0, 1, 100, 5}, [](const report::Context& c) {
+            return "Qtde de liquidações não encontradas: " + QString::number(c.integer("Qtd"));
+        });
+        r.expr({0, 6, 100, 5}, [](const report::Context& c) {
+            return "Total do Valor Pago: " + c.format(c.money("Total"), kMoeda);
+        });
+    }
     report::RowsSource fonte({"NNumDoc", "Cod_Alu", "Nom_Alu", "Num_Per", "Sgl_Niv", "Num_Tur", "Parcela", "Plano",
                               "DatPagto", "Vlr_Pago"},
                              linhas);
@@ -179,8 +163,8 @@ report::PageModel TQRPPgtoDifBco::Relatorio(db::Connection& c, int codSeqRet)
     d.field({x[0], 0, 59, 5}, "Nom_Alu");
     d.field({x[1], 0, 24, 5}, "BcoCobrador");
     d.field({x[2], 0, 24, 5}, "NNumDoc");
-    d.expr({x[3], 0, 21, 5}, [](const report::Context& c) { return data(c, "Dat_Venc"); });
-    d.expr({x[4], 0, 21, 5}, [](const report::Context& c) { return data(c, "DatPagto"); });
+    d.expr({x[3], 0, 21, 5}, [](const report::Context& c) { return DataCampo(c, "Dat_Venc"); });
+    d.expr({x[4], 0, 21, 5}, [](const report::Context& c) { return DataCampo(c, "DatPagto"); });
     d.field({x[5], 0, 25, 5}, "Vlr_Titulo", kMoeda).alignRight();
     d.field({x[6], 0, 24, 5}, "Vlr_Pago", kMoeda).alignRight();
     d.field({x[7], 0, 24, 5}, "Vlr_Devido", kMoeda).alignRight();

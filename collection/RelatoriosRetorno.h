@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QVariant>
 
 namespace report {
 struct PageModel;
@@ -27,6 +28,12 @@ struct TQRPLiqNaoEncII {
     static report::PageModel Relatorio(db::Connection& c, const QList<LiquidacaoProcessada>& liquidacoes, int codSeqRet,
                                        int numBCX);
 };
+
+// The liquidations without instalment of a return (rows: NNumDoc, Cod_Alu, Nom_Alu, Num_Per, Sgl_Niv, Num_Tur,
+// Parcela, Plano, DatPagto, Vlr_Pago); a row without student is starred and the page footer explains the star.
+// With the summary, the count and the total paid.
+report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas, const QString& retorno, int numBCX,
+                                                     bool comResumo);
 
 // The letter to the bank listing the payments of a return whose amount differs from what was due (landscape,
 // Letter). Every row prints, with or without a registered student. No page when there are none.

@@ -1,6 +1,7 @@
 #include "collection/TFrmMain.h"
 
 #include "collection/TFrmCadIni.h"
+#include "collection/TFrmConsultaCobranca.h"
 #include "collection/TFrmLoteRemessa.h"
 #include "collection/TFrmLoteRetorno.h"
 #include "collection/TFrmValidaRet.h"
@@ -76,9 +77,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
            "OPERAR COBRANÇA",
            {{"MnuOpeRemessa",
              "OPERAR RE&MESSA",
-             {{"CONSULTARALUNOPORDOCUMENTO1", "PES&QUISAR &NÚMERO DO DOCUMENTO"},
+             {{"CONSULTARALUNOPORDOCUMENTO1", "PES&QUISAR &NÚMERO DO DOCUMENTO", {}, nullptr, abreModal<TFrmPesqDoc>},
               {"MnuRemessa", "GERAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRemessa>},
-              {"MnuConsultarRem", "CONSULTAR REMESSA DE COBRANÇA"},
+              {"MnuConsultarRem", "CONSULTAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmConsRem>},
               {"N3", "-"},
               {"DICASDEOPERAOCOMREMESSA1", "DICAS (OPERAÇÃO / ENVIO)"}}},
             {"MnuOpeRetorno",
@@ -88,7 +89,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
               {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRetorno>},
               {"VISUALIZARARQUIVORET1", "V&ISUALIZAR ARQUIVO DO BANCO(.RET)", {},
                "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. ", abreModal<TFrmVisualret>},
-              {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO"},
+              {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO", {}, nullptr, abreModal<TFrmConsRet>},
               {"N5", "-"},
               {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)"}}}}},
           {"MnuEstatisticas", "ESTATÍSTICAS DE COBRANÇA", {{"MnuEFP", "EFP - ESTATÍSTICA DE FORMA DE PAGAMENTO"}}},

@@ -1,7 +1,9 @@
 #include "collection/ProcessamentoRetorno.h"
 #include "collection/RelatoriosRetorno.h"
 #include "collection/TDMTolbrin.h"
+#include "collection/ConsultasCobranca.h"
 #include "collection/EscolhaArquivoRetorno.h"
+#include "collection/TFrmConsultaCobranca.h"
 #include "collection/TFrmLoteRetorno.h"
 #include "collection/TFrmValidaRet.h"
 #include "collection/ValidacaoRetorno.h"
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <thread>
 
 using namespace tolbrin;
@@ -504,4 +508,81 @@ TEST_F(TFrmLoteRetornoTest, TheViewerShowsEachDetailWithTheStudentItsDocumentNam
     ASSERT_EQ(m.pages.size(), 1);
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::Detail).contains("10-ANA D'ÁVILA"));
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains("Data de Crédito do Arquivo:" + credito));
+}
+
+TEST_F(TFrmLoteRetornoTest, TheQueriesListTheBatchesAndReturnsAndPrintWhatTheyLeft)
+{
+    cenarioCompleto();
+    ProcessamentoRetornoTest::processa(sessao(usuario), grava("CB141201.RET", arquivoCompleto()));
+    db::Connection& c = sessao(usuario);
+
+    const ListaConsulta remessas = ListaRemessas(c);
+    ASSERT_EQ(remessas.linhas.size(), 1);
+    EXPECT_EQ(remessas.linhas[0].value(0), "5");
+    EXPECT_EQ(remessas.linhas[0].value(4), "2");
+    // The freed titles and the one moved to batch 77 are no longer counted.
+    EXPECT_EQ(remessas.linhas[0].value(5), "11");
+    const ListaConsulta retornos = ListaRetornos(c);
+    ASSERT_EQ(retornos.linhas.size(), 1);
+    EXPECT_EQ(retornos.linhas[0].value(0), "127");
+    EXPECT_EQ(retornos.linhas[0].value(4), usuario);
+    EXPECT_EQ(retornos.linhas[0].value(7), "123");
+
+    const report::PageModel enviados = TQRPRemGerBnc::Relatorio(c, 5, dia(0));
+    ASSERT_EQ(enviados.pages.size(), 1);
+    EXPECT_TRUE(enviados.pages[0].texts(report::BandKind::Summary).contains("Qtde de documentos nesta remessa: 11"));
+    const report::PageModel recebidos = TQRPCobRec::Relatorio(c, 127);
+    ASSERT_EQ(recebidos.pages.size(), 1);
+    EXPECT_TRUE(recebidos.pages[0].texts(report::BandKind::PageHeader).contains("Retorno Nº: 123"));
+    EXPECT_EQ(recebidos.pages[0].texts(report::BandKind::Summary),
+              (QStringList{"Qtde de Liquidações: 6", "Total do Valor Pago: 1.417,50"}));
+    const report::PageModel naoEncontradas = TQRPLiqNaoEnc::Relatorio(c, 127);
+    ASSERT_EQ(naoEncontradas.pages.size(), 1);
+    const QStringList detalhe = naoEncontradas.pages[0].texts(report::BandKind::Detail);
+    EXPECT_EQ(detalhe.value(0), "*0000009999");
+    EXPECT_TRUE(detalhe.contains(" 0000000013"));
+    EXPECT_TRUE(detalhe.contains("GIL"));
+    EXPECT_EQ(naoEncontradas.pages[0].texts(report::BandKind::Summary),
+              (QStringList{"Qtde de liquidações não encontradas: 2", "Total do Valor Pago: 352,50"}));
+    EXPECT_EQ(naoEncontradas.pages[0].texts(report::BandKind::PageFooter),
+              QStringList{"* Título não encontrado no Banco para liquidação"});
+
+    EXPECT_EQ(PesquisaDocumento(c, " 0000000002 "),
+              (QStringList{"Código do Aluno: 10", "Nome do Aluno..: ANA", "Nível: ADU1", "Parcela: 3", " ",
+                           "Localizado na remessa de número 5 na data " + dia(0).toString("dd/MM/yyyy"),
+                           "Está localizado na retorno de número 127 na data " + dia(31).toString("dd/MM/yyyy")}));
+    EXPECT_EQ(PesquisaDocumento(c, "0000000012").last(), "Sem retorno.");
+    // A rejected title's document was cleared; a document typed with its digit names nothing.
+    EXPECT_EQ(PesquisaDocumento(c, "0000000003"), QStringList{});
+    EXPECT_EQ(PesquisaDocumento(c, "00000000011"), QStringList{});
+
+    TFrmConsRet tela;
+    EXPECT_EQ(tela.grade()->rowCount(), 1);
+    for (const char* b : {"BtnLiquidadas", "BtnErroLiquidacao", "BtnErroValor"})
+        tela.findChild<QPushButton*>(b)->click();
+    EXPECT_EQ(previas.size(), 3);
+    EXPECT_EQ(prompts.texts(), QStringList{"Envie este relatório para o seu responsável de tesouraria."});
+
+    TFrmPesqDoc pesquisa;
+    pesquisa.findChild<QPushButton*>("BtnPesquisar")->click();
+    pesquisa.findChild<QLineEdit*>("EdtDoc")->setText("0000000099");
+    pesquisa.findChild<QPushButton*>("BtnPesquisar")->click();
+    pesquisa.findChild<QLineEdit*>("EdtDoc")->setText("0000000001");
+    pesquisa.findChild<QPushButton*>("BtnPesquisar")->click();
+    EXPECT_EQ(prompts.texts().mid(1), (QStringList{"Informe um numero de documento.",
+                                                   "NÃO FOI ENCONTRADO ALUNO P/ESTE DOCUMENTO."}));
+    EXPECT_TRUE(pesquisa.findChild<QPlainTextEdit*>("MmoResult")->toPlainText().startsWith("Código do Aluno: 10\n"));
+}
+
+TEST_F(TFrmLoteRetornoTest, AnEmptyListLeavesItsButtonsIdle)
+{
+    TFrmConsRet retornos;
+    EXPECT_EQ(retornos.grade()->rowCount(), 0);
+    retornos.findChild<QPushButton*>("BtnErroValor")->click();
+    EXPECT_EQ(previas.size(), 0);
+    EXPECT_EQ(prompts.texts(), QStringList{});
+    TFrmConsRem remessas;
+    EXPECT_EQ(remessas.grade()->rowCount(), 1);
+    remessas.findChild<QPushButton*>("BtnRemessas")->click();
+    EXPECT_EQ(previas.size(), 1);
 }

@@ -138,7 +138,8 @@ TEST_F(TolbrinTelasTest, ASaveTheServerRefusesIsShownAndTheRegisterStaysOpen)
 TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
 {
     const QString nome = criaUsuario("MENU", "SENHA12", {"FrmMain", "MitMnuGer", "MnuOperarCobranca", "MnuOpeRemessa",
-                                                         "MnuRemessa", "MnuConsultarRem", "MitSai"});
+                                                         "MnuRemessa", "MnuConsultarRem", "DICASDEOPERAOCOMREMESSA1",
+                                                         "MitSai"});
     abreLogin();
     entra(nome, "SENHA12");
     ASSERT_TRUE(fechouCom(QDialog::Accepted));
@@ -149,7 +150,8 @@ TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
     EXPECT_TRUE(item("MitSai")->isEnabled());
     EXPECT_FALSE(item("MnuConfigurarCobranca")->isEnabled());
     EXPECT_FALSE(item("MnuOpeRetorno")->isEnabled());
-    EXPECT_FALSE(item("MnuConsultarRem")->isEnabled());
+    EXPECT_TRUE(item("MnuConsultarRem")->isEnabled());
+    EXPECT_FALSE(item("DICASDEOPERAOCOMREMESSA1")->isEnabled());
     EXPECT_FALSE(item("MitJan")->isEnabled());
     EXPECT_EQ(main->painel(2)->text(), "CTR");
     EXPECT_EQ(main->painel(3)->text(), nome);
