@@ -2,8 +2,10 @@
 
 #include "collection/TFrmCadIni.h"
 #include "collection/TFrmConsultaCobranca.h"
+#include "collection/TFrmEstPagto.h"
 #include "collection/TFrmLoteRemessa.h"
 #include "collection/TFrmLoteRetorno.h"
+#include "collection/TFrmSelecaoDicas.h"
 #include "collection/TFrmValidaRet.h"
 #include "collection/TFrmVisualret.h"
 #include "collection/Tolbrin.h"
@@ -32,7 +34,7 @@ struct TFrmMain::Item {
     const char* legenda;
     std::vector<Item> itens = {};
     const char* dica = nullptr;
-    // The screen the item opens; none in this build: the item stays disabled.
+    // The screen the item opens.
     std::function<void(TFrmMain&)> abre = nullptr;
     // Arranges the windows: no right of its own.
     bool janela = false;
@@ -44,6 +46,14 @@ template <typename Tela>
 void abreModal(TFrmMain& main)
 {
     Tela tela(&main);
+    ui::runModal(tela);
+}
+
+// The tips of the return menu or of the remittance menu.
+template <bool Retorno>
+void abreDicas(TFrmMain& main)
+{
+    TFrmSelecaoDicas tela(Retorno, &main);
     ui::runModal(tela);
 }
 
@@ -81,7 +91,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
               {"MnuRemessa", "GERAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRemessa>},
               {"MnuConsultarRem", "CONSULTAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmConsRem>},
               {"N3", "-"},
-              {"DICASDEOPERAOCOMREMESSA1", "DICAS (OPERAÇÃO / ENVIO)"}}},
+              {"DICASDEOPERAOCOMREMESSA1", "DICAS (OPERAÇÃO / ENVIO)", {}, nullptr, abreDicas<false>}}},
             {"MnuOpeRetorno",
              "OPERAR RE&TORNO",
              {{"PRVALIDARARQUIVORET1", "&VALIDAR ARQUIVO DO BANCO (.RET)", {},
@@ -91,8 +101,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
                "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. ", abreModal<TFrmVisualret>},
               {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO", {}, nullptr, abreModal<TFrmConsRet>},
               {"N5", "-"},
-              {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)"}}}}},
-          {"MnuEstatisticas", "ESTATÍSTICAS DE COBRANÇA", {{"MnuEFP", "EFP - ESTATÍSTICA DE FORMA DE PAGAMENTO"}}},
+              {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)", {}, nullptr, abreDicas<true>}}}}},
+          {"MnuEstatisticas", "ESTATÍSTICAS DE COBRANÇA", {{"MnuEFP", "EFP - ESTATÍSTICA DE FORMA DE PAGAMENTO", {}, nullptr, abreModal<TFrmEstPagto>}}},
           {"MitBranco1", "-"}}},
         {"MitJan",
          "&JANELA",
@@ -148,10 +158,7 @@ QAction* TFrmMain::criaItem(const Item& item)
         acao->setSeparator(true);
     } else {
         acao = new QAction(legenda, this);
-        if (item.abre)
-            connect(acao, &QAction::triggered, this, [this, abre = item.abre] { abre(*this); });
-        else
-            acao->setProperty("SemTela", true);
+        connect(acao, &QAction::triggered, this, [this, abre = item.abre] { abre(*this); });
     }
     acao->setObjectName(nome);
     if (item.janela)
@@ -194,9 +201,6 @@ void TFrmMain::aplicaAcessos()
         erros::Mostra(e);
     }
     splash.close();
-    for (QAction* item : findChildren<QAction*>())
-        if (item->property("SemTela").toBool())
-            item->setEnabled(false);
 }
 
 void TFrmMain::MostraProgresso(const QString& texto)

@@ -14,7 +14,7 @@ namespace tolbrin {
 
 // Tolbrin's MDI main window: the menu, each item enabled by the access right of its component name (the
 // submenus of remittance and return too), the status bar (hint, server date, branch, user) and the balloon hint
-// of Tolbrin's build. An item whose screen this build lacks stays disabled.
+// of Tolbrin's build.
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 

@@ -4,6 +4,8 @@
 #include "collection/ConsultasCobranca.h"
 #include "collection/EscolhaArquivoRetorno.h"
 #include "collection/TFrmConsultaCobranca.h"
+#include "collection/TFrmEstPagto.h"
+#include "collection/TFrmSelecaoDicas.h"
 #include "collection/TFrmLoteRetorno.h"
 #include "collection/TFrmValidaRet.h"
 #include "collection/ValidacaoRetorno.h"
@@ -16,6 +18,9 @@
 #include "tests/collection/RetornoFixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -585,4 +590,79 @@ TEST_F(TFrmLoteRetornoTest, AnEmptyListLeavesItsButtonsIdle)
     EXPECT_EQ(remessas.grade()->rowCount(), 1);
     remessas.findChild<QPushButton*>("BtnRemessas")->click();
     EXPECT_EQ(previas.size(), 1);
+}
+
+TEST_F(TFrmLoteRetornoTest, TheEfpCountsEachDayOfALeapFebruaryByChannel)
+{
+    sql("UPDATE TbFF SET Cod_Bxa = NULL, Dat_Pgt = NULL");
+    sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = '2028-02-01' WHERE Cod_Alu = 10 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = '2028-02-29' WHERE Cod_Alu = 11 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 3, Dat_Pgt = '2028-02-29' WHERE Cod_Alu = 12 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 3, Dat_Pgt = '2028-02-15' WHERE Cod_Alu IN (13, 14) AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 2, Dat_Pgt = '2028-02-16' WHERE Cod_Alu = 15 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = '2028-03-01' WHERE Cod_Alu = 16 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = '2028-01-31' WHERE Cod_Alu = 16 AND Num_Par = 2");
+    TFrmEstPagto tela;
+    tela.findChild<QComboBox*>("CmbMes")->setCurrentIndex(1);
+    tela.findChild<QSpinBox*>("SEdtAno")->setValue(2028);
+    tela.findChild<QPushButton*>("BtnPesquisar")->click();
+    auto celula = [&](int grade, int linha, int coluna) { return tela.grade(grade)->item(linha, coluna)->text(); };
+    EXPECT_EQ(tela.grade(2)->rowCount(), 11);
+    EXPECT_EQ(celula(0, 0, 0), "1");
+    EXPECT_EQ(celula(0, 0, 1), "1");
+    EXPECT_EQ(celula(0, 0, 2), "");
+    EXPECT_EQ(celula(1, 4, 2), "2");
+    EXPECT_EQ(celula(1, 5, 1), "");
+    EXPECT_EQ(celula(2, 8, 0), "29");
+    EXPECT_EQ(celula(2, 8, 1), "1");
+    EXPECT_EQ(celula(2, 8, 2), "1");
+    EXPECT_EQ(tela.findChild<QLabel*>("LaQtdAluPag")->text(), "5");
+    EXPECT_EQ(tela.findChild<QLabel*>("LaPercPagCxa")->text(), "40,00");
+    EXPECT_EQ(tela.findChild<QLabel*>("LaPercPagBco")->text(), "60,00");
+
+    tela.findChild<QComboBox*>("CmbMes")->setCurrentIndex(3);
+    tela.findChild<QPushButton*>("BtnPesquisar")->click();
+    EXPECT_EQ(celula(2, 8, 1), "");
+    EXPECT_EQ(tela.findChild<QLabel*>("LaQtdAluPag")->text(), "");
+}
+
+TEST_F(TFrmLoteRetornoTest, TipsListTheTextFilesPrintTheCheckedOneAndReadEitherEncoding)
+{
+    EXPECT_EQ(LeDica("Atenção"), "Atenção");
+    EXPECT_EQ(LeDica("Aten\xe7\xe3o \x80"), "Atenção €");
+
+    const QString dicas = pasta.path() + "/Dicas";
+    QDir().mkpath(dicas);
+    {
+        TFrmSelecaoDicas vazia(true, nullptr, dicas);
+        EXPECT_FALSE(vazia.findChild<QPushButton*>("BtnVisualizar")->isEnabled());
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{"Não foi encontrado nenhum arquivo de Dicas"});
+    prompts.clear();
+    for (const auto& [nome, texto] : {std::pair{"Boletos.txt", QByteArray("Linha 1\r\nLinha \xe9 2")},
+                                      std::pair{"Arquivos.txt", QByteArray("Outra")},
+                                      std::pair{"Imagem.png", QByteArray("x")}}) {
+        QFile f(dicas + "/" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    TFrmSelecaoDicas tela(false, nullptr, dicas);
+    auto* lista = tela.findChild<QListWidget*>("RxCheckListBox1");
+    ASSERT_EQ(lista->count(), 2);
+    EXPECT_EQ(lista->item(0)->text(), "Arquivos");
+    tela.findChild<QPushButton*>("BtnVisualizar")->click();
+    lista->item(0)->setCheckState(Qt::Checked);
+    lista->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(lista->item(0)->checkState(), Qt::Unchecked);
+    tela.findChild<QPushButton*>("BtnVisualizar")->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"É necessário selecionar uma Dica da lista de Dicas"});
+    EXPECT_EQ(previas.size(), 1);
+
+    const report::PageModel m = TFrmRelDicas::Relatorio("Boletos", LeDica("Linha 1\r\nLinha \xe9 2"));
+    ASSERT_EQ(m.pages.size(), 1);
+    EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail), (QStringList{"Linha 1", "Linha é 2"}));
+    EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains("DICAS: Boletos"));
+    // The installed tips are found beside the program.
+    TFrmSelecaoDicas instaladas(true);
+    EXPECT_GT(instaladas.findChild<QListWidget*>("RxCheckListBox1")->count(), 0);
 }

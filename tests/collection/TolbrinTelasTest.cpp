@@ -133,8 +133,7 @@ TEST_F(TolbrinTelasTest, ASaveTheServerRefusesIsShownAndTheRegisterStaysOpen)
     EXPECT_NE(cadastro.result(), QDialog::Accepted);
 }
 
-// Every item obeys the rights, the remittance and return submenus too; an item without a screen in this build
-// stays disabled.
+// Every item obeys the rights, the remittance and return submenus too.
 TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
 {
     const QString nome = criaUsuario("MENU", "SENHA12", {"FrmMain", "MitMnuGer", "MnuOperarCobranca", "MnuOpeRemessa",
@@ -151,7 +150,7 @@ TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
     EXPECT_FALSE(item("MnuConfigurarCobranca")->isEnabled());
     EXPECT_FALSE(item("MnuOpeRetorno")->isEnabled());
     EXPECT_TRUE(item("MnuConsultarRem")->isEnabled());
-    EXPECT_FALSE(item("DICASDEOPERAOCOMREMESSA1")->isEnabled());
+    EXPECT_TRUE(item("DICASDEOPERAOCOMREMESSA1")->isEnabled());
     EXPECT_FALSE(item("MitJan")->isEnabled());
     EXPECT_EQ(main->painel(2)->text(), "CTR");
     EXPECT_EQ(main->painel(3)->text(), nome);
