@@ -187,17 +187,19 @@ BEGIN
     CREATE TEMP TABLE IF NOT EXISTS TtLiqBco (
         Ord bigint, Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer,
         Plano integer, Parcela integer, NNumDoc varchar, DatPagto date, Dat_Venc date, Vlr_Titulo numeric,
-        Vlr_Pago numeric, Vlr_Multa numeric, IdentOcorr varchar, BcoCobrador varchar) ON COMMIT DROP;
+        Vlr_Pago numeric, Vlr_Multa numeric, IdentOcorr varchar, BcoCobrador varchar, Primeira boolean) ON COMMIT DROP;
     TRUNCATE TtLiqBco;
     INSERT INTO TtLiqBco
     SELECT E.n, J."Num_Per", J."Cod_Alu", J."Cod_Cur", J."Num_Niv", J."Num_Tur", J."Plano", J."Parcela",
            btrim(J."NNumDoc"), J."DatPagto", J."Dat_Venc", J."Vlr_Titulo", J."Vlr_Pago", J."Vlr_Multa",
-           J."IdentOcorr", J."BcoCobrador"
+           J."IdentOcorr", J."BcoCobrador",
+           row_number() OVER (PARTITION BY btrim(J."NNumDoc") ORDER BY E.n) = 1
       FROM jsonb_array_elements(coalesce(pLiquidacoes, '[]')) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
            "Num_Per" varchar, "Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer, "Num_Tur" integer,
            "Plano" integer, "Parcela" integer, "NNumDoc" varchar, "DatPagto" date, "Dat_Venc" date,
            "Vlr_Titulo" numeric, "Vlr_Pago" numeric, "Vlr_Multa" numeric, "IdentOcorr" varchar, "BcoCobrador" varchar);
+    ANALYZE TtLiqBco;
     SELECT min(format('Valor inválido na liquidação do documento %s.', coalesce(L.NNumDoc, '')))
       INTO vInvalida
       FROM TtLiqBco L
@@ -228,7 +230,7 @@ BEGIN
                    OR (F.Num_Per = L.Num_Per AND F.Cod_Alu = L.Cod_Alu AND F.Cod_Cur = L.Cod_Cur
                        AND F.Num_Niv = L.Num_Niv AND F.Num_Tur = L.Num_Tur AND F.Pla_Pgto = L.Plano
                        AND F.Num_Par = L.Parcela))
-              AND NOT EXISTS (SELECT 1 FROM TtLiqBco A WHERE A.NNumDoc = L.NNumDoc AND A.Ord < L.Ord)) F ON true
+              AND L.Primeira) F ON true
       LEFT JOIN LATERAL (
            SELECT B.Titulo,
                   CASE WHEN F.Flg_Mul = 'N' OR L.DatPagto <= F.Dat_Ven::date THEN 0
@@ -241,6 +243,7 @@ BEGIN
       LEFT JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
                              AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu;
 
+    ANALYZE TtLiqBcoCasada;
     IF vFalta IS NOT NULL AND EXISTS (SELECT 1 FROM TtLiqBcoCasada C WHERE C.Achada) THEN
         RAISE EXCEPTION '%', vFalta;
     END IF;
