@@ -259,6 +259,113 @@ TEST_F(ProcessamentoRetornoTest, TheSameFileAgainRenamedOrFromTwoConnectionsIsBo
     EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Bxa = 3"), "1");
 }
 
+// A cashier receiving instalment 10/2 at the desk while the bank's return liquidates it: whichever commits first
+// settles it; the other finds it settled (the return records a liquidation not found, the desk refuses).
+class DeskERetornoTest : public ProcessamentoRetornoTest {
+protected:
+    void SetUp() override
+    {
+        ProcessamentoRetornoTest::SetUp();
+        sql("UPDATE TbOpeCaixa SET Cod_CFO = '5.933' WHERE Tip_Ope IN ('RM', 'RF')");
+        sql("UPDATE TbParametros SET Num_PerAtu = '2026/3', sNumPerLV = '9999/9'");
+        sql("UPDATE TbFF SET Cod_Bxa = 1, Dat_Pgt = current_date WHERE Cod_Alu = 10 AND Num_Par = 1");
+        caixa = criaUsuario("CAIXA", "CX1234", {"MitOpeCxa"});
+        codCaixa = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + caixa + "'").toInt();
+        sql(QStringLiteral("INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Cod_Usu, Flg_Sta, Vlr_SldIni, Dat_BCX) "
+                           "VALUES ('CTR', 8, %1, 'A', 0, current_date)")
+                .arg(codCaixa));
+        arquivo = grava("CB1.RET", retorno::arquivo(60, dia(31), {pago("06", 10, 2, 1, 30, 25250)}));
+    }
+
+    // The desk's basket line of 10/2 at the amounts the financial record shows now.
+    QString linhaCaixa()
+    {
+        return um("SELECT jsonb_build_array(jsonb_build_object('Num_Per', Num_Per, 'Cod_Alu', Cod_Alu, 'Tip_Alu', 'M', "
+                  "'Nom_Alu', 'ANA', 'Cod_Cur', Cod_Cur, 'Num_Niv', Num_Niv, 'Num_Tur', Num_Tur, 'Plano', Pla_Pgto, "
+                  "'Parcela', Num_Par, 'Vlr_Parc', VlrPar::text, 'Vlr_Dsc', VlrDsc::text, 'Vlr_Mul', VlrMul::text, "
+                  "'Vlr_Pgr', VlrPagar::text, 'Vlr_DebCre', VlrDebCre::text, 'Flg_DebCre', coalesce(FlgDebCre, 'N'), "
+                  "'Vlr_TarCob', VlrTarCob::text, 'Num_Alt', Num_Alt))::text "
+                  "FROM FnValorParcelaAberta('2026/3', 10, true, true) WHERE Num_Par = 2");
+    }
+    static void recebe(db::Connection& c, int codUsu, const QString& linha)
+    {
+        db::Query q(c, "SELECT Cod_NF FROM SpRecebeMovCaixa('2026/3', 'CTR', 8, '[]'::jsonb, '[]'::jsonb, '[]'::jsonb, "
+                       ":Mens::jsonb, 'N', 10, 0, :Usu, 'N')");
+        q.bind("Mens", linha).bind("Usu", codUsu).exec();
+    }
+
+    QString caixa;
+    int codCaixa = 0;
+    QString arquivo;
+};
+
+TEST_F(DeskERetornoTest, TheDeskFirstLeavesTheReturnALiquidationNotFound)
+{
+    const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
+    const QString linha = linhaCaixa();
+    db::Connection& desk = sessao(caixa);
+    db::Transaction t(desk);
+    recebe(desk, codCaixa, linha);
+    RetornoProcessado r;
+    QString erro;
+    const db::ConnectParams params = database->as(usuario, CodificaSenha("RET123"));
+    std::thread th([&] {
+        db::Connection banco("retorno_banco");
+        banco.open(params);
+        try {
+            r = ProcessaRetorno(banco, p, codUsu, 7);
+        } catch (const db::DbError& e) {
+            erro = primeiraLinha(e);
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    t.commit();
+    th.join();
+    EXPECT_EQ(erro, "");
+    ASSERT_EQ(r.liquidacoes.size(), 1);
+    EXPECT_TRUE(r.liquidacoes[0].erroLiquidacao);
+    EXPECT_EQ(um("SELECT Cod_Bxa || ' ' || coalesce(CodSeqRet::text, '-') FROM TbFF WHERE Cod_Alu = 10 AND Num_Par = 2"),
+              "1 -");
+    EXPECT_EQ(um("SELECT string_agg(CodErroRet || ':' || NNumDoc, ' ') FROM TbRetBcoErro"), "1:0000000001");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX = 7"), "0");
+}
+
+TEST_F(DeskERetornoTest, TheReturnFirstLeavesTheDeskItsRefusal)
+{
+    const QString linha = linhaCaixa();
+    const RetornoPreparado p = PreparaRetorno(sessao(usuario), arquivo);
+    db::Connection& banco = sessao(usuario);
+    QString erro;
+    {
+        db::Transaction t(banco);
+        ExecutaSQL(banco, "SELECT * FROM SpGravaRetBco('4321', 60, :d, 7, decode(:s, 'hex'))",
+                   {{"d", dia(31)}, {"s", QString::fromLatin1(p.sha256.toHex())}});
+        TDMTolbrin(banco).RecebMovBco(codUsu, 7,
+                                      QStringLiteral("[{\"Num_Per\": \"2026/3\", \"Cod_Alu\": 10, \"Cod_Cur\": 1, "
+                                                     "\"Num_Niv\": 1, \"Num_Tur\": 1, \"Plano\": 4, \"Parcela\": 2, "
+                                                     "\"NNumDoc\": \"0000000001\", \"DatPagto\": \"%1\", "
+                                                     "\"Vlr_Titulo\": 252.50, \"Vlr_Pago\": 252.50, \"Vlr_Multa\": 0}]")
+                                          .arg(dia(30).toString(Qt::ISODate)),
+                                      60, dia(31));
+        const db::ConnectParams params = database->as(caixa, CodificaSenha("CX1234"));
+        std::thread th([&] {
+            db::Connection desk("retorno_caixa");
+            desk.open(params);
+            try {
+                recebe(desk, codCaixa, linha);
+            } catch (const db::DbError& e) {
+                erro = primeiraLinha(e);
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        t.commit();
+        th.join();
+    }
+    EXPECT_FALSE(erro.isEmpty()) << "the desk booked a settled instalment";
+    EXPECT_EQ(um("SELECT Cod_Bxa || ' ' || CodSeqRet FROM TbFF WHERE Cod_Alu = 10 AND Num_Par = 2"), "3 60");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX = 8"), "0");
+}
+
 TEST_F(ProcessamentoRetornoTest, ALowerNoticeIsAskedTheCounterSkipsATakenNumberAndWithoutLiquidationsNothingIsBooked)
 {
     sql("INSERT INTO TbRetBco (CodSeqRet, CodSeqRetAux, CodEmpBco, DatRet, Sgl_Uni, Num_BCX) "

@@ -45,6 +45,10 @@ struct Titulo {
     QString ocorrencia = "02";
     QString periodo = "2026/3";
     int aluno = 0;
+    int curso = 1;
+    int nivel = 1;
+    int turma = 1;
+    int plano = 4;
     int parcela = 0;
     QByteArray documento;
     QDate ocorreu;
@@ -63,7 +67,10 @@ inline QByteArray detalhe(const Titulo& t, int seq)
         .poe(21, "0009012340056789" "0")
         .poe(38, t.periodo.left(4).toLatin1() + t.periodo.right(1).toLatin1())
         .num(43, t.aluno, 6)
-        .poe(49, "001001001004")
+        .num(49, t.curso, 3)
+        .num(52, t.nivel, 3)
+        .num(55, t.turma, 3)
+        .num(58, t.plano, 3)
         .num(61, t.parcela, 2)
         .poe(63, "00000000")
         .poe(71, "0" + t.documento.rightJustified(10, '0') + "1")
