@@ -5,6 +5,7 @@
 #include "collection/VisualizacaoRetorno.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
+#include "core/session/TFrmDirSplash.h"
 #include "platform/report/Output.h"
 #include "platform/report/PageModel.h"
 #include "platform/ui/Prompts.h"
@@ -42,6 +43,10 @@ void TFrmVisualret::Visualiza()
     report::PageModel relatorio;
     try {
         ui::WaitCursor wait;
+        TFrmDirSplash splash(this);
+        splash.setWindowTitle("AGUARDE...");
+        splash.setInfo("A visualização do arquivo pode demorar alguns instantes...");
+        splash.show();
         const VisualizacaoRetorno v = VisualizaRetorno(App::instance().DtbRADEZE(), linhas);
         relatorio = TFrmRelVisRet::Relatorio(QFileInfo(escolha_->arquivo()).fileName(), conta_, v);
     } catch (const db::DbError& e) {
