@@ -8,6 +8,7 @@
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/remessa_bench
 #include "bench/Bancada.h"
+#include "bench/FilialCobranca.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "collection/ArquivoRemessa.h"
@@ -35,39 +36,6 @@ using bancada::comPadroes;
 constexpr int kTitulos = 10000;
 const QDate kInicio(2030, 1, 1);
 const QDate kFim(2030, 1, 31);
-
-// The branch's account and folder, a user holding MnuRemessa, and 10,000 open instalments of enrolled students
-// with good addresses due in January 2030.
-void preparaFilial(db::Connection& c, const QString& usuario, const QString& senha, const QString& pasta)
-{
-    c.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2' IN ROLE \"Usuarios\"").arg(usuario, senha));
-    const QStringList sql = {
-        QStringLiteral("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (50, 'REMESSA', 'N')"),
-        QStringLiteral("INSERT INTO TbAcessos (Cod_Grp, Cod_Fun) SELECT 50, Cod_Fun FROM TbFuncoes WHERE Nom_Obj = 'MnuRemessa'"),
-        QStringLiteral("INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Nom_Usu, Dsc_Snh, Flg_Sit) VALUES (50, 50, '%1', 'x', 'A')")
-            .arg(usuario),
-        "UPDATE TbUnidades SET CodEmpBco = '4321', AgCobBco = '1234', CntCobBco = '56789', DigCobBco = '0', CartCobBco = '9'",
-        QStringLiteral("UPDATE TbParametros SET TaxBcoCob = 2.50, PathArqCobRem = '%1/'").arg(pasta),
-        "UPDATE TbAlunos SET End_Res = 'RUA ' || Cod_Alu, Bai_Res = 'CENTRO', Cid_Res = 'RIO DE JANEIRO', "
-        "CEP_Res = '20000-000', Flg_Cob = 'S'",
-        "UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Num_Per = '2024/3' AND Flg_Mat <> 'MP'",
-        "UPDATE TbMatricula SET Flg_FF = 'A', Via_HE = 'N', Sgl_Uni = 'CTR' WHERE Flg_Mat = 'MP'",
-        QStringLiteral("UPDATE TbFF f SET Dat_Ven = DATE '2030-01-01' + (e.n % 31)::integer, Flg_TarCob = 'S' "
-                       "FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, "
-                       "             row_number() OVER (ORDER BY f.Num_Per DESC, f.Cod_Alu, f.Num_Par) AS n "
-                       "        FROM TbFF f JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Cur = f.Cod_Cur "
-                       "         AND m.Num_Niv = f.Num_Niv AND m.Num_Tur = f.Num_Tur AND m.Cod_Alu = f.Cod_Alu "
-                       "       WHERE f.Cod_Bxa IS NULL AND f.CodSeqRem IS NULL AND f.Num_Par <> 1 "
-                       "         AND coalesce(f.Per_Des, 0) < 100 AND m.Flg_Mat = 'MP' AND f.Num_Per <> '9999/9') e "
-                       "WHERE e.n <= %1 AND f.Num_Per = e.Num_Per AND f.Cod_Alu = e.Cod_Alu AND f.Cod_Cur = e.Cod_Cur "
-                       "AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto "
-                       "AND f.Num_Par = e.Num_Par")
-            .arg(kTitulos),
-        "ANALYZE",
-    };
-    for (const QString& s : sql)
-        c.execute(s);
-}
 
 // Puts the titles of the last batch back as they were and removes its file.
 void desfaz(db::Connection& admin, const QString& pasta)
@@ -148,7 +116,7 @@ int main(int argc, char** argv)
         db::Connection admin("bench-admin");
         admin.open(servidor(banco));
         GeradorFilial::gera(admin, 7);
-        preparaFilial(admin, usuario, senha, pasta.path());
+        PreparaFilialCobranca(admin, usuario, senha, pasta.path(), kTitulos, {"MnuRemessa"});
         db::Connection operador("bench-remessa");
         operador.open(servidor(banco, usuario, senha));
 

@@ -12,39 +12,18 @@ namespace {
 
 constexpr int kTamanhoRegistro = 400;
 
-// The code points 0x80-0x9F of Windows-1252 that are not control characters.
+// The code points of the bytes 0x80-0x9F of Windows-1252; 0 where the byte is a control character.
+constexpr char16_t k1252[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+                                0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+// The byte 0x80-0x9F of a character that is not a control character, "?" when the code page lacks it.
 char especial1252(char32_t c)
 {
-    switch (c) {
-    case 0x20AC: return char(0x80);
-    case 0x201A: return char(0x82);
-    case 0x0192: return char(0x83);
-    case 0x201E: return char(0x84);
-    case 0x2026: return char(0x85);
-    case 0x2020: return char(0x86);
-    case 0x2021: return char(0x87);
-    case 0x02C6: return char(0x88);
-    case 0x2030: return char(0x89);
-    case 0x0160: return char(0x8A);
-    case 0x2039: return char(0x8B);
-    case 0x0152: return char(0x8C);
-    case 0x017D: return char(0x8E);
-    case 0x2018: return char(0x91);
-    case 0x2019: return char(0x92);
-    case 0x201C: return char(0x93);
-    case 0x201D: return char(0x94);
-    case 0x2022: return char(0x95);
-    case 0x2013: return char(0x96);
-    case 0x2014: return char(0x97);
-    case 0x02DC: return char(0x98);
-    case 0x2122: return char(0x99);
-    case 0x0161: return char(0x9A);
-    case 0x203A: return char(0x9B);
-    case 0x0153: return char(0x9C);
-    case 0x017E: return char(0x9E);
-    case 0x0178: return char(0x9F);
-    default: return '?';
-    }
+    for (int i = 0; i < 32; ++i)
+        if (k1252[i] != 0 && k1252[i] == c)
+            return char(0x80 + i);
+    return '?';
 }
 
 QString descreveTitulo(const TituloRemessa& t)
@@ -76,14 +55,6 @@ char byte1252(char32_t c)
         return char(semAcento.unicode());
     }
     return especial1252(c);
-}
-
-bool soAlgarismos(QStringView t)
-{
-    for (QChar c : t)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
 }
 
 struct Conta {
@@ -156,7 +127,7 @@ public:
     Registro& chave()
     {
         const QString& per = t_->Num_Per;
-        if (per.size() != 6 || per[4] != '/' || !soAlgarismos(QStringView(per).left(4)) || !soAlgarismos(QStringView(per).mid(5)))
+        if (per.size() != 6 || per[4] != '/' || !SoAlgarismos(QStringView(per).left(4)) || !SoAlgarismos(QStringView(per).mid(5)))
             recusa(QStringLiteral("%1: o período \"%2\" não tem a forma AAAA/N.").arg(dono(), per));
         return texto(QStringView(per).left(4), 4)
             .texto(QStringView(per).mid(5), 1)
@@ -189,7 +160,7 @@ private:
 QByteArray digitosConta(const QString& texto, int n, const QString& campo)
 {
     const QString t = texto.trimmed();
-    if (!soAlgarismos(t) || t.size() > n || t.isEmpty())
+    if (!SoAlgarismos(t) || t.size() > n || t.isEmpty())
         recusa(QStringLiteral("Conta de cobrança da filial: %1 \"%2\" deve ter até %3 dígitos.").arg(campo, t).arg(n));
     return t.toLatin1().rightJustified(n, '0');
 }
@@ -198,7 +169,7 @@ Conta validaConta(const ContaCobranca& c)
 {
     Conta r;
     const QString empresa = c.CodEmpBco.trimmed();
-    if (!soAlgarismos(empresa) || empresa.isEmpty() || empresa.size() > 20)
+    if (!SoAlgarismos(empresa) || empresa.isEmpty() || empresa.size() > 20)
         recusa(QStringLiteral("Conta de cobrança da filial: o código da empresa no banco \"%1\" deve ter de 1 a 20 dígitos.")
                    .arg(empresa));
     r.empresa = empresa.toLatin1().rightJustified(20, '0');
@@ -306,6 +277,25 @@ QString RemoveAcentos(const QString& texto)
         case u'ª': case u'º': c = '.'; break;
         default: break;
         }
+    }
+    return r;
+}
+
+bool SoAlgarismos(QStringView t)
+{
+    for (QChar c : t)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+QString Decodifica1252(const QByteArray& bytes)
+{
+    QString r;
+    r.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        r += u >= 0x80 && u < 0xA0 && k1252[u - 0x80] != 0 ? QChar(k1252[u - 0x80]) : QChar(u);
     }
     return r;
 }

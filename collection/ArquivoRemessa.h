@@ -20,8 +20,8 @@ struct ContaCobranca {
     QString CartCobBco;
 };
 
-// One title of a batch, as the generation returns it.
-struct TituloRemessa {
+// The key of an instalment, as the bank's records carry it.
+struct ChaveTitulo {
     QString Num_Per;
     int Cod_Alu = 0;
     int Cod_Cur = 0;
@@ -29,6 +29,10 @@ struct TituloRemessa {
     int Num_Tur = 0;
     int Pla_Pgto = 0;
     int Num_Par = 0;
+};
+
+// One title of a batch, as the generation returns it.
+struct TituloRemessa : ChaveTitulo {
     QString NNumBco;
     QString DigNNumBco;
     QString NNumDoc;
@@ -51,6 +55,11 @@ QString RemoveAcentos(const QString& texto);
 // Windows-1252 bytes of a text, one per character: a control character becomes a blank and a character the
 // code page lacks becomes "?".
 QByteArray Codifica1252(const QString& texto);
+// Every character is a digit (true for an empty text).
+bool SoAlgarismos(QStringView t);
+
+// The text of Windows-1252 bytes; a byte the code page leaves undefined keeps its own code.
+QString Decodifica1252(const QByteArray& bytes);
 
 // "#,##0.00" with "," and "." whatever the locale: 1234.5 is "1.234,50".
 QString FormataValorBanco(db::Money valor);

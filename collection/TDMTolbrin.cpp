@@ -4,6 +4,8 @@
 #include "platform/settings/Settings.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,12 +108,12 @@ QList<TituloRemessa> TDMTolbrin::GeraRemCobBco(int lote, QDate inicio, QDate fim
     return titulos;
 }
 
-ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa)
+ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa, QString* pastaRetorno)
 {
     db::Query q = ExecutaSQL(c_,
                              "SELECT P.Sgl_Uni,   U.Raz_Soc,       U.CGC,\n"
                              "       U.Cod_Cnt,   U.CodEmpBco,     U.AgCobBco, U.CntCobBco,\n"
-                             "       U.DigCobBco, P.PathArqCobRem, U.CartCobBco\n"
+                             "       U.DigCobBco, P.PathArqCobRem, U.CartCobBco, P.PathArqCobRet\n"
                              "FROM   TbParametros P, TbUnidades U\n"
                              "WHERE  U.Sgl_Uni = P.Sgl_Uni");
     ContaCobranca c;
@@ -126,6 +128,8 @@ ContaCobranca TDMTolbrin::LeContaCobranca(QString* pastaRemessa)
     c.CartCobBco = q.value("CartCobBco").asString();
     if (pastaRemessa)
         *pastaRemessa = q.value("PathArqCobRem").asString();
+    if (pastaRetorno)
+        *pastaRetorno = q.value("PathArqCobRet").asString();
     return c;
 }
 
@@ -133,6 +137,71 @@ void TDMTolbrin::GravaCadastroInicial(const QString& pastaRemessa, const QString
 {
     ExecutaSQL(c_, "SELECT SpGrvCadIniCobranca(:pdiret1, :pdiret2, :ptarcob)",
                {{"pdiret1", pastaRemessa}, {"pdiret2", pastaRetorno}, {"ptarcob", tarifa.toVariant()}});
+}
+
+QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
+                                               QDate credito)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "SELECT FLG_ERRO_LIQ, FLG_ERRO_VALOR\n"
+                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS jsonb), :CodLotRet, :DatCre)\n"
+                             "ORDER  BY Ord",
+                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", liquidacoesJson},
+                              {"CodLotRet", codLotRet}, {"DatCre", credito}});
+    QList<FlagsLiquidacao> flags;
+    while (q.next())
+        flags << FlagsLiquidacao{q.value(0).asString() == "S", q.value(1).asString() == "S"};
+    return flags;
+}
+
+QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "WITH A AS (SELECT F.CodSeqRem, count(*) AS TotTit\n"
+                             "             FROM jsonb_array_elements_text(CAST(:pDocumentos AS jsonb)) D(NNumDoc)\n"
+                             "             JOIN TbFF F ON F.NNumDoc = D.NNumDoc\n"
+                             "            WHERE F.CodSeqRem > 0\n"
+                             "            GROUP BY F.CodSeqRem),\n"
+                             "     U AS (UPDATE TbRemBco R SET QtdTitAct = R.QtdTitAct + A.TotTit\n"
+                             "             FROM A WHERE R.CodSeqRem = A.CodSeqRem\n"
+                             "           RETURNING R.CodSeqRem)\n"
+                             "SELECT A.CodSeqRem FROM A WHERE A.CodSeqRem NOT IN (SELECT CodSeqRem FROM U) ORDER BY 1",
+                             {{"pDocumentos", documentosJson}});
+    QList<int> remessas;
+    while (q.next())
+        remessas << q.value(0).asInt();
+    return remessas;
+}
+
+QHash<QString, DocumentoPesquisado> TDMTolbrin::PesqDoc(const QStringList& documentos)
+{
+    db::Query q = ExecutaSQL(c_,
+                             "SELECT a.NNumDoc, a.Cod_Alu, l.Nom_Alu, a.Num_Par, n.Sgl_Niv, a.Num_Per, a.CodSeqRem,\n"
+                             "       a.CodSeqRet,\n"
+                             "       (SELECT r.DatRem FROM TbRemBco r WHERE r.CodSeqRem = a.CodSeqRem) AS DatRem,\n"
+                             "       (SELECT t.DatRet FROM TbRetBco t WHERE t.CodSeqRet = a.CodSeqRet) AS DatRet\n"
+                             "FROM   TbFF a\n"
+                             "LEFT   JOIN TbAlunos l ON l.Cod_Alu = a.Cod_Alu\n"
+                             "LEFT   JOIN TbNiveis n ON n.Cod_Cur = a.Cod_Cur AND n.Num_Niv = a.Num_Niv\n"
+                             "WHERE  a.NNumDoc IN (SELECT jsonb_array_elements_text(CAST(:pNumdoc AS jsonb)))",
+                             {{"pNumdoc", QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(documentos))
+                                                                .toJson(QJsonDocument::Compact))}});
+    QHash<QString, DocumentoPesquisado> achados;
+    while (q.next()) {
+        DocumentoPesquisado d;
+        d.NNumDoc = q.value(0).asString();
+        d.Cod_Alu = q.value(1).asInt();
+        d.Nom_Alu = q.value(2).asString();
+        d.Num_Par = q.value(3).asInt();
+        d.Sgl_Niv = q.value(4).asString();
+        d.Num_Per = q.value(5).asString();
+        d.CodSeqRem = q.value(6).asInt();
+        d.CodSeqRet = q.value(7).asInt();
+        d.DatRem = q.value(8).asDate();
+        d.DatRet = q.value(9).asDate();
+        achados.insert(d.NNumDoc, d);
+    }
+    return achados;
 }
 
 }  // namespace tolbrin

@@ -4,6 +4,8 @@
 #include "platform/db/Query.h"
 
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,6 +25,26 @@ QString ArquivoLogSQL(const db::Connection& c);
 // "123" in 6 gives "000123"; a longer text keeps its rightmost n characters; an empty one gives n zeros.
 QString ZerosEsquerda(const QString& texto, int n);
 
+// What SpRecebMovBco answered for one liquidation.
+struct FlagsLiquidacao {
+    bool erroLiquidacao = false;
+    bool erroValor = false;
+};
+
+// An instalment found by its document number (QrypesqDoc), with the remittance and the return it travelled in.
+struct DocumentoPesquisado {
+    QString NNumDoc;
+    int Cod_Alu = 0;
+    QString Nom_Alu;
+    int Num_Par = 0;
+    QString Sgl_Niv;
+    QString Num_Per;
+    int CodSeqRem = 0;
+    int CodSeqRet = 0;
+    QDate DatRem;
+    QDate DatRet;
+};
+
 // The program's shared statements and server calls, on the user's connection.
 class TDMTolbrin {
 public:
@@ -34,10 +56,20 @@ public:
     int ObtemBcxAberto(int codUsu, const QString& sglUni);
     // Batch lote of the interval (SpGeraRemCobBco): marks its titles and returns them in key order.
     QList<TituloRemessa> GeraRemCobBco(int lote, QDate inicio, QDate fim);
-    // The branch's collection account and remittance folder.
-    ContaCobranca LeContaCobranca(QString* pastaRemessa);
+    // The branch's collection account and its remittance and return folders.
+    ContaCobranca LeContaCobranca(QString* pastaRemessa, QString* pastaRetorno = nullptr);
     // Saves the initial register's folders and bank fee (SpGrvCadIniCobranca).
     void GravaCadastroInicial(const QString& pastaRemessa, const QString& pastaRetorno, db::Money tarifa);
+
+    // Books a return's liquidations (SpRecebMovBco) and gives each line's flags in file order.
+    QList<FlagsLiquidacao> RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
+                                       QDate credito);
+    // Adds the accepted titles (a JSON array of documents) to their batches in one statement (QyAtzQtdRem) and gives
+    // the batches no row was updated for.
+    QList<int> AtzQtdRem(const QString& documentosJson);
+
+    // The instalments holding the documents, read in one bound statement (QrypesqDoc), keyed by document.
+    QHash<QString, DocumentoPesquisado> PesqDoc(const QStringList& documentos);
 
 private:
     db::Connection& c_;

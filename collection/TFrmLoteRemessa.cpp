@@ -30,15 +30,6 @@ namespace {
 const char* const kSemTitulos =
     "Não existe alunos para esta remessa ou \r\nnão há alunos assinalados para receber boleta bancária";
 
-// The progress shown in the main window's first panel.
-void mostraProgresso(const QString& texto)
-{
-    if (TFrmMain* main = Tolbrin::instance().FrmMain) {
-        main->painel(0)->setText(texto);
-        main->painel(0)->repaint();
-    }
-}
-
 }  // namespace
 
 std::pair<QDate, QDate> TFrmLoteRemessa::ProximoMes(QDate hoje)
@@ -154,24 +145,24 @@ void TFrmLoteRemessa::Gera()
     {
         ui::WaitCursor wait;
         passos_[0]->setChecked(true);
-        mostraProgresso("Processando a remessa...");
+        TFrmMain::MostraProgresso("Processando a remessa...");
         try {
             r = GeraRemessa(c, inicio, fim);
             for (QCheckBox* passo : passos_)
                 passo->setChecked(true);
             Edit1->setText(ZerosEsquerda(QString::number(r.lote), 6));
         } catch (const ErroRenomeacao& e) {
-            mostraProgresso({});
+            TFrmMain::MostraProgresso({});
             ui::Prompts::error(e.message());
             limpa();
             return;
         } catch (const db::DbError& e) {
-            mostraProgresso({});
+            TFrmMain::MostraProgresso({});
             ui::Prompts::error("Ocorreu algum problema na geração da Remessa. Favor Chamar Suporte\n\n" + erros::Mensagem(e));
             limpa();
             return;
         }
-        mostraProgresso({});
+        TFrmMain::MostraProgresso({});
     }
     ui::Prompts::information(QStringLiteral("Fora(m) Processada(s) %1 Mensalidade(s).\r\nNúmero do Lote é %2\r\n"
                                             "Nome do Arquivo : %3")

@@ -1,7 +1,13 @@
 #include "collection/TFrmMain.h"
 
 #include "collection/TFrmCadIni.h"
+#include "collection/TFrmConsultaCobranca.h"
+#include "collection/TFrmEstPagto.h"
 #include "collection/TFrmLoteRemessa.h"
+#include "collection/TFrmLoteRetorno.h"
+#include "collection/TFrmSelecaoDicas.h"
+#include "collection/TFrmValidaRet.h"
+#include "collection/TFrmVisualret.h"
 #include "collection/Tolbrin.h"
 #include "core/data/Datas.h"
 #include "platform/db/DbError.h"
@@ -28,7 +34,7 @@ struct TFrmMain::Item {
     const char* legenda;
     std::vector<Item> itens = {};
     const char* dica = nullptr;
-    // The screen the item opens; none in this build: the item stays disabled.
+    // The screen the item opens.
     std::function<void(TFrmMain&)> abre = nullptr;
     // Arranges the windows: no right of its own.
     bool janela = false;
@@ -40,6 +46,14 @@ template <typename Tela>
 void abreModal(TFrmMain& main)
 {
     Tela tela(&main);
+    ui::runModal(tela);
+}
+
+// The tips of the return menu or of the remittance menu.
+template <bool Retorno>
+void abreDicas(TFrmMain& main)
+{
+    TFrmSelecaoDicas tela(Retorno, &main);
     ui::runModal(tela);
 }
 
@@ -73,22 +87,22 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
            "OPERAR COBRANÇA",
            {{"MnuOpeRemessa",
              "OPERAR RE&MESSA",
-             {{"CONSULTARALUNOPORDOCUMENTO1", "PES&QUISAR &NÚMERO DO DOCUMENTO"},
+             {{"CONSULTARALUNOPORDOCUMENTO1", "PES&QUISAR &NÚMERO DO DOCUMENTO", {}, nullptr, abreModal<TFrmPesqDoc>},
               {"MnuRemessa", "GERAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRemessa>},
-              {"MnuConsultarRem", "CONSULTAR REMESSA DE COBRANÇA"},
+              {"MnuConsultarRem", "CONSULTAR REMESSA DE COBRANÇA", {}, nullptr, abreModal<TFrmConsRem>},
               {"N3", "-"},
-              {"DICASDEOPERAOCOMREMESSA1", "DICAS (OPERAÇÃO / ENVIO)"}}},
+              {"DICASDEOPERAOCOMREMESSA1", "DICAS (OPERAÇÃO / ENVIO)", {}, nullptr, abreDicas<false>}}},
             {"MnuOpeRetorno",
              "OPERAR RE&TORNO",
              {{"PRVALIDARARQUIVORET1", "&VALIDAR ARQUIVO DO BANCO (.RET)", {},
-               "Realizar verificação se há problemas no arquivo de retorno."},
-              {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA"},
+               "Realizar verificação se há problemas no arquivo de retorno.", abreModal<TFrmValidaRet>},
+              {"MnuRetorno", "&PROCESSAR RETORNO DE COBRANÇA", {}, nullptr, abreModal<TFrmLoteRetorno>},
               {"VISUALIZARARQUIVORET1", "V&ISUALIZAR ARQUIVO DO BANCO(.RET)", {},
-               "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. "},
-              {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO"},
+               "Visualiza o conteúdo de um arquivo de retorno sem processá-lo. ", abreModal<TFrmVisualret>},
+              {"MnuConsultarRet", "&CONSULTAR RETORNO DE COBRANÇA PROCESSADO", {}, nullptr, abreModal<TFrmConsRet>},
               {"N5", "-"},
-              {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)"}}}}},
-          {"MnuEstatisticas", "ESTATÍSTICAS DE COBRANÇA", {{"MnuEFP", "EFP - ESTATÍSTICA DE FORMA DE PAGAMENTO"}}},
+              {"DICAS1", "&DICAS ( OPERAÇÃO E PROCESSAMENTO)", {}, nullptr, abreDicas<true>}}}}},
+          {"MnuEstatisticas", "ESTATÍSTICAS DE COBRANÇA", {{"MnuEFP", "EFP - ESTATÍSTICA DE FORMA DE PAGAMENTO", {}, nullptr, abreModal<TFrmEstPagto>}}},
           {"MitBranco1", "-"}}},
         {"MitJan",
          "&JANELA",
@@ -144,10 +158,7 @@ QAction* TFrmMain::criaItem(const Item& item)
         acao->setSeparator(true);
     } else {
         acao = new QAction(legenda, this);
-        if (item.abre)
-            connect(acao, &QAction::triggered, this, [this, abre = item.abre] { abre(*this); });
-        else
-            acao->setProperty("SemTela", true);
+        connect(acao, &QAction::triggered, this, [this, abre = item.abre] { abre(*this); });
     }
     acao->setObjectName(nome);
     if (item.janela)
@@ -190,9 +201,14 @@ void TFrmMain::aplicaAcessos()
         erros::Mostra(e);
     }
     splash.close();
-    for (QAction* item : findChildren<QAction*>())
-        if (item->property("SemTela").toBool())
-            item->setEnabled(false);
+}
+
+void TFrmMain::MostraProgresso(const QString& texto)
+{
+    if (TFrmMain* main = Tolbrin::instance().FrmMain) {
+        main->painel(0)->setText(texto);
+        main->painel(0)->repaint();
+    }
 }
 
 }  // namespace tolbrin

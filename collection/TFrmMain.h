@@ -14,7 +14,7 @@ namespace tolbrin {
 
 // Tolbrin's MDI main window: the menu, each item enabled by the access right of its component name (the
 // submenus of remittance and return too), the status bar (hint, server date, branch, user) and the balloon hint
-// of Tolbrin's build. An item whose screen this build lacks stays disabled.
+// of Tolbrin's build.
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 
@@ -25,6 +25,8 @@ public:
     ui::TBaloonHint* BaloonHint1;
     // The status bar's first panel: the current hint, and the generation's progress.
     QLabel* painel(int i) const { return panels_[i]; }
+    // A long operation's progress in the first panel of the program's main window, painted at once.
+    static void MostraProgresso(const QString& texto);
 
 private:
     struct Item;

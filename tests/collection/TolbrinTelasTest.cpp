@@ -133,12 +133,12 @@ TEST_F(TolbrinTelasTest, ASaveTheServerRefusesIsShownAndTheRegisterStaysOpen)
     EXPECT_NE(cadastro.result(), QDialog::Accepted);
 }
 
-// Every item obeys the rights, the remittance and return submenus too; an item without a screen in this build
-// stays disabled.
+// Every item obeys the rights, the remittance and return submenus too.
 TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
 {
     const QString nome = criaUsuario("MENU", "SENHA12", {"FrmMain", "MitMnuGer", "MnuOperarCobranca", "MnuOpeRemessa",
-                                                         "MnuRemessa", "MnuConsultarRem", "MitSai"});
+                                                         "MnuRemessa", "MnuConsultarRem", "DICASDEOPERAOCOMREMESSA1",
+                                                         "MitSai"});
     abreLogin();
     entra(nome, "SENHA12");
     ASSERT_TRUE(fechouCom(QDialog::Accepted));
@@ -149,7 +149,8 @@ TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
     EXPECT_TRUE(item("MitSai")->isEnabled());
     EXPECT_FALSE(item("MnuConfigurarCobranca")->isEnabled());
     EXPECT_FALSE(item("MnuOpeRetorno")->isEnabled());
-    EXPECT_FALSE(item("MnuConsultarRem")->isEnabled());
+    EXPECT_TRUE(item("MnuConsultarRem")->isEnabled());
+    EXPECT_TRUE(item("DICASDEOPERAOCOMREMESSA1")->isEnabled());
     EXPECT_FALSE(item("MitJan")->isEnabled());
     EXPECT_EQ(main->painel(2)->text(), "CTR");
     EXPECT_EQ(main->painel(3)->text(), nome);

@@ -23,17 +23,23 @@ BEGIN
      WHERE (b.Sgl_Uni, b.Num_BCX) IN (SELECT N.Sgl_Uni, N.Num_BCX FROM Novos N)
      ORDER BY b.Sgl_Uni, b.Num_BCX
        FOR UPDATE OF b;
+    -- Each book summed once, then each new row's balance is the book's total less what this statement added
+    -- after it.
+    WITH Livros AS (
+        SELECT L.Sgl_Uni, L.Num_BCX,
+               coalesce((SELECT b.Vlr_SldIni FROM dbo.TbBCX b WHERE b.Sgl_Uni = L.Sgl_Uni AND b.Num_BCX = L.Num_BCX), 0)
+               + (SELECT coalesce(sum(coalesce(m.Vlr_Cre, 0) - coalesce(m.Vlr_Deb, 0)), 0) FROM dbo.TbMovBcx m
+                   WHERE m.Sgl_Uni = L.Sgl_Uni AND m.Num_BCX = L.Num_BCX) AS Total
+          FROM (SELECT DISTINCT N.Sgl_Uni, N.Num_BCX FROM Novos N) L)
     SELECT S.Saldo INTO vSaldo
-      FROM (SELECT coalesce((SELECT b.Vlr_SldIni FROM dbo.TbBCX b WHERE b.Sgl_Uni = R.Sgl_Uni AND b.Num_BCX = R.Num_BCX), 0)
-                   - R.DoComando + R.Acumulado
-                   + (SELECT coalesce(sum(coalesce(m.Vlr_Cre, 0) - coalesce(m.Vlr_Deb, 0)), 0) FROM dbo.TbMovBcx m
-                       WHERE m.Sgl_Uni = R.Sgl_Uni AND m.Num_BCX = R.Num_BCX) AS Saldo
+      FROM (SELECT K.Total - R.DoComando + R.Acumulado AS Saldo
               FROM (SELECT N.Sgl_Uni, N.Num_BCX,
                            sum(coalesce(N.Vlr_Cre, 0) - coalesce(N.Vlr_Deb, 0))
                                OVER (PARTITION BY N.Sgl_Uni, N.Num_BCX ORDER BY N.Num_Aut) AS Acumulado,
                            sum(coalesce(N.Vlr_Cre, 0) - coalesce(N.Vlr_Deb, 0))
                                OVER (PARTITION BY N.Sgl_Uni, N.Num_BCX) AS DoComando
-                      FROM Novos N) R) S
+                      FROM Novos N) R
+              JOIN Livros K ON K.Sgl_Uni = R.Sgl_Uni AND K.Num_BCX = R.Num_BCX) S
      WHERE S.Saldo IS NULL OR S.Saldo = 'NaN' OR S.Saldo < 0
      LIMIT 1;
     IF NOT FOUND THEN
