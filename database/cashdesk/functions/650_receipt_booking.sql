@@ -250,7 +250,10 @@ BEGIN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
+    -- The caller is an active user (FnUsuarioCaixa above); the right is all that is left to check.
+    IF NOT TemDireito('MitOpeCxa') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para operar o caixa.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
