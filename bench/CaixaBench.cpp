@@ -5,6 +5,7 @@
 // RADEZE_ADMIN_PASSWORD) and drops them afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/caixa_bench
 
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "cashdesk/TFrmConsCheques.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database)
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
-            qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
-}
+using bancada::servidor;
 
 void usa(const QString& banco)
 {

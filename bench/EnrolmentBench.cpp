@@ -8,6 +8,7 @@
 // RADEZE_ADMIN_PASSWORD) and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/enrolment_bench
 
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "core/data/TDmOpePeriodo.h"
@@ -25,11 +26,7 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database)
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
-            qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
-}
+using bancada::servidor;
 
 // The class of the last period a new enrolment goes to, and its student.
 const QString kLinha = QStringLiteral("('2024/3', 2, 4, 5, 14000, 'F', 'CTR', 'PM', 5, 'PLANO', 0, 'PA'");

@@ -6,6 +6,7 @@
 // RADEZE_ADMIN_PASSWORD) and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/ficha_completa_bench
 
+#include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "core/session/App.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database)
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
-            qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
-}
+using bancada::servidor;
 
 // The bare statement, prepared and read to its last row and column, as a screen opens its rows.
 int LeTudo(db::Connection& c, const QString& sql, int codAlu)

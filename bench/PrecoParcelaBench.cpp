@@ -7,6 +7,7 @@
 // RADEZE_ADMIN_PASSWORD) from database/ and drops them afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/preco_parcela_bench
 
+#include "bench/Bancada.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database)
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, "sa",
-            qEnvironmentVariable("RADEZE_ADMIN_PASSWORD")};
-}
+using bancada::servidor;
 
 // A branch of `anos` years ending in 2026, three terms a year: courses 1 and 2 (regular, 6 and 4 levels) and 3
 // (the course line), price group 1 for the branch, two validities a period, plans 1, 3, 5 and 8,
@@ -144,7 +141,6 @@ void registra(const char* nome, db::Connection& c, const char* sql)
             benchmark::DoNotOptimize(linhas(c, sql));
     })->Unit(benchmark::kMicrosecond);
 }
-
 
 }  // namespace
 

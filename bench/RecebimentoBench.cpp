@@ -8,6 +8,7 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/recebimento_bench
+#include "bench/BancadaCaixa.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
@@ -26,11 +27,10 @@
 
 namespace {
 
-db::ConnectParams servidor(const QString& database, const QString& usuario = "sa", const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
+using bancada::abreBoletim;
+using bancada::comPadroes;
+using bancada::registra;
+using bancada::servidor;
 
 constexpr int kCaixa = 50;
 
@@ -51,18 +51,6 @@ void preparaFilial(db::Connection& c, const QString& caixa, const QString& senha
     };
     for (const QString& s : sql)
         c.execute(s);
-}
-
-// Opens the cashier's bulletin as the cash desk does; its number.
-int abreBoletim(db::Connection& caixa)
-{
-    db::Query ccf(caixa, "SELECT Num_CCF FROM SpNovoCCF('CTR')");
-    ccf.exec();
-    ccf.first();
-    db::Query bcx(caixa, "SELECT NovoBcx FROM SpIncBCX('CTR', 0, '', -1, :Ccf, :Usu, current_date::timestamp)");
-    bcx.bind("Ccf", ccf.value(0).asInt()).bind("Usu", kCaixa).exec();
-    bcx.first();
-    return bcx.value(0).asInt();
 }
 
 // One instalment of the receipt with the amounts the financial record shows.
@@ -236,27 +224,6 @@ ROLLBACK)")
         .arg(movimentos.join(", "));
 }
 
-void registra(const char* nome, db::Connection& c, const QString& sql)
-{
-    benchmark::RegisterBenchmark(nome, [&c, sql](benchmark::State& s) {
-        for (auto _ : s)
-            c.execute(sql);
-    });
-}
-
-// On a shared machine the load drifts within seconds: both sides run in alternating short repetitions and are
-// compared by their medians. Flags given on the command line come after these, so they win.
-std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=15";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -291,7 +258,7 @@ int main(int argc, char** argv)
             total = total + p.pgr;
         db::Connection operador("bench-caixa");
         operador.open(servidor(banco, caixa, senha));
-        const int bcx = abreBoletim(operador);
+        const int bcx = abreBoletim(operador, kCaixa);
         std::printf("filial gerada em %.1f s; recebimento de %s\n", relogio.elapsed() / 1000.0, qPrintable(texto(total)));
         registra("Recebimento/SpRecebeMovCaixa", operador, recebimento(linhas, bcx, total));
         registra("Recebimento/SQLManual", admin, sqlManual(linhas, bcx, total));
@@ -307,13 +274,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    try {
-        server::dropDatabase(servidor("postgres"), banco);
-        db::Connection postgres("bench-postgres");
-        postgres.open(servidor("postgres"));
-        postgres.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(caixa));
-    } catch (const db::DbError&) {
-    }
+    bancada::removeBanco(banco, caixa);
     benchmark::Shutdown();
     return saida;
 }

@@ -46,11 +46,10 @@ SELECT UF.Alq_ICMSCtb
 bool TDmCaixa2::DelCheque(const QString& sglUni, int numBcx, const QString& banco, const QString& agencia,
                           const QString& conta, const QString& cheque) const
 {
-    db::Query q(conexao(), "DELETE FROM TbCheques WHERE Sgl_Uni = :SGL_UNI AND Num_BCX = :NUM_BCX AND Num_Banco = :BANCO "
-                           "AND Num_Agc = :AGC AND Num_Cnt = :CNT AND Num_Chq = :CHQ AND Flg_Sta = 'A'");
+    db::Query q(conexao(), "SELECT SpDelCheque(:SGL_UNI, :NUM_BCX, :BANCO, :AGC, :CNT, :CHQ)::integer");
     q.bind("SGL_UNI", sglUni).bind("NUM_BCX", numBcx).bind("BANCO", banco).bind("AGC", agencia);
     q.bind("CNT", conta).bind("CHQ", cheque).exec();
-    return q.rowsAffected() > 0;
+    return q.first() && q.value(0).asInt() == 1;
 }
 
 // Document emission.

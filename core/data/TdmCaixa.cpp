@@ -105,6 +105,13 @@ QString TdmCaixa::NomeOperador() const
     return q.first() ? q.value(0).asString() : QStringLiteral("-");
 }
 
+bool TdmCaixa::TemEstoqueCaixa() const
+{
+    db::Query q(conexao(), "SELECT coalesce(sum(Qtd_Sld), 0) FROM TbSaldoBCX WHERE Sgl_Uni = :SGLUNI AND Num_BCX = :NUMBCX");
+    q.bind("SGLUNI", sessao().Sgl_Uni).bind("NUMBCX", NumBcxAtual).exec();
+    return q.first() && q.value(0).asInt() > 0;
+}
+
 int TdmCaixa::NovoCCF(const QString& sglUni) const
 {
     return db::callFunction(conexao(), "SpNovoCCF", {{"SglUni", sglUni}}).value(0).toInt();

@@ -61,6 +61,9 @@ public:
     bool CarregaBcx(int numBcx);
     // The loaded bulletin's operator, "-" when unknown.
     QString NomeOperador() const;
+    // Whether the current bulletin still holds products of the cash box's own stock (wwQrySldEtqCx: its total
+    // stock, as a whole number, above 0).
+    bool TemEstoqueCaixa() const;
 
     // The closed and open bulletins of the branch not yet incorporated, other than one (:NUMBCX, :SGLUNI), by
     // number, with the operator and the balance text of the incorporation grid.

@@ -1,11 +1,11 @@
 #include "core/data/UtilitBD.h"
 
 #include "core/data/Listas.h"
-#include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QSqlRecord>
 #include <cmath>
@@ -13,11 +13,6 @@
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-// An empty QVariant, a null text and an invalid date-time are sent as NULL.
-QVariant nuloSeZero(int valor) { return valor == 0 ? QVariant() : QVariant(valor); }
-
-QVariant nuloSeVazio(const QString& texto) { return texto.isEmpty() ? QVariant(QString()) : QVariant(texto); }
 
 // Recursive-descent evaluation of an average formula. Null operands give a null result, as SQL arithmetic does.
 class Formula {
@@ -237,30 +232,9 @@ void RecalculaPrecoConjunto(int codCur, int numNiv)
     q.bind("CodCur", codCur).bind("NumNiv", numNiv).exec();
 }
 
-bool AtualizaMovEstoque(const TDadosMov& mov, QString* erro)
+QJsonObject AtualizaMovEstoque(const TDadosMov& mov)
 {
-    try {
-        db::callFunction(conexao(), "SpUpdMovEtq",
-                         {{"Cod_Prd", mov.Cod_Prd},
-                          {"TipMov", mov.TipMov},
-                          {"Tip_LocEnt", mov.Tip_LocEnt},
-                          {"Tip_LocSai", mov.Tip_LocSai},
-                          {"Qde_Mov", mov.Qde_Mov},
-                          {"Num_BCX", nuloSeZero(mov.Num_BCX)},
-                          {"Cod_Pro", nuloSeZero(mov.Cod_Pro)},
-                          {"Cod_UsuTra", nuloSeZero(mov.Cod_UsuTra)},
-                          {"Cod_UsuRec", nuloSeZero(mov.Cod_UsuRec)},
-                          {"Num_NF", nuloSeZero(mov.Num_NF)},
-                          {"Dat_NF", mov.Dat_NF},
-                          {"PrcCmp", mov.PrcCmp.toVariant()},
-                          {"Sgl_Uni", nuloSeVazio(mov.Sgl_Uni)},
-                          {"RB", nuloSeVazio(mov.RB)}});
-    } catch (const db::DbError& e) {
-        if (erro)
-            *erro = erros::Mensagem(e);
-        return false;
-    }
-    return true;
+    return {{"Cod_Prd", mov.Cod_Prd}, {"Qde_Mov", mov.Qde_Mov}, {"Prc_Cmp", mov.PrcCmp.toString()}};
 }
 
 QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const QString& coluna)

@@ -7,6 +7,7 @@
 #include <utility>
 
 struct TDadosMov;
+class QJsonObject;
 namespace db {
 class DataSet;
 }
@@ -39,10 +40,9 @@ bool TemParcelaPaga(const QString& numPer, int codCur, int numNiv, int numTur, i
 // A book set's price (the product of type "C" of the course and level) becomes the sum of the active books of
 // its level that belong to the set.
 void RecalculaPrecoConjunto(int codCur, int numNiv);
-// Books a stock movement inside the caller's transaction. A refusal of the server gives false, with nothing
-// shown while the transaction is open: its message (as MensagensErro words it) goes to erro, for the caller
-// to show after its rollback.
-bool AtualizaMovEstoque(const TDadosMov& mov, QString* erro = nullptr);
+// The product line of a stock movement as the server's posting (SpMovEstoque) takes it; the movement's other
+// values (locations, bulletin, teacher, users, invoice, branch) travel once, in the posting's header.
+QJsonObject AtualizaMovEstoque(const TDadosMov& mov);
 // The field of a transfer-file line (values in double quotes, in the table's column order) that belongs to
 // the column. An unknown table or column throws db::DbError.
 QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const QString& coluna);

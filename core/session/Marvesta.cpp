@@ -2,19 +2,16 @@
 
 #include "core/admin/AtualizaBanco.h"
 #include "core/session/App.h"
-#include "core/session/IconeSuite.h"
+#include "core/session/InicioPrograma.h"
 #include "core/session/TFrmLogin.h"
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "core/session/VersaoBanco.h"
 #include "platform/server/LocalCluster.h"
-#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/Traducao.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QScreen>
 
 namespace {
@@ -42,12 +39,7 @@ bool semErro(const QString& falha, Passo passo)
 
 int ExecutaMarvesta()
 {
-    QApplication::setApplicationName("Marvesta");
-    QApplication::setWindowIcon(IconeSuite());
-    // The toolkit's own numbers and dates in the Brazilian forms, whatever the machine's locale.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ui::instalaTraducoes(*qApp);
-    ui::instalaAjustesDeTela(*qApp);
+    PreparaPrograma("Marvesta");
     FimDaExecucao fim;
 
     if (!VerificaSimbolosNumericos())

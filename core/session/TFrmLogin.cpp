@@ -3,19 +3,18 @@
 #include "core/admin/TDmAtualBD.h"
 #include "core/data/TDmCaixa2.h"
 #include "core/kit/Utilit.h"
+#include "core/session/CamposLogin.h"
+#include "core/session/ConexaoUsuario.h"
 #include "core/session/App.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
-#include "platform/settings/Defaults.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "ui_TFrmLogin.h"
 
-#include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSqlField>
 #include <optional>
@@ -35,39 +34,6 @@ SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_D
        Cod_IcmsECf, Cod_IssECf, Msg_ECf, Alq_Iss, Flg_ImpNomECF
   FROM TbParametros P
  INNER JOIN TbUnidades U ON P.Sgl_Uni = U.Sgl_Uni)";
-
-// The connected user's own row. The server checked the password when the connection opened: the password
-// travels no second time.
-const char* const kQryLogin = R"(
-SELECT U.Cod_Usu, U.Cod_Grp, U.Flg_Sit, G.Flg_GrpAdm
-  FROM TbUsuarios U
-  JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
- WHERE U.Nom_Usu = session_user)";
-
-const char* const kSenhaAlterada =
-    "A senha deste usuário foi alterada fora do sistema. Peça ao administrador do sistema para cadastrar uma nova senha.";
-
-// Whether the login still has the password the access register gave it: a login may change its own password
-// on the server, past the program's rules. A row of an earlier build is told the password once, so that it
-// takes the login's verifier.
-bool senhaDoLoginConfere(db::Connection& c, const QString& senha)
-{
-    db::Query q(c, "SELECT FnSenhaLoginConfere()");
-    q.exec();
-    q.first();
-    if (!q.value(0).isNull())
-        return q.value(0).variant().toBool();
-    db::Query comSenha(c, "SELECT FnSenhaLoginConfere(:s)");
-    comSenha.bind("s", senha).exec();
-    comSenha.first();
-    return comSenha.value(0).variant().toBool();
-}
-
-bool loginDesativado(const std::exception& e)
-{
-    const QString mensagem = QString::fromUtf8(e.what());
-    return mensagem.contains("not permitted to log in") || mensagem.contains("não tem permissão para entrar");
-}
 
 QString text(const QSqlRecord& r, const char* field) { return r.value(field).isNull() ? QString() : r.value(field).toString(); }
 // A string[n] field of the session keeps at most n characters.
@@ -89,24 +55,7 @@ TFrmLogin::TFrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    // Only letters, digits, blank and "_" may be typed; letters go in upper case.
-    static const QRegularExpression allowed("[A-Za-z0-9 _]*");
-    for (QLineEdit* edit : {ui->EdtNom_Usu, ui->EdtDsc_Snh}) {
-        edit->setValidator(new QRegularExpressionValidator(allowed, edit));
-        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
-            const int pos = edit->cursorPosition();
-            edit->setText(t.toUpper());
-            edit->setCursorPosition(pos);
-        });
-    }
-    ui->EdtNom_Usu->installEventFilter(this);
-    connect(ui->BtnOk, &QPushButton::clicked, this, &TFrmLogin::Autentica);
-    connect(ui->BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->EdtNom_Usu, &QLineEdit::returnPressed, this, &TFrmLogin::Autentica);
-    connect(ui->EdtDsc_Snh, &QLineEdit::returnPressed, this, [this] {
-        if (!ui->EdtNom_Usu->text().trimmed().isEmpty())
-            Autentica();
-    });
+    LigaCamposLogin(this, ui->EdtNom_Usu, ui->EdtDsc_Snh, ui->BtnOk, ui->BtnCancelar, [this] { Autentica(); });
 }
 
 TFrmLogin::~TFrmLogin() = default;
@@ -119,21 +68,6 @@ void TFrmLogin::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-bool TFrmLogin::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->EdtNom_Usu && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12) {
-        // Only a machine where the demo is installed holds the demo's login; elsewhere F12 fills nothing.
-        const QString usuario = settings::Defaults::value("Login/SupervisorUser");
-        if (!usuario.isEmpty()) {
-            ui->EdtNom_Usu->setText(usuario);
-            ui->EdtDsc_Snh->setText(settings::Defaults::value("Login/SupervisorPassword"));
-        }
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFrmLogin::Autentica()
 {
     ui->EdtNom_Usu->setText(TrocaEspacos(ui->EdtNom_Usu->text()));
@@ -144,30 +78,20 @@ void TFrmLogin::Autentica()
     db::Connection& radeze = App::instance().DtbRADEZE();
 
     if (!LoginOk) {
-        // The session must be the user typed: a connection an earlier attempt opened for another name goes.
-        if (radeze.params().user != usuario)
-            radeze.close();
-        try {
-            db::ConnectParams p = App::instance().branchParams();
-            p.user = usuario;
-            p.password = senha;
-            radeze.open(p);
-        } catch (const std::exception& e) {
-            // An inactive user's login may not connect; the server says so only after the password matched.
-            ui::Prompts::error(loginDesativado(e) ? QStringLiteral("Usuário inativo.") : QString(kInvalido));
+        const ResultadoConexao conexao = ConectaUsuario(radeze, App::instance().branchParams(), usuario, senha);
+        if (conexao != ResultadoConexao::Aberta) {
+            ui::Prompts::error(conexao == ResultadoConexao::Inativo ? QStringLiteral("Usuário inativo.") : QString(kInvalido));
             ui->EdtNom_Usu->setFocus();
             return;
         }
         try {
-            db::Query q(radeze, kQryLogin);
-            q.exec();
-            const bool found = q.first();
-            Cod_Usu = found ? q.value("Cod_Usu").asInt() : 0;
-            Cod_Grp = found ? q.value("Cod_Grp").asInt() : 0;
-            Flg_Sit = found ? q.value("Flg_Sit").asString() : QString();
-            Flg_GrpAdm = found ? q.value("Flg_GrpAdm").asString().left(1) : QString();
-            if (found && Flg_Sit.trimmed() != "I" && !senhaDoLoginConfere(radeze, senha)) {
-                ui::Prompts::error(kSenhaAlterada);
+            const UsuarioConectado u = LeUsuarioConectado(radeze);
+            Cod_Usu = u.Cod_Usu;
+            Cod_Grp = u.Cod_Grp;
+            Flg_Sit = u.Flg_Sit;
+            Flg_GrpAdm = u.Flg_GrpAdm;
+            if (u.encontrado && !u.inativo() && !SenhaDoLoginConfere(radeze, senha)) {
+                ui::Prompts::error(kSenhaAlteradaForaDoSistema);
                 LoginOk = false;
                 fecha();
                 return;

@@ -5,7 +5,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
-#include "core/session/Marca.h"
+#include "core/session/AreaMdiMarca.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "core/session/TFrmDirSplash.h"
@@ -26,7 +26,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -253,26 +252,10 @@ bool itemDaJanela(const QString& item)
 
 const int kPanelWidths[4] = {515, 75, 50, 10};
 
-// The client area of the MDI window: white, with the brand picture at its place.
-class AreaMdi : public QMdiArea {
-public:
-    using QMdiArea::QMdiArea;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QPainter p(viewport());
-        p.fillRect(event->rect(), Qt::white);
-        p.drawImage(QPoint(551, 7), marca_);
-    }
-
-private:
-    const QImage marca_ = ImagemMarca();
-};
 
 }  // namespace
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdi(this))
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca(this))
 {
     ui::WaitCursor ampulheta;
     if (ServicoCaixa::instance().CriaLogECF)

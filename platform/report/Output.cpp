@@ -23,11 +23,17 @@ QPageLayout layoutOf(const PageModel& model)
     return QPageLayout(QPageSize(model.paper), model.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-// A printer on the model's paper whose print-to-file choice is named after the report.
-void prepare(QPrinter& printer, const PageModel& model)
+// A printer on the model's paper.
+void preparePaper(QPrinter& printer, const PageModel& model)
 {
     printer.setPageLayout(layoutOf(model));
     printer.setDocName(model.documentName);
+}
+
+// A printer on the model's paper whose print-to-file choice is named after the report.
+void prepare(QPrinter& printer, const PageModel& model)
+{
+    preparePaper(printer, model);
     printer.setOutputFileName(pdfFileName(model));
     printer.setOutputFormat(QPrinter::NativeFormat);
 }
@@ -155,8 +161,10 @@ void preview(const PageModel& model, QWidget* parent)
 {
     if (model.isEmpty())
         return;
+    // No file named here: where the machine has no printer the preview's printer is a PDF writer, which would
+    // leave an empty file under the report's name before the user chose to print at all.
     QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, model);
+    preparePaper(printer, model);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(model.documentName);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

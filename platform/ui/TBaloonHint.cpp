@@ -59,12 +59,12 @@ QStringList hintLines(const QString& text)
     return lines;
 }
 
-int iconSpan(int iconWidth)
+int iconSpan(int iconWidth, VersaoBalao versao)
 {
-    return iconWidth + iconWidth / 2;
+    return versao == VersaoBalao::Tolbrin ? iconWidth + 8 : iconWidth + iconWidth / 2;
 }
 
-BalloonGeometry balloonGeometry(QSize textBlock, QSize icon, QPoint mouse, int screenWidth)
+BalloonGeometry balloonGeometry(QSize textBlock, QSize icon, QPoint mouse, int screenWidth, VersaoBalao versao)
 {
     BalloonGeometry g;
     int w = std::max(textBlock.width(), 30);
@@ -73,8 +73,8 @@ BalloonGeometry balloonGeometry(QSize textBlock, QSize icon, QPoint mouse, int s
     int largura = w + 15;
     int altura = h + 35;
     if (!icon.isEmpty()) {
-        largura += iconSpan(icon.width());
-        w += iconSpan(icon.width());
+        largura += iconSpan(icon.width(), versao);
+        w += iconSpan(icon.width(), versao);
         if (icon.height() > altura)
             altura = icon.height();
         if (icon.height() + 8 > h) {
@@ -146,7 +146,8 @@ public:
     {
         text_ = text;
         lines_ = hintLines(text);
-        const QFontMetrics metrics(style_.Font);
+        font_ = style_.fonteDaDica();
+        const QFontMetrics metrics(font_);
         int width = 0;
         int height = 0;
         for (const QString& line : lines_) {
@@ -158,7 +159,8 @@ public:
             screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
         const int screenWidth = screen ? screen->geometry().width() : 0;
-        geometry_ = balloonGeometry(QSize(width, height), style_.Icon.size(), mouse - origin, screenWidth);
+        geometry_ = balloonGeometry(QSize(width, height), style_.Icon.size(), mouse - origin, screenWidth,
+                                    style_.versao());
         geometry_.window.translate(origin);
         setGeometry(geometry_.window);
         setMask(balloonRegion(geometry_, style_.HintShadowOn));
@@ -176,24 +178,31 @@ protected:
         QPainter p(this);
         p.setPen(style_.Pen);
         p.fillRect(rect(), Qt::black);
-        QBrush fill = style_.Brush;
-        fill.setColor(style_.HintColor);
-        p.setBrush(fill);
+        if (style_.versao() == VersaoBalao::Tolbrin) {
+            p.setBrush(style_.HintColor);
+            p.drawPolygon(geometry_.outline);
+            p.setBrush(style_.Brush);
+        } else {
+            QBrush fill = style_.Brush;
+            fill.setColor(style_.HintColor);
+            p.setBrush(fill);
+        }
         p.drawPolygon(geometry_.outline);
 
         p.setBrush(Qt::NoBrush);
-        p.setFont(style_.Font);
+        p.setFont(font_);
         p.setPen(style_.FontColor);
         QRect text = geometry_.textRect;
         const QSize block = geometry_.textBlock;
         if (!style_.Icon.isNull()) {
             const QSize icon = style_.Icon.size();
-            const int iconLeft = (text.width() - (iconSpan(icon.width()) + block.width())) / 2;
+            const int span = iconSpan(icon.width(), style_.versao());
+            const int iconLeft = (text.width() - (span + block.width())) / 2;
             const int iconTop = text.top() + (text.height() - std::max(block.height(), icon.height())) / 2;
             p.drawPixmap(iconLeft, iconTop, style_.Icon);
-            text.setLeft(text.left() + iconLeft + iconSpan(icon.width()));
+            text.setLeft(text.left() + iconLeft + span);
         }
-        const QFontMetrics metrics(style_.Font);
+        const QFontMetrics metrics(font_);
         const int left = text.left() + (text.width() - block.width()) / 2;
         int y = text.top() + (text.height() - block.height()) / 2;
         for (const QString& line : lines_) {
@@ -210,13 +219,14 @@ protected:
 
 private:
     const TBaloonHint& style_;
+    QFont font_;
     QString text_;
     QStringList lines_;
     BalloonGeometry geometry_;
     QTimer hideTimer_;
 };
 
-TBaloonHint::TBaloonHint(QObject* owner) : QObject(owner)
+TBaloonHint::TBaloonHint(QObject* owner, VersaoBalao versao) : QObject(owner), versao_(versao)
 {
     setHintPauseTime(200);
     qApp->installEventFilter(this);
@@ -235,8 +245,30 @@ void TBaloonHint::setHintPauseTime(int ms)
     aplicaPausa(ms);
 }
 
+void TBaloonHint::setOwnerFont(bool sim)
+{
+    ownerFont_ = sim;
+    if (auto* dono = qobject_cast<QWidget*>(parent()); sim && dono)
+        Font = dono->font();
+}
+
+void TBaloonHint::setFont(const QFont& fonte)
+{
+    Font = fonte;
+    ownerFont_ = false;
+}
+
+QFont TBaloonHint::fonteDaDica() const
+{
+    if (auto* dono = qobject_cast<QWidget*>(parent()); versao_ == VersaoBalao::Tolbrin && ownerFont_ && dono)
+        return dono->font();
+    return Font;
+}
+
 void TBaloonHint::showHint(const QString& text, QPoint mouse)
 {
+    if (versao_ == VersaoBalao::Tolbrin && OnHint)
+        OnHint(*this, mouse.x(), mouse.y());
     if (!window_)
         window_ = std::make_unique<BalloonWindow>(*this);
     window_->mostra(text, mouse);

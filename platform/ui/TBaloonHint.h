@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -39,12 +40,19 @@ struct BalloonGeometry {
 // empty lines vanish.
 QStringList hintLines(const QString& text);
 
+// The two builds of the balloon. Marvesta's (and Sirnel's) styles the hint with Font alone, fills the balloon
+// in one pass with Brush in HintColor, and gives an icon one and a half times its width. Tolbrin's (and Quenor's)
+// adds OwnerFont and OnHint, fills with HintColor and then draws Brush over it (a hatched brush lets HintColor
+// show through), and gives an icon its width plus 8 pixels.
+enum class VersaoBalao { Marvesta, Tolbrin };
+
 // The width an icon takes beside the text.
-int iconSpan(int iconWidth);
+int iconSpan(int iconWidth, VersaoBalao versao = VersaoBalao::Marvesta);
 
 // textBlock: the widest line and the summed line heights, as measured; icon: the icon's size (empty when
 // there is none); mouse: the mouse position relative to the screen's top left; screenWidth: of that screen.
-BalloonGeometry balloonGeometry(QSize textBlock, QSize icon, QPoint mouse, int screenWidth);
+BalloonGeometry balloonGeometry(QSize textBlock, QSize icon, QPoint mouse, int screenWidth,
+                                VersaoBalao versao = VersaoBalao::Marvesta);
 
 // The window's shape: the box and the tail and, with a shadow, the same moved 5 pixels right and down.
 QRegion balloonRegion(const BalloonGeometry& g, bool shadow);
@@ -58,8 +66,10 @@ class TBaloonHint : public QObject {
     Q_OBJECT
 
 public:
-    explicit TBaloonHint(QObject* owner);
+    explicit TBaloonHint(QObject* owner, VersaoBalao versao = VersaoBalao::Marvesta);
     ~TBaloonHint() override;
+
+    VersaoBalao versao() const { return versao_; }
 
     // Filled inside the balloon in place of the brush's own colour.
     QColor HintColor = QColor(0x00, 0xFF, 0x00);
@@ -71,6 +81,16 @@ public:
     QFont Font;
     QColor FontColor = QColor(Qt::black);
     QPixmap Icon;
+    // Tolbrin's build: called before each hint with the last mouse position, in screen coordinates.
+    std::function<void(TBaloonHint&, int x, int y)> OnHint;
+
+    // Tolbrin's build: the hint takes the owner window's font (turning it on copies that font into Font);
+    // setFont turns it off.
+    bool ownerFont() const { return ownerFont_; }
+    void setOwnerFont(bool sim);
+    void setFont(const QFont& fonte);
+    // The font the hint is written in.
+    QFont fonteDaDica() const;
 
     // The program's pause before a hint shows, in milliseconds.
     int hintPauseTime() const { return pause_; }
@@ -86,6 +106,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    VersaoBalao versao_;
+    bool ownerFont_ = false;
     int pause_ = 0;
     std::unique_ptr<BalloonWindow> window_;
     QPointer<QWidget> target_;

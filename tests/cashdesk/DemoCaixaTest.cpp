@@ -15,14 +15,27 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
     EXPECT_EQ(um("SELECT count(*) FROM TbUsuarios u JOIN TbPlaConta p ON p.Num_Cnt = u.Num_Cnt AND p.Sgl_Uni = 'CEN' "
                  "WHERE u.Nom_Usu = 'SUPERVISOR'"),
               "1");
-    // Yesterday's bulletin waits to be incorporated; the enrolments' August one was carried long ago.
-    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "1FN,2FS");
+    // Yesterday's bulletin waits to be incorporated; the enrolments' August one was carried long ago, as were the
+    // two of the closed day before; today two cashiers work.
+    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "1FN,2FS,3FS,4FS,5AN,6AN");
+    EXPECT_EQ(um("SELECT count(DISTINCT Cod_Usu) FROM TbBCX WHERE Flg_Sta = 'A'"), "2");
     EXPECT_EQ(um("SELECT bool_and(certo) FROM (SELECT b.Vlr_SldIni + sum(m.Vlr_Cre - m.Vlr_Deb) = b.Vlr_SldTot AS certo "
                  "FROM TbBCX b JOIN TbMovBcx m ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX "
-                 "GROUP BY b.Num_BCX, b.Vlr_SldIni, b.Vlr_SldTot) t"),
+                 "WHERE b.Flg_Sta = 'F' GROUP BY b.Num_BCX, b.Vlr_SldIni, b.Vlr_SldTot) t"),
               "true");
-    EXPECT_EQ(um("SELECT string_agg(Flg_Tip || Flg_Sta, ',' ORDER BY Flg_Tip, Flg_Sta) FROM TbCheques"), "DE,NA,ND,PA");
+    EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_Tip || Flg_Sta, ',') FROM TbCheques"), "DE,NA,ND,PA,PD");
+    EXPECT_EQ(um("SELECT string_agg((Dat_ChqPreEnvBco IS NOT NULL)::text, ',' ORDER BY Num_Chq) FROM TbCheques "
+                 "WHERE Flg_Tip = 'P' AND Flg_Sta = 'D'"),
+              "true,false");
+    // The closed day's figures are the close's: its balance the bulletins' totals, its composition theirs.
+    EXPECT_EQ(um("SELECT C.Vlr_Sld = sum(B.Vlr_SldTot) AND C.Vlr_Din = sum(B.Vlr_SldDin) AND C.Vlr_ChqDev = sum(B.Vlr_SldChqDev) "
+                 "FROM TbCCF C JOIN TbBCX B ON B.Num_CCF = C.Num_CCF WHERE C.Num_CCF = 2 "
+                 "GROUP BY C.Num_CCF, C.Vlr_Sld, C.Vlr_Din, C.Vlr_ChqDev"),
+              "true");
+    EXPECT_EQ(um("SELECT sum(M.Vlr_Deb) || ' ' || sum(M.Vlr_Cre) || ' ' || (sum(M.Vlr_Cre) - sum(M.Vlr_Deb)) FROM TbMovBcx M "
+                 "JOIN TbBCX B ON B.Sgl_Uni = M.Sgl_Uni AND B.Num_BCX = M.Num_BCX WHERE B.Num_CCF = 2"),
+              "235.00 638.00 403.00");
     EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia "
                  "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
-              "NUM_BCX=2,NUM_CCF=2");  // today's CCF of the documents demo
+              "NUM_BCX=6,NUM_CCF=3");
 }

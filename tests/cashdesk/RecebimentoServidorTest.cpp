@@ -107,7 +107,7 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
         {"fees without operation", "UPDATE TbOpeCaixa SET Tip_Ope = 'XX' WHERE Tip_Ope = 'RT'",
          "UPDATE TbOpeCaixa SET Tip_Ope = 'RT' WHERE Cod_Ope = 4", {Linha{10, 1}},
          "A operação de caixa \"RT\" não está cadastrada; recebimento não efetuado."},
-        {"products", "", "", {Linha{10, 1}}, "A venda de produtos ainda não pode ser registrada no recebimento.",
+        {"unknown product", "", "", {Linha{10, 1}}, "O produto L1 não está ativo ou não é do tipo informado",
          R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Qtd": 1, "Pco_Unit": 90.00, "Cod_Prd": "L1"}])"},
         {"closed bulletin", "UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900",
          "UPDATE TbBCX SET Flg_Sta = 'A' WHERE Num_BCX = 900", {Linha{10, 1}}, "Atenção ! Este BCX já foi fechado."},

@@ -78,7 +78,7 @@ TEST_F(TfrmOCXTest, BasketSummaryCancelAndClose)
     AbreCaixa(nullptr, ChamadorCaixa::Menu);
     TfrmOCX* h = hub();
     ASSERT_NE(h, nullptr);
-    EXPECT_FALSE(h->findChild<QPushButton*>("PanRcbTaxas")->isEnabled());
+    EXPECT_TRUE(h->findChild<QPushButton*>("PanRcbTaxas")->isEnabled());
     EXPECT_TRUE(h->findChild<QPushButton*>("PanIncSaldo")->isEnabled());
     EXPECT_EQ(ServicoCaixa::instance().Cesta, &h->Cesta());
 

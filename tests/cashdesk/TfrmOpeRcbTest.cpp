@@ -254,7 +254,7 @@ TEST_F(TfrmOpeRcbTest, BooksOnInstalmentsNeedPreDatedCheques)
     for (const auto& [plano, devido, preDatados, esperado] :
          {std::tuple{1, "95.00", 0, "Atenção. Para a venda a prazo deve haver cheque pré-datado."},
           {2, "95.00", 1, "Atenção. Para a venda a prazo em 3 vezes, deve haver dois cheques pré-datados."},
-          {2, "95.00", 2, "A venda de produtos ainda não pode ser registrada no recebimento."}}) {
+          {2, "95.00", 2, "O produto L1 não está ativo ou não é do tipo informado"}}) {
         livro->DefinePlano(plano);
         TfrmOpeRcb d(nullptr, cesta, 900, m(devido));
         d.show();

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         CaixaTest::SetUp();
-        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat"});
+        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat", "MitOpeEtq"});
         sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(usuario));
         ccf(1, "current_date", "A");
         bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));
@@ -105,7 +105,8 @@ TEST_F(ValoresFinitosTest, FunctionsTakingAnAmountRefuseOneThatIsNotANumber)
         {"SELECT FnArredondaPreco('NaN')", "22023 Valor Integral inválido !"},
         {"SELECT SpCalculaLivro('N', 'NaN')", "22023 Preço inválido."},
         {"SELECT SpReajusteLivros('NaN', 'A')", "22023 Percentual de Reajuste Inválido !"},
-        {"SELECT SpUpdMovEtq('P1', 'E', 'G', NULL, 1, NULL, NULL, NULL, NULL, NULL, NULL, '-Infinity', 'CTR', 'N')",
+        {"SELECT SpMovEstoque(5, 0, '{\"Num_NF\": 1, \"Dat_NF\": \"2026-01-02\"}', "
+         "'[{\"Cod_Prd\": \"P1\", \"Qde_Mov\": 1, \"Prc_Cmp\": \"-Infinity\"}]')",
          "22023 Preço de compra inválido."},
         {"SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, 'X', 0, 'NaN', 0, 0, 'PA', '')",
          "22023 Percentual de desconto inválido."},

@@ -16,7 +16,7 @@ TEST_F(DemoMatriculaTest, CashierAndEnrolmentsOfEveryStatus)
                 "FROM TbMatricula M WHERE M.Num_Per IN (FnPeriodoDemo(0), '9999/9')");
     q.exec();
     ASSERT_TRUE(q.first());
-    EXPECT_EQ(q.value(0).asInt(), 1);
+    EXPECT_EQ(q.value(0).asInt(), 3);  // the supervisor and the demo's two cashiers
     EXPECT_EQ(q.value(1).asString(), "MD,MP,MP-LV,MT,PM,PM-LV,TR");
     db::Query md(*adminConnection, "SELECT Flg_MatDep, (SELECT count(*) FROM TbFF F WHERE F.Cod_Alu = 9 AND F.Num_Per = FnPeriodoDemo(-1) "
                                    "AND F.Cod_Bxa IS NULL) FROM TbMatricula WHERE Flg_Mat = 'MD'");

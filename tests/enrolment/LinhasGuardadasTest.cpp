@@ -11,7 +11,6 @@ namespace {
 
 const QString kSemPermissao = "Você não tem permissão para esta operação.\nFale com o administrador do sistema.";
 const QString kVagas = "As vagas disponíveis da turma são atualizadas somente pelas matrículas.";
-const QString kCheque = "Cheque de um BCX fechado ou de outro caixa só é alterado pelas operações do caixa.";
 const QString kDesconto = "O desconto de uma parcela só é aumentado pelas bolsas e pelas operações da matrícula.";
 const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.";
 const QString kExclui = "Matrícula com Ficha Financeira não pode ser excluída.";
@@ -118,20 +117,20 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
         {"DELETE FROM TbValorAcuPago", kSemPermissao},
         {"UPDATE TbTurmas SET Num_VagDsp = 99 WHERE Num_Tur = 1", kVagas},
         {"UPDATE TbTurmas SET Num_VagDsp = Num_VagDsp + 1, Num_MaxVag = 12 WHERE Num_Tur = 2", kVagas},
-        {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 900", kCheque},
-        {"UPDATE TbCheques SET Num_BCX = 901 WHERE Num_BCX = 900", kCheque},
-        {"UPDATE TbCheques SET Num_BCX = 900 WHERE Num_BCX = 901", kCheque},
-        {"DELETE FROM TbCheques WHERE Num_BCX = 900", kCheque},
-        // Another cashier's open bulletin, for a user without the cheque query.
-        {"DELETE FROM TbCheques WHERE Num_BCX = 901", kCheque},
-        {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 901", kCheque},
+        {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 900", kSemPermissao},
+        {"UPDATE TbCheques SET Num_BCX = 901 WHERE Num_BCX = 900", kSemPermissao},
+        {"UPDATE TbCheques SET Num_BCX = 900 WHERE Num_BCX = 901", kSemPermissao},
+        {"DELETE FROM TbCheques WHERE Num_BCX = 900", kSemPermissao},
+        // Cheques are written by the cash functions only, whatever the bulletin.
+        {"DELETE FROM TbCheques WHERE Num_BCX = 901", kSemPermissao},
+        {"UPDATE TbCheques SET Vlr_Chq = 1 WHERE Num_BCX = 901", kSemPermissao},
         // A discount raised by hand, up to a free instalment.
         {"UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 1 AND Num_Par = 1", kDesconto},
         {"UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Par = 2", kDesconto},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
-         "VALUES ('CTR', 900, '001', '1', '1', '12', 10, 'A')", kCheque},
+         "VALUES ('CTR', 900, '001', '1', '1', '12', 10, 'A')", kSemPermissao},
         {"INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta) "
-         "VALUES ('CTR', 999, '001', '1', '1', '12', 10, 'A')", kCheque},
+         "VALUES ('CTR', 999, '001', '1', '1', '12', 10, 'A')", kSemPermissao},
         // Enrolled without paying; a paid enrolment taken to another student; enrolments with instalments deleted.
         {"UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 1", kEfetiva},
         {"UPDATE TbMatricula SET Flg_Mat = 'MD', Flg_MatDep = 'O' WHERE Cod_Alu = 1", kEfetiva},
@@ -159,9 +158,10 @@ TEST_F(LinhasGuardadasTest, TheScreensOwnWritesStayOpen)
     EXPECT_EQ(vagas(1, 2), "8");
     EXPECT_EQ(recusa("UPDATE TbTurmas SET Num_MaxVag = 12 WHERE Num_Tur = 2"), "");
     EXPECT_EQ(vagas(1, 2), "10");
-    // A cheque of the user's own open bulletin is corrected by the cash screens.
+    // A cheque of the user's own open bulletin is deleted by the cash screens, through the server.
     sql("UPDATE TbBCX SET Cod_Usu = " + codUsu + " WHERE Num_BCX = 901");
-    EXPECT_EQ(recusa("DELETE FROM TbCheques WHERE Num_BCX = 901"), "");
+    EXPECT_EQ(recusa("SELECT SpDelCheque('CTR', 901, '001', '1', '1', '11')"), "");
+    EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_BCX = 901"), "0");
     // An enrolment becomes one once an instalment is settled, or with its instalment 1 discounted in full.
     sql("UPDATE TbFF SET Cod_Bxa = 2 WHERE Cod_Alu = 1 AND Num_Par = 1");
     EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 1"), "");

@@ -47,7 +47,7 @@ TEST_F(DemoDocumentosTest, TodaysCCFHoldsDocumentsToEmitEmittedAndCancelledAndPr
 
     TFrmOpeNF f;
     f.setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_TRUE(f.CbxCCF->currentText().startsWith("2 - "));
+    EXPECT_TRUE(f.CbxCCF->currentText().startsWith("3 - "));
     const auto destinatarios = [&f] {
         QStringList d;
         for (int i = 0; i < f.DbgNF->rowCount(); ++i)

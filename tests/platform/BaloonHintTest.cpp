@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QStyle>
+#include <QSet>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -143,4 +144,68 @@ TEST(BaloonHintTest, ToolTipsShowAsTheStyledBalloon)
     QApplication::sendEvent(label, &after);
     EXPECT_TRUE(QToolTip::isVisible());
     QToolTip::hideText();
+}
+
+// Tolbrin's build: an icon takes its width plus 8 pixels; Marvesta's one and a half times its width.
+TEST(BaloonHintTest, EachBuildGivesTheIconItsOwnSpan)
+{
+    EXPECT_EQ(ui::iconSpan(16, ui::VersaoBalao::Marvesta), 24);
+    EXPECT_EQ(ui::iconSpan(16, ui::VersaoBalao::Tolbrin), 24);
+    EXPECT_EQ(ui::iconSpan(32, ui::VersaoBalao::Marvesta), 48);
+    EXPECT_EQ(ui::iconSpan(32, ui::VersaoBalao::Tolbrin), 40);
+    const BalloonGeometry g = balloonGeometry(QSize(50, 13), QSize(32, 32), QPoint(500, 400), kScreen,
+                                              ui::VersaoBalao::Tolbrin);
+    EXPECT_EQ(g.w, 90);
+    EXPECT_EQ(g.window.size(), QSize(110, 75));
+    const BalloonGeometry minimo = balloonGeometry(QSize(7, 13), {}, QPoint(500, 400), kScreen, ui::VersaoBalao::Tolbrin);
+    EXPECT_EQ(minimo.box.boundingRect().width(), 46);  // still W + 15 with W raised to 30
+}
+
+// Tolbrin's build fills HintColor and draws the brush over it, so a hatched brush shows both colours;
+// Marvesta's fills once with the brush in HintColor, so the hatching shows HintColor over black. Only Tolbrin's
+// build calls OnHint and follows OwnerFont.
+TEST(BaloonHintTest, TolbrinsBuildLayersTheBrushOverTheHintColourAndHonoursOwnerFontAndOnHint)
+{
+    QWidget window;
+    QFont propria("Sans Serif");
+    propria.setPixelSize(21);
+    window.setFont(propria);
+    auto* label = new QLabel("x", &window);
+    label->setToolTip("Dica");
+    window.show();
+    const QPoint mouse(300, 300);
+    for (const ui::VersaoBalao versao : {ui::VersaoBalao::Marvesta, ui::VersaoBalao::Tolbrin}) {
+        const bool tolbrin = versao == ui::VersaoBalao::Tolbrin;
+        SCOPED_TRACE(tolbrin ? "Tolbrin" : "Marvesta");
+        ui::TBaloonHint hint(&window, versao);
+        hint.HintColor = Qt::yellow;
+        hint.Brush = QBrush(Qt::red, Qt::Dense4Pattern);
+        hint.HintShadowOn = false;
+        QPoint visto;
+        hint.OnHint = [&](ui::TBaloonHint&, int x, int y) { visto = QPoint(x, y); };
+        QFont pequena("Sans Serif");
+        pequena.setPixelSize(9);
+        hint.setFont(pequena);
+        hint.setOwnerFont(true);
+        EXPECT_EQ(hint.fonteDaDica().pixelSize(), 21);  // OwnerFont copies the owner's font into Font
+        hint.setFont(pequena);
+        EXPECT_FALSE(hint.ownerFont());
+        EXPECT_EQ(hint.fonteDaDica().pixelSize(), 9);
+        hint.setOwnerFont(true);
+        window.setFont(QFont("Sans Serif", 30));
+        EXPECT_EQ(hint.fonteDaDica().pointSize(), tolbrin ? 30 : -1);
+
+        QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), mouse);
+        QApplication::sendEvent(label, &tip);
+        EXPECT_EQ(visto, tolbrin ? mouse : QPoint());
+        const QImage picture = hint.balloon()->grab().toImage();
+        QSet<QRgb> cores;
+        for (int x = 10; x < 20; ++x)
+            for (int y = 8; y < 12; ++y)
+                cores.insert(picture.pixelColor(x, y).rgb());
+        EXPECT_TRUE(cores.contains(QColor(Qt::yellow).rgb()));
+        EXPECT_EQ(cores.contains(QColor(Qt::red).rgb()), tolbrin);
+        EXPECT_EQ(cores.contains(QColor(Qt::black).rgb()), !tolbrin);
+        window.setFont(propria);
+    }
 }

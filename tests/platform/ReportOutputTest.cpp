@@ -189,6 +189,8 @@ TEST(ReportOutput, PreviewDrawsEveryPage)
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(title, "Relatório de Prova");
+    // Looking at a report writes no file, not even where no printer is installed and the preview prints to PDF.
+    EXPECT_FALSE(QFileInfo::exists(report::pdfFileName(m)));
 
     report::preview(report::PageModel{});
     EXPECT_EQ(previews, 1);

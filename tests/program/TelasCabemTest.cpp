@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QWindow>
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -192,7 +194,12 @@ std::vector<std::string> itensRegistrados()
 }
 
 INSTANTIATE_TEST_SUITE_P(Registradas, TelasCabemTest, ::testing::ValuesIn(itensRegistrados()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             // The hub's screens are keyed by form and mode ("TfrmRcbProd:0").
+                             std::string nome = info.param;
+                             std::replace_if(nome.begin(), nome.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return nome;
+                         });
 
 // The enrolment record viewer is a dialog of its screen's window: the window system keeps such a window above
 // its owner, and the dialogs opened later over that window (the class chooser, questions, error boxes) above the

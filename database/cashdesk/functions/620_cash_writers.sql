@@ -180,7 +180,9 @@ BEGIN
         IF EXISTS (SELECT 1 FROM TbBCX X WHERE X.Sgl_Uni = pSglUni AND X.Cod_Usu = vCodUsu AND X.Flg_Sta = 'A') THEN
             RAISE EXCEPTION 'O usuário já possui um BCX aberto.';
         END IF;
-        IF NOT EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A') THEN
+        -- The CCF row is held shared until commit: its close waits for this opening, or refuses it after.
+        PERFORM 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A' FOR SHARE;
+        IF NOT FOUND THEN
             RAISE EXCEPTION 'O CCF % não está aberto.', pNum_CCF;
         END IF;
         NovoBcx := FnProximaSequencia('NUM_BCX');

@@ -113,21 +113,6 @@ AS $$
            cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
 $$;
 
--- Product rows of a receipt (books and other products, with their stock exits) are booked by the stock
--- side of the cash desk; until it is in place they are refused, so a receipt never leaves them unbooked.
-CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pProdutos jsonb)
-RETURNS void
-LANGUAGE plpgsql
-SET search_path = dbo, public, pg_temp
-AS $$
-BEGIN
-    IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
-        RAISE EXCEPTION 'A venda de produtos ainda não pode ser registrada no recebimento.';
-    END IF;
-END
-$$;
-REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, jsonb) FROM PUBLIC, "Usuarios";
-
 -- An amount as the cash desk writes it ("1234,50"), for the receipt's messages.
 CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
 RETURNS text
@@ -181,6 +166,7 @@ DECLARE
     vOrdAjuste bigint := 0;
     vLin record;
     vDocs integer[];
+    vDocsPrd integer[] := '{}';
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
@@ -200,7 +186,8 @@ BEGIN
     END IF;
 
     IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
-        PERFORM FnRecebeProdutos(pSglUni, pNumBCX, pProdutos);
+        vDocsPrd := FnRecebeProdutos(pSglUni, pNumBCX, pProdutos, pCheques);
+        vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     END IF;
 
     -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
@@ -218,6 +205,10 @@ BEGIN
         UNION ALL
         SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit], '{Pco_Unit}'
           FROM FnLinhasTaxa(pTaxas) X
+        UNION ALL
+        -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
+        SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), '{}', '{}'
+          FROM FnLinhasProduto(pProdutos) P
         UNION ALL
         SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
           FROM FnLinhasCheque(pCheques) C),
@@ -593,7 +584,7 @@ BEGIN
                                 ELSE 'FALTA DE VALOR LANÇADA COMO DÉBITO NO CAIXA' END, vCodUsu);
     END IF;
 
-    RETURN QUERY SELECT u.c FROM unnest(vDocs) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
+    RETURN QUERY SELECT u.c FROM unnest(vDocsPrd || vDocs) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,

@@ -23,24 +23,3 @@ CREATE TRIGGER TgDonoGuarda BEFORE UPDATE ON dbo.TbFF FOR EACH ROW
 
 -- Fees paid are booked by the receipt alone.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbTaxasPagas FROM "Usuarios";
-
--- A cheque of a closed (or unknown) bulletin is changed only through the cash functions; the cheques of an
--- open bulletin stay the cash screens' to correct: its own cashier's, or whoever holds the cheque query.
-CREATE OR REPLACE FUNCTION dbo.FnChequeDeBcxFechado(pVelho jsonb, pNovo jsonb)
-RETURNS boolean
-LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
-AS $$
-SELECT EXISTS (SELECT 1 FROM (VALUES (pVelho), (pNovo)) R(C)
-                WHERE R.C IS NOT NULL
-                  AND NOT EXISTS (SELECT 1 FROM TbBCX B
-                                   WHERE B.Sgl_Uni = (R.C ->> 'sgl_uni')::char(3)
-                                     AND B.Num_BCX = (R.C ->> 'num_bcx')::integer AND B.Flg_Sta = 'A'
-                                     AND (TemDireito('MitConChq')
-                                          OR B.Cod_Usu = (SELECT U.Cod_Usu FROM TbUsuarios U
-                                                           WHERE U.Nom_Usu = session_user))))
-$$;
-DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbCheques;
-CREATE TRIGGER TgDonoGuarda BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbCheques FOR EACH ROW
-    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Cheque de um BCX fechado ou de outro caixa só é alterado pelas operações do caixa.',
-                                           'dbo.FnChequeDeBcxFechado');

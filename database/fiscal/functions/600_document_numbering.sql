@@ -3,8 +3,9 @@
 -- document of the same kind keeps its number. A receipt's number also fills the "<REC>" token of the
 -- document's cash movements, which program users may not write themselves.
 
--- Whether the connected user may act on a document: one of the own branch whose bulletin is his, or any of the
--- own branch for a holder of the documents screen's right. Every emission function asks it.
+-- Whether the connected user may act on a document: one of the own branch whose bulletin is his, any of the
+-- own branch for a holder of the documents screen's right, or one without a bulletin for a holder of the right
+-- of the screen that made it (stock exits, the equipment invoice). Every emission function asks it.
 CREATE OR REPLACE FUNCTION dbo.ExigeDocumentoDoUsuario(pDoc dbo.TbNFEmitida)
 RETURNS void
 LANGUAGE plpgsql STABLE
@@ -16,7 +17,9 @@ BEGIN
     END IF;
     IF TemDireito('MitOpeNF') OR EXISTS (SELECT 1 FROM TbBCX B
                                           WHERE B.Sgl_Uni = pDoc.Sgl_Uni AND B.Num_BCX = pDoc.Num_BCX
-                                            AND B.Cod_Usu = ExigeUsuarioAtivo()) THEN
+                                            AND B.Cod_Usu = ExigeUsuarioAtivo())
+       OR (pDoc.Num_BCX IS NULL
+           AND TemDireito(CASE pDoc.Org_Doc WHEN 'NFAvulsa' THEN 'MitEmiNFEqp' ELSE 'MitOpeEtq' END)) THEN
         RETURN;
     END IF;
     RAISE EXCEPTION 'O documento % é de um BCX de outro usuário.', pDoc.Cod_NF USING ERRCODE = 'insufficient_privilege';

@@ -318,11 +318,11 @@ TEST_F(MainWindowTest, SiblingProgramsStartFromTheProgramsFolder)
     TFrmMain main;
     const QDir pasta(QCoreApplication::applicationDirPath());
     QFile::remove(pasta.filePath("ulvaro"));
-    for (const char* item : {"MitQuenor", "MitSirnel", "MitUlvaro"})
+    // Sirnel is built beside Marvesta: only programs the build does not make are missing.
+    for (const char* item : {"MitQuenor", "MitUlvaro"})
         main.findChild<QAction*>(item)->trigger();
     EXPECT_EQ(prompts.texts(), QStringList({
                                    "O arquivo QUENOR.EXE não foi encontrado na mesma pasta onde encontra-se o Marvesta.",
-                                   "O arquivo SIRNEL.EXE não foi encontrado na mesma pasta onde encontra-se o Marvesta.",
                                    "O arquivo ULVARO.EXE não foi encontrado na mesma pasta onde encontra-se o Marvesta.",
                                }));
 

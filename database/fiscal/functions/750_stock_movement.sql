@@ -6,12 +6,16 @@
 -- bulletin pNum_BCX of branch pSgl_Uni when given, else the teacher pCod_Pro when given, else outside.
 -- Each movement writes one TbMovEtq row at its internal stock ("E" or "S"), a transfer two ("ST", "ET"), each
 -- with the general and secretary balances after the movement. A balance that would go below zero refuses the
--- movement with an error. pRB is passed by every program and changes nothing here.
+-- movement with an error. A transfer from the secretary stock to own consumption adds to what own consumption
+-- owes the secretary (Qtd_DvdSec); one back pays it off, never below zero. pRB changes nothing here.
+-- Internal: program users move stock through SpMovEstoque, which checks who may.
 CREATE OR REPLACE FUNCTION dbo.SpUpdMovEtq(pCod_Prd varchar, pTipMov varchar, pTip_LocEnt varchar, pTip_LocSai varchar,
                                 pQde_Mov integer, pNum_BCX integer, pCod_Pro integer, pCod_UsuTra integer,
                                 pCod_UsuRec integer, pNum_NF integer, pDat_NF timestamp, pPrcCmp numeric,
                                 pSgl_Uni varchar, pRB varchar, OUT Num_Mov integer)
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
 #variable_conflict use_column
 DECLARE
     vTip     varchar := upper(btrim(pTipMov));
@@ -44,9 +48,7 @@ BEGIN
         RAISE EXCEPTION 'Produto inexistente: %.', pCod_Prd;
     END IF;
 
-    -- Movement numbers are drawn one workstation at a time until the caller's transaction ends.
-    LOCK TABLE dbo.TbMovEtq IN SHARE ROW EXCLUSIVE MODE;
-    SELECT COALESCE(max(M.Num_Mov), 0) + 1 INTO Num_Mov FROM dbo.TbMovEtq M;
+    Num_Mov := nextval('dbo.SqNumMovEtq');
 
     INSERT INTO dbo.TbSaldoEtq (Cod_Prd, Qtd_SldGer, Qtd_SldSec, Qtd_SldPrp, Qtd_DvdSec)
     VALUES (pCod_Prd, 0, 0, 0, 0)
@@ -116,7 +118,12 @@ BEGIN
         ON CONFLICT (Cod_Pro, Cod_Prd) DO UPDATE SET Qtd_Sld = COALESCE(T.Qtd_Sld, 0) + pQde_Mov;
     END IF;
 
-    UPDATE dbo.TbSaldoEtq E SET Qtd_SldGer = vGer, Qtd_SldSec = vSec, Qtd_SldPrp = vPrp
+    UPDATE dbo.TbSaldoEtq E
+       SET Qtd_SldGer = vGer, Qtd_SldSec = vSec, Qtd_SldPrp = vPrp,
+           Qtd_DvdSec = CASE WHEN vTip <> 'T' THEN E.Qtd_DvdSec
+                             WHEN vSai = 'S' AND vEnt = 'P' THEN COALESCE(E.Qtd_DvdSec, 0) + pQde_Mov
+                             WHEN vSai = 'P' AND vEnt = 'S' THEN greatest(COALESCE(E.Qtd_DvdSec, 0) - pQde_Mov, 0)
+                             ELSE E.Qtd_DvdSec END
      WHERE E.Cod_Prd = pCod_Prd;
 
     IF vTip = 'T' THEN
@@ -136,3 +143,5 @@ BEGIN
     END IF;
 END
 $$;
+REVOKE EXECUTE ON FUNCTION dbo.SpUpdMovEtq(varchar, varchar, varchar, varchar, integer, integer, integer, integer,
+                                         integer, integer, timestamp, numeric, varchar, varchar) FROM PUBLIC, "Usuarios";

@@ -1,0 +1,81 @@
+#include "collection/GeracaoRemessa.h"
+
+#include "collection/ArquivoRemessa.h"
+#include "collection/TDMTolbrin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace tolbrin {
+
+namespace {
+
+// The file is written whole to a temporary file beside its final name and put on the disk.
+void gravaTemporario(QTemporaryFile& temporario, const QByteArray& conteudo)
+{
+    if (!temporario.open())
+        throw db::DbError(QStringLiteral("Não foi possível criar o arquivo da remessa em %1: %2")
+                              .arg(QFileInfo(temporario.fileTemplate()).absolutePath(), temporario.errorString()));
+    if (temporario.write(conteudo) != conteudo.size() || !temporario.flush() || ::fsync(temporario.handle()) != 0)
+        throw db::DbError(QStringLiteral("Não foi possível gravar o arquivo da remessa %1: %2")
+                              .arg(temporario.fileName(), temporario.errorString()));
+    temporario.close();
+}
+
+// Gives the temporary file its name without ever replacing a file of that name.
+void renomeia(const QString& temporario, const QString& final, int lote)
+{
+    const QByteArray de = QFile::encodeName(temporario);
+    const QByteArray para = QFile::encodeName(final);
+    if (::link(de.constData(), para.constData()) == 0) {
+        ::unlink(de.constData());
+        return;
+    }
+    throw ErroRenomeacao(QStringLiteral("O lote %1 foi registrado, mas o arquivo não pôde receber o nome %2 (%3).\n"
+                                        "O arquivo da remessa está em %4.")
+                             .arg(lote)
+                             .arg(final, QString::fromLocal8Bit(std::strerror(errno)), temporario));
+}
+
+}  // namespace
+
+QString PastaRemessa(const QString& armazenada)
+{
+    return armazenada.endsWith('/') ? armazenada : armazenada + '/';
+}
+
+ResultadoRemessa GeraRemessa(db::Connection& c, QDate inicio, QDate fim)
+{
+    TDMTolbrin dm(c);
+    ResultadoRemessa r;
+    std::unique_ptr<QTemporaryFile> temporario;
+    {
+        db::Transaction transacao(c);
+        r.lote = dm.ObtemSequenciaCobranca("CodSeqRem");
+        const QList<TituloRemessa> titulos = dm.GeraRemCobBco(r.lote, inicio, fim);
+        db::Query dia = ExecutaSQL(c, "SELECT current_date, count(*) FROM TbRemBco WHERE DatRem = current_date");
+        dia.first();
+        const QDate hoje = dia.value(0).asDate();
+        QString pasta;
+        const ContaCobranca conta = dm.LeContaCobranca(&pasta);
+        pasta = PastaRemessa(pasta);
+        r.arquivo = pasta + NomeArquivoRemessa(hoje, dia.value(1).asInt());
+        if (QFileInfo::exists(r.arquivo))
+            throw db::DbError(QStringLiteral("O arquivo %1 já existe: a remessa não foi gerada.").arg(r.arquivo));
+        const QByteArray conteudo = GeraArquivoRemessa(conta, r.lote, hoje, titulos);
+        temporario = std::make_unique<QTemporaryFile>(r.arquivo + ".XXXXXX");
+        gravaTemporario(*temporario, conteudo);
+        r.titulos = titulos.size();
+        transacao.commit();
+    }
+    temporario->setAutoRemove(false);
+    renomeia(temporario->fileName(), r.arquivo, r.lote);
+    return r;
+}
+
+}  // namespace tolbrin

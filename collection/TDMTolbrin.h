@@ -1,0 +1,46 @@
+#pragma once
+
+#include "collection/ArquivoRemessa.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace tolbrin {
+
+using Parametros = QList<QPair<QString, QVariant>>;
+
+// Runs one of the program's statements with its values bound apart from the text. With the setting
+// "Tolbrin/LogSQL" on, the statement's text (its placeholders, never the values) is written to the user's
+// log in the data folder (owner-only): a copy of the last statement the program ran.
+db::Query ExecutaSQL(db::Connection& c, const QString& sql, const Parametros& parametros = {});
+// The debug log of the connection's user.
+QString ArquivoLogSQL(const db::Connection& c);
+
+// "123" in 6 gives "000123"; a longer text keeps its rightmost n characters; an empty one gives n zeros.
+QString ZerosEsquerda(const QString& texto, int n);
+
+// The program's shared statements and server calls, on the user's connection.
+class TDMTolbrin {
+public:
+    explicit TDMTolbrin(db::Connection& c) : c_(c) {}
+
+    // The next number of a collection sequence (SpCalculaSequencia with "N").
+    int ObtemSequenciaCobranca(const QString& nome);
+    // The user's open cash book in the branch, -1 when none.
+    int ObtemBcxAberto(int codUsu, const QString& sglUni);
+    // Batch lote of the interval (SpGeraRemCobBco): marks its titles and returns them in key order.
+    QList<TituloRemessa> GeraRemCobBco(int lote, QDate inicio, QDate fim);
+    // The branch's collection account and remittance folder.
+    ContaCobranca LeContaCobranca(QString* pastaRemessa);
+    // Saves the initial register's folders and bank fee (SpGrvCadIniCobranca).
+    void GravaCadastroInicial(const QString& pastaRemessa, const QString& pastaRetorno, db::Money tarifa);
+
+private:
+    db::Connection& c_;
+};
+
+}  // namespace tolbrin

@@ -1,0 +1,9 @@
+#include "collection/Tolbrin.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    return tolbrin::ExecutaTolbrin();
+}

@@ -1,0 +1,9 @@
+#include "labels/ImpressaoSirnel.h"
+
+#include "platform/report/Output.h"
+
+void Imprime(const report::PageModel& paginas, QWidget* pai)
+{
+    report::preview(paginas, pai);
+    report::printWithDialog(paginas, pai);
+}

@@ -1,0 +1,9 @@
+#include "manager/Paxtor.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return ExecutaPaxtor();
+}

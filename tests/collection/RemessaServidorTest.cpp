@@ -1,0 +1,121 @@
+#include "collection/TDMTolbrin.h"
+#include "tests/collection/CobrancaFixture.h"
+
+namespace {
+const QString kNadaParaEnviar =
+    "Não existe alunos para esta remessa ou \r\nnão há alunos assinalados para receber boleta bancária";
+
+QString primeiraLinha(const db::DbError& e) { return e.message().section("ERROR:", -1).section("\nCONTEXT", 0, 0).trimmed(); }
+}  // namespace
+
+// Each exclusion of the generation beside two students who are sent: the interval holds instalments 2 and 3.
+class RemessaServidorTest : public CobrancaTest {
+protected:
+    void SetUp() override
+    {
+        CobrancaTest::SetUp();
+        aluno(10, "ANA");
+        aluno(11, "BETO", "12345-678");
+        aluno(12, "CAIO");
+        sql("UPDATE TbAlunos SET Flg_Cob = 'N' WHERE Cod_Alu = 12");
+        aluno(13, "DORA");
+        sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 13 AND Num_Par = 2");
+        sql("UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 13 AND Num_Par = 3");
+        aluno(14, "EDU");
+        sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 14");
+        // A credit larger than instalment 2, the level's first open one once 1 is paid: nothing to collect there.
+        aluno(15, "FABI");
+        sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 15 AND Num_Par = 1");
+        sql("INSERT INTO TbSaldoDebCre (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Flg_DebCre, Per_DebCreAcu) "
+            "VALUES ('2026/3', 15, 1, 1, 'C', 30)");
+        aluno(16, "GIL");
+        sql("UPDATE TbMatricula SET Via_HE = 'S' WHERE Cod_Alu = 16");
+        aluno(17, "HELO");
+        sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 17");
+        aluno(18, "IVO");
+        sql("UPDATE TbFF SET CodSeqRem = 77 WHERE Cod_Alu = 18 AND Num_Par = 2");
+        sql("UPDATE TbFF SET Flg_TarCob = NULL, Flg_Mul = 'N' WHERE Cod_Alu = 18");
+        aluno(19, "JU", "24000-000", QString(41, 'R'));
+        sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 10 AND Num_Par = 3");
+    }
+
+    // The batch's rows as "aluno/parcela doc+digit value fee balance fine".
+    QString gera(db::Connection& c, int lote)
+    {
+        QStringList linhas;
+        for (const tolbrin::TituloRemessa& t : tolbrin::TDMTolbrin(c).GeraRemCobBco(lote, inicio(), fim()))
+            linhas << QStringLiteral("%1/%2 %3%4 %5 %6 %7%8 %9")
+                          .arg(t.Cod_Alu)
+                          .arg(t.Num_Par)
+                          .arg(t.NNumDoc, t.DigNNumBco, t.Vlr_APagar.toString(), t.VlrTarCob.toString())
+                          .arg(t.Per_DebCreAcu)
+                          .arg(t.Flg_DebCre, t.Multa.toString());
+        return linhas.join(" | ");
+    }
+    QDate inicio() { return QDate::fromString(um("SELECT current_date + 1"), Qt::ISODate); }
+    QDate fim() { return QDate::fromString(um("SELECT current_date + 65"), Qt::ISODate); }
+};
+
+TEST_F(RemessaServidorTest, OnlyTheEligibleAreMarkedNumberedAndPricedAndTheReportListsTheBadAddresses)
+{
+    db::Query relatorio(comoGerador(), "SELECT Cod_Alu FROM FnAlunosEnderecoIncorreto(:i, :f)");
+    relatorio.bind("i", inicio()).bind("f", fim()).exec();
+    QStringList listados;
+    while (relatorio.next())
+        listados << relatorio.value(0).asString();
+    EXPECT_EQ(listados, (QStringList{"11", "11", "19", "19"}));
+
+    db::Query contagem(comoGerador(), "SELECT count(*) FROM FnTitulosRemessa(:i, :f)");
+    contagem.bind("i", inicio()).bind("f", fim()).exec();
+    contagem.first();
+    EXPECT_EQ(contagem.value(0).asInt(), 4);
+
+    const QString antes = um("SELECT count(*) FROM TbFF WHERE CodSeqRem IS NOT NULL");
+    EXPECT_EQ(gera(comoGerador(), 5),
+              "10/2 00000000011 250.00 2.50 0 5.00 | 10/3 0000000002P 225.00 2.50 0 4.50 | "
+              "15/3 00000000038 250.00 2.50 30C 5.00 | 18/3 00000000046 250.00 0.00 0 0.00");
+    EXPECT_EQ(antes, "1");
+    // Instalment 18/2 keeps the earlier batch 77 it had.
+    EXPECT_EQ(marcas(), "10/2:5:0000000001:00000000001:1 10/3:5:0000000002:00000000002:P 15/3:5:0000000003:00000000003:8 "
+                        "18/3:5:0000000004:00000000004:6");
+    EXPECT_EQ(um("SELECT CodSeqRem FROM TbFF WHERE Cod_Alu = 18 AND Num_Par = 2"), "77");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || '/' || Num_Par || ' ' || Vlr_Par || ' ' || VlrTarCob || ' ' || "
+                 "coalesce(Vlr_DebCre::text, '-') || coalesce(Flg_DebCre, '-'), ' | ' ORDER BY Cod_Alu, Num_Par) "
+                 "FROM TbFF WHERE CodSeqRem = 5"),
+              "10/2 250.00 2.50 0.00- | 10/3 250.00 2.50 0.00- | 15/3 250.00 2.50 0.00- | 18/3 250.00 0.00 0.00-");
+    EXPECT_EQ(um("SELECT CodSeqRem || ' ' || (DatRem = current_date) || ' ' || (Cod_Usu = (SELECT Cod_Usu FROM TbUsuarios "
+                 "WHERE Nom_Usu = '" + gerador() + "')) FROM TbRemBco"),
+              "5 true true");
+
+    try {
+        gera(comoGerador(), 6);
+        ADD_FAILURE() << "a second batch of the same interval";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(primeiraLinha(e), kNadaParaEnviar);
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "1");
+}
+
+TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannotWriteTheMarks)
+{
+    const QString semDireito = criaUsuario("SEMREM", "SEM123", {"MnuConsultarRem"});
+    try {
+        gera(sessao(semDireito), 5);
+        ADD_FAILURE() << "generated without the right";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+        EXPECT_EQ(primeiraLinha(e), "Usuário sem permissão para gerar remessa de cobrança.");
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE CodSeqRem IS NOT NULL"), "1");
+
+    for (const char* coluna : {"CodSeqRem", "NNumBco", "DigNNumBco", "NNumDoc", "CodSeqRet"}) {
+        try {
+            comoGerador().execute(QStringLiteral("UPDATE TbFF SET %1 = NULL WHERE Cod_Alu = 18").arg(coluna));
+            ADD_FAILURE() << coluna;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), "42501") << coluna;
+        }
+    }
+    EXPECT_THROW(comoGerador().execute("INSERT INTO TbRemBco (CodSeqRem, DatRem) VALUES (9, current_date)"), db::DbError);
+}
