@@ -8,6 +8,11 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <optional>
+
+namespace db {
+class Query;
+}
 
 // The attendance sheet of a class as the server keeps it: its students, its lesson days with their lesson counts
 // and the absences, read in three statements; and the day's writes, each one server function.
@@ -47,12 +52,28 @@ struct Ficha {
     QString Marcas(int codAlu, const Dia& dia) const;
 };
 
+// The class key bound to :Num_Per, :Cod_Cur, :Num_Niv and :Num_Tur, and the condition on them.
+db::Query& BindTurma(db::Query& q, const Turma& t);
+extern const char* const kFiltroTurma;
+
 // The lesson of the day a stored absence belongs to, by its hour: 14 the second, 16 the third, else the first.
 int AulaDaHora(int hora);
 
 // The statuses the sheet lists: with the computerised sheet ("S") the enrolled only, else also the locked and
 // the transferred.
 QStringList SituacoesListadas(const QString& flgFch);
+
+// wwQryTurFch: a regular or revision class with its teacher, days, times and room.
+struct Cabecalho {
+    QString sglTur;
+    int codPro = 0;
+    QString nomHor;
+    QString flgDiaAul;
+    QString numSal;
+    QString strHor;  // "hh:mm/hh:mm"
+};
+// Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
+std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
 
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch);
 

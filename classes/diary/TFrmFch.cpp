@@ -1,15 +1,15 @@
 #include "classes/diary/TFrmFch.h"
 
+#include "classes/diary/Componentes.h"
 #include "classes/diary/TFrmDigAulas.h"
+#include "classes/diary/TFrmOpeFpa.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/data/ServicoFCE.h"
 #include "core/kit/MensagensErro.h"
-#include "core/kit/TFrmConTurma.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
-#include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -42,29 +42,6 @@ QString tituloData(const QDate& d)
 }
 
 QString nota(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
-
-QTableWidgetItem* celula(const QString& texto, Qt::Alignment alinhamento)
-{
-    auto* i = new QTableWidgetItem(texto);
-    i->setTextAlignment(alinhamento | Qt::AlignVCenter);
-    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return i;
-}
-
-QLineEdit* campoLeitura(QWidget* pai, const QString& nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
 
 }  // namespace
 
@@ -102,12 +79,12 @@ void TFrmFch::MontaTela()
     auto* topo = new QGridLayout;
     cbxPeriodo = new QComboBox(this);
     cbxPeriodo->setObjectName(QStringLiteral("cbxPeriodo"));
-    wwDlcTurma = campoLeitura(this, QStringLiteral("wwDlcTurma"));
-    BtnTurma = botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
-    EdtProfessor = campoLeitura(this, QStringLiteral("EdtProfessor"));
-    EdtDias = campoLeitura(this, QStringLiteral("EdtDias"));
-    EdtHorario = campoLeitura(this, QStringLiteral("EdtHorario"));
-    EdtSala = campoLeitura(this, QStringLiteral("EdtSala"));
+    wwDlcTurma = diario::CampoLeitura(this, QStringLiteral("wwDlcTurma"));
+    BtnTurma = diario::Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
+    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    EdtDias = diario::CampoLeitura(this, QStringLiteral("EdtDias"));
+    EdtHorario = diario::CampoLeitura(this, QStringLiteral("EdtHorario"));
+    EdtSala = diario::CampoLeitura(this, QStringLiteral("EdtSala"));
     const QList<QPair<QString, QWidget*>> cabecalho = {
         {"Período :", cbxPeriodo}, {"Turma :", wwDlcTurma}, {"", BtnTurma}, {"Professor :", EdtProfessor},
         {"Dias :", EdtDias},       {"Horário :", EdtHorario}, {"Sala :", EdtSala}};
@@ -127,7 +104,7 @@ void TFrmFch::MontaTela()
     wwDbDatAul->setInputMask(QStringLiteral("99/99/9999"));
     wwDbDatAul->hide();
     data->addWidget(wwDbDatAul);
-    pnlConfirmaData = botao(this, QStringLiteral("pnlConfirmaData"), QStringLiteral("CONFIRMA DATA"));
+    pnlConfirmaData = diario::Botao(this, QStringLiteral("pnlConfirmaData"), QStringLiteral("CONFIRMA DATA"));
     data->addWidget(pnlConfirmaData);
     lblinfTela = new QLabel(QStringLiteral("Clique somente nas FALTAS dos alunos e depois em LANÇAR PRESENÇAS."), this);
     lblinfTela->setObjectName(QStringLiteral("lblinfTela"));
@@ -153,27 +130,27 @@ void TFrmFch::MontaTela()
         c->setObjectName(QStringLiteral("cbAula%1").arg(n++));
         pf->addWidget(c);
     }
-    BtnOkFaltas = botao(pnlFaltas, QStringLiteral("BtnOkFaltas"), QStringLiteral("OK"));
-    BtnCancFaltas = botao(pnlFaltas, QStringLiteral("BtnCancFaltas"), QStringLiteral("Cancelar"));
+    BtnOkFaltas = diario::Botao(pnlFaltas, QStringLiteral("BtnOkFaltas"), QStringLiteral("OK"));
+    BtnCancFaltas = diario::Botao(pnlFaltas, QStringLiteral("BtnCancFaltas"), QStringLiteral("Cancelar"));
     pf->addWidget(BtnOkFaltas);
     pf->addWidget(BtnCancFaltas);
     pnlFaltas->hide();
     l->addWidget(pnlFaltas);
 
     auto* botoes = new QHBoxLayout;
-    BtnLancar = botao(this, QStringLiteral("BtnLancar"), QStringLiteral("LANÇAR PRESENÇAS"));
-    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
-    btnImprimir = botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnCancelar = botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    btnOpeFPA = botao(this, QStringLiteral("btnOpeFPA"), QStringLiteral("OPERAR &FPA"));
-    btnFCE = botao(this, QStringLiteral("btnFCE"), QStringLiteral("FC&E"));
-    btnRitPro = botao(this, QStringLiteral("btnRitPro"), QStringLiteral("&RIT DO PROFESSOR"));
-    btnLancConc = botao(this, QStringLiteral("btnLancConc"), QStringLiteral("&LANÇAR CONCEITO"));
+    BtnLancar = diario::Botao(this, QStringLiteral("BtnLancar"), QStringLiteral("LANÇAR PRESENÇAS"));
+    BtnExcluir = diario::Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
+    btnImprimir = diario::Botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnCancelar = diario::Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
+    btnOpeFPA = diario::Botao(this, QStringLiteral("btnOpeFPA"), QStringLiteral("OPERAR &FPA"));
+    btnFCE = diario::Botao(this, QStringLiteral("btnFCE"), QStringLiteral("FC&E"));
+    btnRitPro = diario::Botao(this, QStringLiteral("btnRitPro"), QStringLiteral("&RIT DO PROFESSOR"));
+    btnLancConc = diario::Botao(this, QStringLiteral("btnLancConc"), QStringLiteral("&LANÇAR CONCEITO"));
     for (QPushButton* b : {BtnLancar, BtnExcluir, btnImprimir, BtnCancelar, btnOpeFPA, btnFCE, btnRitPro, btnLancConc})
         botoes->addWidget(b);
     l->addLayout(botoes);
-    // The printout, the programme, the teacher's report and the concepts open from here once they are built.
-    for (QPushButton* b : {btnImprimir, btnOpeFPA, btnRitPro, btnLancConc})
+    // The printout, the teacher's report and the concepts open from here once they are built.
+    for (QPushButton* b : {btnImprimir, btnRitPro, btnLancConc})
         b->setEnabled(false);
     btnFCE->setEnabled(bool(ServicoFCE::instance().AbreTurma));
 
@@ -194,6 +171,13 @@ void TFrmFch::MontaTela()
     connect(BtnLancar, &QPushButton::clicked, this, &TFrmFch::BtnLancarClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmFch::BtnExcluirClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFrmFch::BtnCancelarClick);
+    connect(btnOpeFPA, &QPushButton::clicked, this, [this] {
+        fch::Turma t = turma_;
+        t.numPer = PeriodoArmazenado();
+        if (!temTurma_)
+            t = {t.numPer, 0, 0, 0};
+        TFrmOpeFpa::CreateTurma(parentWidget(), t)->show();
+    });
     connect(btnFCE, &QPushButton::clicked, this, [this] {
         if (temTurma_)
             ServicoFCE::instance().AbreTurma(parentWidget(), turma_.numPer, turma_.codCur, turma_.numNiv, turma_.numTur);
@@ -206,15 +190,8 @@ QString TFrmFch::PeriodoArmazenado() const { return ConvertePeriodo(cbxPeriodo->
 
 void TFrmFch::PesquisaTurma()
 {
-    TFrmConTurma pesquisa(this);
-    pesquisa.Periodo = PeriodoArmazenado();
-    pesquisa.TiposCurso = 3;
-    pesquisa.TravaTiposCurso = true;
-    if (filtraAlu_)
-        pesquisa.CodAlu = codAlu_;
-    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
-        return;
-    CarregaTurma({PeriodoArmazenado(), pesquisa.CodCur, pesquisa.NumNiv, pesquisa.NumTur});
+    if (const std::optional<fch::Turma> t = diario::EscolheTurma(this, PeriodoArmazenado(), filtraAlu_ ? codAlu_ : 0))
+        CarregaTurma(*t);
 }
 
 // One class key throughout: the same course, level and number in the period chosen, or no class.
@@ -240,29 +217,19 @@ void TFrmFch::PeriodoEscolhido()
     EstadoTurma();
 }
 
-// wwQryTurFch: the class of the period with its teacher, days, times and room; with the student filter only a
-// class he is enrolled in.
 bool TFrmFch::LeCabecalho(const QString& numPer)
 {
-    db::Query q(App::instance().DtbRADEZE(),
-                QStringLiteral(
-                    "SELECT N.Sgl_Niv || '.' || T.Num_Tur, P.Nom_Hor, T.Flg_DiaAul, T.Num_Sal, "
-                    "to_char(T.Hor_Ini, 'HH24:MI') || '/' || to_char(T.Hor_Fim, 'HH24:MI') "
-                    "FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
-                    "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur AND C.Tip_Cur IN ('R', 'V') "
-                    "LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro "
-                    "WHERE T.Num_Per = :Num_Per AND T.Cod_Cur = :Cod_Cur AND T.Num_Niv = :Num_Niv AND T.Num_Tur = :Num_Tur "
-                    "AND (NOT CAST(:FiltraAlu AS boolean) OR EXISTS (SELECT 1 FROM TbMatricula M WHERE M.Num_Per = T.Num_Per "
-                    "AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = :Cod_Alu))"));
-    q.bind("Num_Per", numPer).bind("Cod_Cur", turma_.codCur).bind("Num_Niv", turma_.numNiv).bind("Num_Tur", turma_.numTur);
-    q.bind("FiltraAlu", filtraAlu_).bind("Cod_Alu", codAlu_).exec();
-    if (!q.first())
+    fch::Turma t = turma_;
+    t.numPer = numPer;
+    const std::optional<fch::Cabecalho> c =
+        fch::LeCabecalho(App::instance().DtbRADEZE(), t, filtraAlu_ ? codAlu_ : 0);
+    if (!c)
         return false;
-    wwDlcTurma->setText(q.value(0).asString());
-    EdtProfessor->setText(q.value(1).asString());
-    EdtDias->setText(DiasAulaParaTexto(q.value(2).asString()));
-    EdtSala->setText(q.value(3).asString());
-    EdtHorario->setText(q.value(4).asString());
+    wwDlcTurma->setText(c->sglTur);
+    EdtProfessor->setText(c->nomHor);
+    EdtDias->setText(DiasAulaParaTexto(c->flgDiaAul));
+    EdtSala->setText(c->numSal);
+    EdtHorario->setText(c->strHor);
     return true;
 }
 
@@ -324,16 +291,16 @@ void TFrmFch::MontaGrade()
         QString nome = a.nome;
         if (flgFch_ != "S" && a.flgMat != "MP")
             nome += '(' + a.flgMat + ')';
-        sgFch->setItem(r, 0, celula(QString::number(r + 1), Qt::AlignRight));
-        sgFch->setItem(r, 1, celula(QString::number(a.codAlu), Qt::AlignRight));
-        sgFch->setItem(r, 2, celula(nome, Qt::AlignLeft));
-        sgFch->setItem(r, 3, celula(nota(a.notMPO), Qt::AlignRight));
-        sgFch->setItem(r, 4, celula(nota(a.notMPE), Qt::AlignRight));
-        sgFch->setItem(r, kColFaltas, celula(a.numFal.toString(), Qt::AlignRight));
+        sgFch->setItem(r, 0, diario::Celula(QString::number(r + 1), Qt::AlignRight));
+        sgFch->setItem(r, 1, diario::Celula(QString::number(a.codAlu), Qt::AlignRight));
+        sgFch->setItem(r, 2, diario::Celula(nome, Qt::AlignLeft));
+        sgFch->setItem(r, 3, diario::Celula(nota(a.notMPO), Qt::AlignRight));
+        sgFch->setItem(r, 4, diario::Celula(nota(a.notMPE), Qt::AlignRight));
+        sgFch->setItem(r, kColFaltas, diario::Celula(a.numFal.toString(), Qt::AlignRight));
         for (int c = 0; c < dias.size(); ++c) {
             const QString marcas = kFixas + c == colEdicao_ ? QString(aulasNovo_, QLatin1Char(' '))
                                                             : ficha_.Marcas(a.codAlu, dias.at(c));
-            auto* i = celula(marcas, Qt::AlignHCenter);
+            auto* i = diario::Celula(marcas, Qt::AlignHCenter);
             i->setForeground(marcas.trimmed() == QString(marcas.trimmed().size(), 'F') && marcas.contains('F')
                                  ? Qt::red
                                  : Qt::blue);

@@ -1,0 +1,47 @@
+#include "classes/diary/Componentes.h"
+
+#include "core/kit/TFrmConTurma.h"
+#include "platform/ui/Prompts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+namespace diario {
+
+QLineEdit* CampoLeitura(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setReadOnly(true);
+    return e;
+}
+
+QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* b = new QPushButton(texto, pai);
+    b->setObjectName(nome);
+    return b;
+}
+
+QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento)
+{
+    auto* i = new QTableWidgetItem(texto);
+    i->setTextAlignment(alinhamento | Qt::AlignVCenter);
+    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return i;
+}
+
+std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu)
+{
+    TFrmConTurma pesquisa(pai);
+    pesquisa.Periodo = periodo;
+    pesquisa.TiposCurso = 3;
+    pesquisa.TravaTiposCurso = true;
+    pesquisa.CodAlu = codAlu;
+    if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)
+        return std::nullopt;
+    return fch::Turma{periodo, pesquisa.CodCur, pesquisa.NumNiv, pesquisa.NumTur};
+}
+
+}  // namespace diario

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "classes/diary/FichaChamada.h"
+
+#include <QString>
+#include <optional>
+#include <Qt>
+
+class QLineEdit;
+class QPushButton;
+class QTableWidgetItem;
+class QWidget;
+
+// The small controls the diary's screens build alike.
+namespace diario {
+
+QLineEdit* CampoLeitura(QWidget* pai, const QString& nome);
+QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto);
+// A read-only grid cell.
+QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft);
+
+// "PESQUISAR TURMAS" on the period (stored form), regular and revision classes only; with a student, only his.
+std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu = 0);
+
+}  // namespace diario
