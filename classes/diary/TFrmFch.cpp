@@ -3,6 +3,7 @@
 #include "classes/diary/Componentes.h"
 #include "classes/diary/TFrmDigAulas.h"
 #include "classes/diary/TFrmOpeFpa.h"
+#include "classes/diary/TFrmRitPro.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/data/ServicoFCE.h"
@@ -149,8 +150,8 @@ void TFrmFch::MontaTela()
     for (QPushButton* b : {BtnLancar, BtnExcluir, btnImprimir, BtnCancelar, btnOpeFPA, btnFCE, btnRitPro, btnLancConc})
         botoes->addWidget(b);
     l->addLayout(botoes);
-    // The printout, the teacher's report and the concepts open from here once they are built.
-    for (QPushButton* b : {btnImprimir, btnRitPro, btnLancConc})
+    // The printout and the concepts open from here once they are built.
+    for (QPushButton* b : {btnImprimir, btnLancConc})
         b->setEnabled(false);
     btnFCE->setEnabled(bool(ServicoFCE::instance().AbreTurma));
 
@@ -177,6 +178,12 @@ void TFrmFch::MontaTela()
         if (!temTurma_)
             t = {t.numPer, 0, 0, 0};
         TFrmOpeFpa::CreateTurma(parentWidget(), t)->show();
+    });
+    connect(btnRitPro, &QPushButton::clicked, this, [this] {
+        if (temTurma_)
+            TFrmRitPro::CreateTurma(parentWidget(), turma_, codPro_, EdtProfessor->text())->show();
+        else
+            (new TFrmRitPro(parentWidget()))->show();
     });
     connect(btnFCE, &QPushButton::clicked, this, [this] {
         if (temTurma_)
@@ -225,6 +232,7 @@ bool TFrmFch::LeCabecalho(const QString& numPer)
         fch::LeCabecalho(App::instance().DtbRADEZE(), t, filtraAlu_ ? codAlu_ : 0);
     if (!c)
         return false;
+    codPro_ = c->codPro;
     wwDlcTurma->setText(c->sglTur);
     EdtProfessor->setText(c->nomHor);
     EdtDias->setText(DiasAulaParaTexto(c->flgDiaAul));

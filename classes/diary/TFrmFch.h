@@ -78,6 +78,7 @@ private:
 
     fch::Turma turma_;
     bool temTurma_ = false;
+    int codPro_ = 0;
     bool filtraAlu_ = false;
     int codAlu_ = 0;
     QString flgFch_;

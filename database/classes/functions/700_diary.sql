@@ -373,3 +373,33 @@ BEGIN
     RETURN vLinhas;
 END
 $$;
+
+-- A teacher's irregularity on a student of the class, dated today, numbered from the counter "COD_RIT" in the
+-- same transaction. Returns its number.
+DROP FUNCTION IF EXISTS dbo.SpInsRitPro(varchar, integer, integer, integer, integer, varchar, varchar);
+CREATE FUNCTION dbo.SpInsRitPro(Num_Per varchar, Cod_Cur integer, Num_Niv integer, Num_Tur integer, Cod_Alu integer,
+                                Dsc_Irg varchar, Num_LicAtr varchar)
+RETURNS integer
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vCodRit integer;
+BEGIN
+    PERFORM ExigeUsuarioAtivo();
+    IF btrim(coalesce(Dsc_Irg, '')) = '' THEN
+        RAISE EXCEPTION 'Informe a irregularidade.';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM TbMatricula M
+                    WHERE M.Num_Per = SpInsRitPro.Num_Per AND M.Cod_Cur = SpInsRitPro.Cod_Cur
+                      AND M.Num_Niv = SpInsRitPro.Num_Niv AND M.Num_Tur = SpInsRitPro.Num_Tur
+                      AND M.Cod_Alu = SpInsRitPro.Cod_Alu) THEN
+        RAISE EXCEPTION 'Informe um aluno da turma.';
+    END IF;
+    vCodRit := FnProximaSequencia('COD_RIT');
+    INSERT INTO TbRit (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Irg, Cod_RIT, Dsc_Irg, Num_LicAtr)
+    VALUES (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, current_date, vCodRit, Dsc_Irg,
+            nullif(upper(btrim(Num_LicAtr)), ''));
+    RETURN vCodRit;
+END
+$$;
