@@ -1,9 +1,13 @@
 #include "classes/diary/Componentes.h"
 
+#include "core/data/Periodos.h"
 #include "core/kit/TFrmConTurma.h"
 #include "platform/ui/Prompts.h"
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTableWidgetItem>
 
@@ -30,6 +34,22 @@ QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento)
     i->setTextAlignment(alinhamento | Qt::AlignVCenter);
     i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return i;
+}
+
+void PreparaGrade(QTableWidget* grade)
+{
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
+    grade->resizeColumnsToContents();
+}
+
+void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depois)
+{
+    const QSignalBlocker b(combo);
+    PreenchePeriodos(periodo, combo, 1, antes, depois);
+    SelecionaItemCombo(combo, ConvertePeriodo(periodo, 1));
 }
 
 std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu)

@@ -6,8 +6,10 @@
 #include <optional>
 #include <Qt>
 
+class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
 
@@ -18,6 +20,11 @@ QLineEdit* CampoLeitura(QWidget* pai, const QString& nome);
 QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto);
 // A read-only grid cell.
 QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft);
+
+// A list grid: whole rows, one at a time, read-only, columns as wide as their titles.
+void PreparaGrade(QTableWidget* grade);
+// The period combo filled around the period (stored form) with it chosen, without signalling the change.
+void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depois);
 
 // "PESQUISAR TURMAS" on the period (stored form), regular and revision classes only; with a student, only his.
 std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu = 0);

@@ -55,9 +55,7 @@ TFrmFch::TFrmFch(QWidget* parent) : QWidget(parent)
     flgFch_ = s.Flg_Fch.trimmed();
     MontaTela();
     hoje_ = ObtemDataServidor();
-    const QSignalBlocker b(cbxPeriodo);
-    PreenchePeriodos(s.Num_PerAtu, cbxPeriodo, 1, 2, 2);
-    SelecionaItemCombo(cbxPeriodo, ConvertePeriodo(s.Num_PerAtu, 1));
+    diario::MostraPeriodo(cbxPeriodo, s.Num_PerAtu, 2, 2);
     EstadoTurma();
 }
 
@@ -68,9 +66,7 @@ TFrmFch* TFrmFch::CreateTurma(QWidget* owner, Qt::WindowFlags estilo, const QStr
     f->setWindowFlags(estilo);
     f->filtraAlu_ = filtraAlu;
     f->codAlu_ = codAlu;
-    const QSignalBlocker b(f->cbxPeriodo);
-    PreenchePeriodos(numPer, f->cbxPeriodo, 1, antes, depois);
-    SelecionaItemCombo(f->cbxPeriodo, ConvertePeriodo(numPer, 1));
+    diario::MostraPeriodo(f->cbxPeriodo, numPer, antes, depois);
     return f;
 }
 

@@ -121,17 +121,14 @@ TFrmOpeFpa::TFrmOpeFpa(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("OPERAR FPA"));
     MontaTela();
-    const QString atual = App::instance().session().Num_PerAtu;
-    PreenchePeriodos(atual, cbxPeriodo, 1, 1, 2);
-    SelecionaItemCombo(cbxPeriodo, ConvertePeriodo(atual, 1));
+    diario::MostraPeriodo(cbxPeriodo, App::instance().session().Num_PerAtu, 1, 2);
     AjustaBotoes();
 }
 
 TFrmOpeFpa* TFrmOpeFpa::CreateTurma(QWidget* owner, const fch::Turma& turma)
 {
     auto* f = new TFrmOpeFpa(owner);
-    PreenchePeriodos(turma.numPer, f->cbxPeriodo, 1, 1, 2);
-    SelecionaItemCombo(f->cbxPeriodo, ConvertePeriodo(turma.numPer, 1));
+    diario::MostraPeriodo(f->cbxPeriodo, turma.numPer, 1, 2);
     if (turma.codCur)
         f->CarregaTurma(turma);
     return f;
@@ -158,11 +155,7 @@ void TFrmOpeFpa::MontaTela()
     GrdFPA->setObjectName(QStringLiteral("GrdFPA"));
     GrdFPA->setHorizontalHeaderLabels({"Data", "Nº da Aula", "Nº da Lição", "Tipo de Atividade", "Duração",
                                        "Último Item Ensinado", "Andamento"});
-    GrdFPA->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GrdFPA->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrdFPA->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrdFPA->verticalHeader()->hide();
-    GrdFPA->resizeColumnsToContents();
+    diario::PreparaGrade(GrdFPA);
     l->addWidget(GrdFPA);
     auto* botoes = new QHBoxLayout;
     BtnNovo = diario::Botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));

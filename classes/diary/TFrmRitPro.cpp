@@ -105,21 +105,14 @@ TFrmRitPro::TFrmRitPro(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("RIT - RELATÓRIO DAS IRREGULARIDADES NA TURMA - PROFESSOR"));
     MontaTela();
-    const QString atual = App::instance().session().Num_PerAtu;
-    const QSignalBlocker b(cbxPeriodo);
-    PreenchePeriodos(atual, cbxPeriodo, 1, 1, 0);
-    SelecionaItemCombo(cbxPeriodo, ConvertePeriodo(atual, 1));
+    diario::MostraPeriodo(cbxPeriodo, App::instance().session().Num_PerAtu, 1, 0);
     CarregaTurmas();
 }
 
 TFrmRitPro* TFrmRitPro::CreateTurma(QWidget* owner, const fch::Turma& turma, int codPro, const QString& nomHor)
 {
     auto* f = new TFrmRitPro(owner);
-    {
-        const QSignalBlocker b(f->cbxPeriodo);
-        PreenchePeriodos(turma.numPer, f->cbxPeriodo, 1, 1, 0);
-        SelecionaItemCombo(f->cbxPeriodo, ConvertePeriodo(turma.numPer, 1));
-    }
+    diario::MostraPeriodo(f->cbxPeriodo, turma.numPer, 1, 0);
     f->EscolheProfessor(codPro, nomHor);
     for (int i = 0; i < f->turmas_.size(); ++i)
         if (f->turmas_.at(i).turma.codCur == turma.codCur && f->turmas_.at(i).turma.numNiv == turma.numNiv &&
@@ -158,11 +151,7 @@ void TFrmRitPro::MontaTela()
         {"Cód", "Nome do\nAluno", "Data", "Irregularidade", "Nº das\nlição(ões)\nem atraso",
          "(Uso Dir.)\nProvidência a\nser Tomada", "(Uso Dir.)\nData Prov.\na ser Tomada", "(Uso Sec.)\nProvidência\nTomada",
          "(Uso Sec.)\nData da\nProv. Tomada", "Status"});
-    DbGridRitPro->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbGridRitPro->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbGridRitPro->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbGridRitPro->verticalHeader()->hide();
-    DbGridRitPro->resizeColumnsToContents();
+    diario::PreparaGrade(DbGridRitPro);
     l->addWidget(DbGridRitPro);
     auto* botoes = new QHBoxLayout;
     BtnExcluir = diario::Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
