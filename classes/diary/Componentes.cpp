@@ -1,6 +1,7 @@
 #include "classes/diary/Componentes.h"
 
 #include "core/data/Periodos.h"
+#include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConTurma.h"
 #include "platform/ui/Prompts.h"
 
@@ -50,6 +51,21 @@ void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depo
     const QSignalBlocker b(combo);
     PreenchePeriodos(periodo, combo, 1, antes, depois);
     SelecionaItemCombo(combo, ConvertePeriodo(periodo, 1));
+}
+
+void GravaDialogo(QDialog* dialogo, const std::function<bool()>& grava)
+{
+    try {
+        if (!grava()) {
+            ui::Prompts::error(QStringLiteral("Registro não encontrado !"));
+            dialogo->reject();
+            return;
+        }
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return;
+    }
+    dialogo->accept();
 }
 
 std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu)

@@ -3,10 +3,12 @@
 #include "classes/diary/FichaChamada.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <Qt>
 
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -25,6 +27,10 @@ QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento = Qt::A
 void PreparaGrade(QTableWidget* grade);
 // The period combo filled around the period (stored form) with it chosen, without signalling the change.
 void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depois);
+
+// The save of an entry dialog: accepted when it wrote; closed with "Registro não encontrado !" when the row is
+// gone; kept open with what was typed, after the server's message, when the server refused.
+void GravaDialogo(QDialog* dialogo, const std::function<bool()>& grava);
 
 // "PESQUISAR TURMAS" on the period (stored form), regular and revision classes only; with a student, only his.
 std::optional<fch::Turma> EscolheTurma(QWidget* pai, const QString& periodo, int codAlu = 0);

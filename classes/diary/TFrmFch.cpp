@@ -2,6 +2,7 @@
 
 #include "classes/diary/Componentes.h"
 #include "classes/diary/TFrmDigAulas.h"
+#include "classes/diary/TFrmLanCon.h"
 #include "classes/diary/TFrmOpeFpa.h"
 #include "classes/diary/TFrmRitPro.h"
 #include "core/data/Datas.h"
@@ -146,9 +147,8 @@ void TFrmFch::MontaTela()
     for (QPushButton* b : {BtnLancar, BtnExcluir, btnImprimir, BtnCancelar, btnOpeFPA, btnFCE, btnRitPro, btnLancConc})
         botoes->addWidget(b);
     l->addLayout(botoes);
-    // The printout and the concepts open from here once they are built.
-    for (QPushButton* b : {btnImprimir, btnLancConc})
-        b->setEnabled(false);
+    // The printout opens from here once it is built.
+    btnImprimir->setEnabled(false);
     btnFCE->setEnabled(bool(ServicoFCE::instance().AbreTurma));
 
     connect(BtnTurma, &QPushButton::clicked, this, &TFrmFch::PesquisaTurma);
@@ -180,6 +180,12 @@ void TFrmFch::MontaTela()
             TFrmRitPro::CreateTurma(parentWidget(), turma_, codPro_, EdtProfessor->text())->show();
         else
             (new TFrmRitPro(parentWidget()))->show();
+    });
+    connect(btnLancConc, &QPushButton::clicked, this, [this] {
+        if (!temTurma_)
+            return;
+        TFrmLanCon conceitos(this, turma_);
+        ui::runModal(conceitos);
     });
     connect(btnFCE, &QPushButton::clicked, this, [this] {
         if (temTurma_)

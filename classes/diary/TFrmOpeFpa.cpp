@@ -99,20 +99,13 @@ void TFrmCadOpeFpa::BtnOkClick()
     atividade_.datAul = data.isEmpty() ? QDate() : LeData(data);
     atividade_.ultIte = EdtUltIte->text().trimmed().toUpper();
     atividade_.andamento = CbxAndamento->currentText();
-    try {
+    diario::GravaDialogo(this, [this] {
         db::Connection& c = App::instance().DtbRADEZE();
-        if (inclusao_) {
-            fpa::InsereExtra(c, turma_, atividade_);
-        } else if (!fpa::Altera(c, turma_, atividade_)) {
-            ui::Prompts::error(QStringLiteral("Registro não encontrado !"));
-            reject();
-            return;
-        }
-    } catch (const std::exception& e) {
-        erros::Mostra(e);
-        return;
-    }
-    accept();
+        if (!inclusao_)
+            return fpa::Altera(c, turma_, atividade_);
+        fpa::InsereExtra(c, turma_, atividade_);
+        return true;
+    });
 }
 
 TFrmOpeFpa::TFrmOpeFpa(QWidget* parent) : QWidget(parent)

@@ -89,14 +89,11 @@ void TFrmCadRitPro::BtnOkClick()
         ui::Prompts::error(QStringLiteral("Informe a Irregularidade."));
         return;
     }
-    try {
+    diario::GravaDialogo(this, [&] {
         codRit_ = rit::InsereDoProfessor(App::instance().DtbRADEZE(), turma_, CbxAluno->currentData().toInt(),
                                          irregularidade, EdtNumLicAtr->text());
-    } catch (const std::exception& e) {
-        erros::Mostra(e);
-        return;
-    }
-    accept();
+        return true;
+    });
 }
 
 TFrmRitPro::TFrmRitPro(QWidget* parent) : QWidget(parent)

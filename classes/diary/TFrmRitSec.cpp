@@ -161,17 +161,7 @@ void TFrmCadRitSec::BtnOkClick()
         r_.datPrvSug = {};
     if (r_.prv.isEmpty())
         r_.datPrv = {};
-    try {
-        if (!rit::GravaProvidencias(App::instance().DtbRADEZE(), r_)) {
-            ui::Prompts::error(QStringLiteral("Registro não encontrado !"));
-            reject();
-            return;
-        }
-    } catch (const std::exception& e) {
-        erros::Mostra(e);
-        return;
-    }
-    accept();
+    diario::GravaDialogo(this, [this] { return rit::GravaProvidencias(App::instance().DtbRADEZE(), r_); });
 }
 
 TFrmRitSec::TFrmRitSec(QWidget* parent) : QWidget(parent)

@@ -1,5 +1,6 @@
 #include "classes/diary/TFrmDigAulas.h"
 #include "classes/diary/TFrmFch.h"
+#include "classes/diary/TFrmLanCon.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
@@ -159,4 +160,25 @@ TEST_F(TFrmFchTest, AClassWithoutStudents)
     EXPECT_EQ(w->sgFch->rowCount(), 1);
     EXPECT_FALSE(w->cbxDatAul->isEnabled());
     EXPECT_TRUE(w->pnlConfirmaData->isHidden());
+}
+
+TEST_F(TFrmFchTest, ConceptsFromTheSheetStayOnTheStudent)
+{
+    auto w = abre();
+    sql("UPDATE TbMatricula SET Cod_Coe = 'A' WHERE Cod_Alu = 2");
+    QStringList vistos;
+    prompts.onDialog([&vistos](QDialog& d) {
+        auto& c = dynamic_cast<TFrmLanCon&>(d);
+        c.wwDBGrid1->setCurrentCell(1, 0);
+        vistos << c.wwDBGrid1->item(1, 1)->text() + ' ' + c.wwDBGrid1->item(1, 4)->text();
+        c.wwDBComboBox1->setCurrentIndex(c.wwDBComboBox1->findText("-"));
+        emit c.wwDBComboBox1->textActivated("-");
+        vistos << c.wwDBGrid1->item(c.wwDBGrid1->currentRow(), 1)->text() + ' ' +
+                      c.wwDBGrid1->item(c.wwDBGrid1->currentRow(), 4)->text();
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(w->btnLancConc, Qt::LeftButton);
+    EXPECT_EQ(vistos, (QStringList{"BETO A", "BETO -"}));
+    EXPECT_EQ(linhas("SELECT Cod_Alu, coalesce(Cod_Coe, 'vazio') FROM TbMatricula ORDER BY 1"),
+              "1 vazio | 2 - | 3 vazio | 4 vazio");
 }
