@@ -6,6 +6,8 @@
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -51,6 +53,17 @@ void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depo
     const QSignalBlocker b(combo);
     PreenchePeriodos(periodo, combo, 1, antes, depois);
     SelecionaItemCombo(combo, ConvertePeriodo(periodo, 1));
+}
+
+QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar)
+{
+    auto* botoes = new QHBoxLayout;
+    ok = Botao(dialogo, QStringLiteral("BtnOk"), QStringLiteral("&OK"));
+    cancelar = Botao(dialogo, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
+    botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
+    return botoes;
 }
 
 void GravaDialogo(QDialog* dialogo, const std::function<bool()>& grava)

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QDialog;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -27,6 +28,9 @@ QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento = Qt::A
 void PreparaGrade(QTableWidget* grade);
 // The period combo filled around the period (stored form) with it chosen, without signalling the change.
 void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depois);
+
+// "&OK" and "&CANCELAR" side by side (BtnOk, BtnCancelar); cancelling rejects the dialog.
+QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar);
 
 // The save of an entry dialog: accepted when it wrote; closed with "Registro não encontrado !" when the row is
 // gone; kept open with what was typed, after the server's message, when the server refused.

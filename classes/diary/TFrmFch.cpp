@@ -1,9 +1,11 @@
 #include "classes/diary/TFrmFch.h"
 
 #include "classes/diary/Componentes.h"
+#include "classes/diary/ImpressaoFch.h"
 #include "classes/diary/TFrmDigAulas.h"
 #include "classes/diary/TFrmLanCon.h"
 #include "classes/diary/TFrmOpeFpa.h"
+#include "classes/diary/TFrmPIFCH.h"
 #include "classes/diary/TFrmRitPro.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
@@ -12,6 +14,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -147,8 +150,6 @@ void TFrmFch::MontaTela()
     for (QPushButton* b : {BtnLancar, BtnExcluir, btnImprimir, BtnCancelar, btnOpeFPA, btnFCE, btnRitPro, btnLancConc})
         botoes->addWidget(b);
     l->addLayout(botoes);
-    // The printout opens from here once it is built.
-    btnImprimir->setEnabled(false);
     btnFCE->setEnabled(bool(ServicoFCE::instance().AbreTurma));
 
     connect(BtnTurma, &QPushButton::clicked, this, &TFrmFch::PesquisaTurma);
@@ -180,6 +181,13 @@ void TFrmFch::MontaTela()
             TFrmRitPro::CreateTurma(parentWidget(), turma_, codPro_, EdtProfessor->text())->show();
         else
             (new TFrmRitPro(parentWidget()))->show();
+    });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] {
+        TFrmPIFCH selecao(this);
+        if (ui::runModal(selecao) != QDialog::Accepted)
+            return;
+        if (const auto m = Impressao(selecao.Data()))
+            report::printWithDialog(*m, this);
     });
     connect(btnLancConc, &QPushButton::clicked, this, [this] {
         if (!temTurma_)
@@ -235,6 +243,7 @@ bool TFrmFch::LeCabecalho(const QString& numPer)
     if (!c)
         return false;
     codPro_ = c->codPro;
+    flgDiaAul_ = c->flgDiaAul;
     wwDlcTurma->setText(c->sglTur);
     EdtProfessor->setText(c->nomHor);
     EdtDias->setText(DiasAulaParaTexto(c->flgDiaAul));
@@ -329,6 +338,7 @@ void TFrmFch::EstadoTurma()
     pnlConfirmaData->setVisible(alunos);
     lblinfTela->hide();
     pnlFaltas->hide();
+    btnImprimir->setEnabled(alunos);
     BtnLancar->setEnabled(false);
     BtnExcluir->setEnabled(false);
     BtnCancelar->setEnabled(false);
@@ -504,6 +514,20 @@ void TFrmFch::BtnCancelarClick()
     LimpaDia();
     Recarrega();
     EstadoTurma();
+}
+
+std::optional<report::PageModel> TFrmFch::Impressao(const QDate& data)
+{
+    const impfch::Cabecalho cab{cbxPeriodo->currentText(), wwDlcTurma->text(), EdtProfessor->text(), EdtDias->text(),
+                                EdtHorario->text(),        EdtSala->text(),    flgDiaAul_};
+    try {
+        if (auto m = impfch::Gera(App::instance().DtbRADEZE(), turma_, cab, data, flgFch_))
+            return m;
+        ui::Prompts::error(QStringLiteral("Não há ficha de chamada para imprimir."));
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+    return std::nullopt;
 }
 
 REGISTER_SCREEN("MitOpeFCH", OpenMode::Child, TFrmFch)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/diary/FichaChamada.h"
+#include "platform/report/PageModel.h"
 
 #include <QDate>
 #include <QWidget>
@@ -34,6 +35,8 @@ public:
     void BtnLancarClick();
     void BtnExcluirClick();
     void BtnCancelarClick();
+    // The month's printout from the date; nothing, after saying so, when the class has no student to list.
+    std::optional<report::PageModel> Impressao(const QDate& data);
 
     QComboBox* cbxPeriodo;
     QLineEdit* wwDlcTurma;
@@ -82,6 +85,7 @@ private:
     bool filtraAlu_ = false;
     int codAlu_ = 0;
     QString flgFch_;
+    QString flgDiaAul_;
     fch::Ficha ficha_;
     QDate hoje_;
     QDate diaNovo_;      // the day being entered, not yet written

@@ -54,12 +54,7 @@ TFrmCadOpeFpa::TFrmCadOpeFpa(QWidget* parent, const fch::Turma& turma, const std
     f->addRow(QStringLiteral("Último Item Ensinado"), EdtUltIte);
     f->addRow(QStringLiteral("Andamento"), CbxAndamento);
     f->addRow(QStringLiteral("Nº da Lição"), EdtNumLic);
-    auto* botoes = new QHBoxLayout;
-    BtnOk = diario::Botao(this, QStringLiteral("BtnOk"), QStringLiteral("&OK"));
-    BtnCancelar = diario::Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    botoes->addWidget(BtnOk);
-    botoes->addWidget(BtnCancelar);
-    f->addRow(botoes);
+    f->addRow(diario::BotoesOkCancelar(this, BtnOk, BtnCancelar));
     for (QLineEdit* e : {EdtTipAtv, EdtUltIte})
         connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             const int p = e->cursorPosition();
@@ -67,7 +62,6 @@ TFrmCadOpeFpa::TFrmCadOpeFpa(QWidget* parent, const fch::Turma& turma, const std
             e->setCursorPosition(p);
         });
     connect(BtnOk, &QPushButton::clicked, this, &TFrmCadOpeFpa::BtnOkClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 
     EdtTipAtv->setText(atividade_.tipAtv);
     EdtDurAtv->setText(atividade_.durAtv.toString());

@@ -54,19 +54,13 @@ TFrmCadRitPro::TFrmCadRitPro(QWidget* parent, const fch::Turma& turma) : QDialog
     f->addRow(QStringLiteral("Irregularidade"), CbxIrregularidade);
     f->addRow(QStringLiteral("Data"), EdtDatIrg);
     f->addRow(QStringLiteral("Nº das Lições Atrasadas"), EdtNumLicAtr);
-    auto* botoes = new QHBoxLayout;
-    BtnOk = diario::Botao(this, QStringLiteral("BtnOk"), QStringLiteral("&OK"));
-    BtnCancelar = diario::Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    botoes->addWidget(BtnOk);
-    botoes->addWidget(BtnCancelar);
-    f->addRow(botoes);
+    f->addRow(diario::BotoesOkCancelar(this, BtnOk, BtnCancelar));
     connect(CbxIrregularidade, &QComboBox::activated, this, [this](int i) {
         if (i == CbxIrregularidade->count() - 1)
             CbxIrregularidade->setEditText({});
     });
     connect(EdtNumLicAtr, &QLineEdit::textEdited, this, [this](const QString& t) { EdtNumLicAtr->setText(t.toUpper()); });
     connect(BtnOk, &QPushButton::clicked, this, &TFrmCadRitPro::BtnOkClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     try {
         db::Connection& c = App::instance().DtbRADEZE();
         for (const auto& [codAlu, nome] : rit::AlunosDaTurma(c, turma_))

@@ -9,10 +9,12 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -121,12 +123,7 @@ TFrmCadRitSec::TFrmCadRitSec(QWidget* parent, const rit::Irregularidade& irregul
     f->addRow(QStringLiteral("Data"), EdtDatPrvSug);
     f->addRow(QStringLiteral("Providência tomada"), CbxPrv);
     f->addRow(QStringLiteral("Data"), EdtDatPrv);
-    auto* botoes = new QHBoxLayout;
-    BtnOk = diario::Botao(this, QStringLiteral("BtnOk"), QStringLiteral("&OK"));
-    BtnCancelar = diario::Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    botoes->addWidget(BtnOk);
-    botoes->addWidget(BtnCancelar);
-    f->addRow(botoes);
+    f->addRow(diario::BotoesOkCancelar(this, BtnOk, BtnCancelar));
     CbxPrv->setEnabled(!r_.prvSug.trimmed().isEmpty());
     connect(CbxPrvSug, &QComboBox::currentTextChanged, this, [this] {
         Mudou(CbxPrvSug, r_.datPrvSug, EdtDatPrvSug);
@@ -134,7 +131,6 @@ TFrmCadRitSec::TFrmCadRitSec(QWidget* parent, const rit::Irregularidade& irregul
     });
     connect(CbxPrv, &QComboBox::currentTextChanged, this, [this] { Mudou(CbxPrv, r_.datPrv, EdtDatPrv); });
     connect(BtnOk, &QPushButton::clicked, this, &TFrmCadRitSec::BtnOkClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 // The last item empties the box for typing; any change dates the providence with the server's clock.
@@ -235,6 +231,25 @@ void TFrmRitSec::MontaTela()
     BtnFI = diario::Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
     for (QPushButton* b : {BtnAlterar, BtnImprimir, BtnFI})
         botoes->addWidget(b);
+    auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
+    auto* lc = new QHBoxLayout(cartas);
+    BtnCrtEscrita = diario::Botao(cartas, QStringLiteral("BtnCrtEscrita"), QStringLiteral("PRÁTICA DE ESCRITA"));
+    BtnCrtAuditiva = diario::Botao(cartas, QStringLiteral("BtnCrtAuditiva"), QStringLiteral("PRÁTICA DE COMPREENSÃO AUDITIVA"));
+    BtnCrtApoio = diario::Botao(cartas, QStringLiteral("BtnCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO"));
+    BtnCrtConsecutivas = diario::Botao(cartas, QStringLiteral("BtnCrtConsecutivas"), QStringLiteral("CONSECUTIVAS"));
+    BtnCrtPeriodo = diario::Botao(cartas, QStringLiteral("BtnCrtPeriodo"), QStringLiteral("NO PERÍODO"));
+    const QList<QPair<QPushButton*, cartarit::Carta>> botoesCarta = {
+        {BtnCrtEscrita, cartarit::Carta::Escrita},           {BtnCrtAuditiva, cartarit::Carta::Auditiva},
+        {BtnCrtApoio, cartarit::Carta::Apoio},               {BtnCrtConsecutivas, cartarit::Carta::Consecutivas},
+        {BtnCrtPeriodo, cartarit::Carta::Periodo}};
+    for (const auto& [b, carta] : botoesCarta) {
+        lc->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, carta] {
+            if (const auto m = Carta(carta))
+                report::printWithDialog(*m, this);
+        });
+    }
+    botoes->addWidget(cartas);
     botoes->addStretch();
     l->addLayout(botoes);
 
@@ -343,7 +358,9 @@ void TFrmRitSec::Recarrega(int codRit)
     DbGridRitSec->setCurrentCell(linhas_.isEmpty() ? -1 : atual, DbGridRitSec->horizontalHeader()->logicalIndex(0));
     DbGridRitSec->resizeColumnsToContents();
     BtnAlterar->setEnabled(!linhas_.isEmpty());
-    // The printout, the letters and the student's record open from here once they are built.
+    for (QPushButton* b : {BtnCrtEscrita, BtnCrtAuditiva, BtnCrtApoio, BtnCrtConsecutivas, BtnCrtPeriodo})
+        b->setEnabled(!linhas_.isEmpty());
+    // The printout and the student's record open from here once they are built.
     BtnImprimir->setEnabled(false);
     BtnFI->setEnabled(false);
 }
@@ -357,6 +374,25 @@ void TFrmRitSec::BtnAlterarClick()
     TFrmCadRitSec dialogo(this, linhas_.at(r));
     if (ui::runModal(dialogo) == QDialog::Accepted)
         Recarrega(codRit);
+}
+
+std::optional<report::PageModel> TFrmRitSec::Carta(cartarit::Carta carta)
+{
+    const int r = DbGridRitSec->currentRow();
+    if (r < 0 || r >= linhas_.size())
+        return std::nullopt;
+    try {
+        const std::optional<cartarit::Dados> d = cartarit::Le(App::instance().DtbRADEZE(), linhas_.at(r), carta);
+        const QString recusa = cartarit::Recusa(carta, d);
+        if (!recusa.isEmpty()) {
+            ui::Prompts::information(recusa);
+            return std::nullopt;
+        }
+        return cartarit::Gera(carta, *d);
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+    return std::nullopt;
 }
 
 REGISTER_SCREEN("MitOpeRITSec", OpenMode::Child, TFrmRitSec)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/diary/CartasRit.h"
 #include "classes/diary/Irregularidades.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ public:
     void BtnGerarClick();
     void BtnAlterarClick();
     void Recarrega(int codRit = 0);
+    // The letter for the current row's student; nothing, after saying why, when it is not printed.
+    std::optional<report::PageModel> Carta(cartarit::Carta carta);
 
     QComboBox* cbxPeriodo;
     QRadioButton* rbAluno;
@@ -72,6 +75,11 @@ public:
     QPushButton* BtnAlterar;
     QPushButton* BtnImprimir;
     QPushButton* BtnFI;
+    QPushButton* BtnCrtEscrita;
+    QPushButton* BtnCrtAuditiva;
+    QPushButton* BtnCrtApoio;
+    QPushButton* BtnCrtConsecutivas;
+    QPushButton* BtnCrtPeriodo;
 
 private:
     void MontaTela();

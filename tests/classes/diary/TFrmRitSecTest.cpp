@@ -90,3 +90,54 @@ TEST_F(TFrmRitSecTest, AProvidenceIsSavedAndItsRowStaysCurrent)
               "10 - - - | 11 Telefonar OK true");
     EXPECT_EQ(w->DbGridRitSec->currentRow(), 1);
 }
+
+namespace {
+QString texto(const std::optional<report::PageModel>& m) { return m ? m->pages.value(0).texts().join('|') : QString("-"); }
+}  // namespace
+
+TEST_F(TFrmRitSecTest, LettersByResponsibleAndSex)
+{
+    sql("UPDATE TbAlunos SET Nom_Pai = 'PAI UM', Nom_Mae = 'MAE UM', Nom_Res = 'RESP UM', End_Res = 'RUA A, 1', "
+        "Bai_Res = 'CENTRO', Cid_Res = 'NITEROI', UF_Res = 'RJ', CEP_Res = '24000-000' WHERE Cod_Alu = 1");
+    auto w = abre();
+    ASSERT_EQ(lista(*w), "ANA CHEGA ATRASADO");
+    const struct {
+        const char* res;
+        const char* sexo;
+        const char* sexoRes;
+        const char* saudacao;
+        const char* destinatario;
+        QPageSize::PageSizeId papelApoio;
+    } casos[] = {
+        {"A", "F", "M", "Cara aluna ANA", "ANA", QPageSize::A4},
+        {"A", "M", "F", "Caro aluno ANA", "ANA", QPageSize::A4},
+        {"P", "F", "F", "Prezado senhor responsável ANA", "PAI UM", QPageSize::Letter},
+        {"M", "M", "M", "Prezada senhora responsávelANA", "MAE UM", QPageSize::Letter},
+        {"O", "F", "M", "Prezado senhor responsável ANA", "RESP UM", QPageSize::Letter},
+        {"O", "M", "F", "Prezada senhora responsávelANA", "RESP UM", QPageSize::Letter},
+    };
+    for (const auto& c : casos) {
+        sql(QStringLiteral("UPDATE TbAlunos SET Flg_Res = '%1', Flg_Sxo = '%2', Flg_SxoRes = '%3' WHERE Cod_Alu = 1")
+                .arg(c.res, c.sexo, c.sexoRes));
+        const auto consecutivas = w->Carta(cartarit::Carta::Consecutivas);
+        ASSERT_TRUE(consecutivas) << c.res << c.sexo;
+        const QString t = texto(consecutivas);
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.saudacao))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QString::fromUtf8(c.destinatario))) << c.res;
+        EXPECT_TRUE(t.contains("3 faltas consecutivas")) << t.toStdString();  // the stored run
+        EXPECT_EQ(consecutivas->paper, QPageSize::A4);
+        EXPECT_EQ(consecutivas->pages.size(), 1);
+        EXPECT_EQ(w->Carta(cartarit::Carta::Apoio)->paper, c.papelApoio) << c.res;
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    sql("UPDATE TbAlunos SET Flg_Res = 'A' WHERE Cod_Alu = 1");
+    EXPECT_EQ(texto(w->Carta(cartarit::Carta::Periodo)), "-");
+    EXPECT_EQ(texto(w->Carta(cartarit::Carta::Escrita)), "-");  // no lessons behind
+    EXPECT_EQ(prompts.texts(), (QStringList{"Esta carta só é impressa quando há responsável pelo aluno.",
+                                            "Não há carta para imprimir."}));
+    sql("UPDATE TbRit SET Num_LicAtr = '5, 6' WHERE Cod_RIT = 10");
+    sql("UPDATE TbAlunos SET Flg_Res = 'M' WHERE Cod_Alu = 1");
+    EXPECT_TRUE(texto(w->Carta(cartarit::Carta::Escrita)).contains("das lições 5, 6"));
+    EXPECT_TRUE(texto(w->Carta(cartarit::Carta::Periodo)).contains("3 faltas até o presente momento"));
+}
