@@ -1,12 +1,14 @@
 #include "classes/diary/TFrmOpeFpa.h"
 
 #include "classes/diary/Componentes.h"
+#include "classes/diary/RelatoriosDiario.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
@@ -171,6 +173,7 @@ void TFrmOpeFpa::MontaTela()
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmOpeFpa::BtnNovoClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmOpeFpa::BtnAlterarClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmOpeFpa::BtnExcluirClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
 }
 
 void TFrmOpeFpa::PesquisaTurma()
@@ -235,8 +238,7 @@ void TFrmOpeFpa::AjustaBotoes()
     BtnAlterar->setEnabled(linhas);
     const std::optional<fpa::Atividade> a = Atual();
     BtnExcluir->setEnabled(a && a->Extra());
-    // The programme's printout comes with the class diary's reports.
-    BtnImprimir->setEnabled(false);
+    BtnImprimir->setEnabled(linhas);
 }
 
 void TFrmOpeFpa::Edita(const std::optional<fpa::Atividade>& atividade)
@@ -273,6 +275,11 @@ void TFrmOpeFpa::BtnExcluirClick()
         erros::Mostra(e, erros::Operacao::Exclusao);
     }
     Recarrega();
+}
+
+report::PageModel TFrmOpeFpa::Impressao() const
+{
+    return reldiario::ImOpeFPA({cbxPeriodo->currentText(), EdtProfessor->text(), wwDlcTurma->text(), {}}, atividades_);
 }
 
 REGISTER_SCREEN("MitOpeFPA", OpenMode::Child, TFrmOpeFpa)

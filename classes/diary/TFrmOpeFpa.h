@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/diary/ProgramaAulas.h"
+#include "platform/report/PageModel.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -50,6 +51,8 @@ public:
     void BtnExcluirClick();
     // The activity of the current row.
     std::optional<fpa::Atividade> Atual() const;
+    // TFrmImOpeFPA over the activities shown.
+    report::PageModel Impressao() const;
 
     QComboBox* cbxPeriodo;
     QLineEdit* wwDlcTurma;

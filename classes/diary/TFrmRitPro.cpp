@@ -1,6 +1,7 @@
 #include "classes/diary/TFrmRitPro.h"
 
 #include "classes/diary/Componentes.h"
+#include "classes/diary/RelatoriosDiario.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
@@ -8,6 +9,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -165,6 +167,7 @@ void TFrmRitPro::MontaTela()
     connect(DbGridRitPro, &QTableWidget::currentCellChanged, this, &TFrmRitPro::AjustaBotoes);
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmRitPro::BtnNovoClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmRitPro::BtnExcluirClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
 }
 
 QString TFrmRitPro::Periodo() const { return ConvertePeriodo(cbxPeriodo->currentText(), 0); }
@@ -233,9 +236,10 @@ void TFrmRitPro::AjustaBotoes()
     const bool linha = r >= 0 && r < linhas_.size();
     BtnNovo->setEnabled(!cbxPeriodo->currentText().isEmpty() && codPro_ > 0 && wwDkcTur->currentIndex() >= 0);
     BtnExcluir->setEnabled(linha && linhas_.at(r).SemProvidencia());
-    // The printout and the student's record and history open from here once they are reachable.
-    for (QPushButton* b : {BtnImprimir, BtnFI, BtnHE})
-        b->setEnabled(false);
+    BtnImprimir->setEnabled(!linhas_.isEmpty());
+    // The student's record and history open from here once they are reachable.
+    BtnFI->setEnabled(false);
+    BtnHE->setEnabled(false);
 }
 
 void TFrmRitPro::BtnNovoClick()
@@ -270,6 +274,11 @@ void TFrmRitPro::BtnExcluirClick()
         erros::Mostra(e, erros::Operacao::Exclusao);
     }
     Recarrega(volta);
+}
+
+report::PageModel TFrmRitPro::Impressao() const
+{
+    return reldiario::ImRitPro({cbxPeriodo->currentText(), EdtProfessor->text(), wwDkcTur->currentText(), {}}, linhas_);
 }
 
 REGISTER_SCREEN("MitOpeRITPro", OpenMode::Child, TFrmRitPro)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/diary/Irregularidades.h"
+#include "platform/report/PageModel.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
     void BtnExcluirClick();
     // The row of an irregularity (-1 when not listed).
     int LinhaDe(int codRit) const;
+    // TFrmImRitPro over the list shown.
+    report::PageModel Impressao() const;
 
     QComboBox* cbxPeriodo;
     QLineEdit* EdtProfessor;

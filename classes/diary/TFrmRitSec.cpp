@@ -1,6 +1,7 @@
 #include "classes/diary/TFrmRitSec.h"
 
 #include "classes/diary/Componentes.h"
+#include "classes/diary/RelatoriosDiario.h"
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
@@ -268,6 +269,7 @@ void TFrmRitSec::MontaTela()
     });
     connect(BtnGerar, &QPushButton::clicked, this, &TFrmRitSec::BtnGerarClick);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmRitSec::BtnAlterarClick);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
     connect(DbGridRitSec, &QTableWidget::cellDoubleClicked, this, &TFrmRitSec::BtnAlterarClick);
 }
 
@@ -360,8 +362,8 @@ void TFrmRitSec::Recarrega(int codRit)
     BtnAlterar->setEnabled(!linhas_.isEmpty());
     for (QPushButton* b : {BtnCrtEscrita, BtnCrtAuditiva, BtnCrtApoio, BtnCrtConsecutivas, BtnCrtPeriodo})
         b->setEnabled(!linhas_.isEmpty());
-    // The printout and the student's record open from here once they are built.
-    BtnImprimir->setEnabled(false);
+    BtnImprimir->setEnabled(!linhas_.isEmpty());
+    // The student's record opens from here once it is reachable.
     BtnFI->setEnabled(false);
 }
 
@@ -393,6 +395,29 @@ std::optional<report::PageModel> TFrmRitSec::Carta(cartarit::Carta carta)
         erros::Mostra(e);
     }
     return std::nullopt;
+}
+
+report::PageModel TFrmRitSec::Impressao() const
+{
+    QString linha;
+    switch (Modo()) {
+    case rit::Modo::Aluno:
+        linha = QStringLiteral("Por Nome do Aluno : %1 - %2").arg(codAlu_).arg(EdtAluno->text());
+        break;
+    case rit::Modo::Data:
+        linha = QStringLiteral("Por Data da Irregularidade : ") + wwDatIrg->text();
+        break;
+    case rit::Modo::Professor:
+        linha = QStringLiteral("Por Professor : ") + EdtProfessor->text();
+        break;
+    case rit::Modo::SemSugestao:
+        linha = QStringLiteral("Por Falta de Providência a ser Tomada");
+        break;
+    case rit::Modo::SemProvidencia:
+        linha = QStringLiteral("Por Falta de Providência Tomada");
+        break;
+    }
+    return reldiario::ImRitSec({cbxPeriodo->currentText(), {}, {}, linha}, Modo(), linhas_);
 }
 
 REGISTER_SCREEN("MitOpeRITSec", OpenMode::Child, TFrmRitSec)

@@ -56,6 +56,8 @@ public:
     void Recarrega(int codRit = 0);
     // The letter for the current row's student; nothing, after saying why, when it is not printed.
     std::optional<report::PageModel> Carta(cartarit::Carta carta);
+    // TFrmImRitSec over the list shown, with the mode's selection line.
+    report::PageModel Impressao() const;
 
     QComboBox* cbxPeriodo;
     QRadioButton* rbAluno;

@@ -109,3 +109,15 @@ TEST_F(TFrmOpeFpaTest, AFailedSaveKeepsTheDialogAndOnlyExtrasAreDeleted)
     EXPECT_EQ(um("SELECT count(*) FROM TbFPATurma WHERE Num_SubAul > 0"), "0");
     EXPECT_EQ(w->GrdFPA->rowCount(), 3);
 }
+
+TEST_F(TFrmOpeFpaTest, ThePrintoutListsTheRowsShown)
+{
+    auto w = abre();
+    const report::PageModel m = w->Impressao();
+    ASSERT_EQ(m.pages.size(), 1);
+    const QString t = m.pages.at(0).texts().join('|');
+    EXPECT_TRUE(t.contains(QString::fromUtf8("OPERAR FPA - FICHA DE PROGRAMAÇÃO DE AULAS"))) << t.toStdString();
+    EXPECT_TRUE(t.contains("Turma : ADU1.1"));
+    EXPECT_TRUE(t.contains("|1|1|LEITURA|30|")) << t.toStdString();
+    EXPECT_EQ(m.paper, QPageSize::Letter);
+}

@@ -104,3 +104,13 @@ TEST_F(TFrmRitProTest, OnlyIrregularitiesWithoutProvidenceAreDeleted)
     EXPECT_EQ(alunos(*w), "ANA,BETO");
     EXPECT_EQ(w->DbGridRitPro->currentRow(), 1);
 }
+
+TEST_F(TFrmRitProTest, ThePrintoutListsTheClassIrregularities)
+{
+    auto w = abre();
+    const QString t = w->Impressao().pages.value(0).texts().join('|');
+    EXPECT_TRUE(t.contains(QString::fromUtf8("RIT - RELATÓRIO DAS IRREGULARIDADES NA TURMA - PROFESSOR")));
+    EXPECT_TRUE(t.contains("Professor : PROF SETE|Turma : ADU1.1")) << t.toStdString();
+    EXPECT_TRUE(t.contains("1 - ANA")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Telefonar"));
+}

@@ -141,3 +141,19 @@ TEST_F(TFrmRitSecTest, LettersByResponsibleAndSex)
     EXPECT_TRUE(texto(w->Carta(cartarit::Carta::Escrita)).contains("das lições 5, 6"));
     EXPECT_TRUE(texto(w->Carta(cartarit::Carta::Periodo)).contains("3 faltas até o presente momento"));
 }
+
+TEST_F(TFrmRitSecTest, ThePrintoutFollowsTheMode)
+{
+    auto w = abre();
+    QString t = w->Impressao().pages.value(0).texts().join('|');
+    EXPECT_TRUE(t.contains(QString::fromUtf8("Por Falta de Providência a ser Tomada"))) << t.toStdString();
+    EXPECT_TRUE(t.contains("1 - ANA"));
+    EXPECT_FALSE(t.contains("Uso do Diretor"));
+    w->rbData->setChecked(true);
+    w->wwDatIrg->setText("02/03/2026");
+    w->AplicaData();
+    t = w->Impressao().pages.value(0).texts().join('|');
+    EXPECT_TRUE(t.contains("Por Data da Irregularidade : 02/03/2026"));
+    EXPECT_TRUE(t.contains("Uso da Secretaria"));
+    EXPECT_TRUE(t.contains("2 - BETO"));
+}
