@@ -34,6 +34,37 @@ report::Band& cabecalho(report::Report& rpt, const QString& titulo, const Seleca
     return h;
 }
 
+// The labelled fields of an irregularity, one a line; the y under them.
+double rotulados(report::Band& d, const QList<QPair<QString, QString>>& campos)
+{
+    double y = 0;
+    for (const auto& [rotulo, campo] : campos) {
+        d.text({0, y, 55, 5}, rotulo).bold();
+        d.field({55, y, 140, 5}, campo);
+        y += 5;
+    }
+    return y;
+}
+
+// The director's block (the suggestion) and the secretary's (the providence taken), each with its date.
+void providencias(report::Band& d, double y, const QString& sugerida, const QString& tomada, bool diretor, bool secretaria)
+{
+    if (diretor) {
+        d.text({0, y + 1, 95, 5}, QStringLiteral("Uso do Diretor")).bold();
+        d.text({0, y + 6, 45, 5}, sugerida);
+        d.field({45, y + 6, 50, 5}, "Dsc_PrvSug");
+        d.text({0, y + 11, 45, 5}, QStringLiteral("Data : "));
+        d.field({45, y + 11, 50, 5}, "Dat_PrvSug");
+    }
+    if (secretaria) {
+        d.text({100, y + 1, 95, 5}, QStringLiteral("Uso da Secretaria")).bold();
+        d.text({100, y + 6, 40, 5}, tomada);
+        d.field({140, y + 6, 55, 5}, "Dsc_Prv");
+        d.text({100, y + 11, 40, 5}, QStringLiteral("Data : "));
+        d.field({140, y + 11, 55, 5}, "Dat_Prv");
+    }
+}
+
 report::PageModel gera(report::Report& rpt, const QStringList& colunas, const QList<QVariantList>& linhas)
 {
     report::RowsSource fonte(colunas, linhas);
@@ -82,22 +113,8 @@ report::PageModel ImRitPro(const Selecao& s, const QList<rit::Irregularidade>& i
                                                    {"Data : ", "Dat_Irg"},
                                                    {"Irregularidade : ", "Dsc_Irg"},
                                                    {"Nº da(s) lição(ões) em atraso : ", "Num_LicAtr"}};
-    double y = 0;
-    for (const auto& [rotulo, campo] : campos) {
-        d.text({0, y, 55, 5}, rotulo).bold();
-        d.field({55, y, 140, 5}, campo);
-        y += 5;
-    }
-    d.text({0, y + 1, 95, 5}, QStringLiteral("Uso do Diretor")).bold();
-    d.text({100, y + 1, 95, 5}, QStringLiteral("Uso da Secretaria")).bold();
-    d.text({0, y + 6, 45, 5}, QStringLiteral("Providência a ser tomada : "));
-    d.field({45, y + 6, 50, 5}, "Dsc_PrvSug");
-    d.text({0, y + 11, 45, 5}, QStringLiteral("Data : "));
-    d.field({45, y + 11, 50, 5}, "Dat_PrvSug");
-    d.text({100, y + 6, 40, 5}, QStringLiteral("Providência tomada : "));
-    d.field({140, y + 6, 55, 5}, "Dsc_Prv");
-    d.text({100, y + 11, 40, 5}, QStringLiteral("Data : "));
-    d.field({140, y + 11, 55, 5}, "Dat_Prv");
+    providencias(d, rotulados(d, campos), QStringLiteral("Providência a ser tomada : "),
+                 QStringLiteral("Providência tomada : "), true, true);
     QList<QVariantList> linhas;
     for (const rit::Irregularidade& r : irregularidades)
         linhas << QVariantList{QString::number(r.codAlu) + " - " + r.nomAlu, data(r.datIrg), r.dscIrg, r.numLicAtr,
@@ -127,26 +144,8 @@ report::PageModel ImRitSec(const Selecao& s, rit::Modo modo, const QList<rit::Ir
     const bool diretor = modo != rit::Modo::SemSugestao;
     const bool secretaria = diretor && modo != rit::Modo::SemProvidencia;
     report::Band& d = rpt.detail(5.0 * campos.size() + (diretor ? 17 : 5));
-    double y = 0;
-    for (const auto& [rotulo, campo] : campos) {
-        d.text({0, y, 55, 5}, rotulo).bold();
-        d.field({55, y, 140, 5}, campo);
-        y += 5;
-    }
-    if (diretor) {
-        d.text({0, y + 1, 95, 5}, QStringLiteral("Uso do Diretor")).bold();
-        d.text({0, y + 6, 45, 5}, QStringLiteral("Providência a ser Tomada : "));
-        d.field({45, y + 6, 50, 5}, "Dsc_PrvSug");
-        d.text({0, y + 11, 45, 5}, QStringLiteral("Data : "));
-        d.field({45, y + 11, 50, 5}, "Dat_PrvSug");
-    }
-    if (secretaria) {
-        d.text({100, y + 1, 95, 5}, QStringLiteral("Uso da Secretaria")).bold();
-        d.text({100, y + 6, 40, 5}, QStringLiteral("Providência Tomada : "));
-        d.field({140, y + 6, 55, 5}, "Dsc_Prv");
-        d.text({100, y + 11, 40, 5}, QStringLiteral("Data : "));
-        d.field({140, y + 11, 55, 5}, "Dat_Prv");
-    }
+    providencias(d, rotulados(d, campos), QStringLiteral("Providência a ser Tomada : "),
+                 QStringLiteral("Providência Tomada : "), diretor, secretaria);
     QList<QVariantList> linhas;
     for (const rit::Irregularidade& r : irregularidades)
         linhas << QVariantList{QString::number(r.codAlu) + " - " + r.nomAlu, r.nomHor, data(r.datIrg), r.dscIrg,
