@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableWidget>
 #include <QPushButton>
 #include <QTableWidgetItem>
@@ -53,6 +55,19 @@ void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depo
     const QSignalBlocker b(combo);
     PreenchePeriodos(periodo, combo, 1, antes, depois);
     SelecionaItemCombo(combo, ConvertePeriodo(periodo, 1));
+}
+
+void MostraComoFilha(QWidget* origem, QWidget* tela)
+{
+    QWidget* w = origem;
+    while (w && !qobject_cast<QMdiArea*>(w))
+        w = w->parentWidget();
+    if (auto* area = qobject_cast<QMdiArea*>(w)) {
+        area->addSubWindow(tela)->showMaximized();
+        return;
+    }
+    tela->setParent(origem ? origem->window() : nullptr, Qt::Window);
+    tela->show();
 }
 
 QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar)

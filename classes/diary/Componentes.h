@@ -29,6 +29,10 @@ void PreparaGrade(QTableWidget* grade);
 // The period combo filled around the period (stored form) with it chosen, without signalling the change.
 void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depois);
 
+// Shows a screen opened from another as a child window of the main window's area when there is one (the
+// origin's own area), else as a window of its own.
+void MostraComoFilha(QWidget* origem, QWidget* tela);
+
 // "&OK" and "&CANCELAR" side by side (BtnOk, BtnCancelar); cancelling rejects the dialog.
 QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar);
 

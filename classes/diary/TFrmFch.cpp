@@ -10,6 +10,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/data/ServicoFCE.h"
+#include "core/data/ServicoFCH.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -174,13 +176,11 @@ void TFrmFch::MontaTela()
         t.numPer = PeriodoArmazenado();
         if (!temTurma_)
             t = {t.numPer, 0, 0, 0};
-        TFrmOpeFpa::CreateTurma(parentWidget(), t)->show();
+        diario::MostraComoFilha(this, TFrmOpeFpa::CreateTurma(nullptr, t));
     });
     connect(btnRitPro, &QPushButton::clicked, this, [this] {
-        if (temTurma_)
-            TFrmRitPro::CreateTurma(parentWidget(), turma_, codPro_, EdtProfessor->text())->show();
-        else
-            (new TFrmRitPro(parentWidget()))->show();
+        diario::MostraComoFilha(this, temTurma_ ? TFrmRitPro::CreateTurma(nullptr, turma_, codPro_, EdtProfessor->text())
+                                                : new TFrmRitPro);
     });
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
         TFrmPIFCH selecao(this);
@@ -197,9 +197,9 @@ void TFrmFch::MontaTela()
     });
     connect(btnFCE, &QPushButton::clicked, this, [this] {
         if (temTurma_)
-            ServicoFCE::instance().AbreTurma(parentWidget(), turma_.numPer, turma_.codCur, turma_.numNiv, turma_.numTur);
+            ServicoFCE::instance().AbreTurma(nullptr, turma_.numPer, turma_.codCur, turma_.numNiv, turma_.numTur);
         else
-            ServicoFCE::instance().AbreTurma(parentWidget(), App::instance().session().Num_PerAtu, 0, 0, 0);
+            ServicoFCE::instance().AbreTurma(nullptr, App::instance().session().Num_PerAtu, 0, 0, 0);
     });
 }
 
@@ -531,3 +531,23 @@ std::optional<report::PageModel> TFrmFch::Impressao(const QDate& data)
 }
 
 REGISTER_SCREEN("MitOpeFCH", OpenMode::Child, TFrmFch)
+
+namespace {
+
+// One student's sheet: a normal window shown modally, two periods before and one after the caller's.
+const bool servicoFCH = [] {
+    ServicoFCH::instance().AbreAluno = [](QWidget* owner, const QString& numPer, int codAlu) {
+        QDialog janela(owner);
+        janela.setObjectName(QStringLiteral("FrmFchAluno"));
+        auto* l = new QVBoxLayout(&janela);
+        l->setContentsMargins(0, 0, 0, 0);
+        TFrmFch* f = TFrmFch::CreateTurma(&janela, Qt::Widget, numPer, 2, 1, true, codAlu);
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        l->addWidget(f);
+        janela.setWindowTitle(f->windowTitle());
+        ui::runModal(janela);
+    };
+    return true;
+}();
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "classes/diary/TFrmDigAulas.h"
 #include "classes/diary/TFrmFch.h"
 #include "classes/diary/TFrmLanCon.h"
+#include "core/data/ServicoFCH.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
@@ -181,4 +182,21 @@ TEST_F(TFrmFchTest, ConceptsFromTheSheetStayOnTheStudent)
     EXPECT_EQ(vistos, (QStringList{"BETO A", "BETO -"}));
     EXPECT_EQ(linhas("SELECT Cod_Alu, coalesce(Cod_Coe, 'vazio') FROM TbMatricula ORDER BY 1"),
               "1 vazio | 2 - | 3 vazio | 4 vazio");
+}
+
+TEST_F(TFrmFchTest, OneStudentsSheetOffersOnlyHisClasses)
+{
+    App::instance().session().Flg_Fch = "S";
+    ASSERT_TRUE(ServicoFCH::instance().AbreAluno);
+    QStringList turmas;
+    prompts.onDialog([&turmas](QDialog& d) {
+        auto* w = d.findChild<TFrmFch*>();
+        w->CarregaTurma({"2026/1", 1, 2, 1});  // a class BETO is not in
+        turmas << w->wwDlcTurma->text();
+        w->CarregaTurma({"2026/1", 1, 1, 1});
+        turmas << w->wwDlcTurma->text() + ' ' + QString::number(w->sgFch->rowCount());
+        return int(QDialog::Accepted);
+    });
+    ServicoFCH::instance().AbreAluno(nullptr, "2026/1", 2);
+    EXPECT_EQ(turmas, (QStringList{"", "ADU1.1 3"}));
 }
