@@ -68,9 +68,12 @@ std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codA
                      q.value(3).asString(), q.value(4).asString(), q.value(5).asString()};
 }
 
-Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch)
+Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu)
 {
     Ficha f;
+    f.cabecalho = LeCabecalho(c, t, codAlu);
+    if (!f.cabecalho)
+        return f;
     db::Query alunos(c, QStringLiteral(
         "SELECT A.Cod_Alu, A.Nom_Alu, M.Flg_Mat, M.Not_MPO, M.Not_MPE, M.Num_Fal, M.Cod_Coe "
         "FROM TbAlunos A JOIN TbMatricula M ON M.Cod_Alu = A.Cod_Alu "
@@ -80,8 +83,8 @@ Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString
     BindTurma(alunos, t).bind("Sgl_Uni", sglUni).bind("Situacoes", QLatin1Char('{') + SituacoesListadas(flgFch).join(',') + '}');
     alunos.exec();
     while (alunos.next())
-        f.alunos << Aluno{alunos.value(0).asInt(),        alunos.value(1).asString(), alunos.value(2).asString().trimmed(),
-                          alunos.value(3).variant(),      alunos.value(4).variant(),  alunos.value(5).variant(),
+        f.alunos << Aluno{alunos.value(0).asInt(),   alunos.value(1).asString(), alunos.value(2).asString().trimmed(),
+                          alunos.value(3).variant(), alunos.value(4).variant(),  alunos.value(5).variant(),
                           alunos.value(6).asString().trimmed()};
 
     db::Query dias(c, QStringLiteral("SELECT CAST(Dat_Aul AS date), count(*) FROM TbAulasDadas WHERE %1 "

@@ -42,7 +42,18 @@ struct Dia {
     int aulas = 1;
 };
 
+// wwQryTurFch: a regular or revision class with its teacher, days, times and room.
+struct Cabecalho {
+    QString sglTur;
+    int codPro = 0;
+    QString nomHor;
+    QString flgDiaAul;
+    QString numSal;
+    QString strHor;  // "hh:mm/hh:mm"
+};
+
 struct Ficha {
+    std::optional<Cabecalho> cabecalho;  // none when the class is not there (for the student given)
     QList<Aluno> alunos;       // by name
     QList<Dia> dias;           // newest first
     // The lessons missed by a student on a day (1 to 3).
@@ -63,19 +74,12 @@ int AulaDaHora(int hora);
 // the transferred.
 QStringList SituacoesListadas(const QString& flgFch);
 
-// wwQryTurFch: a regular or revision class with its teacher, days, times and room.
-struct Cabecalho {
-    QString sglTur;
-    int codPro = 0;
-    QString nomHor;
-    QString flgDiaAul;
-    QString numSal;
-    QString strHor;  // "hh:mm/hh:mm"
-};
 // Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
 std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
 
-Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch);
+// The header (LeCabecalho), then the students, the lesson days and the absences in three statements; with a
+// student (not 0) only a class he is enrolled in.
+Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu = 0);
 
 // SpDataAulaValida: whether the date is a lesson day of the class and not a day without class.
 bool DataDeAula(db::Connection& c, const Turma& t, const QDate& data);

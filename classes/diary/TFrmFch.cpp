@@ -218,10 +218,8 @@ void TFrmFch::PeriodoEscolhido()
         return;
     fch::Turma t = turma_;
     t.numPer = PeriodoArmazenado();
-    if (LeCabecalho(t.numPer)) {
-        CarregaTurma(t);
+    if (Carrega(t))
         return;
-    }
     temTurma_ = false;
     ficha_ = {};
     for (QLineEdit* e : {wwDlcTurma, EdtProfessor, EdtDias, EdtHorario, EdtSala})
@@ -234,42 +232,38 @@ void TFrmFch::PeriodoEscolhido()
     EstadoTurma();
 }
 
-bool TFrmFch::LeCabecalho(const QString& numPer)
+void TFrmFch::CarregaTurma(const fch::Turma& t)
 {
-    fch::Turma t = turma_;
-    t.numPer = numPer;
-    const std::optional<fch::Cabecalho> c =
-        fch::LeCabecalho(App::instance().DtbRADEZE(), t, filtraAlu_ ? codAlu_ : 0);
-    if (!c)
+    LimpaDia();
+    if (Carrega(t))
+        EstadoTurma();
+}
+
+// The class's sheet read (with the student filter); false, leaving the sheet as it was, when it is not there.
+bool TFrmFch::Carrega(const fch::Turma& t)
+{
+    hoje_ = ObtemDataServidor();
+    fch::Ficha f = fch::Le(App::instance().DtbRADEZE(), t, App::instance().session().Sgl_Uni, flgFch_,
+                           filtraAlu_ ? codAlu_ : 0);
+    if (!f.cabecalho)
         return false;
-    codPro_ = c->codPro;
-    flgDiaAul_ = c->flgDiaAul;
-    wwDlcTurma->setText(c->sglTur);
-    EdtProfessor->setText(c->nomHor);
-    EdtDias->setText(DiasAulaParaTexto(c->flgDiaAul));
-    EdtSala->setText(c->numSal);
-    EdtHorario->setText(c->strHor);
+    turma_ = t;
+    temTurma_ = true;
+    ficha_ = std::move(f);
+    const fch::Cabecalho& c = *ficha_.cabecalho;
+    codPro_ = c.codPro;
+    flgDiaAul_ = c.flgDiaAul;
+    wwDlcTurma->setText(c.sglTur);
+    EdtProfessor->setText(c.nomHor);
+    EdtDias->setText(DiasAulaParaTexto(c.flgDiaAul));
+    EdtSala->setText(c.numSal);
+    EdtHorario->setText(c.strHor);
+    MontaDatas();
+    MontaGrade();
     return true;
 }
 
-void TFrmFch::CarregaTurma(const fch::Turma& t)
-{
-    turma_ = t;
-    if (!LeCabecalho(t.numPer))
-        return;
-    temTurma_ = true;
-    LimpaDia();
-    Recarrega();
-    EstadoTurma();
-}
-
-void TFrmFch::Recarrega()
-{
-    hoje_ = ObtemDataServidor();
-    ficha_ = fch::Le(App::instance().DtbRADEZE(), turma_, App::instance().session().Sgl_Uni, flgFch_);
-    MontaDatas();
-    MontaGrade();
-}
+void TFrmFch::Recarrega() { Carrega(turma_); }
 
 // The lesson dates newest first, today on top when it is not one of them, and "<OUTRA>".
 void TFrmFch::MontaDatas()

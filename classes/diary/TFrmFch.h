@@ -69,7 +69,7 @@ private:
     void MontaTela();
     void PesquisaTurma();
     void PeriodoEscolhido();
-    bool LeCabecalho(const QString& numPer);
+    bool Carrega(const fch::Turma& t);
     void Recarrega();
     void MontaDatas();
     void MontaGrade();
