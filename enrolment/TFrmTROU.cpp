@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/data/ServicoCaixa.h"
+#include "core/data/ServicoFCH.h"
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
@@ -108,6 +109,10 @@ void TFrmTROU::montaTela()
     connect(BtnPesquisar, &QPushButton::clicked, this, &TFrmTROU::Pesquisa);
     connect(BtnFI, &QPushButton::clicked, this, &TFrmTROU::AbreFI);
     connect(BtnFF, &QPushButton::clicked, this, &TFrmTROU::AbreFF);
+    connect(BtnFCH, &QPushButton::clicked, this, [this] {
+        if (ServicoFCH::instance().AbreAluno && CodAluno() > 0)
+            ServicoFCH::instance().AbreAluno(this, PeriodoEscolhido(), CodAluno());
+    });
     connect(BtnHE, &QPushButton::clicked, this, &TFrmTROU::AbreHE);
     connect(PanTROU, &PainelClicavel::clicked, this, &TFrmTROU::Transfere);
     connect(PanGerImpGuia, &PainelClicavel::clicked, this, [this] { AbreDestino(true); });
@@ -148,8 +153,7 @@ QString TFrmTROU::PeriodoEscolhido() const { return ConvertePeriodo(CbxNumPer->c
 
 void TFrmTROU::HabilitaBotoes(int fch, int fi, int ff, int he, int transferir, int guia)
 {
-    // The attendance sheet is not reachable from here yet.
-    AplicaEstado(BtnFCH, fch, false);
+    AplicaEstado(BtnFCH, fch, static_cast<bool>(ServicoFCH::instance().AbreAluno));
     AplicaEstado(BtnFI, fi);
     AplicaEstado(BtnFF, ff, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
     AplicaEstado(BtnHE, he, TelaRegistrada(kTelaHE));

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace db {
+class Query;
+}
+
+// The attendance sheet of a class as the server keeps it: its students, its lesson days with their lesson counts
+// and the absences, read in three statements; and the day's writes, each one server function.
+namespace fch {
+
+struct Turma {
+    QString numPer;  // stored form
+    int codCur = 0;
+    int numNiv = 0;
+    int numTur = 0;
+};
+
+struct Aluno {
+    int codAlu = 0;
+    QString nome;
+    QString flgMat;
+    QVariant notMPO;
+    QVariant notMPE;
+    QVariant numFal;
+    QString codCoe;
+    // Locked and transferred enrolments are shown but take no absence.
+    bool Marcavel() const { return flgMat != "MT" && flgMat != "TR"; }
+};
+
+struct Dia {
+    QDate data;
+    int aulas = 1;
+};
+
+// wwQryTurFch: a regular or revision class with its teacher, days, times and room.
+struct Cabecalho {
+    QString sglTur;
+    int codPro = 0;
+    QString nomHor;
+    QString flgDiaAul;
+    QString numSal;
+    QString strHor;  // "hh:mm/hh:mm"
+};
+
+struct Ficha {
+    std::optional<Cabecalho> cabecalho;  // none when the class is not there (for the student given)
+    QList<Aluno> alunos;       // by name
+    QList<Dia> dias;           // newest first
+    // The lessons missed by a student on a day (1 to 3).
+    QHash<QPair<int, QDate>, QList<int>> faltas;
+
+    // The cell of a student's day: one character per lesson, "*" present, "F" absent.
+    QString Marcas(int codAlu, const Dia& dia) const;
+};
+
+// The class key bound to :Num_Per, :Cod_Cur, :Num_Niv and :Num_Tur, and the condition on them.
+db::Query& BindTurma(db::Query& q, const Turma& t);
+extern const char* const kFiltroTurma;
+
+// The lesson of the day a stored absence belongs to, by its hour: 14 the second, 16 the third, else the first.
+int AulaDaHora(int hora);
+
+// The statuses the sheet lists: with the computerised sheet ("S") the enrolled only, else also the locked and
+// the transferred.
+QStringList SituacoesListadas(const QString& flgFch);
+
+// Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
+std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
+
+// The header (LeCabecalho), then the students, the lesson days and the absences in three statements; with a
+// student (not 0) only a class he is enrolled in.
+Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu = 0);
+
+// SpDataAulaValida: whether the date is a lesson day of the class and not a day without class.
+bool DataDeAula(db::Connection& c, const Turma& t, const QDate& data);
+
+// SpLancaPresencas: the day with its lessons and absences (student, lesson), whole or not at all. Throws
+// db::DbError with the server's message.
+void Lanca(db::Connection& c, const Turma& t, const QDate& data, int aulas, const QList<QPair<int, int>>& faltas);
+
+// SpExcluiAulaDia: the day and its absences.
+void ExcluiDia(db::Connection& c, const Turma& t, const QDate& data);
+
+}  // namespace fch

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/db/Senha.h"
+#include "tests/classes/GradesFixture.h"
+
+#include <future>
+
+// Class ADU1 number 1 of 2026/1 on Mondays and Wednesdays (days "24") with ANA, BETO and CAIO enrolled ("MP") and
+// DORA locked ("MT"); 2026-03-02 is a Monday.
+class DiarioTest : public GradesTest {
+protected:
+    void SetUp() override
+    {
+        GradesTest::SetUp();
+        for (int aluno = 1; aluno <= 4; ++aluno)
+            matricula(aluno, 1, 1);
+        sql("UPDATE TbMatricula SET Flg_Mat = 'MT' WHERE Cod_Alu = 4");
+    }
+
+    // A statement's first value on the connection, or "erro: " and the server's message.
+    static QString resultado(db::Connection& c, const QString& sqlText)
+    {
+        try {
+            return c.execParams(sqlText, {}).value(0).toString();
+        } catch (const db::DbError& e) {
+            return QStringLiteral("erro: ") + e.message();
+        }
+    }
+
+    // Posts a day of the class: its lesson count and the absences as students and lesson numbers ("{1,2}").
+    static QString lanca(db::Connection& c, const QString& data, int aulas, const QString& alunos = "{}",
+                         const QString& numeros = "{}")
+    {
+        return resultado(c, QStringLiteral("SELECT SpLancaPresencas('2026/1', 1, 1, 1, '%1', %2, '%3', '%4')")
+                                .arg(data)
+                                .arg(aulas)
+                                .arg(alunos, numeros));
+    }
+
+    // The same statement on a second workstation, connected as the user, while the test holds its transaction.
+    std::future<QString> outraEstacao(const QString& usuario, const QString& sqlText)
+    {
+        const db::ConnectParams params = database->as(usuario, CodificaSenha("SENHA12"));
+        return std::async(std::launch::async, [params, sqlText] {
+            db::Connection c(QStringLiteral("outra_estacao"));
+            c.open(params);
+            const QString r = resultado(c, sqlText);
+            c.close();
+            return r;
+        });
+    }
+
+    // Num_Fal and Num_FalCos of each student, in order.
+    QString contagens() { return linhas("SELECT Cod_Alu, Num_Fal, Num_FalCos FROM TbMatricula ORDER BY Cod_Alu"); }
+};
