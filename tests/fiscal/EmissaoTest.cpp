@@ -378,12 +378,12 @@ TEST_F(EmissaoTest, AnInvoiceProposesTheStudentsPreviousAddressee)
         }
         return int(QDialog::Rejected);
     });
-    ServicoEmissao::instance().Emite(nullptr, primeiro[0].toInt(), "OpeRcb", "NF");
+    ServicoEmissao::instance().Emite(nullptr, primeiro[0].toInt(), "OpeRcb", "NF", {});
     EXPECT_EQ(endereco, "RUA A, 1");
 
     const QStringList segundo = recebe({{2, "0"}});
     ASSERT_EQ(segundo.size(), 1);
-    ServicoEmissao::instance().Emite(nullptr, segundo[0].toInt(), "OpeRcb", "NF");
+    ServicoEmissao::instance().Emite(nullptr, segundo[0].toInt(), "OpeRcb", "NF", {});
     EXPECT_EQ(endereco, "AV. NOVA, 100");
     EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || End_Dst, ', ' ORDER BY Cod_NF) FROM TbNFEmitida"),
               "1 AV. NOVA, 100, 2 AV. NOVA, 100");
