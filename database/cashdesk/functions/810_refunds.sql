@@ -17,6 +17,17 @@ AS $$
            "Num_Par" integer, "Cod_Tax" integer, "Qtd" numeric, "Cod_Prd" varchar, "Qtd_Prd" numeric)
 $$;
 
+-- What a paid instalment gives back when refunded, as the refund list shows it: its value and fine, less the
+-- discount of its document line, plus the debit or less the credit it settled (the bank fee stays).
+CREATE OR REPLACE FUNCTION dbo.FnValorParcelaPaga(pVlrPar numeric, pVlrMul numeric, pVlrDes numeric, pFlgDebCre varchar,
+                                                  pVlrDebCre numeric)
+RETURNS numeric
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT coalesce(pVlrPar, 0) + coalesce(pVlrMul, 0) - coalesce(pVlrDes, 0)
+           + CASE pFlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(pVlrDebCre, 0)
+$$;
+
 -- A quantity as the documents show it ("1,500").
 CREATE OR REPLACE FUNCTION dbo.FnTextoQuantidade(pQtd numeric)
 RETURNS text
@@ -120,8 +131,7 @@ AS $$
                 ELSE 0 END,
            L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Pla_Pgto, L.Num_Par, L.Cod_Tax, L.QtdLinha,
            CASE WHEN pTipo IN ('DM', 'DF')
-                THEN coalesce(L.Vlr_Par, 0) + coalesce(L.Vlr_Mul, 0) - coalesce(L.Vlr_Des, 0)
-                     + CASE L.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(L.Vlr_DebCre, 0)
+                THEN FnValorParcelaPaga(L.Vlr_Par, L.Vlr_Mul, L.Vlr_Des, L.Flg_DebCre, L.Vlr_DebCre)
                 ELSE coalesce(L.VlrTot, 0) END,
            L.Vlr_Des, L.Vlr_Mul, L.Vlr_DebCre, L.Flg_DebCre, L.Dat_Cri, G.Num_Par
       FROM L
