@@ -20,20 +20,22 @@ AS $$
          CROSS JOIN LATERAL (VALUES (O.Num_CntCre), (O.Num_CntDeb)) AS C(Conta)
           LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
          WHERE O.Tip_Ope = pTipOpe AND NULLIF(btrim(C.Conta), '') IS NOT NULL),
-    Nomeadas AS (
-        SELECT A.Num_Cnt,
-               (SELECT P.Nom_Cnt FROM TbPlaConta P
-                 WHERE P.Sgl_Uni = pSglUni AND split_part(P.Num_Cnt, '-', 1) = A.Num_Cnt
-                 ORDER BY P.Num_Cnt <> A.Num_Cnt, P.Num_Cnt LIMIT 1) AS Nom_Cnt
-          FROM Contas A),
-    Somas AS (
-        SELECT A.Num_Cnt, A.Nom_Cnt, coalesce(sum(M.Vlr_Cre), 0) AS Tot_Cre, coalesce(sum(M.Vlr_Deb), 0) AS Tot_Deb
-          FROM Nomeadas A
-          JOIN TbCCF C ON C.Sgl_Uni = pSglUni AND C.Dat_CCF >= pDatIni AND C.Dat_CCF < pDatFim + 1
+    -- The movements summed by account first, the accounts named after: every movement is read once.
+    Movimentos AS (
+        SELECT split_part(M.Num_Cnt, '-', 1) AS Num_Cnt, sum(M.Vlr_Cre) AS Tot_Cre, sum(M.Vlr_Deb) AS Tot_Deb
+          FROM TbCCF C
           JOIN TbBCX B ON B.Sgl_Uni = C.Sgl_Uni AND B.Num_CCF = C.Num_CCF
           JOIN TbMovBcx M ON M.Sgl_Uni = B.Sgl_Uni AND M.Num_BCX = B.Num_BCX
-                         AND split_part(M.Num_Cnt, '-', 1) = A.Num_Cnt
-         GROUP BY A.Num_Cnt, A.Nom_Cnt)
+         WHERE C.Sgl_Uni = pSglUni AND C.Dat_CCF >= pDatIni AND C.Dat_CCF < pDatFim + 1
+           AND split_part(M.Num_Cnt, '-', 1) IN (SELECT A.Num_Cnt FROM Contas A)
+         GROUP BY 1),
+    Somas AS (
+        SELECT S.Num_Cnt,
+               (SELECT P.Nom_Cnt FROM TbPlaConta P
+                 WHERE P.Sgl_Uni = pSglUni AND split_part(P.Num_Cnt, '-', 1) = S.Num_Cnt
+                 ORDER BY P.Num_Cnt <> S.Num_Cnt, P.Num_Cnt LIMIT 1) AS Nom_Cnt,
+               coalesce(S.Tot_Cre, 0) AS Tot_Cre, coalesce(S.Tot_Deb, 0) AS Tot_Deb
+          FROM Movimentos S)
     SELECT R.Num_Cnt, R.Nom_Cnt, R.Tot_Cre, R.Tot_Deb, R.Tot_Cre - R.Tot_Deb
       FROM (SELECT S.Num_Cnt::varchar, S.Nom_Cnt::varchar, S.Tot_Cre, S.Tot_Deb FROM Somas S
             UNION ALL
