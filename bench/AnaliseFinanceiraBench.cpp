@@ -17,6 +17,9 @@
 
 namespace {
 
+using bancada::comPadroes;
+using bancada::servidor;
+
 // The same rows as the function for the accounts of "RM" as the bench's branch books them.
 const char* const kSqlManual = R"(
 SELECT coalesce(split_part(M.Num_Cnt, '-', 1), 'Total'), min(P.Nom_Cnt), sum(M.Vlr_Cre), sum(M.Vlr_Deb),
@@ -29,14 +32,6 @@ SELECT coalesce(split_part(M.Num_Cnt, '-', 1), 'Total'), min(P.Nom_Cnt), sum(M.V
    AND split_part(M.Num_Cnt, '-', 1) IN ('3.RM', '4.RM')
  GROUP BY GROUPING SETS ((split_part(M.Num_Cnt, '-', 1)), ())
  ORDER BY 1)";
-
-void registra(const std::string& nome, db::Connection& c, const QString& sql)
-{
-    benchmark::RegisterBenchmark(nome.c_str(), [&c, sql](benchmark::State& s) {
-        for (auto _ : s)
-            c.execute(sql);
-    });
-}
 
 QString analise(const QString& ini, const QString& fim)
 {
@@ -77,10 +72,10 @@ int main(int argc, char** argv)
         operador.open(servidor(banco, caixa, senha));
         std::printf("filial gerada em %.1f s\n", relogio.elapsed() / 1000.0);
         const QString ano = QString::number(QDate::currentDate().year() - 1);
-        registra("Geral/FnAnaliseFinanceira", operador, analise("1900-01-01", "3000-12-31"));
-        registra("Geral/SQLManual", admin, QString::fromLatin1(kSqlManual).arg("1900-01-01", "3000-12-31"));
-        registra("Ano/FnAnaliseFinanceira", operador, analise(ano + "-01-01", ano + "-12-31"));
-        registra("Ano/SQLManual", admin, QString::fromLatin1(kSqlManual).arg(ano + "-01-01", ano + "-12-31"));
+        bancada::registra("Geral/FnAnaliseFinanceira", operador, analise("1900-01-01", "3000-12-31"));
+        bancada::registra("Geral/SQLManual", admin, QString::fromLatin1(kSqlManual).arg("1900-01-01", "3000-12-31"));
+        bancada::registra("Ano/FnAnaliseFinanceira", operador, analise(ano + "-01-01", ano + "-12-31"));
+        bancada::registra("Ano/SQLManual", admin, QString::fromLatin1(kSqlManual).arg(ano + "-01-01", ano + "-12-31"));
         Razoes razoes("FnAnaliseFinanceira_median", "SQLManual_median");
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");

@@ -1,17 +1,11 @@
 #pragma once
 
 // Ten years of cash days on a generated branch, shared by the benches of the cash day and of the cash audit.
+#include "bench/BancadaCaixa.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
 #include <QStringList>
-#include <vector>
-
-inline db::ConnectParams servidor(const QString& database, const QString& usuario = QStringLiteral("sa"), const QString& senha = {})
-{
-    return {"127.0.0.1", qEnvironmentVariableIntValue("RADEZE_TEST_PORT"), database, usuario,
-            senha.isEmpty() ? qEnvironmentVariable("RADEZE_ADMIN_PASSWORD") : senha};
-}
 
 // The cashier's row (group 1 holds every right; his login is the cluster's), accounts and templates for every cash operation, the
 // products and fiscal codes of the documents.
@@ -81,15 +75,3 @@ DROP TABLE Bcxs;
 ANALYZE;
 )").arg(dias).arg(bulletins).arg(movimentos).arg(cheques));
 }
-
-inline std::vector<char*> comPadroes(int argc, char** argv)
-{
-    static char repeticoes[] = "--benchmark_repetitions=15";
-    static char alternadas[] = "--benchmark_enable_random_interleaving=true";
-    static char agregados[] = "--benchmark_report_aggregates_only=true";
-    std::vector<char*> args{argv[0], repeticoes, alternadas, agregados};
-    args.insert(args.end(), argv + 1, argv + argc);
-    args.push_back(nullptr);
-    return args;
-}
-

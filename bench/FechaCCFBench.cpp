@@ -21,6 +21,9 @@
 
 namespace {
 
+using bancada::comPadroes;
+using bancada::servidor;
+
 // The close's figures and row as one set-based statement, the same rules as SpGeraCCF 'F'.
 const char* const kSqlManual = R"(
 WITH C AS (SELECT * FROM TbCCF WHERE Sgl_Uni = 'CTR' AND Num_CCF = %1 FOR UPDATE),
