@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -53,12 +54,17 @@ QTableWidget* grade(QWidget* dono, const char* nome, const QStringList& titulos)
     return g;
 }
 
-void linha(QTableWidget* g, const QStringList& textos)
+// A row of texts; the columns given hold amounts, aligned to the right.
+void linha(QTableWidget* g, const QStringList& textos, std::initializer_list<int> valores = {})
 {
     const int r = g->rowCount();
     g->insertRow(r);
-    for (int c = 0; c < textos.size(); ++c)
-        g->setItem(r, c, new QTableWidgetItem(textos.at(c)));
+    for (int c = 0; c < textos.size(); ++c) {
+        auto* item = new QTableWidgetItem(textos.at(c));
+        if (std::find(valores.begin(), valores.end(), c) != valores.end())
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->setItem(r, c, item);
+    }
 }
 
 const QStringList kTipos{
@@ -263,7 +269,8 @@ SELECT B.Num_BCX, CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' ELSE 'FECHADO' END, U.No
             total += saldo;
             ++linhas;
             linha(wwDbgPCX, {q.value(0).asString(), q.value(1).asString(), q.value(2).asString(),
-                             q.value(3).asString() == QLatin1String("A") ? QString() : moeda(saldo)});
+                             q.value(3).asString() == QLatin1String("A") ? QString() : moeda(saldo)},
+                  {3});
         }
         if (linhas > 0)
             EdtTotal->setText(moeda(total));
@@ -324,7 +331,8 @@ SELECT H.Num_BCX, H.Vlr_Dif, CASE H.Flg_DebCre WHEN 'D' THEN 'MENOR' WHEN 'C' TH
  ORDER BY H.Num_BCX, H.Num_His)");
         q.bind("SGL_UNI", filial()).bind("COD_USU", DkcOperador->currentData().toInt()).exec();
         while (q.next())
-            linha(DbgHist, {q.value(0).asString(), moeda(q.value(1).asMoney()), q.value(2).asString(), q.value(3).asString()});
+            linha(DbgHist, {q.value(0).asString(), moeda(q.value(1).asMoney()), q.value(2).asString(), q.value(3).asString()},
+                  {1});
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }
@@ -375,7 +383,7 @@ SELECT C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, to_char(C.Dat_Cr
             QStringList textos{moeda(q.value(0).asMoney())};
             for (int c = 1; c < 9; ++c)
                 textos << q.value(c).asString();
-            linha(DbgChqDev, textos);
+            linha(DbgChqDev, textos, {0});
         }
         EdtTotal->setText(moeda(total));
     } catch (const std::exception& e) {
@@ -499,7 +507,8 @@ void TFrmAnaFin::Pesquisa()
         q.bind("Dat_Ini", periodo.first).bind("Dat_Fim", periodo.second).exec();
         while (q.next())
             linha(DbgAnaFin, {q.value(0).asString(), q.value(1).asString(), moeda(q.value(2).asMoney()),
-                              moeda(q.value(3).asMoney()), moeda(q.value(4).asMoney())});
+                              moeda(q.value(3).asMoney()), moeda(q.value(4).asMoney())},
+                  {2, 3, 4});
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -266,13 +266,16 @@ TfrmDevVlrDiv::TfrmDevVlrDiv(QWidget* parent) : QDialog(parent)
     LblIndique = new QLabel(QStringLiteral("<--------   Primeiro, indique o aluno"), this);
     LblIndique->setObjectName(QStringLiteral("LblIndique"));
     pessoa->addWidget(LblIndique);
-    pessoa->addWidget(new QLabel(QStringLiteral("Código"), this));
+    lblCodigo_ = new QLabel(QStringLiteral("Código"), this);
+    pessoa->addWidget(lblCodigo_);
     EdtCodAlu = CampoTexto(this, "EdtCodAlu", 5, false);
     pessoa->addWidget(EdtCodAlu);
-    pessoa->addWidget(new QLabel(QStringLiteral("Nome"), this));
+    lblNome_ = new QLabel(QStringLiteral("Nome"), this);
+    pessoa->addWidget(lblNome_);
     EdtNomAlu = CampoLeitura(this, "EdtNomAlu");
     pessoa->addWidget(EdtNomAlu, 1);
-    pessoa->addWidget(new QLabel(QStringLiteral("Nome "), this));
+    lblNomeOutra_ = new QLabel(QStringLiteral("Nome "), this);
+    pessoa->addWidget(lblNomeOutra_);
     EdtNomAluOutFilial = CampoLeitura(this, "EdtNomAluOutFilial");
     pessoa->addWidget(EdtNomAluOutFilial, 1);
     BtnPesquisar = Botao(this, "BtnPesquisar", QStringLiteral("&PESQUISAR ALUNO"));
@@ -343,9 +346,8 @@ TfrmDevVlrDiv::TfrmDevVlrDiv(QWidget* parent) : QDialog(parent)
 
     PreenchePeriodos(App::instance().session().Num_PerAtu, CbxPeriodo, 1, 1, 1);
     CbxPeriodo->setCurrentIndex(-1);
-    EdtCodAlu->hide();
-    EdtNomAlu->hide();
-    EdtNomAluOutFilial->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCodigo_, EdtCodAlu, lblNome_, EdtNomAlu, lblNomeOutra_, EdtNomAluOutFilial})
+        w->hide();
 
     connect(rbDestaFilial, &QRadioButton::clicked, this, [this] { EscolheFilial(true); });
     connect(rbOutraFilial, &QRadioButton::clicked, this, [this] { EscolheFilial(false); });
@@ -396,8 +398,9 @@ void TfrmDevVlrDiv::EscolheFilial(bool destaFilial)
     rbMens->setEnabled(destaFilial);
     LblIndique->hide();
     BtnPesquisar->show();
-    EdtCodAlu->setVisible(destaFilial);
-    EdtNomAlu->setVisible(destaFilial);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCodigo_, EdtCodAlu, lblNome_, EdtNomAlu})
+        w->setVisible(destaFilial);
+    lblNomeOutra_->setVisible(!destaFilial);
     EdtNomAluOutFilial->setVisible(!destaFilial);
     EdtCodAlu->clear();
     EdtNomAlu->clear();

@@ -133,4 +133,8 @@ private:
     TDev Item(int linha) const;
     bool PodeMarcar(const TDev& d, int linha);
     QString EscolheTipoDoc(int codNF);
+
+    QLabel* lblCodigo_;
+    QLabel* lblNome_;
+    QLabel* lblNomeOutra_;
 };
