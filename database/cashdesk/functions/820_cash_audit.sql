@@ -6,13 +6,18 @@
 -- the operation's non-empty debit and credit accounts (Flg_Mtz "N": the branch's accounting code, a point and
 -- the account), each named from the branch's chart (its own row, else the first whose account up to a "-" is
 -- it); a movement counts under the account equal to its own account up to its first "-". One statement on the
--- caller's connection: two analyses never share anything.
+-- caller's connection: two analyses never share anything. Planned for the dates of each call: a whole history is
+-- read in one pass and hashed, a month through the days' CCFs.
 DROP FUNCTION IF EXISTS dbo.FnAnaliseFinanceira(varchar, varchar, date, date);
 CREATE FUNCTION dbo.FnAnaliseFinanceira(pTipOpe varchar, pSglUni varchar, pDatIni date, pDatFim date)
 RETURNS TABLE (Num_Cnt varchar, Nom_Cnt varchar, Tot_Cre numeric, Tot_Deb numeric, Saldo numeric)
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
+SET plan_cache_mode = force_custom_plan
 AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
     WITH Contas AS (
         SELECT DISTINCT CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN C.Conta
                              ELSE btrim(U.Cod_Cnt) || '.' || C.Conta END AS Num_Cnt
@@ -40,7 +45,8 @@ AS $$
       FROM (SELECT S.Num_Cnt::varchar, S.Nom_Cnt::varchar, S.Tot_Cre, S.Tot_Deb FROM Somas S
             UNION ALL
             SELECT 'Total', NULL, sum(S.Tot_Cre), sum(S.Tot_Deb) FROM Somas S HAVING count(*) > 0) R
-     ORDER BY R.Num_Cnt
+     ORDER BY R.Num_Cnt;
+END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.FnAnaliseFinanceira(varchar, varchar, date, date) TO "Usuarios";
 

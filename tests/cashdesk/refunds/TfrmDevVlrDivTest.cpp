@@ -225,3 +225,38 @@ TEST_F(TfrmDevVlrDivTest, AQuantityOfOneAndAHalfArrivesAsOnePointFiveHundredUnde
     // The server reads it as the line's 1,500 (and refuses a fraction the stock cannot take back).
     EXPECT_EQ(devolve("DL", QString::fromUtf8(json)), "erro: A quantidade 1,500 do produto L1 não é inteira e não pode voltar ao estoque.");
 }
+
+TEST_F(TfrmDevVlrDivTest, BooksOfAnOwnGroupBranchTakeTheKindTheBranchMayIssue)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Cjt, Flg_Sit) VALUES "
+        "('L1', 1, 1, 'LIVRO 1', 40, 'L', 'N', 'A')");
+    sql("INSERT INTO TbSaldoEtq (Cod_Prd, Qtd_SldGer, Qtd_SldSec, Qtd_SldPrp, Qtd_DvdSec) VALUES ('L1', 0, 5, 0, 0)");
+    sql("INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, "
+        "Vlr_Prd, Vlr_Ser, Vlr_Tot) VALUES (500, 'CTR', 900, '5.102', 10, 'ANA DA SILVA', current_date, LOCALTIMESTAMP(0), "
+        "'N', 'S', 80, 0, 80)");
+    sql("INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot) VALUES (500, 'CTR', 'L1', 2, 40, 80)");
+    // An own-group branch without invoices nor printer: the emission service answers "RC" and is asked, not overruled.
+    App::instance().session().Flg_GruFran = "G";
+    QStringList perguntas;
+    ServicoEmissao::instance().EscolheTipoDoc = [&perguntas](QWidget*, const ServicoEmissao::Documento& d) {
+        perguntas << d.EntSai;
+        return QStringLiteral("RC");
+    };
+    TfrmDevVlrDiv t(nullptr);
+    t.rbDestaFilial->click();
+    t.EdtCodAlu->setText("10");
+    ASSERT_TRUE(t.SaiCodigo());
+    t.rbLivr->click();
+    ASSERT_EQ(t.Grades[TfrmDevVlrDiv::Livros]->rowCount(), 1);
+    EXPECT_EQ(t.Grades[TfrmDevVlrDiv::Livros]->item(0, 5)->text(), "2");
+    EXPECT_FALSE(t.LblPrimeiraVia->isVisible());
+    t.Marca(0);
+    prompts.answer(ui::Answer::Yes);
+    prompts.answer(ui::Answer::No);
+    t.BtnConfirma->click();
+    EXPECT_EQ(perguntas.size(), 1);
+    ASSERT_EQ(emitidos.size(), 1);
+    EXPECT_TRUE(emitidos.at(0).endsWith(" DevVlrDiv RC"));
+    EXPECT_EQ(prompts.texts().last(), "Operação de devolução finalizada.");
+    EXPECT_EQ(um("SELECT Qtd_SldSec FROM TbSaldoEtq WHERE Cod_Prd = 'L1'"), "7");
+}
