@@ -470,9 +470,8 @@ void TfrmOpeRcb::BtnOKClick()
     Recebe(codigo, total);
 }
 
-void TfrmOpeRcb::Recebe(const QString& codigo, db::Money total)
+QByteArray TfrmOpeRcb::ChequesJson(int codAlu, const QString& nomAlu) const
 {
-    const SessionState& sessao = App::instance().session();
     QJsonArray cheques;
     for (int r = 0; r < sg1->rowCount(); ++r) {
         if (!EhCheque(r))
@@ -488,16 +487,22 @@ void TfrmOpeRcb::Recebe(const QString& codigo, db::Money total)
                       {"Dat_Dep", preDatado ? QJsonValue(QDate::fromString(Texto(r, ColData), QStringLiteral("dd/MM/yyyy"))
                                                              .toString(Qt::ISODate))
                                             : QJsonValue()},
-                      {"Cod_Alu", cesta_.CodAluAtual == -1 ? QJsonValue() : QJsonValue(cesta_.CodAluAtual)},
-                      {"Nom_Alu", cesta_.NomOutroAtual}};
+                      {"Cod_Alu", codAlu == -1 ? QJsonValue() : QJsonValue(codAlu)},
+                      {"Nom_Alu", nomAlu}};
         cheques.append(c);
     }
+    return QJsonDocument(cheques).toJson(QJsonDocument::Compact);
+}
+
+void TfrmOpeRcb::Recebe(const QString& codigo, db::Money total)
+{
+    const SessionState& sessao = App::instance().session();
     const QList<TLinhaCesta> linhas = cesta_.GravaItens();
     TdmCaixa::TRecebimento rec;
     rec.NumPer = sessao.Num_PerAtu;
     rec.SglUni = sessao.Sgl_Uni;
     rec.NumBcx = NumBcx;
-    rec.Cheques = QJsonDocument(cheques).toJson(QJsonDocument::Compact);
+    rec.Cheques = ChequesJson(cesta_.CodAluAtual, cesta_.NomOutroAtual);
     rec.Produtos = linhasJson(linhas, 0);
     rec.Taxas = linhasJson(linhas, 1);
     rec.Mensalidades = linhasJson(linhas, 2);

@@ -55,6 +55,10 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Books what the checked lines pay, once every question is answered and every line passed.
+    virtual void Recebe(const QString& codigo, db::Money total);
+    // The cheque lines as the server's functions take them, for the payer given (-1: a person of another branch).
+    QByteArray ChequesJson(int codAlu, const QString& nomAlu) const;
 
 private:
     QString Texto(int linha, int coluna) const;
@@ -69,7 +73,6 @@ private:
     void VaiPara(int linha, int coluna);
     void BtnOKClick();
     bool ConfereVendaPrazo();
-    void Recebe(const QString& codigo, db::Money total);
 
     TListOpeBcx& cesta_;
     int LinEdicao = -1;

@@ -495,11 +495,13 @@ QString EscolheTipoDoc(QWidget* dono, const ServicoEmissao::Documento& doc)
     return TipoDocDaEscolha(dlg.Escolha());
 }
 
-void Emite(QWidget* dono, int codNF, const QString& origem, const QString& tipoDoc)
+void Emite(QWidget* dono, int codNF, const QString& origem, const QString& tipoDoc, const QString& modoLiqSaldo)
 {
     TFrmEmiNF f(dono, codNF);
     f.Origem = origem;
     f.TipoDoc = tipoDoc;
+    if (!modoLiqSaldo.isEmpty())
+        f.ModoLiqSaldo = modoLiqSaldo;
     f.Emite();
 }
 

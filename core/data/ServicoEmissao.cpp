@@ -15,5 +15,5 @@ void EmiteComprovantes(QWidget* dono, const QList<int>& codigosNF, const QString
     if (tipo.isEmpty())
         return;
     for (int codNF : codigosNF)
-        s.Emite(dono, codNF, origem, tipo);
+        s.Emite(dono, codNF, origem, tipo, {});
 }

@@ -20,8 +20,10 @@ struct ServicoEmissao {
     // The document-kind dialog "EMISSÃO DE COMPROVANTE", modally: "NF", "RC", or empty when nothing is to be
     // emitted. Branches with neither invoices nor a fiscal printer get "RC" without a dialog.
     std::function<QString(QWidget* dono, const Documento& doc)> EscolheTipoDoc;
-    // The emission form on one document, modally: origin ("OpeRcb", "LiqSaldo", …) and kind ("NF"/"RC").
-    std::function<void(QWidget* dono, int codNF, const QString& origem, const QString& tipoDoc)> Emite;
+    // The emission form on one document, modally: origin ("OpeRcb", "LiqSaldo", …), kind ("NF"/"RC") and, for a
+    // settlement, its mode ("D" a debit received, "C" a credit paid out; empty otherwise).
+    std::function<void(QWidget* dono, int codNF, const QString& origem, const QString& tipoDoc, const QString& modoLiqSaldo)>
+        Emite;
 
     static ServicoEmissao& instance();
 };

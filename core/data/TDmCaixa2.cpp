@@ -107,3 +107,10 @@ int TDmCaixa2::UpdNFEmi(int codNF, const QString& tipoDoc) const
     q.bind("COD_NF", codNF).bind("TIPO_DOC", tipoDoc).exec();
     return q.first() ? q.value(0).asInt() : 0;
 }
+
+QDate TDmCaixa2::UltDiaMes(const QDate& data) const
+{
+    db::Query q(conexao(), "SELECT (date_trunc('month', CAST(:Data AS date)) + interval '1 month' - interval '1 day')::date");
+    q.bind("Data", data).exec();
+    return q.first() ? q.value(0).asDate() : QDate();
+}

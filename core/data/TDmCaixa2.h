@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 namespace db {
@@ -48,6 +49,9 @@ public:
     // Marks a numbered document emitted and puts its number into its movements' histories (SpEmiteNF), inside
     // the caller's transaction; the document's number.
     int UpdNFEmi(int codNF, const QString& tipoDoc) const;
+
+    // The last day of the month of a date, computed by the server (QryUltDiaMes).
+    QDate UltDiaMes(const QDate& data) const;
 
 private:
     TDmCaixa2() = default;

@@ -707,7 +707,7 @@ void TFrmESEtq::BtnConfESClick()
         if (tipoDoc.isEmpty() && emissao.EscolheTipoDoc)
             tipoDoc = emissao.EscolheTipoDoc(this, {{}, {}, QStringLiteral("E")});
         if (!tipoDoc.isEmpty() && emissao.Emite)
-            emissao.Emite(this, codNF, QStringLiteral("ESEtq"), tipoDoc);
+            emissao.Emite(this, codNF, QStringLiteral("ESEtq"), tipoDoc, {});
     }
     accept();
 }

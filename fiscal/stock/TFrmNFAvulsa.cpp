@@ -479,7 +479,7 @@ void TFrmNFAvulsa::BtnEmitirClick()
     if (codNF == 0)
         return;
     if (ServicoEmissao::instance().Emite)
-        ServicoEmissao::instance().Emite(this, codNF, QStringLiteral("NFAvulsa"), QStringLiteral("NF"));
+        ServicoEmissao::instance().Emite(this, codNF, QStringLiteral("NFAvulsa"), QStringLiteral("NF"), {});
     accept();
 }
 

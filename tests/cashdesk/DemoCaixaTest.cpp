@@ -39,3 +39,27 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
                  "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
               "NUM_BCX=6,NUM_CCF=3");
 }
+
+TEST_F(DemoCaixaTest, RefundableLinesBalancesToSettleAndAnOperatorsHistory)
+{
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
+    // HELENA's last paid instalment and both fees may be refunded; the balances are worth something today.
+    EXPECT_EQ(um("SELECT string_agg(L.Falha::text, ',') FROM TbNFEmitida N CROSS JOIN LATERAL "
+                 "FnLinhasDevolucao('CEN', 'DM', 30, NULL, N.Cod_CFO, jsonb_build_array(jsonb_build_object('Cod_NF', N.Cod_NF, "
+                 "'Cod_Cur', 1, 'Num_Niv', 1, 'Num_Tur', 1, 'Pla_Pgto', 5, 'Num_Par', 3))) L "
+                 "WHERE N.Cod_Alu = 30 AND EXISTS (SELECT 1 FROM TbServicosNFEmi S WHERE S.Cod_NF = N.Cod_NF AND S.Num_Par = 3)"),
+              "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbNFEmitida N JOIN TbServicosNFEmi S ON S.Cod_NF = N.Cod_NF WHERE S.Cod_Tax IS NOT NULL "
+                 "AND N.Num_BCX = 5"),
+              "2");
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || Flg_DebCre || ':' || (FnValorSaldoDebCre(Num_Per, Cod_Alu, Cod_Cur, Num_Niv, "
+                 "Per_DebCreAcu) > 0), ' ' ORDER BY Cod_Alu) FROM TbSaldoDebCre WHERE Cod_Alu IN (30, 31)"),
+              "30D:true 31C:true");
+    EXPECT_EQ(um("SELECT count(DISTINCT B.Cod_Usu) FROM TbHistDifCaixa H JOIN TbBCX B ON B.Sgl_Uni = H.Sgl_Uni "
+                 "AND B.Num_BCX = H.Num_BCX"),
+              "2");
+    // CARLA's open bulletin holds the money of those documents, numbered on.
+    EXPECT_EQ(um("SELECT count(*) = max(Num_Aut) FROM TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 5"), "true");
+}

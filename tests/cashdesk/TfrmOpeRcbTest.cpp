@@ -55,7 +55,7 @@ protected:
         RecebimentoServidorTest::SetUp();
         emissaoAnterior = ServicoEmissao::instance();
         ServicoEmissao::instance().EscolheTipoDoc = [](QWidget*, const ServicoEmissao::Documento&) { return QStringLiteral("RC"); };
-        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo) {
+        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo, const QString&) {
             emitidos << QStringLiteral("%1 %2 %3").arg(codNF).arg(origem, tipo);
         };
         prompts.onDialog([this](QDialog& dlg) {

@@ -108,7 +108,7 @@ protected:
             fechou = emi->result() == QDialog::Accepted;
             return emi->result();
         });
-        ServicoEmissao::instance().Emite(nullptr, doc, "OpeRcb", "NF");
+        ServicoEmissao::instance().Emite(nullptr, doc, "OpeRcb", "NF", {});
         prompts.onDialog({});
     }
     // The sale, total and close commands sent from the n-th command on.

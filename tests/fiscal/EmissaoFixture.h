@@ -94,7 +94,7 @@ protected:
     report::PageModel emite(int codNF, const QString& tipoDoc) { return emite(codNF, tipoDoc, Impressao{}); }
     report::PageModel emite(int codNF, const QString& tipoDoc, const Impressao& imp, const QString& origem = "OpeRcb")
     {
-        return conduz(imp, [&] { ServicoEmissao::instance().Emite(nullptr, codNF, origem, tipoDoc); });
+        return conduz(imp, [&] { ServicoEmissao::instance().Emite(nullptr, codNF, origem, tipoDoc, {}); });
     }
     // Runs an emission, confirming the form and answering the printer dialog as told.
     report::PageModel conduz(const Impressao& imp, const std::function<void()>& emissao)

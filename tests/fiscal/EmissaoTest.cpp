@@ -378,12 +378,12 @@ TEST_F(EmissaoTest, AnInvoiceProposesTheStudentsPreviousAddressee)
         }
         return int(QDialog::Rejected);
     });
-    ServicoEmissao::instance().Emite(nullptr, primeiro[0].toInt(), "OpeRcb", "NF");
+    ServicoEmissao::instance().Emite(nullptr, primeiro[0].toInt(), "OpeRcb", "NF", {});
     EXPECT_EQ(endereco, "RUA A, 1");
 
     const QStringList segundo = recebe({{2, "0"}});
     ASSERT_EQ(segundo.size(), 1);
-    ServicoEmissao::instance().Emite(nullptr, segundo[0].toInt(), "OpeRcb", "NF");
+    ServicoEmissao::instance().Emite(nullptr, segundo[0].toInt(), "OpeRcb", "NF", {});
     EXPECT_EQ(endereco, "AV. NOVA, 100");
     EXPECT_EQ(um("SELECT string_agg(Num_NF || ' ' || End_Dst, ', ' ORDER BY Cod_NF) FROM TbNFEmitida"),
               "1 AV. NOVA, 100, 2 AV. NOVA, 100");
@@ -474,4 +474,27 @@ TEST_F(EmissaoTest, AReceiptPrintedToPdfIsAFileNamedAfterIt)
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(arquivo.read(4) == "%PDF");
     EXPECT_TRUE(prompts.texts().contains("Documento gravado em " + arquivo.fileName()));
+}
+
+// A refund's receipt as the refund screen emits it: the instalment given back with the refund's reason.
+TEST_F(EmissaoTest, ARefundReceiptShowsTheInstalmentAndTheReason)
+{
+    sql("UPDATE TbOpeCaixa SET Num_CntDeb = '4.1.0' || Cod_Ope, Dsc_His = 'DEVOLVIDO <NF> <REC>', Cod_CFO = '1.202' "
+        "WHERE Tip_Ope = 'DM'");
+    sql("INSERT INTO TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_EntSai) VALUES "
+        "('1.202', 'DEVOLUÇÃO', 'N', 'N', 'S', 'E')");
+    const QStringList docs = recebe({{1, "0"}, {2, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    db::Query q(App::instance().DtbRADEZE(),
+                "SELECT CodNFNova FROM SpOpeCaixa('CTR', 900, 10, NULL, 'DM', :Itens::jsonb, :Usu, 'DESISTENCIA', 'N')");
+    q.bind("Itens", QStringLiteral("[{\"Cod_NF\": %1, \"Cod_Cur\": 1, \"Num_Niv\": 1, \"Num_Tur\": 1, \"Pla_Pgto\": 4, "
+                                   "\"Num_Par\": 2}]")
+                        .arg(docs[0]));
+    q.bind("Usu", codCaixa).exec();
+    ASSERT_TRUE(q.first());
+    const report::PageModel paginas = emite(q.value(0).asInt(), "RC", Impressao{}, "DevVlrDiv");
+    ASSERT_EQ(paginas.pages.size(), 1);
+    const QString texto = todos(paginas);
+    for (const char* esperado : {"Parcela 2/4", "250,00", "Motivo : DESISTENCIA"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }

@@ -113,7 +113,7 @@ protected:
         NFAvulsaTest::SetUp();
         entraComo(usuario);
         anterior_ = ServicoEmissao::instance();
-        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo) {
+        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo, const QString&) {
             emitidos << QStringLiteral("%1 %2 %3").arg(codNF).arg(origem, tipo);
         };
     }

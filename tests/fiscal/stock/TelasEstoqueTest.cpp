@@ -25,7 +25,7 @@ protected:
         ServicoEmissao::instance().EscolheTipoDoc = [this](QWidget*, const ServicoEmissao::Documento&) {
             return tipoEscolhido;
         };
-        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo) {
+        ServicoEmissao::instance().Emite = [this](QWidget*, int codNF, const QString& origem, const QString& tipo, const QString&) {
             emitidos << QStringLiteral("%1 %2 %3").arg(codNF).arg(origem, tipo);
         };
     }

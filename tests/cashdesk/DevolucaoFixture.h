@@ -1,0 +1,73 @@
+#pragma once
+
+// The refund operations with their accounts, a bulletin with cash, and the refund called as the screen calls it.
+#include "tests/cashdesk/RecebimentoFixture.h"
+
+#include <map>
+
+// An instalment of student 10's enrolment 1.1 on the given document.
+inline QString parcela(const QString& doc, int numPar)
+{
+    return QStringLiteral("{\"Cod_NF\": %1, \"Cod_Cur\": 1, \"Num_Niv\": 1, \"Num_Tur\": 1, \"Pla_Pgto\": 4, \"Num_Par\": %2}")
+        .arg(doc)
+        .arg(numPar);
+}
+
+// The refund operations with their debit accounts and incoming fiscal code; the bulletin holds 1000.00 in cash.
+class DevolucaoServidorTest : public RecebimentoServidorTest {
+protected:
+    void SetUp() override
+    {
+        RecebimentoServidorTest::SetUp();
+        sql("UPDATE TbOpeCaixa SET Num_CntDeb = '4.1.0' || Cod_Ope, Dsc_His = 'DEVOLVIDO <NF>', Cod_CFO = '1.202' "
+            "WHERE Tip_Ope IN ('DM', 'DF', 'DL', 'DP', 'DT')");
+        sql("UPDATE TbOpeCaixa SET Cod_CFO = '5.102' WHERE Tip_Ope IN ('RL', 'RP')");
+        sql("UPDATE TbBCX SET Vlr_SldIni = 1000 WHERE Num_BCX = 900");
+    }
+
+    static QString devolveEm(db::Connection& c, int codUsu, int numBcx, const QString& tipo, const QString& itens,
+                             const QVariant& codAlu = 10, const QVariant& nomAlu = QVariant(),
+                             const QString& motivo = "DESISTENCIA")
+    {
+        try {
+            db::Query q(c, "SELECT CodNFNova FROM SpOpeCaixa('CTR', :Bcx, :Alu, :Nome, :Tipo, :Itens::jsonb, :Usu, :Mot, 'N')");
+            q.bind("Bcx", numBcx).bind("Alu", codAlu).bind("Nome", nomAlu).bind("Tipo", tipo).bind("Itens", itens);
+            q.bind("Usu", codUsu).bind("Mot", motivo).exec();
+            return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+        } catch (const db::DbError& e) {
+            return "erro: " + mensagem(e);
+        }
+    }
+    QString devolve(const QString& tipo, const QString& itens, const QVariant& codAlu = 10,
+                    const QVariant& nomAlu = QVariant())
+    {
+        return devolveEm(App::instance().DtbRADEZE(), codCaixa, 900, tipo, itens, codAlu, nomAlu);
+    }
+    // Student 10's four instalments received in one document.
+    QString pagaQuatro()
+    {
+        const QString doc = recebe({Linha{10, 1}, Linha{10, 2}, Linha{10, 3}, Linha{10, 4}});
+        EXPECT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+        return doc;
+    }
+    // Instalments paid, refunded lines, documents, movements and balances.
+    QString estado()
+    {
+        return um("SELECT (SELECT count(*) FROM TbFF WHERE Cod_Bxa IS NOT NULL) || ' ' || "
+                  "(SELECT count(*) FROM TbServicosNFEmi WHERE Qtd_Dvl <> 0) || ' ' || "
+                  "(SELECT count(*) FROM TbProdutosNFEmi WHERE Qtd_Dvl <> 0) || ' ' || (SELECT count(*) FROM TbNFEmitida) "
+                  "|| ' ' || (SELECT count(*) FROM TbMovBcx) || ' ' || (SELECT count(*) FROM TbSaldoDebCre) || ' ' || "
+                  "(SELECT count(*) FROM TbTaxasPagas)");
+    }
+    int novoCaixa(const QString& nome, const QString& senha, int numBcx, const QStringList& direitos)
+    {
+        const QString u = criaUsuario(nome, senha, direitos);
+        sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(u));
+        const int cod = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(u)).toInt();
+        bcx(numBcx, 1, "A", "N", "0", QString::number(cod));
+        nomes[cod] = u;
+        return cod;
+    }
+    std::map<int, QString> nomes;
+};
+
