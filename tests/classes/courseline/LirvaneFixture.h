@@ -2,7 +2,9 @@
 
 #include "tests/classes/StaffFixture.h"
 
-// The branch "CTR" with the course-line pseudo-period "9999/9": course LVI 50 (type "F") with the levels LV1
+#include <QLocale>
+
+// The branch "CTR" (numbers shown the Brazilian way) with the course-line pseudo-period "9999/9": course LVI 50 (type "F") with the levels LV1
 // (4 lessons, pass mark 70) and LV2 (3 lessons, no pass mark), each with its class 1, a regular course ADU 1
 // with level ADU1 (4 lessons given, which a regular course ignores), and students 1 "ANA SOUZA" (F), 2 "BETO
 // LIMA" (M).
@@ -11,6 +13,7 @@ protected:
     void SetUp() override
     {
         StaffTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         sql("UPDATE TbParametros SET Num_PerAtu = '2026/1', sNumPerLV = '9999/9'");
         sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
             "(50, 'I', 'LVI', 'LIRVANE INGLÊS', 'A', 'F', 50), (1, 'I', 'ADU', 'ADULTOS', 'A', 'R', 1)");

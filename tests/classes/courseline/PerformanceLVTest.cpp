@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -25,7 +24,6 @@ protected:
     void SetUp() override
     {
         LirvaneTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         matriculaLV(1, 1);
         matriculaLV(2, 1);
         sql("UPDATE TbMatricula SET sFlgAvlLV = 'P', dDatMaxLV = current_date + 30");
