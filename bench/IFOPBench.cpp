@@ -6,6 +6,7 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/ifop_bench
+// With RADEZE_BENCH_KEEP set the database and the user stay, for looking at the plans.
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
 #include "platform/db/Connection.h"
@@ -33,9 +34,10 @@ BEGIN; SELECT SpGeraIFOPFunc(2024, 10); COMMIT;
 BEGIN; SELECT count(*) FROM SpGeraIFOPProf(2024, 10); COMMIT;)";
 
 // The same rows written by hand: the dates and codes as literals, the scheduled lessons counted by one join of
-// the classes' days.
+// the classes' days; no JIT compilation, which costs these short statements more than it saves.
 const char* const kManual = R"(
 BEGIN;
+SET LOCAL jit = off;
 DELETE FROM TbIFOPFunc WHERE Cod_Cnt = '123' AND Ano = 2024 AND Mes = 9;
 DELETE FROM TbIFOPFuncDat WHERE Cod_Cnt = '123' AND Dat_Afs BETWEEN '2024-09-21' AND '2024-10-20';
 INSERT INTO TbIFOPFunc (Cod_Cnt, Ano, Mes, Num_REM, Tot_Atr, Tot_Abo, Tot_Des, Tot_Afs)
@@ -103,7 +105,7 @@ SELECT T.Num_Per, '123', 2024, 10, S.Num_Rem, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T
 INSERT INTO TbIFOPProfDes (Num_Per, Cod_Cnt, Ano, Mes, Num_REM, Cod_Cur, Num_Niv, Num_Tur, Tip_Cur, Tot_Atr, Tot_Afs,
                            Tot_Des, Tot_Abo, Tot_Can)
 SELECT T.Num_Per, '123', 2024, 9, T.REM, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Tip_Cur,
-       COALESCE(sum(F.Qde_Min) FILTER (WHERE F.Flg_TipFal IS NULL), 0)::int, NULL,
+       COALESCE(sum(F.Qde_Min) FILTER (WHERE F.Flg_TipFal IS NULL), 0)::int, NULL::int,
        COALESCE(sum(CASE WHEN F.Flg_TipFal = 'P' THEN F.Qde_Min ELSE T.Min END)
                 FILTER (WHERE F.Flg_TipFal IS NOT NULL AND F.Flg_Abo = 'D'), 0)::int,
        COALESCE(sum(CASE WHEN F.Flg_TipFal = 'P' THEN F.Qde_Min ELSE T.Min END)
@@ -201,6 +203,8 @@ int main(int argc, char** argv)
                     daTela == manuais ? "as mesmas linhas dos dois lados" : "LINHAS DIFERENTES");
         if (daTela != manuais)
             throw db::DbError(QStringLiteral("a geração e o SQL manual não deram as mesmas linhas"));
+        // Statistics as a branch that generates its IFOP every month has them.
+        admin.execute("ANALYZE");
         registra("IFOP/Tela", operador, kTela);
         registra("IFOP/SQLManual", admin, kManual);
         Razoes razoes;
@@ -208,11 +212,17 @@ int main(int argc, char** argv)
         std::printf("\n");
         razoes.imprime("IFOP/Tela_median", "IFOP/SQLManual_median");
         operador.close();
-        admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
+        if (!qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP"))
+            admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
+    }
+    if (qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP")) {
+        std::printf("banco %s mantido\n", qPrintable(banco));
+        benchmark::Shutdown();
+        return saida;
     }
     try {
         server::dropDatabase(servidor("postgres"), banco);

@@ -1,5 +1,6 @@
 #include "classes/exams/TFrmFCE.h"
 
+#include "classes/exams/RelatoriosExames.h"
 #include "classes/grades/MotorCDM.h"
 #include "classes/grades/PeriodoOutro.h"
 #include "core/data/Datas.h"
@@ -13,7 +14,9 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -131,6 +134,7 @@ void TFrmFCE::MontaTela()
     wwDbgAlunos->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDbgAlunos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDbgAlunos->verticalHeader()->hide();
+    ui::AjustaColunas(*wwDbgAlunos);
     alunos->addWidget(wwDbgAlunos);
     auto* conceito = new QHBoxLayout;
     conceito->addWidget(new QLabel(QStringLiteral("Conceito das Lições :"), this));
@@ -178,6 +182,11 @@ void TFrmFCE::MontaTela()
     cond->addWidget(EdtPlnMP, 3, 1);
     cond->addWidget(EdtPlnF, 3, 2);
     l->addWidget(GrbCondicao);
+    BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setToolTip(QStringLiteral("Imprimir a Ficha de Controle para Exames"));
+    l->addWidget(BtnImprimir, 0, Qt::AlignRight);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Relatorio(), this); });
     l->addWidget(new QLabel(QStringLiteral("Dica: Para que o sistema possa avaliar a condição plena, é necessário preencher "
                                            "o Cadastro de Condição Prova-Pagto."),
                             this));
@@ -326,7 +335,7 @@ void TFrmFCE::AbreAlunosFCE()
     wwDbcCoeLic->setVisible(modo_ == "L");
     const bool temAlunos = wwDbgAlunos->rowCount() > 0;
     for (QWidget* w : {static_cast<QWidget*>(GrbExercicios), static_cast<QWidget*>(GrbAudicao),
-                       static_cast<QWidget*>(GrbCondicao)})
+                       static_cast<QWidget*>(GrbCondicao), static_cast<QWidget*>(BtnImprimir)})
         w->setEnabled(temAlunos);
     const QString segunda = modo_ == "N" ? QStringLiteral("Nota") : modo_ == "L" ? QStringLiteral("Conceito") : QStringLiteral("Entregue");
     wwDbgExercicios->setColumnCount(2);
@@ -557,6 +566,14 @@ void TFrmFCE::ExcluiLicao(GradeEditavel* grade, const QString& tipo, int linha)
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }
+}
+
+report::PageModel TFrmFCE::Relatorio() const
+{
+    const QStringList horario = EdtHorario->text().split(QStringLiteral(" às "));
+    return TFrmImpFCE::Gera(numPer_, codCur_, numNiv_, numTur_,
+                            {CbxNumPer->currentText().trimmed(), wwDlcTurma->text(), EdtProfessor->text(), EdtSala->text(),
+                             EdtDias->text(), horario.value(0), horario.value(1)});
 }
 
 REGISTER_SCREEN("MitOpeFCE", OpenMode::Child, TFrmFCE)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/PageModel.h"
+
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
@@ -29,6 +31,8 @@ public:
     void MudaCondicao(const QString& exame, bool exercicios, const QString& item);
     void MudaConceitoLicoes(const QString& item);
     QString CondicaoPlena(const QString& plena, const QString& exercicios, const QString& prova);
+    // The printed sheet of the class.
+    report::PageModel Relatorio() const;
 
     QComboBox* CbxNumPer;
     QLineEdit* MskPeriodo;
@@ -55,6 +59,7 @@ public:
     QComboBox* CbxPlnF;
     QLineEdit* EdtPlnMP;
     QLineEdit* EdtPlnF;
+    QPushButton* BtnImprimir;
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -1,5 +1,6 @@
 #include "classes/exams/TfrmAtaPO.h"
 
+#include "classes/exams/RelatoriosExames.h"
 #include "classes/exams/TfrmOpeAtaPO.h"
 #include "classes/grades/MotorCDM.h"
 #include "core/data/Datas.h"
@@ -9,7 +10,9 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -107,6 +110,7 @@ void TfrmAtaPO::MontaTela()
     StgAta->setObjectName(QStringLiteral("StgAta"));
     StgAta->setItemDelegate(new CelulaNota(StgAta));
     StgAta->verticalHeader()->hide();
+    ui::AjustaColunas(*StgAta);
     l->addWidget(StgAta, 1);
     LblNota1 = new QLabel(this);
     LblNota1->setObjectName(QStringLiteral("LblNota1"));
@@ -117,11 +121,12 @@ void TfrmAtaPO::MontaTela()
     auto* botoes = new QHBoxLayout;
     BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"),
                        QStringLiteral("Exclui ata da prova e as respectivas notas"));
+    BtnImprimir = botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
     BtnOutro = botao(this, QStringLiteral("BtnOutro"), QStringLiteral("&OUTRO TIPO/TURMA"));
     BtnCancelar = botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
     BtnGravar = botao(this, QStringLiteral("BtnGravar"), QStringLiteral("&GRAVAR"));
     BtnGravar->hide();
-    for (QPushButton* b : {BtnExcluir, BtnOutro, BtnCancelar})
+    for (QPushButton* b : {BtnImprimir, BtnExcluir, BtnOutro, BtnCancelar})
         botoes->addWidget(b);
     l->addLayout(botoes);
 
@@ -129,6 +134,7 @@ void TfrmAtaPO::MontaTela()
     connect(BtnExaminador, &QPushButton::clicked, this, &TfrmAtaPO::EscolheExaminador);
     connect(BtnGravar, &QPushButton::clicked, this, &TfrmAtaPO::Grava);
     connect(BtnExcluir, &QPushButton::clicked, this, &TfrmAtaPO::Exclui);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
     connect(BtnOutro, &QPushButton::clicked, this, [this] {
         if (Grava())
             EscolheAtaPO();
@@ -148,6 +154,7 @@ void TfrmAtaPO::EstadoInicial()
     BtnOutro->setEnabled(true);
     BtnCancelar->setEnabled(true);
     BtnExcluir->setEnabled(false);
+    BtnImprimir->setEnabled(false);
     BtnGravar->setEnabled(false);
     alterada_ = false;
     existe_ = false;
@@ -258,6 +265,7 @@ void TfrmAtaPO::ConfirmaData()
     EdtDatPrv->setEnabled(false);
     BtnConfirmaData->setEnabled(false);
     BtnExcluir->setEnabled(operar_ && !alunos.isEmpty());
+    BtnImprimir->setEnabled(!operar_ && !alunos.isEmpty());
     if (StgAta->isEnabled())
         StgAta->setFocus();
 }
@@ -370,6 +378,11 @@ void TfrmAtaPO::Exclui()
     alterada_ = false;
     if (!EscolheAtaPO())
         close();
+}
+
+report::PageModel TfrmAtaPO::Impressao() const
+{
+    return TFrmImpAtaPO::Gera(chave_, App::instance().session().Sgl_Uni, turma_, EdtExaminador->text().trimmed());
 }
 
 void TfrmAtaPO::closeEvent(QCloseEvent* e)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classes/exams/TdmOpePeriodo2.h"
+#include "platform/report/PageModel.h"
 
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     // Saves the minutes when something changed; false (the message shown, the edits kept) when the save failed.
     bool Grava();
     void Exclui();
+    // The printed minutes of the class, type and date.
+    report::PageModel Impressao() const;
     // The column of the total, of the final average (-1 for types without it) and of the first question.
     int ColunaTotal() const;
     int ColunaMedia() const;
@@ -45,6 +48,7 @@ public:
     QPushButton* BtnOutro;
     QPushButton* BtnCancelar;
     QPushButton* BtnExcluir;
+    QPushButton* BtnImprimir;
     QPushButton* BtnGravar;
 
 protected:

@@ -1,6 +1,7 @@
 #include "classes/exams/TfrmOpeAtaPO.h"
 
 #include "core/data/Periodos.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -51,20 +51,15 @@ TfrmOpeAtaPO::TfrmOpeAtaPO(QWidget* parent) : QDialog(parent)
         lt->addWidget(r);
     form->addRow(operacao);
     form->addRow(tipo);
-    auto* botoes = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    ok->setObjectName(QStringLiteral("BtnOK"));
-    auto* cancela = new QPushButton(QStringLiteral("&CANCELAR"), this);
-    cancela->setObjectName(QStringLiteral("BtnCancelar"));
-    botoes->addWidget(ok);
-    botoes->addWidget(cancela);
-    form->addRow(botoes);
+    QPushButton* ok = nullptr;
+    QPushButton* cancela = nullptr;
+    auto* barra = BarraConfirmaCancela(*this, QStringLiteral("&OK"), ok, cancela);
+    form->addRow(barra);
+    connect(ok, &QPushButton::clicked, this, &TfrmOpeAtaPO::Confirma);
     PreenchePeriodos(App::instance().session().Num_PerAtu, CbxPeriodo, 1, 9, 9);
     SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(App::instance().session().Num_PerAtu, 1));
     AbreTurmas();
     connect(CbxPeriodo, &QComboBox::currentIndexChanged, this, &TfrmOpeAtaPO::AbreTurmas);
-    connect(ok, &QPushButton::clicked, this, &TfrmOpeAtaPO::Confirma);
-    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmOpeAtaPO::AbreTurmas()

@@ -4,9 +4,6 @@
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
@@ -211,9 +208,14 @@ bool Turma::ProvaNaFormula(const QString& nome) const
     return nomes.contains(n);
 }
 
+namespace {
+const QString kMPE = QStringLiteral("MPE"), kMPO = QStringLiteral("MPO"), kFE = QStringLiteral("FE"),
+              kFO = QStringLiteral("FO");
+}  // namespace
+
 Nota MediaProvas(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo)
 {
-    const QList<QPair<QString, Nota>> provas = {{"MPE", mpe}, {"MPO", mpo}, {"FE", fe}, {"FO", fo}};
+    const std::pair<const QString&, Nota> provas[] = {{kMPE, mpe}, {kMPO, mpo}, {kFE, fe}, {kFO, fo}};
     double soma = 0;
     int n = 0;
     for (const auto& [nome, valor] : provas) {
@@ -229,22 +231,22 @@ Nota MediaProvas(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo)
 
 QString ResultadoAprovacao(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo, Nota medtra)
 {
-    const QList<QPair<QString, Nota>> provas = {{"MPE", mpe}, {"MPO", mpo}, {"FE", fe}, {"FO", fo}};
+    const std::pair<const QString&, Nota> provas[] = {{kMPE, mpe}, {kMPO, mpo}, {kFE, fe}, {kFO, fo}};
     for (const auto& [nome, valor] : provas)
-        if (t.ProvaNaFormula(nome) && !valor)
+        if (t.nomes.contains(nome) && !valor)
             return {};
     if ((t.tipo == Tipo::AACS || t.tipo == Tipo::LG) && !medtra)
         return {};
     const double p = t.notApr;
-    const auto passa = [&](const QString& nome, Nota v) { return !t.ProvaNaFormula(nome) || *v >= p; };
-    if (passa("MPE", mpe) && passa("MPO", mpo) && passa("FE", fe) && passa("FO", fo))
+    const auto passa = [&](const QString& nome, Nota v) { return !t.nomes.contains(nome) || *v >= p; };
+    if (passa(kMPE, mpe) && passa(kMPO, mpo) && passa(kFE, fe) && passa(kFO, fo))
         return QStringLiteral("A");
-    if (!passa("FE", fe) || !passa("FO", fo))
+    if (!passa(kFE, fe) || !passa(kFO, fo))
         return QStringLiteral("R");
     const auto compensa = [&](const QString& nome, Nota meio, Nota final) {
-        return !t.ProvaNaFormula(nome) || !meio || !final || *meio + *final >= 2 * p;
+        return !t.nomes.contains(nome) || !meio || !final || *meio + *final >= 2 * p;
     };
-    return compensa("MPE", mpe, fe) && compensa("MPO", mpo, fo) ? QStringLiteral("A") : QStringLiteral("R");
+    return compensa(kMPE, mpe, fe) && compensa(kMPO, mpo, fo) ? QStringLiteral("A") : QStringLiteral("R");
 }
 
 Resultado Calcula(const Turma& t, const Linha& l)
@@ -348,23 +350,19 @@ bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QStr
     return true;
 }
 
-int Recalcula(db::Connection& c, const Turma& chave)
+int Recalcula(db::Connection& c, const Turma& k)
 {
     // The class's formula and rows are read together; the write then takes only the rows still as they were
-    // read (their version), so that a mark written meanwhile by another workstation is never overwritten with
+    // read (their row version), so that a mark written meanwhile by another workstation is never overwritten with
     // an average of the old marks: such a row is read and computed again.
-    static const QString versao = QStringLiteral(
-        "md5(ROW(M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO, M.Not_FE, M.Not_NovFE, M.Not_FO, M.Not_NovFO, "
-        "M.Not_ILP, M.Not_ASS, M.Not_ClassPart, M.Not_TermPaper, M.Not_CompAR, M.Not_LGP, M.Not_Did, M.Not_MedTra, "
-        "M.Not_MedPrv, M.Not_MF, M.Flg_Apr, M.Flg_Fec)::text)");
+    static const QString versao = QStringLiteral("M.xmin::text");
     static const QString leitura =
-        "WITH L AS (SELECT " + QString(kColunasLidas).replace(", ", ", M.").prepend("M.") + ", " + versao +
-        " AS Versao FROM TbMatricula M WHERE M.Num_Per = $1 AND M.Cod_Cur = $2 AND M.Num_Niv = $3 AND M.Num_Tur = $4 "
-        "AND M.Sgl_Uni = $5 AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM') "
-        "SELECT C.Sgl_Cur, N.Not_Apr, D.Dsc_CDM, (SELECT json_agg(L ORDER BY L.Cod_Alu) FROM L) AS Linhas "
-        "FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
+        "SELECT C.Sgl_Cur, N.Not_Apr, D.Dsc_CDM, " + QString(kColunasLidas).replace(", ", ", M.").prepend("M.") + ", " +
+        versao + " AS Versao FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
         "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM "
-        "WHERE T.Num_Per = $1 AND T.Cod_Cur = $2 AND T.Num_Niv = $3 AND T.Num_Tur = $4";
+        "LEFT JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv "
+        "AND M.Num_Tur = T.Num_Tur AND M.Sgl_Uni = :Sgl_Uni AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM' "
+        "WHERE T.Num_Per = :Num_Per AND T.Cod_Cur = :Cod_Cur AND T.Num_Niv = :Num_Niv AND T.Num_Tur = :Num_Tur";
     static const QString gravacao = "WITH U AS (UPDATE TbMatricula M SET Not_MedTra = v.Tra, Not_MedPrv = v.Prv, "
                                     "Not_MF = v.MF, Flg_Apr = v.Apr, Flg_Fec = v.Fec "
                                     "FROM unnest($1::integer[], $2::double precision[], $3::double precision[], "
@@ -373,22 +371,22 @@ int Recalcula(db::Connection& c, const Turma& chave)
                                     "WHERE M.Num_Per = $8 AND M.Cod_Cur = $9 AND M.Num_Niv = $10 AND M.Num_Tur = $11 "
                                     "AND M.Cod_Alu = v.Cod_Alu AND " + versao + " = v.Versao RETURNING 1) "
                                     "SELECT count(*) FROM U";
-    const QVariantList turma = {chave.numPer, chave.codCur, chave.numNiv, chave.numTur};
+    const QVariantList turma = {k.numPer, k.codCur, k.numNiv, k.numTur};
     int escritas = 0;
     for (int leituras = 0; leituras < 3; ++leituras) {
-        const QSqlRecord r = c.execParams(leitura, turma + QVariantList{chave.sglUni});
-        if (r.isEmpty())
+        db::Query le(c, leitura);
+        chave(le, k).bind("Sgl_Uni", k.sglUni).exec();
+        if (!le.first())
             return escritas;
-        Turma t = chave;
-        t.DefineFormula(r.value(0).toString(), r.value(1).toDouble(), r.value(2).toString());
+        Turma t = k;
+        t.DefineFormula(le.value(0).asString(), le.value(1).asFloat(), le.value(2).asString());
         if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
             throw db::DbError(t.erroFormula);
         QList<QVariant> alunos, medTra, medPrv, mf, apr, fec, versoes;
-        for (const QJsonValue& j : QJsonDocument::fromJson(r.value(3).toString().toUtf8()).array()) {
-            Linha l;
-            const QJsonObject o = j.toObject();
-            for (auto it = o.begin(); it != o.end(); ++it)
-                l.insert(it.key().toUpper(), it.value().isNull() ? QVariant() : it.value().toVariant());
+        for (bool ha = true; ha; ha = le.next()) {
+            const Linha l = linhaDe(le.record());
+            if (l.value("COD_ALU").isNull())
+                continue;
             const QString s = status(l);
             if (s == "MT" || s == "TROU")
                 continue;

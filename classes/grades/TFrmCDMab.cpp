@@ -4,6 +4,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,6 +26,7 @@ TFrmCDMab::TFrmCDMab(QWidget* parent) : QDialog(parent)
     wwDbgCDMab->setSelectionMode(QAbstractItemView::SingleSelection);
     wwDbgCDMab->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDbgCDMab->horizontalHeader()->setStretchLastSection(true);
+    ui::AjustaColunas(*wwDbgCDMab);
     l->addWidget(wwDbgCDMab);
     auto* b = new QHBoxLayout;
     BtnSelecionar = new QPushButton(QStringLiteral("&SELECIONAR"), this);

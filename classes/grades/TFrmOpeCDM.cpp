@@ -3,9 +3,12 @@
 #include "classes/grades/TFrmCDMab.h"
 #include "classes/grades/CartasCDM.h"
 #include "classes/grades/PeriodoOutro.h"
+#include "classes/grades/TFrmPIDadosDiplom.h"
+#include "classes/grades/TFrmPIDiplom.h"
 #include "classes/grades/TQrImpCDMCurReg.h"
 #include "classes/grades/TFrmDigNota.h"
 #include "core/data/Datas.h"
+#include "core/data/ModelosCertificado.h"
 #include "core/data/Periodos.h"
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
@@ -18,8 +21,10 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -141,6 +146,9 @@ void TFrmOpeCDM::MontaTela()
     topo->addWidget(wwDlcTurma);
     BtnTurma = painel(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
     topo->addWidget(BtnTurma);
+    topo->addStretch();
+    l->addLayout(topo);
+    topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Professor :"), this));
     EdtProfessor = campoLeitura(this, QStringLiteral("EdtProfessor"));
     topo->addWidget(EdtProfessor);
@@ -195,21 +203,24 @@ void TFrmOpeCDM::MontaTela()
         est->addWidget(new QLabel(campos.at(i).first, GrbEstatistica), i < 5 ? 0 : 2, i < 5 ? i : i - 5);
         est->addWidget(*campos.at(i).second, i < 5 ? 1 : 3, i < 5 ? i : i - 5);
     }
-    baixo->addWidget(GrbEstatistica, 1);
+    l->addWidget(GrbEstatistica);
     PanHE = painel(this, QStringLiteral("PanHE"), QStringLiteral("HE"), QStringLiteral("Histórico Escolar"));
     PanCDMab = painel(this, QStringLiteral("PanCDMab"), QStringLiteral("CDM'S EM ABERTO"));
     auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
-    auto* lc = new QVBoxLayout(cartas);
-    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO DE MEIO PERÍODO"),
+    auto* lc = new QHBoxLayout(cartas);
+    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO\nDE MEIO PERÍODO"),
                          QStringLiteral("Imprime carta para o aluno selecionado."));
-    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE CURSO DE REVISÃO"));
+    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE\nCURSO DE REVISÃO"));
     PanCrtReprovado = painel(cartas, QStringLiteral("PanCrtReprovado"), QStringLiteral("PARA REPROVADO"));
     for (QPushButton* b : {PanCrtApoio, PanCrtDependente, PanCrtReprovado})
         lc->addWidget(b);
     PanImprimirCDM = painel(this, QStringLiteral("PanImprimirCDM"), QStringLiteral("IMPRIMIR CDM"));
+    PanCertificados = painel(this, QStringLiteral("PanCertificados"), QStringLiteral("EMITIR CERTIFICADOS"),
+                             QStringLiteral("Imprime certificados de promoção e de conclusão"));
     baixo->addWidget(PanHE);
     baixo->addWidget(PanCDMab);
     baixo->addWidget(cartas);
+    baixo->addWidget(PanCertificados);
     baixo->addWidget(PanImprimirCDM);
     l->addLayout(baixo);
 
@@ -236,6 +247,7 @@ void TFrmOpeCDM::MontaTela()
                 report::printWithDialog(*m, this);
         });
     }
+    connect(PanCertificados, &QPushButton::clicked, this, &TFrmOpeCDM::EmiteCertificados);
     connect(PanImprimirCDM, &QPushButton::clicked, this, [this] {
         if (const auto m = RelatorioCDM())
             report::printWithDialog(*m, this);
@@ -253,6 +265,7 @@ QGroupBox* TFrmOpeCDM::MontaGrade(const QString& nome, const QString& grade, QTa
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     t->verticalHeader()->hide();
+    ui::AjustaColunas(*t);
     l->addWidget(t);
     connect(t, &QTableWidget::cellDoubleClicked, this, &TFrmOpeCDM::EditaCelula);
     connect(t, &QTableWidget::customContextMenuRequested, this, [this, t](const QPoint& p) {
@@ -379,7 +392,7 @@ void TFrmOpeCDM::AbreTurmaCDM(bool recalcula)
     PreencheGrade();
     const bool temLinhas = !linhas_.isEmpty();
     for (QWidget* w : {static_cast<QWidget*>(PanHE), static_cast<QWidget*>(wwDbcGeral), static_cast<QWidget*>(PanCrtApoio),
-                       static_cast<QWidget*>(PanCrtDependente), static_cast<QWidget*>(PanCrtReprovado)})
+                       static_cast<QWidget*>(PanCrtDependente), static_cast<QWidget*>(PanCrtReprovado), static_cast<QWidget*>(PanCertificados)})
         w->setEnabled(temLinhas);
     if (turma_.tipo == cdm::Tipo::Regular && temLinhas)
         EstatisticaTurma();
@@ -412,7 +425,6 @@ void TFrmOpeCDM::PreencheGrade()
             t->setItem(r, c, i);
         }
     }
-    t->resizeColumnsToContents();
     t->parentWidget()->show();
 }
 
@@ -669,6 +681,89 @@ std::optional<report::PageModel> TFrmOpeCDM::RelatorioCDM()
         return std::nullopt;
     }
     return TQrImpCDMCurReg::Gera(CbxNumPer->currentText().trimmed(), turmaMostrada_, linhas_);
+}
+
+QStringList TFrmOpeCDM::EmiteCertificados()
+{
+    QString campo;
+    cdm::Linha atual;
+    if (!CelulaAtual(&campo, &atual) && Grade()->rowCount() > 0) {
+        Grade()->setCurrentCell(0, 0);
+        CelulaAtual(&campo, &atual);
+    }
+    if (atual.isEmpty())
+        return {};
+    std::optional<certificado::Registro> registro;
+    try {
+        registro = certificado::LeRegistro(App::instance().DtbRADEZE(), turma_.codCur, turma_.numNiv);
+    } catch (const db::DbError&) {
+        ui::Prompts::warning(QStringLiteral("Não há um certificado cadastrado para o nível desta turma."));
+        return {};
+    }
+    if (!registro) {
+        ui::Prompts::warning(QStringLiteral("Não foi cadastrado um certificado para o nível desta turma."));
+        return {};
+    }
+    TFrmPIDiplom selecao(atual.value("NOM_ALU").toString().trimmed(), registro->arquivos, this);
+    if (ui::runModal(selecao) != QDialog::Accepted)
+        return {};
+    const certificado::Tipo tipo = selecao.TipoEscolhido();
+    const QString nome = registro->arquivos.at(int(tipo));
+    QList<cdm::Linha> alunos;
+    if (selecao.Todos()) {
+        for (const cdm::Linha& l : linhas_)
+            if (l.value("FLG_APR").toString() == "A")
+                alunos << l;
+        if (alunos.isEmpty())
+            ui::Prompts::warning(QStringLiteral("Não há alunos aprovados nesta turma."));
+    } else if (atual.value("FLG_APR").toString() != "A") {
+        ui::Prompts::warning(QStringLiteral("Aluno não está aprovado."));
+    } else {
+        alunos << atual;
+    }
+    QStringList arquivos;
+    QString conclusao, exames;
+    for (const cdm::Linha& l : alunos) {
+        const QString modelo = ModelosCertificado::Caminho(nome);
+        if (modelo.isEmpty()) {
+            const QString pasta = QDir::toNativeSeparators(ModelosCertificado::Pasta());
+            ui::Prompts::warning(QStringLiteral("Não foi possível encontrar o arquivo na pasta \"%1\". O arquivo deve estar "
+                                                "localizado na pasta \"%1\".")
+                                     .arg(pasta));
+            continue;
+        }
+        const QString arquivo = GeraCertificado(l, modelo, registro->dscCur, tipo, &conclusao, &exames);
+        if (!arquivo.isEmpty())
+            arquivos << arquivo;
+    }
+    return arquivos;
+}
+
+QString TFrmOpeCDM::GeraCertificado(const cdm::Linha& linha, const QString& modelo, const QString& dscCur,
+                                    certificado::Tipo tipo, QString* conclusao, QString* exames)
+{
+    try {
+        db::Connection& c = App::instance().DtbRADEZE();
+        certificado::Valores v = certificado::Prepara(c, turma_, linha, dscCur);
+        if (!conclusao->isEmpty()) {
+            v.mesAnoConclusao = *conclusao;
+            v.mesAnoExames = *exames;
+        }
+        if (!certificado::ModeloContem(modelo, QStringLiteral("[média]")))
+            v.mediaTodos.clear();
+        TFrmPIDadosDiplom revisao(v, certificado::ModeloContem(modelo, QStringLiteral("[estado]")), this);
+        if (ui::runModal(revisao) != QDialog::Accepted)
+            return {};
+        v = revisao.Valores();
+        *conclusao = v.mesAnoConclusao;
+        *exames = v.mesAnoExames;
+        if (turma_.codCur >= 22 && turma_.codCur <= 24)
+            certificado::PreencheFinaisQV(c, linha.value("COD_ALU").toInt(), v);
+        return certificado::Emite(modelo, v, turmaMostrada_, tipo);
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+        return {};
+    }
 }
 
 REGISTER_SCREEN("MitOpeCDM", OpenMode::Child, TFrmOpeCDM)

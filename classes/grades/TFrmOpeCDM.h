@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classes/grades/Certificados.h"
 #include "classes/grades/MotorCDM.h"
 #include "platform/report/PageModel.h"
 
@@ -45,6 +46,9 @@ public:
     // CDM report; nothing, with the refusal shown, when it is not printed for him or for the class.
     std::optional<report::PageModel> Carta(const QString& qual);
     std::optional<report::PageModel> RelatorioCDM();
+    // The certificates of the current student or of every approved one: each written and handed to the word
+    // processor; the files written.
+    QStringList EmiteCertificados();
 
     QComboBox* CbxNumPer;
     QLineEdit* MskPeriodo;
@@ -73,6 +77,7 @@ public:
     QPushButton* PanCrtDependente;
     QPushButton* PanCrtReprovado;
     QPushButton* PanImprimirCDM;
+    QPushButton* PanCertificados;
     QGroupBox* GrbEstatistica;
     QLineEdit* EdtMedMPE;
     QLineEdit* EdtMedMPO;
@@ -106,6 +111,9 @@ private:
     // Reopens the rows without recomputing and puts the grid back on the student's cell.
     void VoltaAoAluno(int codAlu, int coluna);
     QString PeriodoArmazenado() const;
+    // One certificate of a row (its review shown); the file, or empty when skipped.
+    QString GeraCertificado(const cdm::Linha& linha, const QString& modelo, const QString& dscCur,
+                            certificado::Tipo tipo, QString* conclusao, QString* exames);
 
     cdm::Turma turma_;
     QList<cdm::Linha> linhas_;

@@ -62,6 +62,8 @@ QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(QString::fromLatin1(nome));
+    if (texto == QLatin1String("..."))
+        b->setFixedWidth(30);
     return b;
 }
 
@@ -78,7 +80,6 @@ TFrmAFP::TFrmAFP(QWidget* parent) : QDialog(parent)
     EdtMesAno = mesano::Campo(this, "EdtMesAno");
     EdtNomHor = campo(this, "EdtNomHor", true);
     auto* btnPro = botao(this, "BtnPro", QStringLiteral("..."));
-    btnPro->setFixedWidth(30);
     EdtNumREM = campo(this, "EdtNumREM", true);
     topo->addWidget(new QLabel(QStringLiteral("Mês/Ano"), this), 0, 0);
     topo->addWidget(EdtMesAno, 1, 0);

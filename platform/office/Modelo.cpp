@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
 
 namespace office {
 
@@ -55,7 +56,10 @@ QString EntradaPrincipal(Formato formato) {
     return formato == Formato::Odt ? QStringLiteral("content.xml") : QStringLiteral("word/document.xml");
 }
 
-void PreencheModelo(const QString& modelo, const QString& destino, const QList<Substituicao>& substituicoes) {
+namespace {
+
+void Preenche(const QString& modelo, const QString& destino,
+              const std::function<QByteArray(const QByteArray&, Formato)>& preencheTexto) {
     const std::optional<Formato> formato = FormatoDoNome(modelo);
     if (!formato)
         throw ErroDocumento(QStringLiteral("O modelo %1 não pode ser lido: somente modelos .odt e .docx são lidos.")
@@ -67,10 +71,21 @@ void PreencheModelo(const QString& modelo, const QString& destino, const QList<S
     if (it == entradas.end())
         throw ErroDocumento(QStringLiteral("O arquivo %1 não é um documento .odt ou .docx válido.")
                                 .arg(QFileInfo(modelo).fileName()));
-    it->dados = PreencheTextoPrincipal(it->dados, *formato, substituicoes);
+    it->dados = preencheTexto(it->dados, *formato);
     if (*formato == Formato::Odt)
         MimetypePrimeiro(entradas);
     Grava(destino, GravaZip(entradas));
+}
+
+}  // namespace
+
+void PreencheModelo(const QString& modelo, const QString& destino, const QList<Substituicao>& substituicoes) {
+    Preenche(modelo, destino, [&](const QByteArray& xml, Formato f) { return PreencheTextoPrincipal(xml, f, substituicoes); });
+}
+
+void PreencheModeloTodas(const QString& modelo, const QString& destino, const QList<Substituicao>& substituicoes) {
+    Preenche(modelo, destino,
+             [&](const QByteArray& xml, Formato f) { return PreencheTodasTextoPrincipal(xml, f, substituicoes); });
 }
 
 }  // namespace office

@@ -20,6 +20,8 @@ std::optional<Formato> FormatoDoNome(const QString& nome);
 // temporary file in the destination folder and renamed, so a failure leaves no partial document. Throws
 // ErroDocumento: a template of another format (".doc"), missing, unreadable, or a destination not written.
 void PreencheModelo(const QString& modelo, const QString& destino, const QList<Substituicao>& substituicoes);
+// The same with every occurrence of each placeholder replaced (PreencheTodasTextoPrincipal).
+void PreencheModeloTodas(const QString& modelo, const QString& destino, const QList<Substituicao>& substituicoes);
 
 // The main text's entry of a document of the format: "content.xml" or "word/document.xml".
 QString EntradaPrincipal(Formato formato);

@@ -437,6 +437,17 @@ QByteArray PreencheTextoPrincipal(const QByteArray& xml, Formato formato, const 
     return Grava(doc);
 }
 
+QByteArray PreencheTodasTextoPrincipal(const QByteArray& xml, Formato formato, const QList<Substituicao>& substituicoes) {
+    Documento doc = Le(xml, formato);
+    std::vector<No*> paragrafos;
+    JuntaParagrafos(doc, doc.raiz, paragrafos);
+    for (const Substituicao& s : substituicoes)
+        if (!s.marcador.isEmpty())
+            while (SubstituiPrimeira(doc, paragrafos, s)) {
+            }
+    return Grava(doc);
+}
+
 QStringList TextoDosParagrafos(const QByteArray& xml, Formato formato) {
     Documento doc = Le(xml, formato);
     std::vector<No*> paragrafos;

@@ -22,6 +22,9 @@ struct Substituicao {
 // starts and the rest of it leaves the following runs. Inserted text is never searched again. Throws
 // ErroDocumento when the XML cannot be read.
 QByteArray PreencheTextoPrincipal(const QByteArray& xml, Formato formato, const QList<Substituicao>& substituicoes);
+// The same with every occurrence of each placeholder replaced, wherever it stands in the main text (tables and
+// text boxes included); the values put in are never searched again.
+QByteArray PreencheTodasTextoPrincipal(const QByteArray& xml, Formato formato, const QList<Substituicao>& substituicoes);
 
 // The text of every paragraph, in document order, as a reader sees it: line breaks as "\n", tabs as "\t",
 // runs of spaces expanded.

@@ -29,15 +29,16 @@ DECLARE
     v_dia integer := COALESCE(p_dia, 1);
 BEGIN
     IF v_dia NOT BETWEEN 1 AND 31 THEN
-        RAISE EXCEPTION 'Dia base do IFOP (Dia_BasIFOP) inválido: %. Informe um dia de 1 a 31 nos parâmetros da filial.',
-            v_dia USING ERRCODE = 'invalid_parameter_value';
+        RAISE EXCEPTION 'Dia base do IFOP (Dia_BasIFOP) inválido: %. Informe um dia de 1 a 31 nos parâmetros da '
+                        'filial.', v_dia USING ERRCODE = 'invalid_parameter_value';
     END IF;
     IF p_mes NOT BETWEEN 1 AND 12 OR p_ano NOT BETWEEN 1900 AND 9999 THEN
         RAISE EXCEPTION 'Mês/Ano inválido.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     v_inicio := make_date(p_ano, p_mes, 1);
     v_anterior := (v_inicio - interval '1 month')::date;
-    Dat_FimBas := v_inicio + (least(v_dia, extract(day FROM v_inicio + interval '1 month' - interval '1 day')::integer) - 1);
+    Dat_FimBas := v_inicio
+                  + (least(v_dia, extract(day FROM v_inicio + interval '1 month' - interval '1 day')::integer) - 1);
     Dat_IniBas := v_anterior + least(v_dia, extract(day FROM v_inicio - interval '1 day')::integer);
 END
 $$;
@@ -136,6 +137,8 @@ RETURNS void
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
+-- Short statements whose estimates the per-class lesson counts inflate: compiling them costs more than it saves.
+SET jit = off
 AS $$
 DECLARE
     g record;
@@ -185,11 +188,13 @@ AS $$
                      + FnMinutosTurno(p_func.Hor_Ini2Exp, p_func.Hor_Fim2Exp) END
 $$;
 
--- Every class with what the generation reads of it: its course type as "1" regular, "2" revision, "3" extra
--- activity ("0" other), its students, the minutes of one lesson, whether it is a regular class left out for
--- having no students (and no cancellation), and its label term/year-level.class. Plain SQL, so the planner
--- inlines it into each statement of the generation.
-CREATE OR REPLACE FUNCTION dbo.FnTurmasIFOP()
+-- The classes a generation reads, with what it reads of them: its course type as "1" regular, "2" revision,
+-- "3" extra activity ("0" other), its students, the minutes of one lesson, whether it is a regular class left out
+-- for having no students (and no cancellation), and its label term/year-level.class. Only classes that last
+-- until p_desde (the previous month's first day) or have extra lessons or absences in the base period can be
+-- paid or discounted. Plain SQL, so the planner inlines it into each statement of the generation.
+DROP FUNCTION IF EXISTS dbo.FnTurmasIFOP();
+CREATE OR REPLACE FUNCTION dbo.FnTurmasIFOP(p_desde date, p_ini_bas date, p_fim_bas date)
 RETURNS TABLE (Num_Per varchar, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Cod_Pro integer,
                Dat_PriAul date, Dat_UltAul date, Dat_Can date, Tip_Cur text, Qde_Alu integer, Minutos integer,
                Sem_Alunos boolean, Rotulo text)
@@ -207,6 +212,13 @@ AS $$
       FROM dbo.TbTurmas T
       JOIN dbo.TbCursos C ON C.Cod_Cur = T.Cod_Cur
       LEFT JOIN dbo.TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv
+     WHERE T.Dat_UltAul >= p_desde
+        OR (T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur) IN (
+               SELECT E.Num_Per, E.Cod_Cur, E.Num_Niv, E.Num_Tur FROM dbo.TbAulaExtra E
+                WHERE E.Dat_Aul BETWEEN p_ini_bas AND p_fim_bas
+               UNION
+               SELECT F.Num_Per, F.Cod_Cur, F.Num_Niv, F.Num_Tur FROM dbo.TbFaltProf F
+                WHERE F.Dat_Aul BETWEEN p_ini_bas AND p_fim_bas)
 $$;
 
 -- Teacher part of the generation of month p_mes/p_ano: the payments of the month (regular classes in full or
@@ -219,6 +231,8 @@ RETURNS SETOF text
 LANGUAGE plpgsql
 SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
+-- Short statements whose estimates the per-class lesson counts inflate: compiling them costs more than it saves.
+SET jit = off
 AS $$
 DECLARE
     g record;
@@ -240,7 +254,7 @@ BEGIN
                FnRemProfessor(g.Cod_Emp, P.Num_Rem, P.Num_RemQUIB) AS Num_REM,
                SpTotMinTurma(T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, R.Inicio,
                              CASE WHEN T.Dat_Can <= R.Fim THEN T.Dat_Can - 1 ELSE R.Fim END) AS Dur_Tot
-          FROM FnTurmasIFOP() T
+          FROM FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
           LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro
          CROSS JOIN LATERAL (
             SELECT 'I' AS Tip_Rmn, g.Dat_Ini AS Inicio, g.Dat_Fim AS Fim
@@ -265,7 +279,8 @@ BEGIN
         SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, 'E', NULL, NULL,
                FnRemProfessor(g.Cod_Emp, P.Num_Rem, P.Num_RemQUIB), count(*)::integer * min(T.Minutos)
           FROM TbAulaExtra E
-          JOIN FnTurmasIFOP() T ON T.Num_Per = E.Num_Per AND T.Cod_Cur = E.Cod_Cur AND T.Num_Niv = E.Num_Niv
+          JOIN FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
+            ON T.Num_Per = E.Num_Per AND T.Cod_Cur = E.Cod_Cur AND T.Num_Niv = E.Num_Niv
                               AND T.Num_Tur = E.Num_Tur
           LEFT JOIN TbProfessor P ON P.Cod_Pro = E.Cod_Pro
          WHERE E.Flg_Pgt = 'S' AND E.Dat_Aul BETWEEN g.Dat_IniBas AND g.Dat_FimBas
@@ -278,7 +293,8 @@ BEGIN
                FnRemProfessor(g.Cod_Emp, PS.Num_Rem, PS.Num_RemQUIB),
                sum(CASE WHEN F.Flg_TipFal = 'P' THEN F.Qde_Min ELSE T.Minutos END)::integer
           FROM TbFaltProf F
-          JOIN FnTurmasIFOP() T ON T.Num_Per = F.Num_Per AND T.Cod_Cur = F.Cod_Cur AND T.Num_Niv = F.Num_Niv
+          JOIN FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
+            ON T.Num_Per = F.Num_Per AND T.Cod_Cur = F.Cod_Cur AND T.Num_Niv = F.Num_Niv
                               AND T.Num_Tur = F.Num_Tur
           LEFT JOIN TbProfessor PS ON PS.Cod_Pro = F.Cod_ProSbs
           LEFT JOIN TbProfessor PT ON PT.Cod_Pro = T.Cod_Pro
@@ -289,7 +305,8 @@ BEGIN
                   FnRemProfessor(g.Cod_Emp, PS.Num_Rem, PS.Num_RemQUIB),
                   FnRemProfessor(g.Cod_Emp, PT.Num_Rem, PT.Num_RemQUIB)
       ) X
-      JOIN FnTurmasIFOP() T ON T.Num_Per = X.Num_Per AND T.Cod_Cur = X.Cod_Cur AND T.Num_Niv = X.Num_Niv
+      JOIN FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
+            ON T.Num_Per = X.Num_Per AND T.Cod_Cur = X.Cod_Cur AND T.Num_Niv = X.Num_Niv
                           AND T.Num_Tur = X.Num_Tur
      WHERE NOT T.Sem_Alunos;
 
@@ -308,7 +325,8 @@ BEGIN
                             FILTER (WHERE F.Flg_TipFal IS NOT NULL AND F.Flg_Abo = 'A'), 0)::integer AS Tot_Abo,
                0 AS Tot_Can
           FROM TbFaltProf F
-          JOIN FnTurmasIFOP() T ON T.Num_Per = F.Num_Per AND T.Cod_Cur = F.Cod_Cur AND T.Num_Niv = F.Num_Niv
+          JOIN FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
+            ON T.Num_Per = F.Num_Per AND T.Cod_Cur = F.Cod_Cur AND T.Num_Niv = F.Num_Niv
                               AND T.Num_Tur = F.Num_Tur AND T.Cod_Pro = F.Cod_Pro
          WHERE F.Dat_Aul BETWEEN g.Dat_IniBas AND g.Dat_FimBas
            AND NOT T.Sem_Alunos
@@ -318,7 +336,7 @@ BEGIN
         -- scheduled minutes from the cancellation to the end of that month, paid before and never given.
         SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, 0, 0, 0,
                SpTotMinTurma(T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Dat_Can, g.Dat_FimAnt)
-          FROM FnTurmasIFOP() T
+          FROM FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
          WHERE T.Dat_PriAul < g.Dat_Ini
            AND T.Dat_Can BETWEEN g.Dat_IniAnt AND g.Dat_FimAnt
            AND T.Dat_Can BETWEEN T.Dat_PriAul AND T.Dat_UltAul
@@ -327,14 +345,15 @@ BEGIN
                               AND A.Num_Per = T.Num_Per AND A.Cod_Cur = T.Cod_Cur AND A.Num_Niv = T.Num_Niv
                               AND A.Num_Tur = T.Num_Tur)
       ) X
-      JOIN FnTurmasIFOP() T ON T.Num_Per = X.Num_Per AND T.Cod_Cur = X.Cod_Cur AND T.Num_Niv = X.Num_Niv
+      JOIN FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
+            ON T.Num_Per = X.Num_Per AND T.Cod_Cur = X.Cod_Cur AND T.Num_Niv = X.Num_Niv
                           AND T.Num_Tur = X.Num_Tur
       LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro;
 
     -- Classes left out for having no students, among those the month would have paid or discounted.
     RETURN QUERY
     SELECT DISTINCT T.Rotulo
-      FROM FnTurmasIFOP() T
+      FROM FnTurmasIFOP(g.Dat_IniAnt, g.Dat_IniBas, g.Dat_FimBas) T
      WHERE T.Sem_Alunos
        AND (   (T.Dat_UltAul >= g.Dat_Ini AND T.Dat_PriAul < g.Dat_Ini)
             OR T.Dat_PriAul BETWEEN g.Dat_IniAnt AND g.Dat_Fim
@@ -347,4 +366,21 @@ BEGIN
                           AND F.Num_Tur = T.Num_Tur AND F.Dat_Aul BETWEEN g.Dat_IniBas AND g.Dat_FimBas))
      ORDER BY 1;
 END
+$$;
+
+-- The teacher a payroll line's REM names, for the printed IFOP: the smallest timetable name of the teachers
+-- whose Num_REM or Num_REMQUIB is that REM, and the letter of his latest promotion; a line without REM reads
+-- "(Professor sem REM)" and "-".
+CREATE OR REPLACE FUNCTION dbo.FnProfessorDoREM(p_num_rem varchar, OUT Nome varchar, OUT Letra varchar)
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT CASE WHEN COALESCE(btrim(p_num_rem), '') = '' THEN '(Professor sem REM)' ELSE P.Nom_Hor END,
+           CASE WHEN COALESCE(btrim(p_num_rem), '') = '' THEN '-'
+                ELSE (SELECT M.Let FROM TbPromoProf M WHERE M.Cod_Pro = P.Cod_Pro ORDER BY M.Dat_Prm DESC LIMIT 1) END
+      FROM (SELECT NULL) X
+      LEFT JOIN LATERAL (SELECT P.Cod_Pro, P.Nom_Hor FROM TbProfessor P
+                          WHERE COALESCE(btrim(p_num_rem), '') <> ''
+                            AND (P.Num_Rem = p_num_rem OR P.Num_RemQUIB = p_num_rem)
+                          ORDER BY P.Nom_Hor LIMIT 1) P ON true
 $$;

@@ -120,3 +120,15 @@ TEST_F(TFrmFCETest, WithoutTheRightAndTwoWindows)
     w->MudaCondicao("F", true, "Sim");
     EXPECT_EQ(linhas("SELECT Cod_Alu, Num_Niv, Flg_ExeF FROM TbMatricula WHERE Flg_ExeF IS NOT NULL"), "2 1 S");
 }
+
+TEST_F(TFrmFCETest, ThePrintedSheetWritesTheConditions)
+{
+    sql("UPDATE TbMatricula SET Flg_ExeMP = 'S', Flg_PlnMP = 'A', Flg_ExeF = 'X', Flg_PlnF = 'N' WHERE Cod_Alu = 1");
+    auto w = abre("N");
+    const QString t = w->Relatorio().pages.value(0).texts().join('|');
+    EXPECT_TRUE(t.contains("FCE - FICHA DE CONTROLE PARA EXAMES")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Turma : ADU1.1")) << t.toStdString();
+    EXPECT_TRUE(t.contains("Meio Período Exercícios =>  SIM   Meio Período Plena =>  AUTORIZADO Final Exercícios =>   "
+                           "Final Plena =>  NÃO "))
+        << t.toStdString();
+}

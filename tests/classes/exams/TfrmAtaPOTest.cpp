@@ -126,3 +126,26 @@ TEST_F(TfrmAtaPOTest, ChoiceAndExaminerChecks)
     EXPECT_EQ(prompts.texts(), QStringList{"Por favor escolha o\nExaminador"});
     EXPECT_TRUE(w->BtnConfirmaData->isEnabled());
 }
+
+TEST_F(TfrmAtaPOTest, PrintedMinutesListTheStudents)
+{
+    prompts.onDialog([](QDialog& d) {
+        auto& e = static_cast<TfrmOpeAtaPO&>(d);
+        e.DkcTurma->setCurrentIndex(e.DkcTurma->findText("ADU1.1"));
+        e.RbtImprimir->setChecked(true);
+        e.RbtTipo1->setChecked(true);
+        e.findChild<QPushButton*>("BtnOK")->click();
+        return d.result();
+    });
+    std::unique_ptr<TfrmAtaPO> w(TfrmAtaPO::CreateAta(nullptr));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->EdtDatPrv->setText("04/05/2026");
+    prompts.clear();
+    w->ConfirmaData();
+    EXPECT_TRUE(prompts.texts().isEmpty());  // no examiner needed to print
+    EXPECT_TRUE(w->BtnImprimir->isEnabled());
+    const QString t = w->Impressao().pages.value(0).texts().join('|');
+    EXPECT_TRUE(t.contains("ATA DE PROVA ORAL - TIPO 1")) << t.toStdString();
+    EXPECT_TRUE(t.contains("|1|ANA|")) << t.toStdString();
+    EXPECT_TRUE(t.contains("|2|BETO|")) << t.toStdString();
+}

@@ -1,6 +1,10 @@
 #include "core/data/UtilitBD.h"
 #include "tests/classes/GradesFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using cdm::Nota;
@@ -196,4 +200,31 @@ TEST_F(MotorCDMTest, TwoWorkstations)
     }
     EXPECT_THROW(cdm::GravaNota(b, tb, 2, "Flg_Fec", "CR"), db::DbError);
     EXPECT_EQ(um("SELECT Not_FE, Flg_Fec FROM TbMatricula WHERE Cod_Alu = 2"), "- MT");
+}
+
+TEST_F(MotorCDMTest, NoFormulaTextReachesTheServer)
+{
+    // Every statement of the user's sessions goes to the server's log, beside the cluster's data folder.
+    const QString marca = "(MPE + FE) / 2.000173";
+    sql(QStringLiteral("UPDATE TbCDM SET Dsc_CDM = '%1' WHERE Cod_CDM = 1").arg(marca));
+    matricula(1, 1, 1, "Not_MPE = 8");
+    const QString nome = criaUsuario("LOGCDM", "SENHA12", {});
+    sql(QStringLiteral("ALTER ROLE \"%1\" SET log_statement = 'all'").arg(nome));
+    db::Connection& u = sessao(nome);
+    const QString log = QFileInfo(um("SELECT current_setting('data_directory')")).dir().filePath("server.log");
+    QFile arquivo(log);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << log.toStdString();
+    arquivo.seek(arquivo.size());
+    const cdm::Turma t = turma(u, 1);
+    cdm::GravaNota(u, t, 1, "Not_FE", 9.0);
+    cdm::Recalcula(u, t);
+    u.execute("SELECT 'fim do registro'");
+    QByteArray novo;
+    for (int i = 0; i < 50 && !novo.contains("fim do registro"); ++i) {
+        QThread::msleep(20);
+        novo += arquivo.readAll();
+    }
+    ASSERT_TRUE(novo.contains("TbMatricula")) << novo.toStdString();
+    EXPECT_FALSE(novo.contains("2.000173")) << novo.toStdString();
+    EXPECT_TRUE(resultado(1, 1).startsWith("- 8.5 8.4992")) << resultado(1, 1).toStdString();
 }
