@@ -3,6 +3,10 @@
 #include "classes/courseline/TFrmDigNotaLV.h"
 #include "classes/courseline/TFrmImPerfLV.h"
 #include "classes/courseline/TFrmInfPerfLV.h"
+#include "classes/grades/Certificados.h"
+#include "classes/grades/TFrmPIDadosDiplom.h"
+#include "classes/grades/TFrmPIDiplom.h"
+#include "core/data/ModelosCertificado.h"
 #include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConAlu.h"
@@ -14,6 +18,8 @@
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +134,7 @@ TFrmCadPerfLV::TFrmCadPerfLV(QWidget* parent) : QWidget(parent)
     connect(BtnLiberar, &QPushButton::clicked, this, &TFrmCadPerfLV::LiberaLicao);
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmCadPerfLV::Alterar);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCadPerfLV::Imprimir);
+    connect(BtnCertificado, &QPushButton::clicked, this, &TFrmCadPerfLV::ImprimeCertificado);
 }
 
 TFrmCadPerfLV* TFrmCadPerfLV::CreateAluno(QWidget* parent, const QString& nomAluno, int numNiv, int codCur, int codAlu)
@@ -423,6 +430,66 @@ void TFrmCadPerfLV::Imprimir()
         erros::Mostra(e);
     }
     GrdLicoes->setCurrentCell(std::max(0, lista_.indice(iNumLic)), 0);
+}
+
+QString TFrmCadPerfLV::MesAnoConclusao() const
+{
+    const int limite = ObtemDataServidor().year() - 100;
+    for (auto l = lista_.licoes.crbegin(); l != lista_.licoes.crend(); ++l)
+        if (l->dDatFim.isValid() && l->dDatFim.date().year() > limite)
+            return l->dDatFim.date().toString(QStringLiteral("MM/yyyy"));
+    return {};
+}
+
+QString TFrmCadPerfLV::ImprimeCertificado()
+{
+    if (LblSituacao->text() != QLatin1String("Aprovado")) {
+        ui::Prompts::error(QStringLiteral("Aluno não está aprovado no nível."));
+        return {};
+    }
+    const lirvane::ChaveLV chave = Chave();
+    try {
+        const std::optional<certificado::Registro> registro = certificado::LeRegistro(conexao(), chave.Cod_Cur, chave.Num_Niv);
+        if (!registro) {
+            ui::Prompts::error(QStringLiteral("Não foi cadastrado um certificado para o nível do aluno."));
+            return {};
+        }
+        TFrmPIDiplom selecao(EdtCodAlu->text(), registro->arquivos, this);
+        selecao.RbtAlunoSelecionado->setChecked(true);
+        selecao.RbtTodos->setEnabled(false);
+        if (ui::runModal(selecao) != QDialog::Accepted)
+            return {};
+        const certificado::Tipo tipo = selecao.TipoEscolhido();
+        const QString conclusao = MesAnoConclusao();
+        ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente."));
+        const QString modelo = ModelosCertificado::Caminho(registro->arquivos.at(int(tipo)));
+        if (modelo.isEmpty()) {
+            ui::Prompts::warning(QStringLiteral("Não foi possível encontrar o arquivo na pasta \"%1\". O arquivo deve estar "
+                                                "localizado na pasta \"%1\".")
+                                     .arg(QDir::toNativeSeparators(ModelosCertificado::Pasta())));
+            return {};
+        }
+        cdm::Turma turma;
+        turma.numPer = chave.Num_Per;
+        turma.codCur = chave.Cod_Cur;
+        turma.numNiv = chave.Num_Niv;
+        turma.numTur = 1;
+        const cdm::Linha linha{{QStringLiteral("COD_ALU"), chave.Cod_Alu}, {QStringLiteral("NOM_ALU"), EdtNomAlu->text()}};
+        certificado::Valores v = certificado::Prepara(conexao(), turma, linha, registro->dscCur);
+        v.mesAnoConclusao = conclusao;
+        // The review's average is the screen's.
+        v.mediaTodos = EdtMediaFinal->text();
+        TFrmPIDadosDiplom revisao(v, certificado::ModeloContem(modelo, QStringLiteral("[estado]")), this);
+        if (ui::runModal(revisao) != QDialog::Accepted)
+            return {};
+        v = revisao.Valores();
+        v.media = v.mediaTodos;
+        EdtMediaFinal->setText(v.media);
+        return certificado::Emite(modelo, v, CbxNivel->currentText(), tipo);
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+    return {};
 }
 
 REGISTER_SCREEN("MitOpeCPLV", OpenMode::Child, TFrmCadPerfLV)

@@ -53,6 +53,11 @@ public:
     void LiberaLicao();
     void Alterar();
     void Imprimir();
+    // One certificate of the level for this student through the grades' certificate machinery; the file
+    // written, empty when none.
+    QString ImprimeCertificado();
+    // "mm/yyyy" of the last lesson with an end date less than a hundred years old; empty when none has one.
+    QString MesAnoConclusao() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
