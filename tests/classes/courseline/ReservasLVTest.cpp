@@ -1,8 +1,25 @@
+#include "classes/courseline/TFrmCadResHorAtvLV.h"
+#include "classes/courseline/TFrmResHorAtvLV.h"
+#include "classes/courseline/TQrImpResHorAtvLV.h"
+#include "core/kit/CampoData.h"
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 #include "tests/support/Recusa.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 using testsupport::recusa;
 
@@ -138,4 +155,172 @@ TEST_F(ReservasLVTest, TheWeekdayIsIsoWhateverTheServersLanguage)
     const QString domingo = linhas("SELECT current_date + 7 - extract(dow FROM current_date)::integer");
     EXPECT_EQ(linhas(QStringLiteral("SELECT dHorIni FROM FnHorariosLV(50, 1, '%1')").arg(domingo)), "09:00:00.000");
     EXPECT_EQ(linhas(QStringLiteral("SELECT dHorIni FROM FnHorariosLV(50, 1, '%1'::date + 1)").arg(domingo)), "10:00:00.000");
+}
+
+// The screen and its dialog on a secretary's connection.
+class ReservasTelaLVTest : public ReservasLVTest {
+protected:
+    void SetUp() override
+    {
+        ReservasLVTest::SetUp();
+        entraComo(criaUsuario("RESTELA", "SENHA12", {"MitResAtvLV"}));
+        App::instance().session().sNumPerLV = "9999/9";
+        // Two teachers of the same timetable name stay two columns.
+        sql("UPDATE TbProfessor SET Nom_Hor = 'PROF ANA' WHERE Cod_Pro = 11");
+        sql("INSERT INTO TbSesAgnLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Pro, dDatHorIni, dDatHorFim, sFlgAtvLV) "
+            "SELECT '9999/9', 50, 1, 1, n, 10, current_date + 7 + time '14:00', current_date + 7 + time '15:00', "
+            "CASE WHEN n = 1 THEN 'CFE' ELSE 'TDP' END FROM generate_series(1, 3) n");
+    }
+    std::unique_ptr<TFrmResHorAtvLV> abre(bool cfe)
+    {
+        auto f = std::make_unique<TFrmResHorAtvLV>();
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        (cfe ? f->RbtCFE : f->RbtTDP)->setChecked(true);
+        f->CbxNivel->setCurrentIndex(0);
+        f->EdtData->setText(QDate::fromString(dia, Qt::ISODate).toString("dd/MM/yyyy"));
+        f->MontaGrade();
+        return f;
+    }
+    static QString celula(const TFrmResHorAtvLV& f, int linha, int coluna)
+    {
+        const QTableWidgetItem* i = f.GrdHorarios->item(linha, coluna);
+        return i ? i->text() : QString();
+    }
+    static QStringList inicios(const TFrmCadResHorAtvLV& d)
+    {
+        QStringList s;
+        for (int i = 0; i < d.CbxHoraIni->count(); ++i)
+            s << d.CbxHoraIni->itemText(i);
+        return s;
+    }
+};
+
+TEST_F(ReservasTelaLVTest, TheGridAndTheLastPlaceOfACFE)
+{
+    auto f = abre(true);
+    EXPECT_EQ(f->SpnQtdAluCFE->value(), 4);
+    ASSERT_EQ(f->GrdHorarios->columnCount(), 3);
+    EXPECT_EQ(celula(*f, 0, 0), "Horário");
+    EXPECT_EQ(celula(*f, 2, 0), "14:00 - 15:00");
+    EXPECT_EQ(QStringList({celula(*f, 1, 1), celula(*f, 2, 1), celula(*f, 2, 2)}),
+              (QStringList{"PROF ANA", "Disponível -> 1 vaga(s)", "Disponível -> 4 vaga(s)"}));
+    EXPECT_TRUE(f->BtnMarcar->isEnabled());
+
+    prompts.onDialog([&](QDialog& d) {
+        auto& r = dynamic_cast<TFrmCadResHorAtvLV&>(d);
+        r.DefineAluno(4, "ALUNO 4");
+        r.CbxProfessor->setCurrentIndex(r.CbxProfessor->findData(10));
+        EXPECT_EQ(inicios(r), QStringList{"14:00"});
+        r.CbxHoraIni->setCurrentIndex(0);
+        EXPECT_EQ(r.EdtHoraFim->text(), "15:00");
+        EXPECT_FALSE(r.EdtHoraFim->isEnabled());
+        r.BtnOK->click();
+        return r.result();
+    });
+    f->MarcaDesmarca();
+    EXPECT_EQ(celula(*f, 2, 1), "Horário Completo");
+    TFrmCadResHorAtvLV cfe("CFE", "Conversation and Final Evaluation", QDate::fromString(dia, Qt::ISODate), 50, 1, "LV1");
+    cfe.CbxProfessor->setCurrentIndex(cfe.CbxProfessor->findData(10));
+    EXPECT_TRUE(inicios(cfe).isEmpty());
+    TFrmCadResHorAtvLV tdp("TDP", "Tira Dúvidas Presencial", QDate::fromString(dia, Qt::ISODate), 50, 1, "LV1");
+    tdp.CbxProfessor->setCurrentIndex(tdp.CbxProfessor->findData(10));
+    EXPECT_EQ(inicios(tdp), QStringList{"14:00"});
+    EXPECT_TRUE(tdp.EdtHoraFim->isEnabled());
+    f->RbtTDP->setChecked(true);
+    EXPECT_EQ(celula(*f, 2, 1), "Disponível -> 4 reserva(s) feita(s)");
+
+    // The place taken meanwhile: the refusal is shown and the dialog stays, read again.
+    TFrmCadResHorAtvLV outra("CFE", "Conversation and Final Evaluation", QDate::fromString(dia, Qt::ISODate), 50, 1, "LV1");
+    outra.DefineAluno(5, "ALUNO 5");
+    outra.CbxProfessor->setCurrentIndex(outra.CbxProfessor->findData(11));
+    outra.CbxHoraIni->setCurrentIndex(0);
+    sql("UPDATE TbParametros SET iQtdAluCFE = 0");
+    outra.BtnOK->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Horário Completo"});
+    EXPECT_NE(outra.result(), QDialog::Accepted);
+    EXPECT_TRUE(inicios(outra).isEmpty());
+}
+
+TEST_F(ReservasTelaLVTest, ALevelWithoutTeachersOnThatWeekdayAndTheCapacity)
+{
+    auto f = abre(false);
+    prompts.clear();
+    f->EdtData->setText(QDate::fromString(dia, Qt::ISODate).addDays(1).toString("dd/MM/yyyy"));
+    f->MontaGrade();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().at(0).startsWith("Não há professor(a) designado(a) para o nível informado"));
+    EXPECT_EQ(f->GrdHorarios->rowCount(), 0);
+    EXPECT_FALSE(f->BtnMarcar->isEnabled());
+    f->SpnQtdAluCFE->setValue(6);
+    EXPECT_EQ(linhas("SELECT iQtdAluCFE FROM TbParametros"), "6");
+}
+
+TEST_F(ReservasTelaLVTest, CancellingFromTheDialog)
+{
+    sql("INSERT INTO TbSesAgnLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Pro, dDatHorIni, dDatHorFim, sFlgAtvLV) "
+        "VALUES ('9999/9', 50, 1, 1, 1, 10, current_date - 1 + time '09:00', current_date - 1 + time '10:00', 'CFE')");
+    TFrmCadResHorAtvLV d("CFE", "Conversation and Final Evaluation", QDate::fromString(dia, Qt::ISODate), 50, 1, "LV1");
+    d.DefineAluno(1, "ANA SOUZA");
+    ASSERT_EQ(d.GrdReservas->rowCount(), 2);
+    EXPECT_EQ(d.GrdReservas->currentRow(), 0);  // the dialog's date first
+    d.GrdReservas->setCurrentCell(1, 0);
+    d.Desmarca();
+    EXPECT_EQ(prompts.texts(), QStringList{"Não é possível excluir o horário com data menor que a data atual."});
+    d.GrdReservas->setCurrentCell(0, 0);
+    d.Desmarca();
+    EXPECT_EQ(d.GrdReservas->rowCount(), 1);
+    EXPECT_EQ(linhas("SELECT count(*) FROM TbSesAgnLV WHERE Cod_Alu = 1"), "1");
+}
+
+TEST_F(ReservasTelaLVTest, TheWeekAcrossNewYear)
+{
+    sql("DELETE FROM TbSesAgnLV");
+    sql("INSERT INTO TbSesAgnLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_Pro, dDatHorIni, dDatHorFim, sFlgAtvLV) VALUES "
+        "('9999/9', 50, 1, 1, 1, 10, '2026-12-28 14:00', '2026-12-28 15:00', 'CFE'), "
+        "('9999/9', 50, 1, 1, 2, 11, '2027-01-02 09:00', '2027-01-02 10:00', 'TDP'), "
+        "('9999/9', 50, 1, 1, 3, 11, '2027-01-03 09:00', '2027-01-03 10:00', 'TDP')");
+    const QList<lirvane::LinhaAgendaLV> semana = lirvane::QryImpResHorAtvLV(App::instance().DtbRADEZE(), QDate(2026, 12, 31));
+    ASSERT_EQ(semana.size(), 7);
+    const QStringList textos = TQrImpResHorAtvLV::Gera(semana).pages.at(0).texts();
+    EXPECT_TRUE(textos.contains("Dia: Domingo - 27/12/2026 - Não há agendamento para este dia.")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("Dia: Segunda - 28/12/2026"));
+    EXPECT_TRUE(textos.contains("Dia: Sábado - 02/01/2027"));
+    EXPECT_TRUE(textos.contains("2 - BETO LIMA"));
+    EXPECT_TRUE(textos.contains("CFE - Conversation and Final Evaluation"));
+    EXPECT_FALSE(textos.contains("3 - ALUNO 3"));  // the next week
+    EXPECT_EQ(textos.count("Aluno"), 2);  // no inner headings under an empty day
+    EXPECT_TRUE(TQrImpResHorAtvLV::Gera(lirvane::QryImpResHorAtvLV(App::instance().DtbRADEZE(), QDate(2026, 12, 20)))
+                    .isEmpty());
+    auto f = abre(false);
+    f->EdtData->clear();
+    prompts.clear();
+    f->ConsultaAgenda();
+    EXPECT_EQ(prompts.texts(), QStringList{"Informe uma data na semana que deseja consultar."});
+}
+
+TEST_F(ReservasTelaLVTest, QuenorOnlyBesideTheProgram)
+{
+    QStringList iniciados;
+    TFrmResHorAtvLV::Iniciador() = [&](const QString& p) {
+        iniciados << p;
+        return true;
+    };
+    QTemporaryDir atual;
+    QFile noAtual(QDir(atual.path()).filePath("quenor"));
+    ASSERT_TRUE(noAtual.open(QIODevice::WriteOnly));
+    noAtual.close();
+    const QString antes = QDir::currentPath();
+    QDir::setCurrent(atual.path());
+    auto f = abre(false);
+    f->IniciaQuenor();
+    EXPECT_TRUE(iniciados.isEmpty());
+    EXPECT_EQ(prompts.texts(), QStringList{"O arquivo QUENOR.EXE não foi encontrado na mesma pasta onde encontra-se o MARVESTA."});
+    const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath("quenor");
+    QFile programa(aoLado);
+    ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
+    programa.close();
+    f->IniciaQuenor();
+    QFile::remove(aoLado);
+    QDir::setCurrent(antes);
+    EXPECT_EQ(iniciados, QStringList{aoLado});
 }
