@@ -524,14 +524,8 @@ bool TFrmFCE::GravaLicao(GradeEditavel* grade, const QString& tipo, int linha, b
         if (!nova)
             q.bind("Antiga", grade->item(linha, 0)->data(Qt::UserRole));
         q.exec();
-        if (tipo == "E" && modo_ == "N") {
-            db::Query media(c, "UPDATE TbMatricula SET Not_MedLic = (SELECT coalesce(avg(Not_Lic), 0) FROM TbFCE F "
-                               "WHERE F.Num_Per = :Num_Per AND F.Cod_Cur = :Cod_Cur AND F.Num_Niv = :Num_Niv "
-                               "AND F.Num_Tur = :Num_Tur AND F.Cod_Alu = :Cod_Alu AND F.Flg_TipLic = 'E') "
-                               "WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv "
-                               "AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu");
-            chaveTurma(media, numPer_, codCur_, numNiv_, numTur_).bind("Cod_Alu", codAlu_).exec();
-        }
+        if (tipo == "E" && modo_ == "N")
+            GravaMediaLicoes(c);
         t.commit();
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -555,17 +549,31 @@ void TFrmFCE::ExcluiLicao(GradeEditavel* grade, const QString& tipo, int linha)
     if (!licao)
         return;
     try {
-        db::Query q(App::instance().DtbRADEZE(),
-                    "DELETE FROM TbFCE WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv "
-                    "AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu AND Flg_TipLic = :Tipo AND Num_Lic = :Num_Lic");
+        db::Connection& c = App::instance().DtbRADEZE();
+        db::Transaction t(c);
+        db::Query q(c, "DELETE FROM TbFCE WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv "
+                       "AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu AND Flg_TipLic = :Tipo AND Num_Lic = :Num_Lic");
         chaveTurma(q, numPer_, codCur_, numNiv_, numTur_)
             .bind("Cod_Alu", codAlu_)
             .bind("Tipo", tipo)
             .bind("Num_Lic", licao->data(Qt::UserRole))
             .exec();
+        if (tipo == "E" && modo_ == "N")
+            GravaMediaLicoes(c);
+        t.commit();
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }
+}
+
+void TFrmFCE::GravaMediaLicoes(db::Connection& c)
+{
+    db::Query media(c, "UPDATE TbMatricula SET Not_MedLic = (SELECT coalesce(avg(Not_Lic), 0) FROM TbFCE F "
+                       "WHERE F.Num_Per = :Num_Per AND F.Cod_Cur = :Cod_Cur AND F.Num_Niv = :Num_Niv "
+                       "AND F.Num_Tur = :Num_Tur AND F.Cod_Alu = :Cod_Alu AND F.Flg_TipLic = 'E') "
+                       "WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv "
+                       "AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu");
+    chaveTurma(media, numPer_, codCur_, numNiv_, numTur_).bind("Cod_Alu", codAlu_).exec();
 }
 
 report::PageModel TFrmFCE::Relatorio() const

@@ -7,6 +7,9 @@
 #include <QWidget>
 
 class GradeEditavel;
+namespace db {
+class Connection;
+}
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -76,6 +79,8 @@ private:
     void InsereLicao(GradeEditavel* grade, int linha);
     bool GravaLicao(GradeEditavel* grade, const QString& tipo, int linha, bool nova);
     void ExcluiLicao(GradeEditavel* grade, const QString& tipo, int linha);
+    // Not_MedLic of the current student: the mean of his written-exercise marks, 0 without any (mode "N").
+    void GravaMediaLicoes(db::Connection& c);
     // Writes the pending values (Flg_ExeMP, Flg_ExeF, Flg_PlnMP, Flg_PlnF, Not_MedLic, Cod_CoeLic; null keeps the
     // column) of the current student and reloads the students on him.
     void GravaCondicoes(const QVariantList& pendentes);

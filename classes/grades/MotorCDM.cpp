@@ -383,8 +383,14 @@ int Recalcula(db::Connection& c, const Turma& k)
         if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
             throw db::DbError(t.erroFormula);
         QList<QVariant> alunos, medTra, medPrv, mf, apr, fec, versoes;
+        QStringList nomes;
+        const QSqlRecord campos = le.record();
+        for (int i = 0; i < campos.count(); ++i)
+            nomes << campos.fieldName(i).toUpper();
         for (bool ha = true; ha; ha = le.next()) {
-            const Linha l = linhaDe(le.record());
+            Linha l;
+            for (int i = 0; i < nomes.size(); ++i)
+                l.insert(nomes.at(i), le.value(i).variant());
             if (l.value("COD_ALU").isNull())
                 continue;
             const QString s = status(l);

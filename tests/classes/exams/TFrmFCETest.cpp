@@ -132,3 +132,16 @@ TEST_F(TFrmFCETest, ThePrintedSheetWritesTheConditions)
                            "Final Plena =>  NÃO "))
         << t.toStdString();
 }
+
+TEST_F(TFrmFCETest, DeletingAnExerciseRecomputesTheAverage)
+{
+    auto w = abre("N");
+    vaiPara(*w, 1);
+    ASSERT_TRUE(exercicio(*w, "1", "5"));
+    ASSERT_TRUE(exercicio(*w, "2", "9"));
+    GradeEditavel* g = w->wwDbgExercicios;
+    g->setCurrentCell(1, 0);
+    prompts.answer(ui::Answer::Yes);
+    QTest::keyClick(g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(um("SELECT Not_MedLic FROM TbMatricula WHERE Cod_Alu = 1"), "5");
+}
