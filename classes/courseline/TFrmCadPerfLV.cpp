@@ -77,6 +77,7 @@ TFrmCadPerfLV::TFrmCadPerfLV(QWidget* parent) : QWidget(parent)
     GrdLicoes->setSelectionMode(QAbstractItemView::SingleSelection);
     GrdLicoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdLicoes->verticalHeader()->hide();
+    GrdLicoes->resizeColumnsToContents();
     BtnFI = new QPushButton(QStringLiteral("FI"), this);
     BtnFI->setToolTip(QStringLiteral("FI - Ficha Individual"));
     BtnLancarNotas = new QPushButton(QStringLiteral("&LANÇAR NOTAS"), this);
@@ -330,6 +331,7 @@ void TFrmCadPerfLV::MostraLicoes()
             GrdLicoes->setItem(i, c, item);
         }
     }
+    GrdLicoes->resizeColumnsToContents();
 }
 
 void TFrmCadPerfLV::MostraMedia()

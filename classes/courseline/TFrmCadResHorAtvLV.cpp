@@ -47,6 +47,7 @@ TFrmCadResHorAtvLV::TFrmCadResHorAtvLV(const QString& atividade, const QString& 
     GrdReservas->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdReservas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdReservas->verticalHeader()->hide();
+    GrdReservas->resizeColumnsToContents();
     BtnDesmarcar = new QPushButton(QStringLiteral("&DESMARCAR HORÁRIO SELECIONADO"), this);
     BtnDesmarcar->setEnabled(false);
     CbxProfessor = new QComboBox(this);
@@ -137,6 +138,7 @@ void TFrmCadResHorAtvLV::CarregaReservas()
         if (doDia < 0 && r.dDatHorIni.date() == data_)
             doDia = i;
     }
+    GrdReservas->resizeColumnsToContents();
     if (!reservas_.isEmpty())
         GrdReservas->setCurrentCell(std::max(0, doDia), 0);
     BtnDesmarcar->setEnabled(!reservas_.isEmpty());

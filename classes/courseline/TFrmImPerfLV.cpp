@@ -42,7 +42,8 @@ report::PageModel TFrmImPerfLV::Gera(const Rotulos& r, const QList<lirvane::Lica
     }
     report::Band& resumo = rpt.summary(8);
     resumo.text({160, 2, 100, 5}, QStringLiteral("Média Final: ") + r.MediaFinal + QStringLiteral("  ") + r.Situacao)
-        .bold();
+        .bold()
+        .color(r.Situacao.toUpper() == QLatin1String("REPROVADO") ? QColor(Qt::red) : QColor(Qt::black));
     report::RowsSource fonte(campos, linhas);
     return rpt.render(fonte);
 }

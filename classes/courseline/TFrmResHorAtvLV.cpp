@@ -152,13 +152,11 @@ void TFrmResHorAtvLV::MontaGrade()
     faixas.sort();
     GrdHorarios->setRowCount(static_cast<int>(faixas.size()) + 2);
     GrdHorarios->setColumnCount(static_cast<int>(professores.size()) + 1);
-    GrdHorarios->setColumnWidth(0, 82);
     GrdHorarios->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Horário")));
     for (int r = 0; r < faixas.size(); ++r)
         GrdHorarios->setItem(r + 2, 0, new QTableWidgetItem(faixas.at(r)));
     const bool cfe = atividade() == QLatin1String("CFE");
     for (int c = 0; c < professores.size(); ++c) {
-        GrdHorarios->setColumnWidth(c + 1, 210);
         GrdHorarios->setItem(0, c + 1, new QTableWidgetItem(QStringLiteral("Professor(a)")));
         for (int r = 0; r < faixas.size(); ++r)
             GrdHorarios->setItem(r + 2, c + 1, new QTableWidgetItem(QStringLiteral("Indisponível")));
@@ -174,6 +172,10 @@ void TFrmResHorAtvLV::MontaGrade()
             GrdHorarios->item(faixas.indexOf(h.Texto()) + 2, c + 1)->setText(texto);
         }
     }
+    GrdHorarios->resizeColumnsToContents();
+    GrdHorarios->setColumnWidth(0, std::max(82, GrdHorarios->columnWidth(0)));
+    for (int c = 1; c < GrdHorarios->columnCount(); ++c)
+        GrdHorarios->setColumnWidth(c, std::max(210, GrdHorarios->columnWidth(c)));
     BtnMarcar->setEnabled(true);
 }
 

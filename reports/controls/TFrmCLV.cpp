@@ -60,6 +60,7 @@ TFrmCLV::TFrmCLV(QWidget* parent) : QWidget(parent)
     wwDBGridMat->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGridMat->setEditTriggers(QAbstractItemView::NoEditTriggers);
     wwDBGridMat->setWordWrap(true);
+    wwDBGridMat->resizeColumnsToContents();
     wwDBGridMat->verticalHeader()->setDefaultSectionSize(wwDBGridMat->verticalHeader()->defaultSectionSize() * 5 / 2);
     LblQtde = new QLabel(this);
     BtnFI = new QPushButton(QStringLiteral("FI"), this);
@@ -138,6 +139,7 @@ void TFrmCLV::Mostra()
             wwDBGridMat->setItem(i, c, item);
         }
     }
+    wwDBGridMat->resizeColumnsToContents();
 }
 
 const controles::LinhaCLV* TFrmCLV::atual() const

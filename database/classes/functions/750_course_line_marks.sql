@@ -1,8 +1,9 @@
 -- Course line: a lesson's situation follows its final mark, the enrolment's final average and verdict follow its
 -- lessons, and an enrolment's lessons are made, moved and removed with it.
 
--- The final mark decides: at or above the level's pass mark (0 when none) "A", below "R"; without a final mark
--- only the released state "L" is kept.
+-- Writing the final mark decides: at or above the level's pass mark (0 when none) "A", below "R"; without a
+-- final mark only the released state "L" is kept. A lesson inserted keeps the situation it comes with (a
+-- received transfer brings its history; a new lesson has none).
 CREATE OR REPLACE FUNCTION dbo.TgSitLicMatLV()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -22,7 +23,7 @@ END
 $$;
 
 DROP TRIGGER IF EXISTS TgSitLicMatLV ON dbo.TbLicMatLV;
-CREATE TRIGGER TgSitLicMatLV BEFORE INSERT OR UPDATE ON dbo.TbLicMatLV
+CREATE TRIGGER TgSitLicMatLV BEFORE UPDATE ON dbo.TbLicMatLV
     FOR EACH ROW EXECUTE FUNCTION dbo.TgSitLicMatLV();
 
 -- Final average and verdict of the enrolments named (a JSON array of their keys): when every lesson has a

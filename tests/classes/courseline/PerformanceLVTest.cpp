@@ -292,7 +292,9 @@ TEST_F(PerformanceLVTest, TheReport)
     const QStringList textos = m.pages.at(0).texts();
     EXPECT_TRUE(textos.contains("Nome do Aluno : ANA SOUZA"));
     EXPECT_TRUE(textos.contains("Telefone : 1111-1111"));
-    EXPECT_TRUE(textos.contains("Média Final: 50,00  Reprovado"));
+    const report::Item* media = m.pages.at(0).find("Média Final: 50,00  Reprovado");
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->color, QColor(Qt::red));
     EXPECT_EQ(textos.count("Reprovado"), 4);
     EXPECT_TRUE(textos.contains("09/03/2026"));
     EXPECT_EQ(m.orientation, QPageLayout::Landscape);

@@ -135,8 +135,8 @@ TEST_F(RegraNotasLVTest, MarksOutsideZeroToHundredAreRefused)
 TEST_F(RegraNotasLVTest, LessonRowsFollowTheEnrolment)
 {
     // A row already there keeps its marks; the others are made.
-    sql("INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic, nNotFin) "
-        "VALUES ('9999/9', 50, 1, 1, 1, 2, 90)");
+    sql("INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic, nNotFin, sFlgSit) "
+        "VALUES ('9999/9', 50, 1, 1, 1, 2, 90, 'A')");
     matriculaLV(1, 1);
     EXPECT_EQ(situacoes(1, 1), "- A - -");
     // A pre-enrolment too; a received transfer brings its own rows; a regular course has none.
