@@ -14,8 +14,10 @@ void GeradorFilial::gera(db::Connection& c, int semente)
     c.execute("INSERT INTO TbIdiomas (Cod_Idi, Dsc_Idi) VALUES ('I', 'INGLES') ON CONFLICT DO NOTHING");
     c.execute("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur) VALUES "
               "(1, 'I', 'KIDS', 'KIDS', 'A', 'R'), (2, 'I', 'TEENS', 'TEENS', 'A', 'R'), (7, 'I', 'LV', 'LIRVANE', 'A', 'F')");
-    c.execute("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) "
-              "SELECT cur, niv, cur * 10 + niv, 'L' || cur || niv, 'A', CASE cur WHEN 1 THEN 'K' WHEN 2 THEN 'T' ELSE 'LV' END || niv "
+    // Lirvane levels of 30 lessons: its enrolments get them from the enrolment's own rule.
+    c.execute("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Not_Apr, iQtdLicLV) "
+              "SELECT cur, niv, cur * 10 + niv, 'L' || cur || niv, 'A', CASE cur WHEN 1 THEN 'K' WHEN 2 THEN 'T' ELSE 'LV' END || niv, "
+              "CASE cur WHEN 7 THEN 70 END, CASE cur WHEN 7 THEN 30 END "
               "FROM (VALUES (1), (2), (7)) c(cur), generate_series(1, 4) niv");
     // Periods 2015/1 .. 2024/3 and the Lirvane pseudo-period.
     c.execute(QStringLiteral(

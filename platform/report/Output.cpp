@@ -73,7 +73,7 @@ void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
         switch (item.kind) {
         case ItemKind::Text:
             painter.setFont(item.font);
-            painter.setPen(Qt::black);
+            painter.setPen(item.color);
             painter.drawText(rect,
                              int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | (item.wrap ? Qt::TextWordWrap : 0),
                              item.text);

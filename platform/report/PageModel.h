@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -27,6 +28,7 @@ struct Item {
     bool wrap = false;
     QImage image;
     double penWidth = 0.2;
+    QColor color = Qt::black;
 };
 
 struct Page {

@@ -258,6 +258,7 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         item.wrap = e.wrap_;
         item.image = e.image_;
         item.penWidth = e.pen_;
+        item.color = e.color_;
         item.font = r_.font;
         if (e.points_ > 0)
             item.font.setPointSizeF(e.points_);

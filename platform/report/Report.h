@@ -33,6 +33,7 @@
 #include "platform/report/Format.h"
 #include "platform/report/PageModel.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
@@ -92,6 +93,8 @@ public:
     // The element prints only when the predicate holds for the band's record.
     Element& showIf(Predicate p) { showIf_ = std::move(p); return *this; }
     Element& penWidth(double mm) { pen_ = mm; return *this; }
+    // The text's colour; black when not set.
+    Element& color(const QColor& c) { color_ = c; return *this; }
 
 private:
     friend class Band;
@@ -106,6 +109,7 @@ private:
     bool italic_ = false;
     double points_ = 0;
     double pen_ = 0.2;
+    QColor color_ = Qt::black;
     Predicate showIf_;
 };
 
