@@ -24,6 +24,9 @@ class TDBInterFace;
 // save draws a new code and writes inside one, and a failure is shown after the rollback.
 class TFrmFI : public QDialog {
     Q_OBJECT
+    // Screens of other areas open the record by registry name and hand it the student as a property.
+    Q_PROPERTY(int CodAluno MEMBER CodAluno)
+    Q_PROPERTY(QString Origem MEMBER Origem)
 
 public:
     explicit TFrmFI(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"
 #include "enrolment/TFrmFI.h"
+#include "enrolment/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
 #include "platform/db/Senha.h"
@@ -211,6 +212,18 @@ TEST_F(FichaTest, LoadsAStudentAndStampsOnlyASchoolOrGradeChange)
     QCoreApplication::sendEvent(w(fi, "EdtNomEsc"), &del);
     w<QPushButton>(fi, "BtnGravar")->click();
     EXPECT_EQ(um("SELECT coalesce(iCodEsc::text, 'null') FROM TbAlunos WHERE Cod_Alu = 1"), "null");
+}
+
+TEST_F(FichaTest, OpenedByRegistryNameItShowsTheStudentItWasGiven)
+{
+    QString nome;
+    prompts.onDialog([&nome](QDialog& d) {
+        d.show();
+        nome = d.findChild<QLineEdit*>("EdtNomAlu")->text();
+        return int(QDialog::Rejected);
+    });
+    AbreTelaRegistrada("TFrmFI", nullptr, {{"CodAluno", 1}});
+    EXPECT_EQ(nome, "ALUNO 1");
 }
 
 TEST_F(FichaTest, TheResponsibleChoiceSetsWhatIsRequired)
