@@ -40,6 +40,12 @@ std::function<bool(const QString&)>& TFrmResHorAtvLV::Iniciador()
     return inicia;
 }
 
+QString& TFrmResHorAtvLV::PastaProgramas()
+{
+    static QString pasta;
+    return pasta;
+}
+
 TFrmResHorAtvLV::TFrmResHorAtvLV(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -227,7 +233,8 @@ void TFrmResHorAtvLV::ConsultaAgenda()
 
 void TFrmResHorAtvLV::IniciaQuenor()
 {
-    const QString programa = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quenor"));
+    const QString pasta = PastaProgramas().isEmpty() ? QCoreApplication::applicationDirPath() : PastaProgramas();
+    const QString programa = QDir(pasta).filePath(QStringLiteral("quenor"));
     if (!QFileInfo(programa).isFile() || !Iniciador()(programa))
         ui::Prompts::message(QStringLiteral("O arquivo QUENOR.EXE não foi encontrado na mesma pasta onde encontra-se o "
                                             "MARVESTA."));

@@ -38,8 +38,9 @@ public:
     void ConsultaAgenda();
     // Starts Quenor from the program's own folder (never the current one), detached and without a shell.
     void IniciaQuenor();
-    // How a program is started; tests replace it.
+    // How a program is started, and the folder it is looked for in (empty: the program's own); tests replace them.
     static std::function<bool(const QString&)>& Iniciador();
+    static QString& PastaProgramas();
 
 private:
     void CapacidadeMudou(int valor);

@@ -305,6 +305,9 @@ TEST_F(ReservasTelaLVTest, QuenorOnlyBesideTheProgram)
         iniciados << p;
         return true;
     };
+    // The program's own folder stands in a folder of the test's, without Quenor at first.
+    QTemporaryDir programas;
+    TFrmResHorAtvLV::PastaProgramas() = programas.path();
     QTemporaryDir atual;
     QFile noAtual(QDir(atual.path()).filePath("quenor"));
     ASSERT_TRUE(noAtual.open(QIODevice::WriteOnly));
@@ -315,12 +318,12 @@ TEST_F(ReservasTelaLVTest, QuenorOnlyBesideTheProgram)
     f->IniciaQuenor();
     EXPECT_TRUE(iniciados.isEmpty());
     EXPECT_EQ(prompts.texts(), QStringList{"O arquivo QUENOR.EXE não foi encontrado na mesma pasta onde encontra-se o MARVESTA."});
-    const QString aoLado = QDir(QCoreApplication::applicationDirPath()).filePath("quenor");
+    const QString aoLado = QDir(TFrmResHorAtvLV::PastaProgramas()).filePath("quenor");
     QFile programa(aoLado);
     ASSERT_TRUE(programa.open(QIODevice::WriteOnly));
     programa.close();
     f->IniciaQuenor();
-    QFile::remove(aoLado);
     QDir::setCurrent(antes);
+    TFrmResHorAtvLV::PastaProgramas().clear();
     EXPECT_EQ(iniciados, QStringList{aoLado});
 }
