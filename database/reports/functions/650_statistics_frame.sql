@@ -82,24 +82,33 @@ $$;
 -- regular courses, "MP" and "MD", with "MT" and "TR" when asked; never "PM". Each with its language, its
 -- enrolment date (Dat_MatReal: null when it has none; Dat_Mat: the first lesson then), its lock date (the
 -- latest lock record, else the first lesson; null when not locked), its discount (the highest of its
--- instalments, 0 to 100), its discount band and its revenue index ARC.
-CREATE OR REPLACE FUNCTION dbo.FnMatriculasEstatistica(pNumPer varchar, pComMT boolean, pComTR boolean)
+-- instalments, 0 to 100), its discount band, its revenue index ARC, whether the student is new (no enrolment
+-- of any status or branch in an earlier period in a course of the same language), its effective marks (the
+-- higher of the first mark and the retake), whether it sat all four exams, and its verdict.
+DROP FUNCTION IF EXISTS dbo.FnMatriculasEstatistica(varchar, boolean, boolean);
+CREATE FUNCTION dbo.FnMatriculasEstatistica(pNumPer varchar, pComMT boolean, pComTR boolean)
 RETURNS TABLE (Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Flg_Mat varchar,
                Cod_Idi char(1), Dat_MatReal date, Dat_Mat date, Dat_Trc date, Per_Des numeric, Fxa_Des char(1),
-               ARC numeric)
+               ARC numeric, Eh_Novo boolean, Not_MPE float8, Not_MPO float8, Not_FE float8, Not_FO float8,
+               Fez_Todas boolean, Flg_Apr char(1))
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    WITH Cal AS (SELECT * FROM FnCalendarioEstatistica(pNumPer)),
-    Mat AS (
+    WITH Mat AS (
         SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, btrim(M.Flg_Mat)::varchar AS Flg_Mat, C.Cod_Idi,
-               D.Dat_Mat AS Dat_MatReal, COALESCE(D.Dat_Mat, Cal.Dat_PriAul) AS Dat_Mat,
-               CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Dat_Tra::date, Cal.Dat_PriAul) END AS Dat_Trc,
-               LEAST(GREATEST(COALESCE(F.Per_Des, 0), 0), 100) AS Per_Des
+               D.Dat_Mat AS Dat_MatReal, COALESCE(D.Dat_Mat, Per.Dat_PriAul) AS Dat_Mat,
+               CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Dat_Tra::date, Per.Dat_PriAul) END AS Dat_Trc,
+               LEAST(GREATEST(COALESCE(F.Per_Des, 0), 0), 100) AS Per_Des,
+               NOT EXISTS (SELECT 1 FROM TbMatricula A JOIN TbCursos CA ON CA.Cod_Cur = A.Cod_Cur
+                            WHERE A.Cod_Alu = M.Cod_Alu AND A.Num_Per < M.Num_Per AND CA.Cod_Idi = C.Cod_Idi)
+                   AS Eh_Novo,
+               GREATEST(M.Not_MPE, M.Not_NovMPE) AS Not_MPE, GREATEST(M.Not_MPO, M.Not_NovMPO) AS Not_MPO,
+               GREATEST(M.Not_FE, M.Not_NovFE) AS Not_FE, GREATEST(M.Not_FO, M.Not_NovFO) AS Not_FO,
+               M.Flg_Apr
           FROM TbMatricula M
-          CROSS JOIN Cal
           JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
           JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
+          LEFT JOIN TbPeriodos Per ON Per.Num_Per = M.Num_Per
           LEFT JOIN FnDatasMatricula(pNumPer) D
                  ON D.Cod_Alu = M.Cod_Alu AND D.Cod_Cur = M.Cod_Cur AND D.Num_Niv = M.Num_Niv
                 AND D.Num_Tur = M.Num_Tur
@@ -112,9 +121,12 @@ AS $$
          WHERE M.Num_Per = pNumPer AND COALESCE(M.Via_HE, 'N') = 'N'
            AND (btrim(M.Flg_Mat) IN ('MP', 'MD') OR (pComMT AND btrim(M.Flg_Mat) = 'MT')
                 OR (pComTR AND btrim(M.Flg_Mat) = 'TR')))
-    SELECT Mat.*,
+    SELECT Mat.Cod_Alu, Mat.Cod_Cur, Mat.Num_Niv, Mat.Num_Tur, Mat.Flg_Mat, Mat.Cod_Idi, Mat.Dat_MatReal,
+           Mat.Dat_Mat, Mat.Dat_Trc, Mat.Per_Des,
            CASE WHEN Per_Des = 0 THEN '1' WHEN Per_Des <= 30 THEN '2' WHEN Per_Des <= 50 THEN '3' ELSE '4' END::char(1),
-           1 - Per_Des / 100
+           1 - Per_Des / 100, Mat.Eh_Novo, Mat.Not_MPE, Mat.Not_MPO, Mat.Not_FE, Mat.Not_FO,
+           Mat.Not_MPE IS NOT NULL AND Mat.Not_MPO IS NOT NULL AND Mat.Not_FE IS NOT NULL AND Mat.Not_FO IS NOT NULL,
+           Mat.Flg_Apr
       FROM Mat
 $$;
 
