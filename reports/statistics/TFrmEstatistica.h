@@ -1,0 +1,84 @@
+#pragma once
+
+#include "reports/statistics/Estatisticas.h"
+
+#include <QWidget>
+#include <functional>
+
+class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The screen every statistic repeats: the period, the branch (always the session's: the multi-unit mode is
+// never active here), the stamp, "&ATUALIZAR" and a hint panel. A statistic adds its options and its grid and
+// says how it shows itself.
+class TFrmEstatistica : public QWidget {
+    Q_OBJECT
+
+public:
+    // The period chosen, stored form (YYYY/N).
+    QString PeriodoGravado() const;
+    // Shows the statistic of the chosen period and its stamp.
+    void Mostra();
+    // "&ATUALIZAR": the confirmation, the refresh off the interface thread, then the statistic again.
+    void Atualiza();
+    const QString& Codigo() const { return codigo_; }
+
+protected:
+    TFrmEstatistica(QWidget* parent, const QString& codigo, const QString& titulo, const QString& funcao);
+    // Fills the periods around the session's and shows; the last step of a statistic's constructor.
+    void Inicia();
+    virtual void MostraEstatistica() = 0;
+    // The refresh function's arguments; the chosen period by default.
+    virtual QStringList ArgumentosAtualizacao() const { return {PeriodoGravado()}; }
+    // The period whose stamp is shown; the chosen one by default.
+    virtual QString PeriodoCarimbo() const { return PeriodoGravado(); }
+    QString Filial() const;
+
+    QComboBox* CbxNumPer;
+    QLineEdit* EdtSglUni;
+    QLineEdit* EdDatAtuEst;
+    QPushButton* BtnAtuEst;
+    QLabel* PanHint;
+    // Where a statistic puts its options (beside the period) and its body (the grid).
+    QBoxLayout* opcoes_;
+    QBoxLayout* corpo_;
+    QBoxLayout* botoes_;
+
+private:
+    QString codigo_;
+    QString funcao_;
+};
+
+// A statistic summed by language, course and level in a grid: its columns are computed from each rolled-up
+// row; a course subtotal names its course in the hint panel.
+class TFrmEstatisticaNivel : public TFrmEstatistica {
+    Q_OBJECT
+
+public:
+    struct Coluna {
+        QString titulo;
+        std::function<QString(const estatisticas::Linha&)> texto;
+        bool numero = true;
+    };
+    QTableWidget* Grade() const { return grade_; }
+    const QList<estatisticas::Linha>& Linhas() const { return linhas_; }
+    const QList<Coluna>& Colunas() const { return colunas_; }
+
+protected:
+    TFrmEstatisticaNivel(QWidget* parent, const QString& codigo, const QString& titulo, const QString& funcao,
+                         const QString& nomeGrade, QList<Coluna> colunas);
+    // The rows of the chosen period.
+    virtual QList<estatisticas::Linha> LeLinhas() = 0;
+    void MostraEstatistica() override;
+
+private:
+    void AtualizaRodape(int linha);
+
+    QTableWidget* grade_;
+    QList<Coluna> colunas_;
+    QList<estatisticas::Linha> linhas_;
+};
