@@ -34,7 +34,8 @@ QString TextoSubtotal(const Linha& linha)
 }
 
 QList<Linha> LeLinhasNivel(db::Connection& c, const char* tabela, const QList<Soma>& somas, const QString& sglUni,
-                           const QString& numPer, const char* condicao, const QVariantMap& parametros)
+                           const QString& numPer, const char* condicao, const QVariantMap& parametros,
+                           const char* juncao)
 {
     QStringList colunas;
     for (const Soma& s : somas)
@@ -42,10 +43,10 @@ QList<Linha> LeLinhasNivel(db::Connection& c, const char* tabela, const QList<So
     // The rows are summed once; GROUPING tells the subtotals apart, whatever the keys hold.
     const QString sql = QStringLiteral(
         "WITH B AS (SELECT CASE C.Cod_Idi WHEN 'I' THEN 'A' WHEN 'E' THEN 'B' ELSE C.Cod_Idi END AS Idioma, "
-        "                  C.Ord_SeqCur, N.Ord_Seq, E.* "
+        "                  C.Ord_SeqCur, N.Ord_Seq, E.* %4 "
         "             FROM %1 E "
         "             JOIN TbNiveis N ON N.Cod_Cur = E.Cod_Cur AND N.Num_Niv = E.Num_Niv "
-        "             JOIN TbCursos C ON C.Cod_Cur = E.Cod_Cur "
+        "             JOIN TbCursos C ON C.Cod_Cur = E.Cod_Cur %5 "
         "            WHERE E.Sgl_Uni = :Sgl_Uni AND E.Num_Per = :Num_Per %2), "
         "R AS (SELECT B.Idioma, B.Ord_SeqCur, B.Ord_Seq, GROUPING(B.Idioma, B.Ord_SeqCur, B.Ord_Seq) AS Grp, %3 "
         "        FROM B GROUP BY ROLLUP (B.Idioma, B.Ord_SeqCur, B.Ord_Seq) HAVING count(*) > 0) "
@@ -58,7 +59,8 @@ QList<Linha> LeLinhasNivel(db::Connection& c, const char* tabela, const QList<So
         "  FROM R "
         " ORDER BY (R.Grp & 4), R.Idioma, (R.Grp & 2), R.Ord_SeqCur, (R.Grp & 1), R.Ord_Seq")
                             .arg(QLatin1String(tabela), condicao ? QLatin1String(condicao) : QLatin1String(),
-                                 colunas.join(QStringLiteral(", ")));
+                                 colunas.join(QStringLiteral(", ")), juncao ? QStringLiteral(", X.*") : QString(),
+                                 juncao ? QLatin1String(juncao) : QLatin1String());
     db::Query q(c, sql);
     q.bind(QStringLiteral(":Sgl_Uni"), sglUni).bind(QStringLiteral(":Num_Per"), numPer);
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it)

@@ -42,9 +42,11 @@ struct Soma {
 // The rows of a result table of the own branch and a period (stored form) summed by language, course and
 // level: English, Spanish, then the other languages by code; courses and levels by rank; each subtotal after
 // its members and the grand total last. The condition, when given, is a fixed text over the table's columns
-// (alias E) whose values are bound from the parameters.
+// (alias E) whose values are bound from the parameters; the join, when given, is a fixed lateral join aliased X
+// whose columns the sums may name too.
 QList<Linha> LeLinhasNivel(db::Connection& c, const char* tabela, const QList<Soma>& somas, const QString& sglUni,
-                           const QString& numPer, const char* condicao = nullptr, const QVariantMap& parametros = {});
+                           const QString& numPer, const char* condicao = nullptr, const QVariantMap& parametros = {},
+                           const char* juncao = nullptr);
 
 // The moment of the last refresh of a statistic for the own branch and a period (stored form), as text;
 // "Não foi atualizada." when there is none.

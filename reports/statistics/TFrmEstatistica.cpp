@@ -3,7 +3,10 @@
 #include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
+#include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"
+
+#include <QSqlRecord>
 
 #include <QComboBox>
 #include <QFrame>
@@ -83,13 +86,69 @@ QString TFrmEstatistica::Filial() const
 void TFrmEstatistica::Mostra()
 {
     MostraEstatistica();
-    EdDatAtuEst->setText(estatisticas::ObtemDataAtualizacao(App::instance().DtbRADEZE(), PeriodoCarimbo(), codigo_));
+    EdDatAtuEst->setText(Carimbo());
+}
+
+QString TFrmEstatistica::Carimbo() const
+{
+    return estatisticas::ObtemDataAtualizacao(App::instance().DtbRADEZE(), PeriodoGravado(), codigo_);
 }
 
 void TFrmEstatistica::Atualiza()
 {
     if (estatisticas::AtualizaEstatistica(this, funcao_, ArgumentosAtualizacao()))
-        Mostra();
+        DepoisDeAtualizar();
+}
+
+QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas)
+{
+    auto* g = new QTableWidget(linhas.size(), colunas.size(), dono);
+    g->setObjectName(nome);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setVerticalHeaderLabels(linhas);
+    g->setHorizontalHeaderLabels(colunas);
+    LimpaGrade(g);
+    ui::AjustaColunas(*g);
+    return g;
+}
+
+void LimpaGrade(QTableWidget* grade)
+{
+    for (int i = 0; i < grade->rowCount(); ++i)
+        for (int j = 0; j < grade->columnCount(); ++j)
+            Celula(grade, i, j, QString());
+}
+
+void Celula(QTableWidget* grade, int linha, int coluna, const QString& texto)
+{
+    auto* item = new QTableWidgetItem(texto);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grade->setItem(linha, coluna, item);
+}
+
+int LinhaIdioma(const QString& codIdi)
+{
+    static const QStringList idiomas{QStringLiteral("I"), QStringLiteral("E"), QStringLiteral("P")};
+    const int i = idiomas.indexOf(codIdi.trimmed());
+    return i < 0 ? 3 : i;
+}
+
+void PreencheGrade(QTableWidget* grade, db::Query& q)
+{
+    const QSqlRecord r = q.record();
+    grade->setRowCount(0);
+    grade->setColumnCount(r.count());
+    QStringList titulos;
+    for (int j = 0; j < r.count(); ++j)
+        titulos << r.fieldName(j);
+    grade->setHorizontalHeaderLabels(titulos);
+    while (q.next()) {
+        const int i = grade->rowCount();
+        grade->insertRow(i);
+        for (int j = 0; j < r.count(); ++j)
+            grade->setItem(i, j, new QTableWidgetItem(q.value(j).asString()));
+    }
+    grade->resizeColumnsToContents();
 }
 
 TFrmEstatisticaNivel::TFrmEstatisticaNivel(QWidget* parent, const QString& codigo, const QString& titulo,
@@ -107,6 +166,7 @@ TFrmEstatisticaNivel::TFrmEstatisticaNivel(QWidget* parent, const QString& codig
     for (const Coluna& c : colunas_)
         titulos << QString(c.titulo).replace('|', '\n');
     grade_->setHorizontalHeaderLabels(titulos);
+    ui::AjustaColunas(*grade_);
     corpo_->addWidget(grade_);
     connect(grade_, &QTableWidget::currentCellChanged, this, [this](int linha) { AtualizaRodape(linha); });
 }

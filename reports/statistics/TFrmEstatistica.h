@@ -11,6 +11,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+namespace db {
+class Query;
+}
 
 // The screen every statistic repeats: the period, the branch (always the session's: the multi-unit mode is
 // never active here), the stamp, "&ATUALIZAR" and a hint panel. A statistic adds its options and its grid and
@@ -34,8 +37,10 @@ protected:
     virtual void MostraEstatistica() = 0;
     // The refresh function's arguments; the chosen period by default.
     virtual QStringList ArgumentosAtualizacao() const { return {PeriodoGravado()}; }
-    // The period whose stamp is shown; the chosen one by default.
-    virtual QString PeriodoCarimbo() const { return PeriodoGravado(); }
+    // The stamp shown: the refresh of the chosen period by default.
+    virtual QString Carimbo() const;
+    // After a refresh that ran: the statistic again by default.
+    virtual void DepoisDeAtualizar() { Mostra(); }
     QString Filial() const;
 
     QComboBox* CbxNumPer;
@@ -52,6 +57,17 @@ private:
     QString codigo_;
     QString funcao_;
 };
+
+// A grid of fixed rows (languages, bands) and columns, read-only, named as the screen names it.
+QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas);
+// Empties every cell of a grid of fixed rows and columns.
+void LimpaGrade(QTableWidget* grade);
+// Writes a cell of a grid of fixed rows and columns.
+void Celula(QTableWidget* grade, int linha, int coluna, const QString& texto);
+// The grid row of a language: 'I' 0, 'E' 1, 'P' 2, anything else (the total among them) 3.
+int LinhaIdioma(const QString& codIdi);
+// A grid filled with the rows of a query, its columns as the query names them.
+void PreencheGrade(QTableWidget* grade, db::Query& q);
 
 // A statistic summed by language, course and level in a grid: its columns are computed from each rolled-up
 // row; a course subtotal names its course in the hint panel.

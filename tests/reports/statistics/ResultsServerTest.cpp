@@ -4,68 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Marks, verdicts, earlier periods (2025/2 with student 5, 2025/3 with students 1 failing and 8 and 11
-// passing ADU1), student 11 in ADU2 now, birth dates, information contacts and the course line.
-class StatisticsHistoryTest : public StatisticsTest {
-protected:
-    void SetUp() override
-    {
-        StatisticsTest::SetUp();
-        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/2', '2025-05-05', '2025-08-15')");
-        sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (11, 'ALUNO 11', 'M', 'CTR', 'A')");
-        sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
-            "(30, 'I', 'LV', 'LIRVANE', 'A', 'L', 30)");
-        sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv, Flg_Uni) VALUES "
-            "(30, 1, 300, 'LV', 'A', 'LV1', 'S')");
-        sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni, Num_MaxVag, Num_VagDsp) "
-            "VALUES ('2025/2', 1, 1, 1, '24', 'CTR', 30, 30), ('2025/3', 1, 1, 1, '24', 'CTR', 30, 30), "
-            "('9999/9', 30, 1, 1, '2', 'CTR', 30, 30)");
-        anterior("2025/2", 5, "NULL");
-        anterior("2025/3", 1, "'R'");
-        anterior("2025/3", 8, "'A'");
-        anterior("2025/3", 11, "'A'");
-        sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) VALUES "
-            "('2026/1', 1, 2, 1, 11, 'CTR', 'MP', 'N'), ('9999/9', 30, 1, 1, 1, 'CTR', 'MP', 'N'), "
-            "('9999/9', 30, 1, 1, 2, 'CTR', 'MP', 'N'), ('9999/9', 30, 1, 1, 3, 'CTR', 'PM', 'N')");
-        sql("UPDATE TbMatricula SET Not_MF = 8 WHERE Num_Per = '9999/9' AND Cod_Alu = 2");
-        sql("UPDATE TbMatricula SET Not_MPE = 4, Not_NovMPE = 6, Not_MPO = 10, Not_FE = 4.5, Not_FO = 9.5, "
-            "Flg_Apr = 'A' WHERE Num_Per = '2026/1' AND Cod_Alu = 1");
-        sql("UPDATE TbMatricula SET Not_MPE = 5, Flg_Apr = 'R' WHERE Num_Per = '2026/1' AND Cod_Alu = 4");
-        sql("UPDATE TbMatricula SET Not_FO = 7 WHERE Num_Per = '2026/1' AND Cod_Alu = 2");
-        sql("UPDATE TbAlunos SET Dat_Nas = '2010-05-01' WHERE Cod_Alu = 1");
-        sql("UPDATE TbAlunos SET Dat_Nas = '2010-01-01' WHERE Cod_Alu IN (2, 3, 4)");
-        sql("UPDATE TbAlunos SET Dat_Nas = '2000-03-03', Flg_Sxo = 'M' WHERE Cod_Alu = 5");
-        sql("INSERT INTO TbLogAtd (Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Nom_Int) VALUES "
-            "('CTR', '2026/1', 1, 1, 'A'), ('CTR', '2026/1', 1, 1, 'B'), ('CTR', '2026/1', 5, 1, 'C'), "
-            "('CTR', '2026/1', NULL, NULL, 'D'), ('OUT', '2026/1', 1, 1, 'E')");
-    }
-
-    // An enrolment of an earlier period in ADU1 with the four marks and the verdict given.
-    void anterior(const QString& periodo, int codAlu, const QString& flgApr)
-    {
-        sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, "
-                           "Via_HE, Not_MPE, Not_MPO, Not_FE, Not_FO, Flg_Apr) "
-                           "VALUES ('%1', 1, 1, 1, %2, 'CTR', 'MP', 'N', 7, 7, 7, 7, %3)")
-                .arg(periodo)
-                .arg(codAlu)
-                .arg(flgApr));
-    }
-
-    void refusa(db::Connection& c, const QString& chamada)
-    {
-        try {
-            db::Query(c, chamada).exec();
-            ADD_FAILURE() << chamada.toStdString();
-        } catch (const db::DbError& e) {
-            EXPECT_EQ(e.message(), "Período inválido.") << chamada.toStdString();
-        }
-    }
-};
-
-}  // namespace
-
 TEST_F(StatisticsHistoryTest, ExamResultsCountEffectiveMarksInBothTablesFromOneRead)
 {
     atualiza(usuario("EST", {}), "SpEstEAN", "2026/1");

@@ -23,26 +23,6 @@ protected:
         entraComo(criaUsuario("EST", "SENHA12", {}));
         App::instance().session().Num_PerAtu = "2026/1";
     }
-
-    // The grid's rows, cells joined by ";" and rows by " | ".
-    static QString grade(const TFrmEstatisticaNivel& tela)
-    {
-        QStringList linhas;
-        QTableWidget* g = tela.Grade();
-        for (int i = 0; i < g->rowCount(); ++i) {
-            QStringList celulas;
-            for (int j = 0; j < g->columnCount(); ++j)
-                celulas << g->item(i, j)->text();
-            linhas << celulas.join(';');
-        }
-        return linhas.join(" | ");
-    }
-
-    void atualizaPelaTela(TFrmEstatistica& tela)
-    {
-        prompts.answer(ui::Answer::Yes);
-        tela.findChild<QPushButton*>("BtnAtuEst")->click();
-    }
 };
 
 }  // namespace
@@ -60,7 +40,7 @@ TEST_F(StatisticsScreensTest, ETIPRefreshesAndShowsTheRolledUpRowsByBand)
     atualizaPelaTela(tela);
     EXPECT_EQ(prompts.texts(), QStringList{"Esta operação pode demorar alguns minutos. Prossegue?"});
     EXPECT_NE(tela.findChild<QLineEdit*>("EdDatAtuEst")->text(), "Não foi atualizada.");
-    EXPECT_EQ(grade(tela), ";ADU1;4;1;25,00;3;75,00 | TOTAL DO CURSO - ADU;;4;1;25,00;3;75,00 | "
+    EXPECT_EQ(grade(tela.Grade()), ";ADU1;4;1;25,00;3;75,00 | TOTAL DO CURSO - ADU;;4;1;25,00;3;75,00 | "
                            "TOTAL - INGLÊS;;4;1;25,00;3;75,00 | ;ESP1;1;0;0,00;1;100,00 | "
                            "TOTAL DO CURSO - ESP;;1;0;0,00;1;100,00 | TOTAL - ESPANHOL;;1;0;0,00;1;100,00 | "
                            "TOTAL GERAL;;5;1;20,00;4;80,00");
@@ -70,7 +50,7 @@ TEST_F(StatisticsScreensTest, ETIPRefreshesAndShowsTheRolledUpRowsByBand)
     EXPECT_EQ(tela.findChild<QLabel*>("PanHint")->text(), "");
 
     tela.findChild<QRadioButton*>("RbtFaixa2")->click();
-    EXPECT_EQ(grade(tela), ";ADU1;1;1;100,00;0;0,00 | TOTAL DO CURSO - ADU;;1;1;100,00;0;0,00 | "
+    EXPECT_EQ(grade(tela.Grade()), ";ADU1;1;1;100,00;0;0,00 | TOTAL DO CURSO - ADU;;1;1;100,00;0;0,00 | "
                            "TOTAL - INGLÊS;;1;1;100,00;0;0,00 | TOTAL GERAL;;1;1;100,00;0;0,00");
     EXPECT_EQ(tela.TextoFaixa(), "ALUNOS COM DESCONTO DE 1% A 30%");
 }
@@ -85,7 +65,7 @@ TEST_F(StatisticsScreensTest, RolledUpRowsPutEnglishThenSpanishThenOtherLanguage
     sql("INSERT INTO TbETIP VALUES ('CTR', '2026/1', 7, 1, '1', 2, 3), ('CTR', '2026/1', 5, 1, '1', 0, 0), "
         "('CTR', '2026/1', 1, 2, '3', 10, 1), ('OUT', '2026/1', 1, 2, '3', 50, 1)");
     TFrmETIP tela;
-    EXPECT_EQ(grade(tela), ";ADU2;10;1;10,00;9;90,00 | TOTAL DO CURSO - ADU;;10;1;10,00;9;90,00 | "
+    EXPECT_EQ(grade(tela.Grade()), ";ADU2;10;1;10,00;9;90,00 | TOTAL DO CURSO - ADU;;10;1;10,00;9;90,00 | "
                            "TOTAL - INGLÊS;;10;1;10,00;9;90,00 | ;ESP1;0;0;0,00;0;0,00 | "
                            "TOTAL DO CURSO - ESP;;0;0;0,00;0;0,00 | TOTAL - ESPANHOL;;0;0;0,00;0;0,00 | "
                            ";POR1;2;3;150,00;0;0,00 | TOTAL DO CURSO - POR;;2;3;150,00;0;0,00 | "
@@ -98,18 +78,18 @@ TEST_F(StatisticsScreensTest, EDNShowsTheMonthWindowsAndTheLossOverBothBases)
     atualizaPelaTela(tela);
     EXPECT_EQ(tela.Grade()->rowCount(), 7);
     // ADU1: 5 in all, 3 net on day 10; 3's lock falls in month 3, 5 came in month 2; 1 paid the last instalment.
-    EXPECT_EQ(grade(tela).section(" | ", 0, 0),
+    EXPECT_EQ(grade(tela.Grade()).section(" | ", 0, 0),
               ";ADU1;5;3;0;0,00;0,00;4;1;20,00;33,33;4;0;0,00;0,00;4;1;80,00;66,67");
     tela.findChild<QRadioButton*>("RbtFaixa2")->click();
     // Band 2: nothing net on day 10, so the net percentages are 0,00 while the others are computed.
-    EXPECT_EQ(grade(tela).section(" | ", 0, 0), ";ADU1;1;0;0;0,00;0,00;0;0;0,00;0,00;0;0;0,00;0,00;0;0;100,00;0,00");
+    EXPECT_EQ(grade(tela.Grade()).section(" | ", 0, 0), ";ADU1;1;0;0;0,00;0,00;0;0;0,00;0,00;0;0;0,00;0,00;0;0;100,00;0,00");
 }
 
 TEST_F(StatisticsScreensTest, ARefusedRefreshKeepsTheFiguresAndTheStampAndShowsTheServersMessage)
 {
     TFrmETIP tela;
     atualizaPelaTela(tela);
-    const QString antes = grade(tela);
+    const QString antes = grade(tela.Grade());
     const QString carimbo = tela.findChild<QLineEdit*>("EdDatAtuEst")->text();
     sql("CREATE FUNCTION dbo.FalhaETIP() RETURNS trigger LANGUAGE plpgsql AS "
         "$$ BEGIN RAISE EXCEPTION 'Falha forçada.'; END $$");
@@ -118,7 +98,7 @@ TEST_F(StatisticsScreensTest, ARefusedRefreshKeepsTheFiguresAndTheStampAndShowsT
     atualizaPelaTela(tela);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_TRUE(prompts.texts().last().contains("Falha forçada.")) << prompts.texts().last().toStdString();
-    EXPECT_EQ(grade(tela), antes);
+    EXPECT_EQ(grade(tela.Grade()), antes);
     EXPECT_EQ(tela.findChild<QLineEdit*>("EdDatAtuEst")->text(), carimbo);
 }
 
