@@ -117,21 +117,24 @@ QString TextoTurno(int turno)
 
 namespace {
 
-// Runs the refresh on a connection opened, used and closed in the calling thread; the error, if any.
-std::optional<QString> ExecutaAtualizacao(const db::ConnectParams& parametros, const QString& funcao,
-                                          const QStringList& argumentos)
+// Runs the refreshes on a connection opened, used and closed in the calling thread; the error, if any.
+std::optional<QString> ExecutaAtualizacao(const db::ConnectParams& parametros, const QList<Chamada>& chamadas)
 {
     const QString nome = QStringLiteral("estatistica-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     try {
         db::Connection c(nome);
         c.open(parametros);
-        QStringList marcas;
-        for (int i = 0; i < argumentos.size(); ++i)
-            marcas << QStringLiteral(":a%1").arg(i);
-        db::Query q(c, QStringLiteral("SELECT dbo.%1(%2)").arg(funcao, marcas.join(QStringLiteral(", "))));
-        for (int i = 0; i < argumentos.size(); ++i)
-            q.bind(marcas[i], argumentos[i].isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(argumentos[i]));
-        q.exec();
+        for (const Chamada& chamada : chamadas) {
+            QStringList marcas;
+            for (int i = 0; i < chamada.argumentos.size(); ++i)
+                marcas << QStringLiteral(":a%1").arg(i);
+            db::Query q(c, QStringLiteral("SELECT dbo.%1(%2)").arg(chamada.funcao, marcas.join(QStringLiteral(", "))));
+            for (int i = 0; i < chamada.argumentos.size(); ++i) {
+                const QString& a = chamada.argumentos[i];
+                q.bind(marcas[i], a.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(a));
+            }
+            q.exec();
+        }
         return std::nullopt;
     } catch (const std::exception& e) {
         return erros::Mensagem(e);
@@ -140,7 +143,7 @@ std::optional<QString> ExecutaAtualizacao(const db::ConnectParams& parametros, c
 
 }  // namespace
 
-bool AtualizaEstatistica(QWidget* janela, const QString& funcao, const QStringList& argumentos)
+bool AtualizaEstatistica(QWidget* janela, const QList<Chamada>& chamadas)
 {
     if (!ui::Prompts::confirm(QStringLiteral("Esta operação pode demorar alguns minutos. Prossegue?")))
         return false;
@@ -153,7 +156,7 @@ bool AtualizaEstatistica(QWidget* janela, const QString& funcao, const QStringLi
         progresso.setMinimumDuration(0);
         progresso.show();
         const db::ConnectParams parametros = App::instance().DtbRADEZE().params();
-        QThread* tarefa = QThread::create([&] { erro = ExecutaAtualizacao(parametros, funcao, argumentos); });
+        QThread* tarefa = QThread::create([&] { erro = ExecutaAtualizacao(parametros, chamadas); });
         QEventLoop espera;
         QObject::connect(tarefa, &QThread::finished, &espera, &QEventLoop::quit);
         tarefa->start();

@@ -59,10 +59,16 @@ void RemovePeriodosPosteriores(QComboBox* combo, const QString& limite);
 // 0 empty, 1 "MANHÃ", 2 "TARDE", 3 "NOITE".
 QString TextoTurno(int turno);
 
-// "&ATUALIZAR": asks the confirmation and runs the refresh function with its arguments on a connection of its
-// own, off the interface thread, while a progress window with the caption keeps the program from taking input.
-// The error, if any, is shown after the window closes. True when the refresh ran and was committed.
-bool AtualizaEstatistica(QWidget* janela, const QString& funcao, const QStringList& argumentos);
+// A refresh function and its arguments (an empty one goes as null).
+struct Chamada {
+    QString funcao;
+    QStringList argumentos;
+};
+
+// "&ATUALIZAR": asks the confirmation and runs the refresh functions in turn on a connection of its own, off the
+// interface thread, while a progress window with the caption keeps the program from taking input. The error,
+// if any, is shown after the window closes. True when every refresh ran and was committed.
+bool AtualizaEstatistica(QWidget* janela, const QList<Chamada>& chamadas);
 
 // A number with two decimals and thousands ("#,##0.00").
 QString Decimal2(double valor);

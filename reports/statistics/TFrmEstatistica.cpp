@@ -96,7 +96,7 @@ QString TFrmEstatistica::Carimbo() const
 
 void TFrmEstatistica::Atualiza()
 {
-    if (estatisticas::AtualizaEstatistica(this, funcao_, ArgumentosAtualizacao()))
+    if (estatisticas::AtualizaEstatistica(this, Chamadas()))
         DepoisDeAtualizar();
 }
 

@@ -37,6 +37,8 @@ protected:
     virtual void MostraEstatistica() = 0;
     // The refresh function's arguments; the chosen period by default.
     virtual QStringList ArgumentosAtualizacao() const { return {PeriodoGravado()}; }
+    // The refreshes "&ATUALIZAR" runs: the statistic's function with its arguments by default.
+    virtual QList<estatisticas::Chamada> Chamadas() const { return {{funcao_, ArgumentosAtualizacao()}}; }
     // The stamp shown: the refresh of the chosen period by default.
     virtual QString Carimbo() const;
     // After a refresh that ran: the statistic again by default.

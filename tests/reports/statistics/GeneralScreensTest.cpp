@@ -1,6 +1,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/statistics/EstatisticasGerais.h"
+#include "reports/statistics/EstatisticasPeriodos.h"
 #include "reports/statistics/TFrmEAN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
@@ -95,4 +96,37 @@ TEST_F(GeneralScreensTest, EAIListsTheContactsAndTotalsThemByLevel)
     atualizaPelaTela(tela);
     EXPECT_EQ(grade(tela.findChild<QTableWidget*>("DbgEAI")), "ADU1;2 | ESP1;1");
     EXPECT_EQ(tela.findChild<QLabel*>("LbTotEAI")->text(), "TOTAL no período:      3");
+}
+
+TEST_F(GeneralScreensTest, EOROffersTheEarlierPeriodsAndShowsTheOriginAfterTheRefreshOnly)
+{
+    TFrmEOR tela;
+    auto* anterior = tela.findChild<QComboBox*>("CbxNumPerAnt");
+    auto* outro = tela.findChild<QComboBox*>("CbxNumPerAntAnt");
+    EXPECT_EQ(anterior->currentText().trimmed(), "3/2025");
+    EXPECT_EQ(anterior->count(), 2);
+    // A first term proposes no other period.
+    EXPECT_EQ(outro->currentText(), "------");
+    EXPECT_EQ(outro->count(), 2);
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "3;2;66,67;1;33,33 | ;;;; | ;;;; | 3;2;66,67;1;33,33");
+    EXPECT_FALSE(carimbo(tela).isEmpty());
+    outro->setCurrentIndex(1);
+    EXPECT_EQ(grade(tela.Grade()), ";;;; | ;;;; | ;;;; | ;;;;");
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "3;3;100,00;0;0,00 | ;;;; | ;;;; | 3;3;100,00;0;0,00");
+}
+
+TEST_F(GeneralScreensTest, ECMPPutsThreePeriodsSideBySideWithGrowthAndLoss)
+{
+    TFrmECMP tela;
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtPeriodo1")->text().trimmed(), "2/2025");
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtPeriodo2")->text().trimmed(), "3/2025");
+    atualizaPelaTela(tela);
+    EXPECT_EQ(um("SELECT string_agg(DISTINCT Num_Per, ',') FROM TbAtuEst WHERE sCodEst = 'ECMP'"),
+              "2025/2,2025/3,2026/1");
+    // Spanish has nothing in the previous period: its growth is 0,00.
+    EXPECT_EQ(grade(tela.Grade()), "1;1;0,00;;3;300,00;3;0,00;;5;166,67;1;80,00 | "
+                                   ";;;;;;;;;1;0,00;0;100,00 | ;;;;;;;;;;;; | "
+                                   "1;1;0,00;;3;300,00;3;0,00;;6;200,00;1;83,33");
 }
