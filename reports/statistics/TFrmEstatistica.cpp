@@ -8,7 +8,9 @@
 
 #include <QSqlRecord>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -191,4 +193,34 @@ void TFrmEstatisticaNivel::AtualizaRodape(int linha)
 {
     const bool curso = linha >= 0 && linha < linhas_.size() && linhas_[linha].grupo == estatisticas::Grupo::Curso;
     PanHint->setText(curso ? QStringLiteral("Curso - ") + linhas_[linha].dscCur : QString());
+}
+
+const char* const kCondicaoIdiomas =
+    "(E.Cod_Idi = ANY(string_to_array(CAST(:Idiomas AS text), ',')) "
+    " OR (CAST(:Idiomas AS text) = '' AND E.Cod_Idi IS NULL))";
+
+CaixaIdiomas::CaixaIdiomas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GbxIdiomas"));
+    auto* grupo = new QGroupBox(QStringLiteral("Idiomas"), this);
+    auto* externo = new QHBoxLayout(this);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(grupo);
+    auto* linha = new QHBoxLayout(grupo);
+    for (auto [codigo, texto] : {std::pair{"I", "Inglês"}, {"E", "Espanhol"}, {"P", "Português"}}) {
+        auto* c = new QCheckBox(QString::fromUtf8(texto), grupo);
+        c->setObjectName(QStringLiteral("ChkIdi") + QLatin1String(codigo));
+        c->setChecked(true);
+        linha->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, &CaixaIdiomas::mudou);
+    }
+}
+
+QString CaixaIdiomas::Marcados() const
+{
+    QStringList codigos;
+    for (const char* codigo : {"I", "E", "P"})
+        if (findChild<QCheckBox*>(QStringLiteral("ChkIdi") + QLatin1String(codigo))->isChecked())
+            codigos << QLatin1String(codigo);
+    return codigos.join(',');
 }

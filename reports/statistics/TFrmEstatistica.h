@@ -60,6 +60,24 @@ private:
     QString funcao_;
 };
 
+// "Idiomas": the boxes "Inglês", "Espanhol" and "Português", all checked at first.
+class CaixaIdiomas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CaixaIdiomas(QWidget* parent);
+    // The codes of the checked languages joined by ","; empty when none is (then only the rows without a
+    // language count).
+    QString Marcados() const;
+
+signals:
+    void mudou();
+};
+
+// The language condition of a statement over a table aliased E whose :Idiomas is bound to
+// CaixaIdiomas::Marcados().
+extern const char* const kCondicaoIdiomas;
+
 // A grid of fixed rows (languages, bands) and columns, read-only, named as the screen names it.
 QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas);
 // Empties every cell of a grid of fixed rows and columns.

@@ -1,11 +1,14 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
+#include "reports/statistics/EstatisticasAlunos.h"
 #include "reports/statistics/EstatisticasGerais.h"
 #include "reports/statistics/EstatisticasPeriodos.h"
 #include "reports/statistics/TFrmEAN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,4 +132,71 @@ TEST_F(GeneralScreensTest, ECMPPutsThreePeriodsSideBySideWithGrowthAndLoss)
     EXPECT_EQ(grade(tela.Grade()), "1;1;0,00;;3;300,00;3;0,00;;5;166,67;1;80,00 | "
                                    ";;;;;;;;;1;0,00;0;100,00 | ;;;;;;;;;;;; | "
                                    "1;1;0,00;;3;300,00;3;0,00;;6;200,00;1;83,33");
+}
+
+TEST_F(GeneralScreensTest, EMDSplitsTheBandsIntoNewAndOldForTheChosenLanguages)
+{
+    TFrmEMD tela;
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "4;80,00;1;25,00;3;75,00 | 0;0,00;0;;0; | 0;0,00;0;;0; | 1;20,00;1;100,00;0;0,00");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanTotGer")->text(), "5");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanTotNov")->text(), "2");
+    tela.findChild<QCheckBox*>("ChkIdiI")->click();
+    EXPECT_EQ(grade(tela.Grade()), "0;0,00;0;;0; | 0;0,00;0;;0; | 0;0,00;0;;0; | 1;100,00;1;100,00;0;0,00");
+    // No language: only the rows stored without one, of which there are none.
+    tela.findChild<QCheckBox*>("ChkIdiE")->click();
+    tela.findChild<QCheckBox*>("ChkIdiP")->click();
+    EXPECT_EQ(grade(tela.Grade()), "0;;0;;0; | 0;;0;;0; | 0;;0;;0; | 0;;0;;0;");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanTotGer")->text(), "0");
+}
+
+TEST_F(GeneralScreensTest, EMISChecksTheBandsThenCountsBySex)
+{
+    const auto faixas = [](TFrmEMIS& t, const QStringList& idades) {
+        for (int i = 0; i < 5; ++i) {
+            t.findChild<QLineEdit*>(QStringLiteral("EdtIdIni%1").arg(i + 1))->setText(idades.value(2 * i));
+            t.findChild<QLineEdit*>(QStringLiteral("EdtIdFim%1").arg(i + 1))->setText(idades.value(2 * i + 1));
+        }
+    };
+    TFrmEMIS tela;
+    for (auto [idades, mensagem] : {std::pair{QStringList{"10", "20", "15", "25"}, "Invasão de faixa não permitida."},
+                                    {QStringList{"10", "20", "20", "30"}, "Invasão de faixa não permitida."},
+                                    {QStringList{"20", "20"}, "Faixa inválida."},
+                                    {QStringList{"25", "20"}, "Faixa inválida."},
+                                    {QStringList{"10", ""}, "Faixa inválida."},
+                                    {QStringList{"1a", "20"}, "Idade Inicial inválida."},
+                                    {QStringList{}, "Digite ao menos uma faixa."}}) {
+        faixas(tela, idades);
+        prompts.clear();
+        EXPECT_FALSE(tela.ValidaFaixas()) << idades.join(',').toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList{mensagem}) << idades.join(',').toStdString();
+    }
+    faixas(tela, {"10", "20", "21", "30", "5", "9"});
+    EXPECT_TRUE(tela.ValidaFaixas());
+
+    // Students 1 to 4 were born in 2010 (female), 5 in 2000 (male).
+    const int ano = QDate::currentDate().year();
+    const QString jovem = QString::number(ano - 2010), adulto = QString::number(ano - 2000);
+    faixas(tela, {jovem, QString::number(ano - 2010 + 1), adulto, QString::number(ano - 2000 + 1)});
+    prompts.clear();
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "4;80,00;0;0,00;4;100,00 | 1;20,00;1;100,00;0;0,00 | ;;;;; | ;;;;; | ;;;;;");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanTotMasc")->text(), "1");
+    // Without male enrolments the male share column stays empty.
+    faixas(tela, {jovem, QString::number(ano - 2010 + 1)});
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "4;100,00;0;;4;100,00 | ;;;;; | ;;;;; | ;;;;; | ;;;;;");
+}
+
+TEST_F(GeneralScreensTest, EMLVCountsTheCourseLineByOption)
+{
+    App::instance().session().sNumPerLV = "9999/9";
+    TFrmEMLV tela;
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "1;1,00 | ; | ; | 1;1,00");
+    EXPECT_FALSE(carimbo(tela).isEmpty());
+    tela.findChild<QRadioButton*>("RdbAno")->click();
+    EXPECT_EQ(grade(tela.Grade()), "; | ; | ; | ;");
+    tela.findChild<QRadioButton*>("RdbIntervalo")->click();
+    EXPECT_EQ(grade(tela.Grade()), "; | ; | ; | ;");
 }
