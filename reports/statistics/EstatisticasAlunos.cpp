@@ -23,15 +23,6 @@ using estatisticas::Decimal2;
 
 namespace {
 
-QLabel* Painel(QWidget* dono, const QString& nome)
-{
-    auto* p = new QLabel(QStringLiteral("0"), dono);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::Panel);
-    p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return p;
-}
-
 // A totals bar: a caption and its panels.
 QHBoxLayout* Totais(QWidget* dono, const QString& titulo, const QList<QLabel*>& paineis)
 {
@@ -77,9 +68,9 @@ TFrmEMD::TFrmEMD(QWidget* parent)
                        {QStringLiteral("Geral\nNº"), QStringLiteral("% s/ Total Geral"), QStringLiteral("Novos\nNº"),
                         QStringLiteral("% s/ Total Faixa"), QStringLiteral("Antigos\nNº"), QStringLiteral("% s/ Total Faixa")});
     corpo_->addWidget(StgEMD);
-    PanTotGer = Painel(this, QStringLiteral("PanTotGer"));
-    PanTotNov = Painel(this, QStringLiteral("PanTotNov"));
-    PanTotAnt = Painel(this, QStringLiteral("PanTotAnt"));
+    PanTotGer = PainelTotal(this, QStringLiteral("PanTotGer"), QStringLiteral("0"));
+    PanTotNov = PainelTotal(this, QStringLiteral("PanTotNov"), QStringLiteral("0"));
+    PanTotAnt = PainelTotal(this, QStringLiteral("PanTotAnt"), QStringLiteral("0"));
     corpo_->addLayout(Totais(this, QStringLiteral("Total Geral"), {PanTotGer, PanTotNov, PanTotAnt}));
     connect(idiomas_, &CaixaIdiomas::mudou, this, &TFrmEMD::Mostra);
     Inicia();
@@ -131,9 +122,9 @@ TFrmEMIS::TFrmEMIS(QWidget* parent)
                         {QStringLiteral("Total\nNº"), QStringLiteral("% s/ Total Geral"), QStringLiteral("Masculino\nNº"),
                          QStringLiteral("% s/ Total Faixa"), QStringLiteral("Feminino\nNº"), QStringLiteral("% s/ Total Faixa")});
     corpo_->addWidget(StgEMIS);
-    PanTotGer = Painel(this, QStringLiteral("PanTotGer"));
-    PanTotMasc = Painel(this, QStringLiteral("PanTotMasc"));
-    PanTotFem = Painel(this, QStringLiteral("PanTotFem"));
+    PanTotGer = PainelTotal(this, QStringLiteral("PanTotGer"), QStringLiteral("0"));
+    PanTotMasc = PainelTotal(this, QStringLiteral("PanTotMasc"), QStringLiteral("0"));
+    PanTotFem = PainelTotal(this, QStringLiteral("PanTotFem"), QStringLiteral("0"));
     corpo_->addLayout(Totais(this, QStringLiteral("Total Geral de Matrículas"), {PanTotGer, PanTotMasc, PanTotFem}));
     const QString periodo = App::instance().session().Num_PerAtu;
     PreenchePeriodos(periodo, CbxNumPer, 1, 5, 5);

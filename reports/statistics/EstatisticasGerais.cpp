@@ -14,15 +14,6 @@ using estatisticas::Decimal2;
 
 namespace {
 
-QLabel* Painel(QWidget* dono, const QString& nome)
-{
-    auto* p = new QLabel(dono);
-    p->setObjectName(nome);
-    p->setFrameShape(QFrame::Panel);
-    p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return p;
-}
-
 double Media(double total, double turmas)
 {
     return turmas == 0 ? 0 : total / turmas;
@@ -98,9 +89,9 @@ TFrmEMM::TFrmEMM(QWidget* parent)
 {
     auto* grade = new QGridLayout;
     grade->addWidget(new QLabel(QStringLiteral("Número máximo de matrículas incluindo  MT/TROU"), this), 0, 0, 1, 3);
-    PanNovos = Painel(this, QStringLiteral("PanNovos"));
-    PanAntigos = Painel(this, QStringLiteral("PanAntigos"));
-    PanTotal = Painel(this, QStringLiteral("PanTotal"));
+    PanNovos = PainelTotal(this, QStringLiteral("PanNovos"));
+    PanAntigos = PainelTotal(this, QStringLiteral("PanAntigos"));
+    PanTotal = PainelTotal(this, QStringLiteral("PanTotal"));
     int coluna = 0;
     for (auto [titulo, painel] : {std::pair{"Novos", PanNovos}, {"Antigos", PanAntigos}, {"Total", PanTotal}}) {
         grade->addWidget(new QLabel(QString::fromUtf8(titulo), this), 1, coluna);

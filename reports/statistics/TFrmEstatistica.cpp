@@ -102,6 +102,15 @@ void TFrmEstatistica::Atualiza()
         DepoisDeAtualizar();
 }
 
+QLabel* PainelTotal(QWidget* dono, const QString& nome, const QString& texto)
+{
+    auto* p = new QLabel(texto, dono);
+    p->setObjectName(nome);
+    p->setFrameShape(QFrame::Panel);
+    p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return p;
+}
+
 QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas)
 {
     auto* g = new QTableWidget(linhas.size(), colunas.size(), dono);
@@ -196,8 +205,8 @@ void TFrmEstatisticaNivel::AtualizaRodape(int linha)
 }
 
 const char* const kCondicaoIdiomas =
-    "(E.Cod_Idi = ANY(string_to_array(CAST(:Idiomas AS text), ',')) "
-    " OR (CAST(:Idiomas AS text) = '' AND E.Cod_Idi IS NULL))";
+    "(E.Cod_Idi = ANY(string_to_array(COALESCE(CAST(:Idiomas AS text), ''), ',')) "
+    " OR (COALESCE(CAST(:Idiomas AS text), '') = '' AND E.Cod_Idi IS NULL))";
 
 CaixaIdiomas::CaixaIdiomas(QWidget* parent) : QWidget(parent)
 {

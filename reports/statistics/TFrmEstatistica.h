@@ -78,6 +78,9 @@ signals:
 // CaixaIdiomas::Marcados().
 extern const char* const kCondicaoIdiomas;
 
+// A panel of a totals bar, its text on the right.
+QLabel* PainelTotal(QWidget* dono, const QString& nome, const QString& texto = {});
+
 // A grid of fixed rows (languages, bands) and columns, read-only, named as the screen names it.
 QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas);
 // Empties every cell of a grid of fixed rows and columns.

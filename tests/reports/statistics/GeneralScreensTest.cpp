@@ -1,6 +1,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/statistics/EstatisticasAlunos.h"
+#include "reports/statistics/EstatisticasDiarias.h"
 #include "reports/statistics/EstatisticasGerais.h"
 #include "reports/statistics/EstatisticasPeriodos.h"
 #include "reports/statistics/TFrmEAN.h"
@@ -199,4 +200,45 @@ TEST_F(GeneralScreensTest, EMLVCountsTheCourseLineByOption)
     EXPECT_EQ(grade(tela.Grade()), "; | ; | ; | ;");
     tela.findChild<QRadioButton*>("RdbIntervalo")->click();
     EXPECT_EQ(grade(tela.Grade()), "; | ; | ; | ;");
+}
+
+TEST_F(GeneralScreensTest, EDMAAccumulatesFromThePeriodsStartWhateverTheDaysShown)
+{
+    TFrmEDMA tela;
+    atualizaPelaTela(tela);
+    const auto escolhe = [&](const char* botao, const QString& dia, const QString& inicio, const QString& fim) {
+        tela.findChild<QRadioButton*>(botao)->click();
+        tela.findChild<QLineEdit*>("wwDlcDatMat")->setText(dia);
+        tela.findChild<QLineEdit*>("wwDlcDatIni")->setText(inicio);
+        tela.findChild<QLineEdit*>("wwDlcDatFim")->setText(fim);
+        emit tela.findChild<QLineEdit*>("wwDlcDatFim")->editingFinished();
+    };
+    escolhe("RbtIntervalo", "", "", "");
+    EXPECT_EQ(grade(tela.Grade()), "15/01/2026;1;0,00;0;0,00;1;0,00;1;0,00 | 20/01/2026;0;0,00;1;1,00;1;1,00;2;1,00 | "
+                                   "20/03/2026;0;0,00;1;1,00;1;1,00;3;2,00 | ;1;1,00;1;1,00;2;2,00;;");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanARETot")->text(), "5 ");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanARCAnt")->text(), "3,00 ");
+    escolhe("RbtIntervalo", "", "20/03/2026", "");
+    EXPECT_EQ(grade(tela.Grade()), "20/03/2026;0;0,00;1;1,00;1;1,00;3;2,00");
+    escolhe("RbtDatMat", "20/01/2026", "", "");
+    EXPECT_EQ(grade(tela.Grade()), "20/01/2026;0;0,00;1;1,00;1;1,00;2;1,00");
+    escolhe("RbtDatMat", "", "", "");
+    EXPECT_EQ(grade(tela.Grade()), ";1;1,00;1;1,00;2;2,00;;");
+    // No language: the rows stored without one, accumulated over every language.
+    sql("INSERT INTO TbEDMA VALUES ('CTR', '2026/1', '2026-01-20', NULL, 1, 0, 1, 0)");
+    for (const char* idioma : {"ChkIdiI", "ChkIdiE", "ChkIdiP"})
+        tela.findChild<QCheckBox*>(idioma)->click();
+    escolhe("RbtIntervalo", "", "", "");
+    EXPECT_EQ(grade(tela.Grade()), "20/01/2026;1;1,00;0;0,00;1;1,00;3;2,00");
+}
+
+TEST_F(GeneralScreensTest, ENNAListsTheNewStudentsByLevelOfAdmission)
+{
+    TFrmENNA tela;
+    atualizaPelaTela(tela);
+    EXPECT_EQ(grade(tela.Grade()), "ADU1;3;2,80 | ESP1;1;0,00");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanARENov")->text(), "4 ");
+    tela.findChild<QCheckBox*>("ChkIdiE")->click();
+    EXPECT_EQ(grade(tela.Grade()), "ADU1;3;2,80");
+    EXPECT_EQ(tela.findChild<QLabel*>("PanARCNov")->text(), "2,80 ");
 }
