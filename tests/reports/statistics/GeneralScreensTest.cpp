@@ -5,6 +5,7 @@
 #include "reports/statistics/EstatisticasGerais.h"
 #include "reports/statistics/EstatisticasPeriodos.h"
 #include "reports/statistics/TFrmEAN.h"
+#include "reports/statistics/TFrmERN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -241,4 +243,46 @@ TEST_F(GeneralScreensTest, ENNAListsTheNewStudentsByLevelOfAdmission)
     tela.findChild<QCheckBox*>("ChkIdiE")->click();
     EXPECT_EQ(grade(tela.Grade()), "ADU1;3;2,80");
     EXPECT_EQ(tela.findChild<QLabel*>("PanARCNov")->text(), "2,80 ");
+}
+
+TEST_F(GeneralScreensTest, ERNShowsThePreviousLevelsResultsAndTheReEnrolments)
+{
+    for (auto [escolhido, anteriores] : {std::pair{"1/2005", "3/2004"}, {"2/2005", "3/2004, 1/2005"},
+                                         {"3/2005", "2/2005"}, {"4/2005", ""}, {" /    ", ""}})
+        EXPECT_EQ(TFrmERN::PeriodosAnterioresERN(escolhido), anteriores) << escolhido;
+    TFrmERN tela;
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdtPerAnt")->text(), "3/2025");
+    atualizaPelaTela(tela);
+    QTableWidget* g = tela.Grade();
+    ASSERT_EQ(g->rowCount(), 8);
+    // The first level has no level before it; its failed of 2025/3 who repeat it are its base.
+    EXPECT_EQ(linha(g, 0), ";ADU1;0;0;0;1;0,00;0;0,00;1;100,00");
+    EXPECT_EQ(linha(g, 1), ";ADU2;3;2;1;1;33,33;1;50,00;0;0,00");
+    EXPECT_EQ(linha(g, 2), "TOTAL DO CURSO - ADU;;3;2;1;2;66,67;1;50,00;1;100,00");
+
+    // Excluding ADU2 (and the course line's level, listed though never shown) takes it out of every row.
+    prompts.onDialog([](QDialog& d) {
+        auto* incluidos = d.findChild<QListWidget*>("LbxNivInc");
+        EXPECT_EQ(incluidos->count(), 4);
+        incluidos->item(1)->setSelected(true);
+        incluidos->item(3)->setSelected(true);
+        d.findChild<QPushButton*>("BtnDelNiv")->click();
+        EXPECT_EQ(d.findChild<QListWidget*>("LbxNivExc")->count(), 2);
+        EXPECT_FALSE(d.findChild<QPushButton*>("BtnDelNiv")->isEnabled());
+        return int(QDialog::Accepted);
+    });
+    tela.findChild<QPushButton*>("PanNivExc")->click();
+    EXPECT_EQ(um("SELECT string_agg(Cod_Cur || '-' || Num_Niv, ',' ORDER BY Cod_Cur) FROM TbNivDelERN"), "1-2,30-1");
+    ASSERT_EQ(g->rowCount(), 7);
+    EXPECT_EQ(linha(g, 1), "TOTAL DO CURSO - ADU;;0;0;0;1;0,00;0;0,00;1;100,00");
+
+    prompts.onDialog([](QDialog& d) {
+        auto* excluidos = d.findChild<QListWidget*>("LbxNivExc");
+        excluidos->item(0)->setSelected(true);
+        d.findChild<QPushButton*>("BtnInsNiv")->click();
+        return int(QDialog::Accepted);
+    });
+    tela.findChild<QPushButton*>("PanNivExc")->click();
+    EXPECT_EQ(g->rowCount(), 8);
+    EXPECT_EQ(um("SELECT count(*) FROM TbNivDelERN"), "1");
 }
