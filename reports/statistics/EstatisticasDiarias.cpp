@@ -33,16 +33,6 @@ QVariant Dia(const QLineEdit* e)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-// A grid filled from rows of texts, numbers on the right.
-void EscreveLinhas(QTableWidget* grade, const QList<QStringList>& linhas)
-{
-    grade->setRowCount(0);
-    grade->setRowCount(linhas.size());
-    for (int i = 0; i < linhas.size(); ++i)
-        for (int j = 0; j < linhas[i].size(); ++j)
-            Celula(grade, i, j, linhas[i][j]);
-    grade->resizeColumnsToContents();
-}
 
 }  // namespace
 
@@ -150,7 +140,7 @@ void TFrmEDMA::MostraEstatistica()
         }
         linhas << l;
     }
-    EscreveLinhas(DbgeEDMA, linhas);
+    PreencheLinhas(DbgeEDMA, linhas);
     for (int i = 0; i < 6; ++i)
         totais_[i]->setText((i % 2 == 0 ? QString::number(qRound64(somas[i])) : Decimal2(somas[i])) + ' ');
 }
@@ -195,7 +185,7 @@ void TFrmENNA::MostraEstatistica()
         arc += q.value(2).asString().toDouble();
         linhas << QStringList{q.value(0).asString(), q.value(1).asString(), Decimal2(q.value(2).asString().toDouble())};
     }
-    EscreveLinhas(DbgeENNA, linhas);
+    PreencheLinhas(DbgeENNA, linhas);
     PanARENov->setText(QString::number(qRound64(are)) + ' ');
     PanARCNov->setText(Decimal2(arc) + ' ');
 }

@@ -144,6 +144,16 @@ int LinhaIdioma(const QString& codIdi)
     return i < 0 ? 3 : i;
 }
 
+void PreencheLinhas(QTableWidget* grade, const QList<QStringList>& linhas)
+{
+    grade->setRowCount(0);
+    grade->setRowCount(linhas.size());
+    for (int i = 0; i < linhas.size(); ++i)
+        for (int j = 0; j < linhas[i].size(); ++j)
+            Celula(grade, i, j, linhas[i][j]);
+    grade->resizeColumnsToContents();
+}
+
 void PreencheGrade(QTableWidget* grade, db::Query& q)
 {
     const QSqlRecord r = q.record();

@@ -89,6 +89,8 @@ void LimpaGrade(QTableWidget* grade);
 void Celula(QTableWidget* grade, int linha, int coluna, const QString& texto);
 // The grid row of a language: 'I' 0, 'E' 1, 'P' 2, anything else (the total among them) 3.
 int LinhaIdioma(const QString& codIdi);
+// A grid filled from rows of texts, on the right.
+void PreencheLinhas(QTableWidget* grade, const QList<QStringList>& linhas);
 // A grid filled with the rows of a query, its columns as the query names them.
 void PreencheGrade(QTableWidget* grade, db::Query& q);
 

@@ -4,7 +4,9 @@
 #include "reports/statistics/EstatisticasDiarias.h"
 #include "reports/statistics/EstatisticasGerais.h"
 #include "reports/statistics/EstatisticasPeriodos.h"
+#include "core/data/Datas.h"
 #include "reports/statistics/TFrmEAN.h"
+#include "reports/statistics/TFrmEMAMEN.h"
 #include "reports/statistics/TFrmERN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
@@ -285,4 +287,27 @@ TEST_F(GeneralScreensTest, ERNShowsThePreviousLevelsResultsAndTheReEnrolments)
     tela.findChild<QPushButton*>("PanNivExc")->click();
     EXPECT_EQ(g->rowCount(), 8);
     EXPECT_EQ(um("SELECT count(*) FROM TbNivDelERN"), "1");
+}
+
+TEST_F(GeneralScreensTest, EMAMENListsTheClassesPlainOrWithShiftLevelAndCourseSubtotals)
+{
+    TFrmEMAMEN tela;
+    atualizaPelaTela(tela);
+    const QString d24 = DiasAulaParaTexto("24"), d35 = DiasAulaParaTexto("35"), d7 = DiasAulaParaTexto("7");
+    EXPECT_TRUE(tela.GradeSemTotais()->isVisibleTo(&tela));
+    // Class ESP1.1's teacher 7 is not registered: an empty name.
+    EXPECT_EQ(grade(tela.GradeSemTotais()),
+              QStringLiteral("ADU1.1;%1;08:00;09:30;;3;3,00 | ADU2.1;%2;19:00;20:30;;1;1,00 | "
+                             "ESP1.1;%3;14:00;15:30;;1;0,00 | TOTAL GERAL;;;;;5;4,00")
+                  .arg(d24, d35, d7));
+    tela.findChild<QRadioButton*>("RbtExibirTot1")->click();
+    EXPECT_FALSE(tela.GradeSemTotais()->isVisibleTo(&tela));
+    EXPECT_EQ(grade(tela.GradeComTotais()),
+              QStringLiteral(";MANHÃ;ADU1;%1;1;08:00;09:30;;3;3,00;; | TOT.MANHÃ ADU1;;;;;;;;3;3,00;3,00;3,00 | "
+                             "TOTAL ADU1;;;;;;;;3;3,00;3,00;3,00 | ;NOITE;ADU2;%2;1;19:00;20:30;;1;1,00;; | "
+                             "TOT.NOITE ADU2;;;;;;;;1;1,00;1,00;1,00 | TOTAL ADU2;;;;;;;;1;1,00;1,00;1,00 | "
+                             "TOTAL ADU;;;;;;;;4;4,00;2,00;2,00 | ;TARDE;ESP1;%3;1;14:00;15:30;;1;0,00;; | "
+                             "TOT.TARDE ESP1;;;;;;;;1;0,00;1,00;0,00 | TOTAL ESP1;;;;;;;;1;0,00;1,00;0,00 | "
+                             "TOTAL ESP;;;;;;;;1;0,00;1,00;0,00 | TOTAL GERAL;;;;;;;;5;4,00;1,67;1,33")
+                  .arg(d24, d35, d7));
 }
