@@ -163,7 +163,23 @@ TFrmENNA::TFrmENNA(QWidget* parent)
     barra->addWidget(PanARCNov);
     corpo_->addLayout(barra);
     connect(idiomas_, &CaixaIdiomas::mudou, this, &TFrmENNA::Mostra);
+    AdicionaImprimir();
     Inicia();
+}
+
+report::PageModel TFrmENNA::GeraImpressao() const
+{
+    const QString marcados = idiomas_->Marcados();
+    QStringList nomes;
+    for (auto [codigo, nome] : {std::pair{"I", "INGLÊS"}, {"E", "ESPANHOL"}, {"P", "PORTUGUÊS"}})
+        if (marcados.contains(QLatin1String(codigo)))
+            nomes << QString::fromUtf8(nome);
+    const QString idiomas = nomes.isEmpty() ? QStringLiteral("Não foi selecionado") : nomes.join(QStringLiteral(" - "));
+    return RelatorioDaGrade(*DbgeENNA,
+                            {QStringLiteral("IDIOMA(S): ") + idiomas,
+                             QStringLiteral("TOTAL: ") + PanARENov->text().trimmed() + QStringLiteral(" / ") +
+                                 PanARCNov->text().trimmed()},
+                            QPageLayout::Portrait, QPageSize::A4);
 }
 
 void TFrmENNA::MostraEstatistica()

@@ -36,6 +36,7 @@ class TFrmENNA : public TFrmEstatistica {
 public:
     explicit TFrmENNA(QWidget* parent = nullptr);
     QTableWidget* Grade() const { return DbgeENNA; }
+    report::PageModel GeraImpressao() const override;
 
 protected:
     void MostraEstatistica() override;

@@ -116,6 +116,13 @@ TFrmEstatisticaFaixa::TFrmEstatisticaFaixa(QWidget* parent, const QString& codig
     opcoes_->addWidget(grupo);
     corpo_->addWidget(new QLabel(QStringLiteral("Aluno TROU não é computado."), this));
     connect(faixas_, &QButtonGroup::idClicked, this, &TFrmEstatisticaFaixa::EscolheFaixa);
+    AdicionaImprimir();
+}
+
+report::PageModel TFrmEstatisticaFaixa::GeraImpressao() const
+{
+    return RelatorioDaGrade(*Grade(), {TextoFaixa()},
+                            Codigo() == QStringLiteral("EDN") ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void TFrmEstatisticaFaixa::EscolheFaixa(int faixa)

@@ -13,6 +13,7 @@ public:
     void EscolheFaixa(int faixa);
     // The report's band line.
     QString TextoFaixa() const;
+    report::PageModel GeraImpressao() const override;
 
 protected:
     TFrmEstatisticaFaixa(QWidget* parent, const QString& codigo, const QString& titulo, const char* tabela,

@@ -66,7 +66,16 @@ TFrmEOR::TFrmEOR(QWidget* parent)
         LimpaGrade(StgEOR);
     });
     connect(CbxNumPerAntAnt, &QComboBox::currentIndexChanged, this, [this] { LimpaGrade(StgEOR); });
+    AdicionaImprimir();
     Inicia();
+}
+
+report::PageModel TFrmEOR::GeraImpressao() const
+{
+    QString anteriores = QStringLiteral("PERÍODO ANTERIOR: ") + CbxNumPerAnt->currentText().trimmed();
+    if (CbxNumPerAntAnt->currentText() != kNenhum)
+        anteriores += QStringLiteral(", ") + CbxNumPerAntAnt->currentText().trimmed();
+    return RelatorioDaGrade(*StgEOR, {anteriores}, QPageLayout::Portrait, QPageSize::A4);
 }
 
 void TFrmEOR::MostraEstatistica()

@@ -10,6 +10,7 @@ class TFrmEOR : public TFrmEstatistica {
 public:
     explicit TFrmEOR(QWidget* parent = nullptr);
     QTableWidget* Grade() const { return StgEOR; }
+    report::PageModel GeraImpressao() const override;
 
 protected:
     void MostraEstatistica() override;

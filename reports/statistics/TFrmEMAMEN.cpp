@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QRadioButton>
+#include <QLineEdit>
 #include <QTableWidget>
 
 using estatisticas::Decimal2;
@@ -63,7 +64,16 @@ TFrmEMAMEN::TFrmEMAMEN(QWidget* parent)
     corpo_->addWidget(DbgeEMAMEN);
     corpo_->addWidget(DbgSemTot);
     connect(RgExibirTot, &QButtonGroup::idClicked, this, &TFrmEMAMEN::Mostra);
+    AdicionaImprimir();
     Inicia();
+}
+
+report::PageModel TFrmEMAMEN::GeraImpressao() const
+{
+    const QString atualizado = QStringLiteral("Atualizado em: ") + EdDatAtuEst->text();
+    if (ComSubtotais())
+        return RelatorioDaGrade(*DbgeEMAMEN, {atualizado}, QPageLayout::Landscape);
+    return RelatorioDaGrade(*DbgSemTot, {atualizado, QStringLiteral("Versão resumida.")});
 }
 
 bool TFrmEMAMEN::ComSubtotais() const

@@ -15,6 +15,7 @@ public:
     QTableWidget* GradeComTotais() const { return DbgeEMAMEN; }
     QTableWidget* GradeSemTotais() const { return DbgSemTot; }
     bool ComSubtotais() const;
+    report::PageModel GeraImpressao() const override;
 
 protected:
     void MostraEstatistica() override;

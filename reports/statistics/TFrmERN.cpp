@@ -90,7 +90,13 @@ TFrmERN::TFrmERN(QWidget* parent)
     PanNivExc->setFlat(true);
     botoes_->addWidget(PanNivExc);
     connect(PanNivExc, &QPushButton::clicked, this, &TFrmERN::AbreNiveisExcluidos);
+    AdicionaImprimir();
     Inicia();
+}
+
+report::PageModel TFrmERN::GeraImpressao() const
+{
+    return RelatorioDaGrade(*Grade(), {QStringLiteral("PERÍODO ANTERIOR: ") + EdtPerAnt->text()}, QPageLayout::Landscape);
 }
 
 QString TFrmERN::PeriodosAnterioresERN(const QString& periodoMostrado)

@@ -18,6 +18,7 @@ public:
     static QString PeriodosAnterioresERN(const QString& periodoMostrado);
     // Opens the levels to exclude, then shows again.
     void AbreNiveisExcluidos();
+    report::PageModel GeraImpressao() const override;
 
 protected:
     QList<estatisticas::Linha> LeLinhas() override;

@@ -1,9 +1,11 @@
 #include "reports/statistics/TFrmEstatistica.h"
 
 #include "core/data/Periodos.h"
+#include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/report/Output.h"
 #include "platform/ui/AjustesTela.h"
 
 #include <QSqlRecord>
@@ -94,6 +96,30 @@ void TFrmEstatistica::Mostra()
 QString TFrmEstatistica::Carimbo() const
 {
     return estatisticas::ObtemDataAtualizacao(App::instance().DtbRADEZE(), PeriodoGravado(), codigo_);
+}
+
+void TFrmEstatistica::AdicionaImprimir()
+{
+    auto* BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    botoes_->insertWidget(botoes_->count() - 1, BtnImprimir);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmEstatistica::Imprime);
+}
+
+void TFrmEstatistica::Imprime()
+{
+    try {
+        report::printWithDialog(GeraImpressao(), this);
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
+}
+
+report::PageModel TFrmEstatistica::RelatorioDaGrade(const QTableWidget& grade, const QStringList& linhas,
+                                                    QPageLayout::Orientation orientacao,
+                                                    QPageSize::PageSizeId papel) const
+{
+    return estatisticas::GeraRelatorio(grade, {windowTitle(), CbxNumPer->currentText().trimmed(), linhas, papel, orientacao});
 }
 
 void TFrmEstatistica::Atualiza()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/statistics/Estatisticas.h"
+#include "reports/statistics/RelatorioEstatistica.h"
 
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,10 @@ public:
     // "&ATUALIZAR": the confirmation, the refresh off the interface thread, then the statistic again.
     void Atualiza();
     const QString& Codigo() const { return codigo_; }
+    // The report of what the screen shows ("&IMPRIMIR", where the screen has it).
+    virtual report::PageModel GeraImpressao() const { return {}; }
+    // "&IMPRIMIR": the printer set-up dialog, then the print.
+    void Imprime();
 
 protected:
     TFrmEstatistica(QWidget* parent, const QString& codigo, const QString& titulo, const QString& funcao);
@@ -44,6 +49,12 @@ protected:
     // After a refresh that ran: the statistic again by default.
     virtual void DepoisDeAtualizar() { Mostra(); }
     QString Filial() const;
+    // Adds "&IMPRIMIR" to the buttons.
+    void AdicionaImprimir();
+    // The report of a grid with the common header.
+    report::PageModel RelatorioDaGrade(const QTableWidget& grade, const QStringList& linhas,
+                                       QPageLayout::Orientation orientacao = QPageLayout::Portrait,
+                                       QPageSize::PageSizeId papel = QPageSize::Letter) const;
 
     QComboBox* CbxNumPer;
     QLineEdit* EdtSglUni;

@@ -11,6 +11,7 @@
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include <QCheckBox>
+#include <QMap>
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
@@ -310,4 +311,57 @@ TEST_F(GeneralScreensTest, EMAMENListsTheClassesPlainOrWithShiftLevelAndCourseSu
                              "TOT.TARDE ESP1;;;;;;;;1;0,00;1,00;0,00 | TOTAL ESP1;;;;;;;;1;0,00;1,00;0,00 | "
                              "TOTAL ESP;;;;;;;;1;0,00;1,00;0,00 | TOTAL GERAL;;;;;;;;5;4,00;1,67;1,33")
                   .arg(d24, d35, d7));
+}
+
+namespace {
+
+// The detail rows of a report, cells joined by ";", and every text of its page headers.
+QString detalhes(const report::PageModel& m)
+{
+    QStringList linhas;
+    for (const report::Page& p : m.pages) {
+        QMap<double, QStringList> porLinha;
+        for (const report::Item& i : p.items)
+            if (i.band == report::BandKind::Detail)
+                porLinha[i.rect.top()] << i.text;
+        for (const QStringList& l : porLinha)
+            linhas << l.join(';');
+    }
+    return linhas.join(" | ");
+}
+
+QStringList cabecalho(const report::PageModel& m)
+{
+    return m.pages.value(0).texts(report::BandKind::PageHeader);
+}
+
+}  // namespace
+
+TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
+{
+    TFrmEOR eor;
+    atualizaPelaTela(eor);
+    eor.findChild<QComboBox*>("CbxNumPerAntAnt")->setCurrentIndex(1);
+    atualizaPelaTela(eor);
+    report::PageModel m = eor.GeraImpressao();
+    EXPECT_EQ(m.paper, QPageSize::A4);
+    EXPECT_TRUE(cabecalho(m).contains("EOR - ESTATÍSTICA DE ORIGEM DE REMATRÍCULA"));
+    EXPECT_TRUE(cabecalho(m).contains("PERÍODO: 1/2026"));
+    EXPECT_TRUE(cabecalho(m).contains("PERÍODO ANTERIOR: 3/2025, 2/2025")) << cabecalho(m).join('|').toStdString();
+    EXPECT_EQ(detalhes(m), "Inglês;3;3;100,00;0;0,00 | Espanhol;;;;; | Português;;;;; | Total;3;3;100,00;0;0,00");
+
+    TFrmERN ern;
+    atualizaPelaTela(ern);
+    m = ern.GeraImpressao();
+    EXPECT_EQ(m.orientation, QPageLayout::Landscape);
+    EXPECT_TRUE(cabecalho(m).contains("PERÍODO ANTERIOR: 3/2025"));
+    EXPECT_EQ(detalhes(m).count(" | ") + 1, ern.Grade()->rowCount());
+    EXPECT_TRUE(detalhes(m).contains("TOTAL DO CURSO - ADU;;3;2;1;2;66,67;1;50,00;1;100,00"));
+
+    TFrmENNA enna;
+    atualizaPelaTela(enna);
+    enna.findChild<QCheckBox*>("ChkIdiP")->click();
+    m = enna.GeraImpressao();
+    EXPECT_TRUE(cabecalho(m).contains("IDIOMA(S): INGLÊS - ESPANHOL"));
+    EXPECT_EQ(detalhes(m), "ADU1;3;2,80 | ESP1;1;0,00");
 }

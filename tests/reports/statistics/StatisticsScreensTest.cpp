@@ -53,6 +53,11 @@ TEST_F(StatisticsScreensTest, ETIPRefreshesAndShowsTheRolledUpRowsByBand)
     EXPECT_EQ(grade(tela.Grade()), ";ADU1;1;1;100,00;0;0,00 | TOTAL DO CURSO - ADU;;1;1;100,00;0;0,00 | "
                            "TOTAL - INGLÊS;;1;1;100,00;0;0,00 | TOTAL GERAL;;1;1;100,00;0;0,00");
     EXPECT_EQ(tela.TextoFaixa(), "ALUNOS COM DESCONTO DE 1% A 30%");
+    const report::PageModel relatorio = tela.GeraImpressao();
+    const QStringList textos = relatorio.pages.value(0).texts();
+    EXPECT_TRUE(textos.contains("ALUNOS COM DESCONTO DE 1% A 30%"));
+    EXPECT_TRUE(textos.contains("TOTAL - INGLÊS"));
+    EXPECT_TRUE(textos.contains("TOTAL GERAL"));
 }
 
 TEST_F(StatisticsScreensTest, RolledUpRowsPutEnglishThenSpanishThenOtherLanguagesWhateverTheRanks)
