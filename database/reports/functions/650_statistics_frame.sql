@@ -140,11 +140,11 @@ AS $$
 DECLARE
     vSglUni char(3);
 BEGIN
+    vSglUni := FnIniciaEstatistica(COALESCE(sCodEst, ''), sNumPer);
     IF sCodEst IS NULL OR sCodEst NOT IN ('ETIP', 'EDN', 'ERN', 'EAN', 'EMAMEN', 'EMAMEG', 'EDMA', 'ENNA', 'EMIS',
                                           'EMD', 'EOR', 'ECMP', 'EMM', 'EAI', 'EMLV') THEN
         RAISE EXCEPTION 'Estatística inválida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
-    vSglUni := FnIniciaEstatistica(sCodEst, sNumPer);
     IF NOT EXISTS (SELECT 1 FROM TbPeriodos P WHERE P.Num_Per = sNumPer) THEN
         RAISE EXCEPTION 'Período inválido.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
