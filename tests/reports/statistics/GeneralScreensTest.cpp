@@ -365,3 +365,21 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_TRUE(cabecalho(m).contains("IDIOMA(S): INGLÊS - ESPANHOL"));
     EXPECT_EQ(detalhes(m), "ADU1;3;2,80 | ESP1;1;0,00");
 }
+
+TEST_F(GeneralScreensTest, ALevelMoveThatFailsWritesNothingAndReloadsBothLists)
+{
+    sql("CREATE FUNCTION dbo.FalhaNivDel() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN IF NEW.Cod_Cur = 5 THEN RAISE EXCEPTION 'Nível recusado.'; END IF; RETURN NEW; END $$");
+    sql("CREATE TRIGGER TgFalhaNivDel BEFORE INSERT ON dbo.TbNivDelERN FOR EACH ROW EXECUTE FUNCTION dbo.FalhaNivDel()");
+    TFrmNivExcERN dialogo;
+    auto* incluidos = dialogo.findChild<QListWidget*>("LbxNivInc");
+    incluidos->item(0)->setSelected(true);
+    incluidos->item(2)->setSelected(true);
+    dialogo.ExcluiSelecionados();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().contains("Nível recusado.")) << prompts.texts().first().toStdString();
+    EXPECT_EQ(um("SELECT count(*) FROM TbNivDelERN"), "0");
+    EXPECT_EQ(incluidos->count(), 4);
+    EXPECT_TRUE(incluidos->selectedItems().isEmpty());
+    EXPECT_EQ(dialogo.findChild<QListWidget*>("LbxNivExc")->count(), 0);
+}
