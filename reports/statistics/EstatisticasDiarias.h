@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reports/statistics/TFrmEstatistica.h"
+
+class QRadioButton;
+
+// "EDMA - ESTATÍSTICA DIÁRIA DE MATRÍCULAS": new and old students per enrolment day for one day or an interval
+// and the languages chosen, each day with the count accumulated from the period's start.
+class TFrmEDMA : public TFrmEstatistica {
+    Q_OBJECT
+
+public:
+    explicit TFrmEDMA(QWidget* parent = nullptr);
+    QTableWidget* Grade() const { return DbgeEDMA; }
+
+protected:
+    void MostraEstatistica() override;
+
+private:
+    void EscolheSelecao();
+
+    CaixaIdiomas* idiomas_;
+    QRadioButton* RbtDatMat;
+    QRadioButton* RbtIntervalo;
+    QLineEdit* wwDlcDatMat;
+    QLineEdit* wwDlcDatIni;
+    QLineEdit* wwDlcDatFim;
+    QTableWidget* DbgeEDMA;
+    QList<QLabel*> totais_;
+};
+
+// "ENNA - ESTATÍSTICA DE NOVOS POR NÍVEL DE ADMISSÃO": the new students per level of admission.
+class TFrmENNA : public TFrmEstatistica {
+    Q_OBJECT
+
+public:
+    explicit TFrmENNA(QWidget* parent = nullptr);
+    QTableWidget* Grade() const { return DbgeENNA; }
+    report::PageModel GeraImpressao() const override;
+
+protected:
+    void MostraEstatistica() override;
+
+private:
+    CaixaIdiomas* idiomas_;
+    QTableWidget* DbgeENNA;
+    QLabel* PanARENov;
+    QLabel* PanARCNov;
+};

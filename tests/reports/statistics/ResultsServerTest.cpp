@@ -1,0 +1,78 @@
+#include "tests/reports/statistics/StatisticsFixture.h"
+
+#include "platform/db/DbError.h"
+
+#include <gtest/gtest.h>
+
+TEST_F(StatisticsHistoryTest, ExamResultsCountEffectiveMarksInBothTablesFromOneRead)
+{
+    atualiza(usuario("EST", {}), "SpEstEAN", "2026/1");
+    // Student 1 sat all (the retake 6 counts, the 10 is in no band), 4 only the mid-period written exam.
+    EXPECT_EQ(linhas("SELECT Cod_Cur, Num_Niv, Num_TotMPE, Num_TotMPO, Num_TotFO, Num_TotFE, Num_TotPrv, Num_Apr, "
+                     "Num_Repr FROM TbEAN1 WHERE Num_Per = '2026/1' ORDER BY 1, 2"),
+              "1 1 2 1 2 1 1 1 0 | 1 2 0 0 0 0 0 0 0 | 5 1 0 0 0 0 0 0 0");
+    EXPECT_EQ(linhas("SELECT Tip_Prv, Tip_Not, Num_Tot FROM TbEAN2 WHERE Num_Per = '2026/1' ORDER BY 1, 2"),
+              "FE 1 1 | FO 4 1 | FO 6 1 | MPE 2 1 | MPE 3 1");
+    EXPECT_EQ(um("SELECT dbo.FnFaixaNotaEAN(4.99) || dbo.FnFaixaNotaEAN(5) || dbo.FnFaixaNotaEAN(8.99) "
+                 "|| dbo.FnFaixaNotaEAN(9.99) || COALESCE(dbo.FnFaixaNotaEAN(10), '-')"),
+              "1256-");
+}
+
+TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
+{
+    sql("INSERT INTO TbERN VALUES ('CTR', '2025/3', 1, 1, 9, 9, 9, 5, 5, 5)");
+    atualiza(usuario("EST", {}), "SpEstERN", "2026/1");
+    EXPECT_EQ(linhas("SELECT Num_Per, Cod_Cur, Num_Niv, Num_AprPerAnt, Num_ReprPerAnt, Num_TotPrvPerAnt, "
+                     "Num_AprProxPer, Num_ReprProxPer, Num_TotMatProxPer FROM TbERN ORDER BY 1, 2, 3"),
+              "2025/3 1 1 2 1 3 5 5 5 | 2026/1 1 1 1 1 1 0 1 1 | 2026/1 1 2 0 0 0 1 0 1 | 2026/1 5 1 0 0 0 0 0 0");
+    EXPECT_EQ(um("SELECT array_to_string(dbo.FnPeriodosAnterioresERN('2005/1'), ',') || ' ' || "
+                 "array_to_string(dbo.FnPeriodosAnterioresERN('2005/2'), ',') || ' ' || "
+                 "array_to_string(dbo.FnPeriodosAnterioresERN('2005/3'), ',')"),
+              "2004/3 2004/3,2005/1 2005/2");
+}
+
+TEST_F(StatisticsHistoryTest, OriginAndComparisonPerLanguage)
+{
+    auto& usuario = this->usuario("EST", {});
+    db::Query(usuario, "SELECT dbo.SpEstEOR('2026/1', '2025/3', NULL)").exec();
+    EXPECT_EQ(linhas("SELECT Cod_Idi, Num_RmtAnt, Num_RmtOut FROM TbEOR ORDER BY 1"), "I 2 1");
+    db::Query(usuario, "SELECT dbo.SpEstEOR('2026/1', '2025/3', '2025/2')").exec();
+    EXPECT_EQ(linhas("SELECT Cod_Idi, Num_RmtAnt, Num_RmtOut FROM TbEOR ORDER BY 1"), "I 3 0");
+    refusa(usuario, "SELECT dbo.SpEstEOR('2026/1', '2026/1', NULL)");
+    refusa(usuario, "SELECT dbo.SpEstEOR('2026/1', '2025/3', '2026/2')");
+    refusa(usuario, "SELECT dbo.SpEstEOR('2025/3', '2026/1', NULL)");
+    atualiza(usuario, "SpEstECMP", "2026/1");
+    EXPECT_EQ(linhas("SELECT Cod_Idi, Num_TotMatDia10, Num_MatPrv FROM TbECMP ORDER BY 1"), "E 1 0 | I 5 1");
+}
+
+TEST_F(StatisticsHistoryTest, NewAndOldStudentsByDayLevelAgeAndDiscount)
+{
+    auto& usuario = this->usuario("EST", {});
+    for (const char* f : {"SpEstEDMA", "SpEstENNA", "SpEstEMIS", "SpEstEMD", "SpEstEAI"})
+        atualiza(usuario, f, "2026/1");
+    // Without a date the enrolment has a row without day; 8 is new in Spanish although it studied English.
+    EXPECT_EQ(linhas("SELECT Dat_Mat, Cod_Idi, ARE_Nov, ARE_Ant, ARC_Nov, ARC_Ant FROM TbEDMA ORDER BY 1, 2"),
+              "2026-01-15 E 1 0 0.0000 0.0000 | 2026-01-20 I 0 1 0.0000 1.0000 | "
+              "2026-03-20 I 0 1 0.0000 1.0000 | - I 1 1 1.0000 1.0000");
+    EXPECT_EQ(linhas("SELECT Cod_Cur, Num_Niv, Cod_Idi, ARE_Nov, ARC_Nov FROM TbENNA ORDER BY 1, 2"),
+              "1 1 I 3 2.8000 | 5 1 E 1 0.0000");
+    EXPECT_EQ(linhas("SELECT Ano_Nas, Flg_Sxo, Num_Mat FROM TbEMIS ORDER BY 1"), "2000 M 1 | 2010 F 4");
+    EXPECT_EQ(linhas("SELECT Fxa_Des, Cod_Idi, Num_MatAnt, Num_MatNov FROM TbEMD ORDER BY 1, 2"),
+              "1 I 3 1 | 4 E 0 1");
+    EXPECT_EQ(linhas("SELECT Cod_Cur, Num_Niv, Tot_Atd FROM TbEAI ORDER BY 1, 2"), "1 1 2 | 5 1 1");
+}
+
+TEST_F(StatisticsHistoryTest, CourseLineAndPermanence)
+{
+    auto& usuario = this->usuario("EST", {});
+    atualiza(usuario, "SpEstEMLV", "9999/9");
+    EXPECT_EQ(linhas("SELECT Cod_Idi, Flg_Atv, Dat_Mat, Tot_ARE, Tot_ARC FROM TbEMLV ORDER BY 2"),
+              "I N - 1 1.0000 | I S - 1 1.0000");
+    refusa(usuario, "SELECT dbo.SpEstEMLV('2026/1')");
+    db::Query(usuario, "SELECT dbo.SpEstEPP()").exec();
+    db::Query(usuario, "SELECT dbo.SpEstEPP()").exec();
+    // Band 11-16: student 1 (15 at 2025/3, two periods) and 2, 3, 4 (16 at 2026/1, one each); 5 above.
+    EXPECT_EQ(linhas("SELECT Med_PerFxa1, Med_PerFxa2, Med_PerFxa3, Med_PerFxa4, Dat_UltAtz IS NOT NULL FROM TbEPP"),
+              "0.00 0.00 1.25 2.00 true");
+    EXPECT_EQ(linhas("SELECT sCodEst, Num_Per FROM TbAtuEst ORDER BY 1"), "EMLV 9999/9");
+}
