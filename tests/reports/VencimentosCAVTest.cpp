@@ -1,0 +1,78 @@
+#include "reports/controls/VencimentosCAV.h"
+#include "tests/classes/courseline/LirvaneFixture.h"
+
+#include <gtest/gtest.h>
+
+// Period 2026/1 with plans 4 (regular; standard dates on the 10th from March, alternative 1 on the 15th) and 5
+// (extra activity); students 1 and 2 in ADU1.1 on plan 4 with their instalments, student 3 transferred on plan 5,
+// student 4 of another branch on plan 4.
+class VencimentosCAVTest : public LirvaneTest {
+protected:
+    void SetUp() override
+    {
+        LirvaneTest::SetUp();
+        sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/1', 4, 0, 'R'), "
+            "('2026/1', 5, 2.5, 'E'), ('2025/2', 4, 0, 'RVE')");
+        sql("UPDATE TbDatVen SET Dat_Ven = DATE '2026-03-10' + (Num_Par - 2) * interval '1 month', "
+            "Dat_Alt1 = DATE '2026-03-15' + (Num_Par - 2) * interval '1 month' WHERE Num_Per = '2026/1'");
+        sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (3, 'CAIO', 'M', 'CTR', 'A'), "
+            "(4, 'DORA', 'F', 'OUT', 'A')");
+        sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE, "
+            "Pla_Pgto, Flg_DatVen) VALUES ('2026/1', 1, 1, 1, 2, 'CTR', 'PM', 'N', 4, 'A1'), "
+            "('2026/1', 1, 1, 1, 1, 'CTR', 'MP', 'N', 4, 'PA'), ('2026/1', 1, 1, 1, 3, 'CTR', 'TR', 'N', 5, 'XX'), "
+            "('2026/1', 1, 1, 1, 4, 'OUT', 'MP', 'N', 4, 'PA')");
+    }
+
+    // An ordinary user holding the control's right, made once per test.
+    db::Connection& cav()
+    {
+        if (!cav_)
+            cav_ = &usuario("CAVUSR", {"MitCAV"});
+        return *cav_;
+    }
+
+    static QString linha(const controles::AlunoCAV& a)
+    {
+        return QStringList{QString::number(a.Pla_Pgto), a.SGL_TUR, a.Nom_Alu, a.Vencto, a.Status, a.Dat_Venctos}.join('|');
+    }
+
+private:
+    db::Connection* cav_ = nullptr;
+};
+
+TEST_F(VencimentosCAVTest, TheKindsOfCourseOfAPlan)
+{
+    for (const auto& [flag, texto] : std::initializer_list<std::pair<QString, QString>>{
+             {"R", "REG"}, {"V", "REV"}, {"E", "ATV. EXTRA"}, {"RVE", "REG/REV/ATV. EXTRA"}, {"VE", "REV/ATV. EXTRA"}, {"", ""}})
+        EXPECT_EQ(controles::TipoCurso(flag), texto) << flag.toStdString();
+    const QList<controles::PlanoPgto> planos = controles::QryPlanosPagto(cav(), "2026/1");
+    ASSERT_EQ(planos.size(), 2);
+    EXPECT_EQ(planos.at(1).Pla_Pgto, 5);
+    EXPECT_EQ(planos.at(1).Per_Acr, 2.5);
+    EXPECT_EQ(planos.at(1).Flg_TipCur, "E");
+}
+
+TEST_F(VencimentosCAVTest, TheStudentsOfAPlanWithTheirDueDates)
+{
+    sql("UPDATE TbFF SET Dat_Ven = NULL WHERE Cod_Alu = 2");  // dated instalments only: the text alone
+    const QList<controles::AlunoCAV> plano4 = controles::QryAlunosCAV(cav(), "2026/1", 4);
+    ASSERT_EQ(plano4.size(), 2);  // the other branch's student is not listed
+    EXPECT_EQ(linha(plano4.at(0)),
+              u"4|ADU1.1|ANA SOUZA|PADRÃO|Matriculado Pleno|Na matrícula ; 10/03/2026 ; 10/04/2026 ; 10/05/2026");
+    EXPECT_EQ(linha(plano4.at(1)), u"4|ADU1.1|BETO LIMA|ALTERNATIVO 1|Pré-Matriculado|Na matrícula");
+    const QList<controles::AlunoCAV> todos = controles::QryAlunosCAV(cav(), "2026/1", 0);
+    ASSERT_EQ(todos.size(), 3);
+    sql("DELETE FROM TbFF WHERE Cod_Alu = 3");
+    EXPECT_EQ(linha(controles::QryAlunosCAV(cav(), "2026/1", 5).at(0)),
+              u"5|ADU1.1|CAIO||Transferido para Outra Unidade|");  // no instalments: nothing
+    EXPECT_TRUE(controles::QryAlunosCAV(cav(), "2025/2", 4).isEmpty());
+}
+
+TEST_F(VencimentosCAVTest, ALongListIsCutAt170Characters)
+{
+    sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven) "
+        "SELECT '2026/1', 1, 1, 1, 1, 4, p, DATE '2026-03-10' + (p - 2) * interval '1 month' FROM generate_series(5, 20) p");
+    const QString lista = controles::QryAlunosCAV(cav(), "2026/1", 4).at(0).Dat_Venctos;
+    EXPECT_EQ(lista.size(), 170);
+    EXPECT_TRUE(lista.startsWith(u"Na matrícula ; 10/03/2026 ; 10/04/2026 ; 10/05/2026 ; 10/06/2026"));
+}
