@@ -1,7 +1,15 @@
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
+#include "reports/controls/TFrmCAV.h"
 #include "reports/controls/VencimentosCAV.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Period 2026/1 with plans 4 (regular; standard dates on the 10th from March, alternative 1 on the 15th) and 5
 // (extra activity); students 1 and 2 in ADU1.1 on plan 4 with their instalments, student 3 transferred on plan 5,
@@ -75,4 +83,39 @@ TEST_F(VencimentosCAVTest, ALongListIsCutAt170Characters)
     const QString lista = controles::QryAlunosCAV(cav(), "2026/1", 4).at(0).Dat_Venctos;
     EXPECT_EQ(lista.size(), 170);
     EXPECT_TRUE(lista.startsWith(u"Na matrícula ; 10/03/2026 ; 10/04/2026 ; 10/05/2026 ; 10/06/2026"));
+}
+
+// The screen: the plans of the session's period, the first plan's students; another period and the course line
+// (whatever the combo shows) re-read the plans.
+TEST_F(VencimentosCAVTest, TheScreenFollowsThePeriodAndTheCourseLine)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/2', '2025-08-01', '2025-12-10'), "
+        "('2026/1', '2026-02-01', '2026-06-30')");
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, iDiaVntLV) VALUES ('9999/9', 6, 0, 12)");
+    entraComo(criaUsuario("CAVTELA", "SENHA12", {"MitCAV"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    std::unique_ptr<TFrmCAV> f(new TFrmCAV);
+    EXPECT_EQ(f->CbxPeriodo->currentText().trimmed(), "1/2026");
+    ASSERT_EQ(f->GrdPlanos->rowCount(), 2);
+    EXPECT_EQ(f->GrdPlanos->item(1, 2)->text(), "ATV. EXTRA");
+    EXPECT_EQ(f->GrdAlunos->rowCount(), 2);
+    EXPECT_EQ(f->LblQtde->text(), "2");
+    f->GrdPlanos->setCurrentCell(1, 0);
+    EXPECT_EQ(f->LblQtde->text(), "1");
+    EXPECT_EQ(f->GrdAlunos->item(0, 2)->text(), "CAIO");
+
+    f->CbxPeriodo->setCurrentIndex(f->CbxPeriodo->findText("2/2025", Qt::MatchEndsWith));
+    ASSERT_EQ(f->GrdPlanos->rowCount(), 1);
+    EXPECT_EQ(f->GrdPlanos->item(0, 2)->text(), "REG/REV/ATV. EXTRA");
+    EXPECT_EQ(f->LblQtde->text(), "0");
+
+    f->RbtLirvane->setChecked(true);
+    EXPECT_FALSE(f->CbxPeriodo->isEnabled());
+    ASSERT_EQ(f->GrdPlanos->rowCount(), 1);
+    EXPECT_EQ(f->GrdPlanos->horizontalHeaderItem(2)->text(), "Dia Vencto. Padr.");
+    EXPECT_EQ(f->GrdPlanos->item(0, 2)->text(), "12");
+    f->RbtRegular->setChecked(true);
+    EXPECT_TRUE(f->CbxPeriodo->isEnabled());
+    EXPECT_EQ(f->Planos().at(0).Num_Per, "2025/2");
 }
