@@ -15,7 +15,6 @@ public:
 
     QTableWidget* GrdPlanos;
     QTableWidget* GrdAlunos;
-    QLabel* LblQtde;
 
     const QList<controles::PlanoPgto>& Planos() const { return planos_; }
     const QList<controles::AlunoCAV>& Alunos() const { return alunos_; }

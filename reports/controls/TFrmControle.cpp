@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent) : QWidget(parent)
 {
@@ -45,6 +46,24 @@ QString TFrmControle::PeriodoEfetivo() const
     if (CursoLirvane())
         return App::instance().session().sNumPerLV;
     return ConvertePeriodo(CbxPeriodo->currentText().trimmed(), 0);
+}
+
+void TFrmControle::MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe)
+{
+    LblQtde = new QLabel(this);
+    LblQtde->setObjectName(QStringLiteral("LblQtde"));
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(mestre, 1);
+    meio->addWidget(detalhe, pesoDetalhe);
+    auto* base = new QHBoxLayout;
+    base->addWidget(new QLabel(QStringLiteral("Qtde. de alunos apresentados:"), this));
+    base->addWidget(LblQtde);
+    base->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(Topo);
+    layout->addLayout(meio, 1);
+    layout->addLayout(base);
+    resize(1100, 600);
 }
 
 void TFrmControle::Inicia()

@@ -18,6 +18,8 @@ public:
     QComboBox* CbxPeriodo;
     QRadioButton* RbtRegular = nullptr;
     QRadioButton* RbtLirvane = nullptr;
+    // "Qtde. de alunos apresentados:" of the footer.
+    QLabel* LblQtde = nullptr;
 
     // The period the lists read (stored form): the course line's pseudo-period or the combo's period.
     QString PeriodoEfetivo() const;
@@ -27,6 +29,9 @@ protected:
     TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent);
     // The derived screen calls it at the end of its constructor: the one read of the set-up.
     void Inicia();
+    // The usual layout: the period line, the master list beside its detail (widths 1 to `pesoDetalhe`), the
+    // footer with the count.
+    void MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe);
     // Reads the screen again for the effective period.
     virtual void Recarrega() = 0;
 

@@ -1,7 +1,13 @@
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "reports/controls/PacotesCPA.h"
+#include "reports/controls/TFrmCPM.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
+#include <QComboBox>
+#include <QTableWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Period 2026/1, plan 4, group 1 of the branch: ADU1 at 600.00 (150.00 an instalment), ADU2 at 399.60 (99.90),
 // ADU3 without price. Packages are numbered per student: ANA's 1 (ADU1), BETO's 1 (ADU2), CAIO's 1 (ADU3 and a
@@ -90,4 +96,26 @@ TEST_F(PacotesCPATest, TheStudentsWithAPackageInThePeriod)
     EXPECT_EQ(alunos.at(2).Nom_Alu, "CAIO");
     ASSERT_EQ(controles::QryCPMAlunos(cpa(), "2025/2").size(), 1);
     EXPECT_TRUE(controles::QryCPMPacMat(cpa(), 0, "2024/1").isEmpty());
+}
+
+// The screen: the period's students, the current one's lines; a line without value shows an empty cell whose
+// hint is the reason.
+TEST_F(PacotesCPATest, TheScreenShowsTheLinesOfTheCurrentStudent)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/2', '2025-08-01', '2025-12-10'), "
+        "('2026/1', '2026-02-01', '2026-06-30')");
+    entraComo(criaUsuario("CPATELA", "SENHA12", {"MitCPM"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    std::unique_ptr<TFrmCPM> f(new TFrmCPM);
+    ASSERT_EQ(f->GrdAlunos->rowCount(), 3);
+    ASSERT_EQ(f->GrdPacotes->rowCount(), 1);
+    EXPECT_EQ(f->GrdPacotes->item(0, TFrmCPM::kColunaValor)->text(), "135,00");
+    f->GrdAlunos->setCurrentCell(2, 0);
+    ASSERT_EQ(f->GrdPacotes->rowCount(), 2);
+    EXPECT_EQ(f->GrdPacotes->item(1, TFrmCPM::kColunaValor)->text(), "");
+    EXPECT_EQ(f->GrdPacotes->item(1, TFrmCPM::kColunaValor)->toolTip(), u"Preço do nível não encontrado para o período.");
+    f->CbxPeriodo->setCurrentIndex(f->CbxPeriodo->findText("2/2025", Qt::MatchEndsWith));
+    EXPECT_EQ(f->GrdAlunos->rowCount(), 1);
+    EXPECT_EQ(f->GrdPacotes->rowCount(), 2);
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/controls/PacotesCPA.h"
+#include "reports/controls/TFrmControle.h"
+
+class QTableWidget;
+
+// "CPA - CONTROLE DE PACOTES DE MATRÍCULAS": the students with a package in the period (or the course line) and,
+// for the current one, every line of those packages with its value after the package discount. It only reads.
+class TFrmCPM : public TFrmControle {
+    Q_OBJECT
+
+public:
+    explicit TFrmCPM(QWidget* parent = nullptr);
+
+    QTableWidget* GrdAlunos;
+    QTableWidget* GrdPacotes;
+
+    static const int kColunaValor = 5;
+
+    const QList<controles::LinhaCPA>& Linhas() const { return linhas_; }
+
+protected:
+    void Recarrega() override;
+
+private:
+    void AlunoAtual(int linha);
+
+    QString periodo_;
+    QList<controles::AlunoCPA> alunos_;
+    QList<controles::LinhaCPA> linhas_;
+};
