@@ -1,6 +1,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/controls/TFrmCAV.h"
+#include "reports/controls/TFrmImCAV.h"
 #include "reports/controls/VencimentosCAV.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
@@ -118,4 +119,29 @@ TEST_F(VencimentosCAVTest, TheScreenFollowsThePeriodAndTheCourseLine)
     f->RbtRegular->setChecked(true);
     EXPECT_TRUE(f->CbxPeriodo->isEnabled());
     EXPECT_EQ(f->Planos().at(0).Num_Per, "2025/2");
+}
+
+// "Todos os planos": each plan with its students and its own total; the course line prints without the period
+// and the due-date scheme.
+TEST_F(VencimentosCAVTest, TheReportTotalsEachPlan)
+{
+    abreSessaoFilial();
+    const report::PageModel m = TFrmImCAV(controles::QryAlunosCAV(cav(), "2026/1", 0), "1/2026", false);
+    ASSERT_EQ(m.pages.size(), 1);
+    const QStringList t = m.pages.at(0).texts();
+    const QString junto = t.join('#');
+    EXPECT_TRUE(t.contains(u"Período : 1/2026")) << junto.toStdString();
+    EXPECT_TRUE(t.contains("CURSOS REGULARES"));
+    EXPECT_EQ(t.count("Total de alunos no plano de pagamento : "), 2);
+    const qsizetype plano4 = t.indexOf("Total de alunos no plano de pagamento : ");
+    EXPECT_EQ(t.at(plano4 + 1), "2");
+    EXPECT_EQ(t.at(t.lastIndexOf("Total de alunos no plano de pagamento : ") + 1), "1");
+    EXPECT_TRUE(t.contains("Aluno : 3 - CAIO"));
+    EXPECT_TRUE(t.contains(u"Vencimento : PADRÃO"));
+    EXPECT_TRUE(t.contains(u"Na matrícula ; 10/03/2026 ; 10/04/2026 ; 10/05/2026"));
+
+    const QStringList lv = TFrmImCAV(controles::QryAlunosCAV(cav(), "2026/1", 4), "1/2026", true).pages.at(0).texts();
+    EXPECT_TRUE(lv.contains("CURSO LIRVANE"));
+    EXPECT_FALSE(lv.join('#').contains(u"Período : "));
+    EXPECT_FALSE(lv.join('#').contains(u"Vencimento : "));
 }
