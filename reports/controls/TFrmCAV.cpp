@@ -4,11 +4,18 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DbError.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/controls/GradeControle.h"
+#include "reports/controls/TFrmEscolhaImpressao.h"
+#include "reports/controls/TFrmImCAV.h"
 
-#include <QLocale>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 #include <QTableWidget>
 
 TFrmCAV::TFrmCAV(QWidget* parent)
@@ -19,8 +26,13 @@ TFrmCAV::TFrmCAV(QWidget* parent)
                                  {QStringLiteral("Turma"), QStringLiteral("Código"), QStringLiteral("Aluno"),
                                   QStringLiteral("Situação FM"), QStringLiteral("Vencimento"),
                                   QStringLiteral("Datas de vencimento")});
+    BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setToolTip(QStringLiteral("Imprime aluno(s) de todos ou do plano de pagamento selecionado"));
+    Topo->addWidget(BtnImprimir);
     MontaMestreDetalhe(GrdPlanos, GrdAlunos, 4);
 
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCAV::Imprimir);
     connect(GrdPlanos, &QTableWidget::currentCellChanged, this, [this](int linha) { PlanoAtual(linha); });
     Inicia();
 }
@@ -79,6 +91,38 @@ void TFrmCAV::PlanoAtual(int linha)
     }
     GrdAlunos->resizeColumnsToContents();
     LblQtde->setText(QString::number(alunos_.size()));
+}
+
+std::optional<report::PageModel> TFrmCAV::ModeloImpressao()
+{
+    const int linha = GrdPlanos->currentRow();
+    const bool comPlano = linha >= 0 && linha < planos_.size();
+    const QString numPer = comPlano ? planos_.at(linha).Num_Per : PeriodoEfetivo();
+    TFrmEscolhaImpressao escolha({QStringLiteral("SELEÇÃO PARA O RELATÓRIO DE ALUNOS POR VENCIMENTOS"),
+                                  QStringLiteral("Plano de pagamento :"), QStringLiteral("Plano selecionado"),
+                                  QStringLiteral("Todos os planos"), QStringLiteral("Não há plano selecionado.")},
+                                 comPlano ? QString::number(planos_.at(linha).Pla_Pgto) : QString(), this);
+    if (ui::runModal(escolha) != QDialog::Accepted)
+        return std::nullopt;
+    if (!escolha.Todos() && alunos_.isEmpty()) {
+        ui::Prompts::warning(QStringLiteral("Não há alunos no plano selecionado para imprimir."));
+        return std::nullopt;
+    }
+    try {
+        const ui::WaitCursor espera;
+        const QList<controles::AlunoCAV> alunos =
+            escolha.Todos() ? controles::QryAlunosCAV(App::instance().DtbRADEZE(), numPer, 0) : alunos_;
+        return TFrmImCAV(alunos, CbxPeriodo->currentText().trimmed(), CursoLirvane());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return std::nullopt;
+    }
+}
+
+void TFrmCAV::Imprimir()
+{
+    if (const std::optional<report::PageModel> modelo = ModeloImpressao())
+        report::preview(*modelo, this);
 }
 
 REGISTER_SCREEN("MitCAV", OpenMode::Child, TFrmCAV)

@@ -1,11 +1,15 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
+#include "platform/ui/Prompts.h"
 #include "reports/controls/TFrmCAV.h"
+#include "reports/controls/TFrmEscolhaImpressao.h"
 #include "reports/controls/TFrmImCAV.h"
 #include "reports/controls/VencimentosCAV.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -144,4 +148,51 @@ TEST_F(VencimentosCAVTest, TheReportTotalsEachPlan)
     EXPECT_TRUE(lv.contains("CURSO LIRVANE"));
     EXPECT_FALSE(lv.join('#').contains(u"Período : "));
     EXPECT_FALSE(lv.join('#').contains(u"Vencimento : "));
+}
+
+// The print choice: the selected plan prints the listed students, all plans read the period again; an empty
+// plan and a plan without students print nothing.
+TEST_F(VencimentosCAVTest, ThePrintChoice)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/1', '2025-02-01', '2025-06-30'), "
+        "('2026/1', '2026-02-01', '2026-06-30')");
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/1', 9, 0, 'R')");
+    entraComo(criaUsuario("CAVIMP", "SENHA12", {"MitCAV"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    std::unique_ptr<TFrmCAV> f(new TFrmCAV);
+    ui::ScriptedPrompts prompts;
+    bool todos = false;
+    QString plano;
+    prompts.onDialog([&](QDialog& d) {
+        auto* e = qobject_cast<TFrmEscolhaImpressao*>(&d);
+        if (!e)
+            return int(QDialog::Rejected);
+        plano = e->EdtItem->text();
+        (todos ? e->RbtTodos : e->RbtSelecionado)->setChecked(true);
+        e->BtnOK->click();
+        return e->result();
+    });
+    const auto totais = [](const report::PageModel& m) {
+        return m.pages.at(0).texts().count("Total de alunos no plano de pagamento : ");
+    };
+    std::optional<report::PageModel> m = f->ModeloImpressao();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(plano, "4");
+    EXPECT_EQ(totais(*m), 1);
+    todos = true;
+    m = f->ModeloImpressao();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(totais(*m), 2);
+    EXPECT_EQ(f->Alunos().size(), 2);  // the screen keeps its plan
+
+    todos = false;
+    f->GrdPlanos->setCurrentCell(2, 0);  // plan 9, nobody
+    EXPECT_FALSE(f->ModeloImpressao());
+    EXPECT_EQ(prompts.texts().last(), u"Não há alunos no plano selecionado para imprimir.");
+
+    f->CbxPeriodo->setCurrentIndex(f->CbxPeriodo->findText("1/2025", Qt::MatchEndsWith));  // no plans
+    ASSERT_EQ(f->GrdPlanos->rowCount(), 0);
+    EXPECT_FALSE(f->ModeloImpressao());
+    EXPECT_EQ(prompts.texts().last(), u"Não há plano selecionado.");
 }
