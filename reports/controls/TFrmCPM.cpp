@@ -5,10 +5,17 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DbError.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/controls/GradeControle.h"
+#include "reports/controls/TFrmEscolhaImpressao.h"
+#include "reports/controls/TFrmImCPM.h"
 
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 TFrmCPM::TFrmCPM(QWidget* parent)
@@ -20,8 +27,13 @@ TFrmCPM::TFrmCPM(QWidget* parent)
         {QStringLiteral("Pacote"), QStringLiteral("Período"), QStringLiteral("Nível/Turma"), QStringLiteral("Status"),
          QStringLiteral("Aprovado/Repr."), QStringLiteral("Valor c/ desconto"), QStringLiteral("Datas de vencimento"),
          QStringLiteral("Data vig. mens.")});
+    BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnImprimir->setToolTip(QStringLiteral("Imprime pacote(s) de matrículas de todos ou do aluno selecionado"));
+    Topo->addWidget(BtnImprimir);
     MontaMestreDetalhe(GrdAlunos, GrdPacotes, 3);
 
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCPM::Imprimir);
     connect(GrdAlunos, &QTableWidget::currentCellChanged, this, [this](int linha) { AlunoAtual(linha); });
     Inicia();
 }
@@ -70,6 +82,32 @@ void TFrmCPM::AlunoAtual(int linha)
         GrdPacotes->item(i, kColunaValor)->setToolTip(l.Erro);
     }
     GrdPacotes->resizeColumnsToContents();
+}
+
+std::optional<report::PageModel> TFrmCPM::ModeloImpressao()
+{
+    const int linha = GrdAlunos->currentRow();
+    TFrmEscolhaImpressao escolha(
+        {QStringLiteral("SELEÇÃO PARA O RELATÓRIO DE PACOTE(S) DE MATRÍCULAS POR ALUNO"), QStringLiteral("Aluno :"),
+         QStringLiteral("Aluno selecionado"), QStringLiteral("Todos os alunos"), QStringLiteral("Não há aluno selecionado.")},
+        linha >= 0 && linha < alunos_.size() ? alunos_.at(linha).Nom_Alu : QString(), this);
+    if (ui::runModal(escolha) != QDialog::Accepted)
+        return std::nullopt;
+    try {
+        const ui::WaitCursor espera;
+        const QList<controles::LinhaCPA> linhas =
+            escolha.Todos() ? controles::QryCPMPacMat(App::instance().DtbRADEZE(), 0, periodo_) : linhas_;
+        return TFrmImCPM(linhas, CbxPeriodo->currentText().trimmed(), CursoLirvane());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return std::nullopt;
+    }
+}
+
+void TFrmCPM::Imprimir()
+{
+    if (const std::optional<report::PageModel> modelo = ModeloImpressao())
+        report::preview(*modelo, this);
 }
 
 REGISTER_SCREEN("MitCPM", OpenMode::Child, TFrmCPM)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/report/PageModel.h"
 #include "reports/controls/PacotesCPA.h"
 #include "reports/controls/TFrmControle.h"
 
+#include <optional>
+
+class QPushButton;
 class QTableWidget;
 
 // "CPA - CONTROLE DE PACOTES DE MATRÍCULAS": the students with a package in the period (or the course line) and,
@@ -15,10 +19,15 @@ public:
 
     QTableWidget* GrdAlunos;
     QTableWidget* GrdPacotes;
+    QPushButton* BtnImprimir;
 
     static const int kColunaValor = 5;
 
     const QList<controles::LinhaCPA>& Linhas() const { return linhas_; }
+
+    // The print choice (the current student or all of the period) and the report; none when cancelled.
+    std::optional<report::PageModel> ModeloImpressao();
+    void Imprimir();
 
 protected:
     void Recarrega() override;

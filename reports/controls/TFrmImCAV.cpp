@@ -1,8 +1,8 @@
 #include "reports/controls/TFrmImCAV.h"
 
-#include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "reports/controls/RelatorioControle.h"
 
 report::PageModel TFrmImCAV(const QList<controles::AlunoCAV>& alunos, const QString& periodo, bool lirvane)
 {
@@ -11,15 +11,8 @@ report::PageModel TFrmImCAV(const QList<controles::AlunoCAV>& alunos, const QStr
         linhas << QVariantList{a.Pla_Pgto, a.SGL_TUR, a.chave.Cod_Alu, a.Nom_Alu, a.Status, a.Vencto, a.Dat_Venctos};
     report::RowsSource fonte({"Pla_Pgto", "SGL_TUR", "Cod_Alu", "Nom_Alu", "Status", "Vencto", "Dat_Venctos"}, linhas);
 
-    const QString titulo = QStringLiteral("CAV - CONTROLE DE ALUNOS POR VENCIMENTOS");
     report::Report rpt;
-    rpt.documentName = titulo;
-    report::Band& cabecalho = TImCabecalhoCadastro{titulo}.adiciona(rpt);
-    cabecalho.height(31);
-    if (!lirvane)
-        cabecalho.text({0, 25, 100, 5}, QStringLiteral("Período : ") + periodo).bold();
-    cabecalho.text({110, 25, 80, 5}, lirvane ? QStringLiteral("CURSO LIRVANE") : QStringLiteral("CURSOS REGULARES"))
-        .bold();
+    controles::CabecalhoControle(rpt, QStringLiteral("CAV - CONTROLE DE ALUNOS POR VENCIMENTOS"), periodo, lirvane);
 
     rpt.count(QStringLiteral("alunos"));
     report::Group& plano = rpt.group(QStringLiteral("Pla_Pgto"));

@@ -1,10 +1,15 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/controls/PacotesCPA.h"
+#include "platform/ui/Prompts.h"
 #include "reports/controls/TFrmCPM.h"
+#include "reports/controls/TFrmEscolhaImpressao.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,6 +120,35 @@ TEST_F(PacotesCPATest, TheScreenShowsTheLinesOfTheCurrentStudent)
     ASSERT_EQ(f->GrdPacotes->rowCount(), 2);
     EXPECT_EQ(f->GrdPacotes->item(1, TFrmCPM::kColunaValor)->text(), "");
     EXPECT_EQ(f->GrdPacotes->item(1, TFrmCPM::kColunaValor)->toolTip(), u"Preço do nível não encontrado para o período.");
+
+    // Printing: the current student's lines (the one without value printed without it), or everyone's.
+    ui::ScriptedPrompts prompts;
+    bool todos = false;
+    QString aluno;
+    prompts.onDialog([&](QDialog& d) {
+        auto* e = qobject_cast<TFrmEscolhaImpressao*>(&d);
+        if (!e)
+            return int(QDialog::Rejected);
+        aluno = e->EdtItem->text();
+        (todos ? e->RbtTodos : e->RbtSelecionado)->setChecked(true);
+        e->BtnOK->click();
+        return e->result();
+    });
+    std::optional<report::PageModel> m = f->ModeloImpressao();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(aluno, "CAIO");
+    QStringList t = m->pages.at(0).texts();
+    EXPECT_TRUE(t.contains("Aluno : 3 - CAIO")) << t.join('#').toStdString();
+    EXPECT_EQ(t.count(u"Valor c/ desconto : "), 2);
+    EXPECT_TRUE(t.contains(u"Total de alunos com pacote de matrículas : 1"));
+    todos = true;
+    m = f->ModeloImpressao();
+    ASSERT_TRUE(m);
+    t = m->pages.at(0).texts();
+    EXPECT_TRUE(t.contains(u"Valor c/ desconto : 135,00"));
+    EXPECT_TRUE(t.contains(u"Total de alunos com pacote de matrículas : 3"));
+    EXPECT_EQ(f->Linhas().size(), 2);  // the screen keeps its student
+
     f->CbxPeriodo->setCurrentIndex(f->CbxPeriodo->findText("2/2025", Qt::MatchEndsWith));
     EXPECT_EQ(f->GrdAlunos->rowCount(), 1);
     EXPECT_EQ(f->GrdPacotes->rowCount(), 2);
