@@ -14,7 +14,6 @@ QTableWidget* Grade(QWidget* pai, const QString& nome, const QStringList& titulo
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 
