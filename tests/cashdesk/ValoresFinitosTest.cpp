@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         CaixaTest::SetUp();
-        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat", "MitOpeEtq"});
+        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitMenGrpFil", "MitVlrTax", "MitVenAcrParMen", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat", "MitOpeEtq"});
         sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(usuario));
         ccf(1, "current_date", "A");
         bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));

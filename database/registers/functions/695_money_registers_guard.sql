@@ -1,0 +1,37 @@
+-- The money registers (fee values, price tables, payment plans, products, cash operations and the chart of
+-- accounts) are what the server prices and books receipts from: a program user writes them only when his group
+-- holds the right of a screen that keeps them. The server's own functions (run as the owner) and the build pass.
+-- The trigger's arguments are the rights, any of which allows the write.
+CREATE OR REPLACE FUNCTION dbo.TgCadastroPorDireito()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+        RETURN NULL;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM unnest(TG_ARGV) D(d) WHERE TemDireito(D.d)) THEN
+        RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+DO $$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT * FROM (VALUES ('TbTaxas', ARRAY['MitVlrTax']),
+                                   ('TbPrecos', ARRAY['MitMenGrpFil']),
+                                   ('TbPlanoPgto', ARRAY['MitVenAcrParMen']),
+                                   ('TbProdutos', ARRAY['MitPrcLiv', 'MitPrcOutPrd']),
+                                   ('TbOpeCaixa', ARRAY['MitPlaCnt']),
+                                   ('TbPlaConta', ARRAY['MitPlaCnt'])) AS T(tabela, direitos) LOOP
+        EXECUTE format('DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.%I', lower(r.tabela));
+        EXECUTE format('CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.%I '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',
+                       lower(r.tabela), (SELECT string_agg(quote_literal(d), ', ') FROM unnest(r.direitos) d));
+    END LOOP;
+END
+$$;

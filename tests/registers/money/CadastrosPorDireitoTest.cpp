@@ -1,0 +1,44 @@
+// The money registers from psql: written only by a user whose group holds the right of a screen that keeps them.
+#include "platform/db/Query.h"
+#include "tests/core/CoreFixture.h"
+#include "tests/support/Recusa.h"
+
+namespace {
+
+class CadastrosPorDireitoTest : public CoreTest {};
+
+TEST_F(CadastrosPorDireitoTest, EachRegisterOnlyForTheRightOfItsScreen)
+{
+    sql("INSERT INTO TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES (1, 'TAXA', 10)");
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('P1', 'PRODUTO', 20, 'O', 'A')");
+    db::Connection& caixa = sessao(criaUsuario("cadcx", "c1", {"MitOpeCxa"}));
+    db::Connection& taxas = sessao(criaUsuario("cadtx", "c2", {"MitVlrTax"}));
+    db::Connection& produtos = sessao(criaUsuario("cadpr", "c3", {"MitPrcOutPrd"}));
+    const QString recusada = "42501 Você não tem permissão para alterar este cadastro.";
+    const auto escreve = [](db::Connection& c, const char* texto) {
+        return testsupport::recusa([&] { c.execute(texto); });
+    };
+    const struct {
+        db::Connection& quem;
+        const char* escrita;
+        QString esperado;
+    } casos[] = {
+        {caixa, "UPDATE TbTaxas SET Vlr_Tax = 0", recusada},
+        {caixa, "DELETE FROM TbTaxas", recusada},
+        {caixa, "UPDATE TbProdutos SET Prc_Vis = 0.01", recusada},
+        {caixa, "INSERT INTO TbOpeCaixa (Cod_Ope, Tip_Ope, Dsc_Ope) VALUES (900, 'RT', 'X')", recusada},
+        {produtos, "UPDATE TbTaxas SET Vlr_Tax = 0", recusada},
+        {taxas, "UPDATE TbProdutos SET Prc_Vis = 0.01", recusada},
+        {taxas, "UPDATE TbTaxas SET Vlr_Tax = 12", ""},
+        {produtos, "UPDATE TbProdutos SET Prc_Vis = 21", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(escreve(c.quem, c.escrita), c.esperado) << c.escrita;
+    db::Query q(*adminConnection, "SELECT (SELECT Vlr_Tax::text FROM TbTaxas) || ' ' || (SELECT Prc_Vis::text FROM TbProdutos) "
+                                  "|| ' ' || (SELECT count(*) FROM TbOpeCaixa WHERE Cod_Ope = 900)");
+    q.exec();
+    q.first();
+    EXPECT_EQ(q.value(0).asString(), "12.00 21.00 0");
+}
+
+}  // namespace
