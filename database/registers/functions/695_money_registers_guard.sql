@@ -1,7 +1,8 @@
--- The money registers (fee values, price tables, payment plans, products, cash operations and the chart of
--- accounts) are what the server prices and books receipts from: a program user writes them only when his group
+-- The money registers (fee values, price tables and groups, payment plans and exam payment conditions, products,
+-- cash operations and the chart of accounts) are what the server prices and books receipts from: a program user writes them only when his group
 -- holds the right of a screen that keeps them. The server's own functions (run as the owner) and the build pass.
--- The trigger's arguments are the rights, any of which allows the write.
+-- The trigger's arguments are the rights, any of which allows the write (a deleted payment plan takes its exam
+-- payment conditions with it, so the plans' screen keeps those too).
 CREATE OR REPLACE FUNCTION dbo.TgCadastroPorDireito()
 RETURNS trigger
 LANGUAGE plpgsql
@@ -27,7 +28,9 @@ BEGIN
                                    ('TbPlanoPgto', ARRAY['MitVenAcrParMen']),
                                    ('TbProdutos', ARRAY['MitPrcLiv', 'MitPrcOutPrd']),
                                    ('TbOpeCaixa', ARRAY['MitPlaCnt']),
-                                   ('TbPlaConta', ARRAY['MitPlaCnt'])) AS T(tabela, direitos) LOOP
+                                   ('TbPlaConta', ARRAY['MitPlaCnt']),
+                                   ('TbGrpPrc', ARRAY['MitGrpPrc1']),
+                                   ('TbCoPrvPgt', ARRAY['MitCndPrvPag', 'MitVenAcrParMen'])) AS T(tabela, direitos) LOOP
         EXECUTE format('DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.%I', lower(r.tabela));
         EXECUTE format('CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.%I '
                        'FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',

@@ -41,4 +41,16 @@ TEST_F(CadastrosPorDireitoTest, EachRegisterOnlyForTheRightOfItsScreen)
     EXPECT_EQ(q.value(0).asString(), "12.00 21.00 0");
 }
 
+TEST_F(CadastrosPorDireitoTest, APlanDeletedOnItsScreenTakesItsExamConditions)
+{
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/1', 4, 0, 'R')");
+    sql("INSERT INTO TbCoPrvPgt (Num_Per, Tip_Prv, Flg_DatVen, Pla_Pgto, Num_Par) VALUES ('2026/1', 'MP', 'PA', 4, 3)");
+    db::Connection& planos = sessao(criaUsuario("cadpl", "c4", {"MitVenAcrParMen"}));
+    EXPECT_EQ(testsupport::recusa([&] { planos.execute("DELETE FROM TbPlanoPgto WHERE Pla_Pgto = 4"); }), "");
+    db::Query q(*adminConnection, "SELECT count(*) FROM TbCoPrvPgt");
+    q.exec();
+    q.first();
+    EXPECT_EQ(q.value(0).asInt(), 0);
+}
+
 }  // namespace
