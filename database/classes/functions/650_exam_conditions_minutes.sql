@@ -45,7 +45,7 @@ AS $$
 DECLARE
     vLinhas integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeFCE'], 'Usuário sem permissão para esta operação.');
     WITH Novas AS (
         SELECT M.Cod_Alu,
                CASE WHEN coalesce(M.Flg_PlnMP, '') NOT IN ('A', 'S') AND M.Flg_ExeMP IN ('S', 'A')
@@ -77,7 +77,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeEmiAtaPrvOra'], 'Usuário sem permissão para esta operação.');
     DELETE FROM TbNotPegPO WHERE Num_Per = NumPer AND Cod_Cur = CodCur AND Num_Niv = NumNiv AND Num_Tur = NumTur
                              AND Flg_TipPrv = FlgTipPrv AND Dat_Prv = DatPrv;
     DELETE FROM TbAtaPrvOral WHERE Num_Per = NumPer AND Cod_Cur = CodCur AND Num_Niv = NumNiv AND Num_Tur = NumTur
@@ -95,7 +95,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeEmiAtaPrvOra'], 'Usuário sem permissão para esta operação.');
     INSERT INTO TbPrvOral (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_TipPrv, Dat_Prv, Nom_Exa)
     VALUES (NumPer, CodCur, NumNiv, NumTur, FlgTipPrv, DatPrv, nullif(btrim(NomExa), ''));
 END
@@ -112,7 +112,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeEmiAtaPrvOra'], 'Usuário sem permissão para esta operação.');
     INSERT INTO TbAtaPrvOral (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_TipPrv, Dat_Prv, Cod_Alu, Not_Lei, Not_Med)
     VALUES (NumPer, CodCur, NumNiv, NumTur, FlgTipPrv, DatPrv, CodAlu, NotLei, NotMed);
     INSERT INTO TbNotPegPO (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_TipPrv, Dat_Prv, Cod_Alu, Num_Peg, Not_Peg)

@@ -268,7 +268,7 @@ AS $$
 DECLARE
     vLinhas integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeFPA'], 'Usuário sem permissão para esta operação.');
     PERFORM 1 FROM TbTurmas T
      WHERE T.Num_Per = SpGeraFPA.Num_Per AND T.Cod_Cur = SpGeraFPA.Cod_Cur AND T.Num_Niv = SpGeraFPA.Num_Niv
        AND T.Num_Tur = SpGeraFPA.Num_Tur
@@ -343,7 +343,7 @@ AS $$
 DECLARE
     vLinhas integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeRITSec'], 'Usuário sem permissão para esta operação.');
     IF coalesce(NumFalPer, 0) <= 0 AND coalesce(NumFalCos, 0) <= 0 THEN
         RETURN 0;
     END IF;
@@ -386,7 +386,7 @@ AS $$
 DECLARE
     vCodRit integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeRITPro', 'MitOpeFCH'], 'Usuário sem permissão para esta operação.');
     IF btrim(coalesce(Dsc_Irg, '')) = '' THEN
         RAISE EXCEPTION 'Informe a irregularidade.';
     END IF;

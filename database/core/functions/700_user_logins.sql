@@ -61,6 +61,21 @@ BEGIN
 END
 $$;
 
+-- Refuses the connected program user, with the message given, unless his group holds one of the rights named: the
+-- work of a screen that several screens may start. The administrator's own connections (the build, the demo) are
+-- no program logins and pass, as in ExigeUsuarioAtivo.
+CREATE OR REPLACE FUNCTION dbo.ExigeUmDosDireitos(p_nom_objs varchar[], p_mensagem text)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF ExigeUsuarioAtivo() IS NOT NULL AND NOT EXISTS (SELECT 1 FROM unnest(p_nom_objs) D(d) WHERE TemDireito(D.d)) THEN
+        RAISE EXCEPTION '%', p_mensagem USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
 -- Whether a group is an administrators' group.
 CREATE OR REPLACE FUNCTION dbo.EhGrupoAdministrador(p_cod_grp smallint)
 RETURNS boolean

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(ProgramaTest, TheProgrammeIsCopiedOnce)
 {
-    const QString nome = criaUsuario("FPAGER", "SENHA12");
+    const QString nome = criaUsuario("FPAGER", "SENHA12", {"MitOpeFPA"});
     db::Connection& u = sessao(nome);
     EXPECT_EQ(gera(u, 1), "4");
     EXPECT_EQ(gera(u, 1), "0");
@@ -62,7 +62,9 @@ TEST_F(ProgramaTest, TheProgrammeIsCopiedOnce)
 
 TEST_F(ProgramaTest, ExtraActivitiesFollowTheLastDatedOne)
 {
-    db::Connection& u = usuario("FPAEXT", {});
+    // Only the programme's screen copies it.
+    EXPECT_TRUE(gera(usuario("FPASEM", {"MitOpeFCH"}), 1).contains("Usuário sem permissão para esta operação."));
+    db::Connection& u = usuario("FPAEXT", {"MitOpeFPA"});
     ASSERT_EQ(gera(u, 1), "4");
     EXPECT_EQ(extra(u, 1), "0 1 1");
     EXPECT_EQ(extra(u, 1), "0 1 2");  // a second before any is dated
@@ -107,7 +109,7 @@ protected:
 
 TEST_F(RitSecTest, ThresholdsOfTheGeneration)
 {
-    db::Connection& u = usuario("RITGER", {});
+    db::Connection& u = usuario("RITGER", {"MitOpeRITSec"});
     const struct {
         int periodo, consecutivas;
         const char* linhas;
@@ -130,7 +132,7 @@ TEST_F(RitSecTest, ThresholdsOfTheGeneration)
 
 TEST_F(RitSecTest, RepeatedAndConcurrentGenerationsAddEachRowOnce)
 {
-    const QString nome = criaUsuario("RITDUP", "SENHA12");
+    const QString nome = criaUsuario("RITDUP", "SENHA12", {"MitOpeRITSec"});
     db::Connection& u = sessao(nome);
     EXPECT_EQ(gera(u, 2, 3), "3");
     EXPECT_EQ(gera(u, 2, 3), "0");

@@ -62,7 +62,7 @@ TEST_F(CondicoesExameTest, TheClassFullConditionsOnTheServer)
     sql("UPDATE TbMatricula SET Flg_Mat = 'MD' WHERE Cod_Alu = 5");  // an "MD" refreshed
     sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Vlr_Par, Cod_Bxa) "
         "SELECT '2026/1', 5, 1, 1, 1, 4, n, 100, 1 FROM generate_series(1, 2) n");
-    db::Connection& u = usuario("FCECND", {});
+    db::Connection& u = usuario("FCECND", {"MitOpeFCE"});
     const QSqlRecord r = db::callFunction(u, "SpUpdCondMatric", {{"Num_Per", QString("2026/1")}, {"Cod_Cur", 1},
                                                                  {"Num_Niv", 1}, {"Num_Tur", 1}});
     EXPECT_EQ(r.value(0).toInt(), 2);
@@ -72,7 +72,7 @@ TEST_F(CondicoesExameTest, TheClassFullConditionsOnTheServer)
 
 TEST_F(CondicoesExameTest, MinutesSaveIsOneTransaction)
 {
-    db::Connection& u = usuario("ATAPO", {});
+    db::Connection& u = usuario("ATAPO", {"MitOpeEmiAtaPrvOra"});
     TdmOpePeriodo2 dm(u);
     const TdmOpePeriodo2::ChaveAta k{"2026/1", 1, 1, 1, "2", QDate(2026, 5, 4)};
     dm.GravaAta(k, "PROF X", {{1, 80, 80, {70, 90}}, {2, 50, std::nullopt, {std::nullopt, 60}}});
