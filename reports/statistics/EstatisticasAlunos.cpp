@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
+#include "core/kit/CampoData.h"
 #include "core/kit/Utilit.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -238,12 +239,10 @@ TFrmEMLV::TFrmEMLV(QWidget* parent)
     SpeAno->setObjectName(QStringLiteral("SpeAno"));
     SpeAno->setRange(ano - 50, ano + 50);
     SpeAno->setValue(ano);
-    wwDlcDatIni = new QLineEdit(this);
+    wwDlcDatIni = new CampoData(this);
     wwDlcDatIni->setObjectName(QStringLiteral("wwDlcDatIni"));
-    wwDlcDatFim = new QLineEdit(this);
+    wwDlcDatFim = new CampoData(this);
     wwDlcDatFim->setObjectName(QStringLiteral("wwDlcDatFim"));
-    for (QLineEdit* e : {wwDlcDatIni, wwDlcDatFim})
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
     opcoes->addWidget(RbtAtivas, 0, 0, 1, 4);
     opcoes->addWidget(RdbAno, 1, 0);
     opcoes->addWidget(SpeAno, 1, 1);
@@ -267,8 +266,10 @@ TFrmEMLV::TFrmEMLV(QWidget* parent)
     for (QRadioButton* b : {RbtAtivas, RdbAno, RdbIntervalo})
         connect(b, &QRadioButton::clicked, this, habilita);
     connect(SpeAno, &QSpinBox::valueChanged, this, &TFrmEMLV::Mostra);
-    for (QLineEdit* e : {wwDlcDatIni, wwDlcDatFim})
+    for (CampoData* e : {wwDlcDatIni, wwDlcDatFim}) {
         connect(e, &QLineEdit::editingFinished, this, &TFrmEMLV::Mostra);
+        connect(e, &CampoData::dataEscolhida, this, &TFrmEMLV::Mostra);
+    }
     SpeAno->setEnabled(false);
     wwDlcDatIni->setEnabled(false);
     wwDlcDatFim->setEnabled(false);

@@ -2,6 +2,8 @@
 
 #include "reports/statistics/TFrmEstatistica.h"
 
+class CampoData;
+
 class QRadioButton;
 class QSpinBox;
 
@@ -68,8 +70,8 @@ private:
     QRadioButton* RdbAno;
     QRadioButton* RdbIntervalo;
     QSpinBox* SpeAno;
-    QLineEdit* wwDlcDatIni;
-    QLineEdit* wwDlcDatFim;
+    CampoData* wwDlcDatIni;
+    CampoData* wwDlcDatFim;
     QTableWidget* StgEMLV;
 };
 

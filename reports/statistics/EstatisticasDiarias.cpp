@@ -1,6 +1,7 @@
 #include "reports/statistics/EstatisticasDiarias.h"
 
 #include "core/data/Datas.h"
+#include "core/kit/CampoData.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/Query.h"
@@ -8,7 +9,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,11 +18,10 @@ using estatisticas::Decimal2;
 
 namespace {
 
-QLineEdit* CampoDia(QWidget* dono, const QString& nome)
+CampoData* CampoDia(QWidget* dono, const QString& nome)
 {
-    auto* e = new QLineEdit(dono);
+    auto* e = new CampoData(dono);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
     return e;
 }
 
@@ -69,20 +68,20 @@ TFrmEDMA::TFrmEDMA(QWidget* parent)
     DbgeEDMA->setColumnCount(titulos.size());
     DbgeEDMA->setHorizontalHeaderLabels(titulos);
     corpo_->addWidget(DbgeEDMA);
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("Total "), this));
-    for (const char* nome : {"PanARENov", "PanARCNov", "PanAREAnt", "PanARCAnt", "PanARETot", "PanARCTot"}) {
-        totais_ << PainelTotal(this, QLatin1String(nome));
-        barra->addWidget(totais_.last());
-    }
-    corpo_->addLayout(barra);
+    PanTotais = new BarraTotais(this, {QStringLiteral("PanARENov"), QStringLiteral("PanARCNov"), QStringLiteral("PanAREAnt"),
+                                       QStringLiteral("PanARCAnt"), QStringLiteral("PanARETot"), QStringLiteral("PanARCTot")});
+    PanTotais->LigaGrade(DbgeEDMA, {QString(), QStringLiteral("ARE_Nov"), QStringLiteral("ARC_Nov"), QStringLiteral("ARE_Ant"),
+                                    QStringLiteral("ARC_Ant"), QStringLiteral("ARE_Tot"), QStringLiteral("ARC_Tot")});
+    corpo_->addWidget(PanTotais);
     RbtDatMat->setChecked(true);
     wwDlcDatIni->setEnabled(false);
     wwDlcDatFim->setEnabled(false);
     connect(RbtDatMat, &QRadioButton::clicked, this, &TFrmEDMA::EscolheSelecao);
     connect(RbtIntervalo, &QRadioButton::clicked, this, &TFrmEDMA::EscolheSelecao);
-    for (QLineEdit* e : {wwDlcDatMat, wwDlcDatIni, wwDlcDatFim})
+    for (CampoData* e : {wwDlcDatMat, wwDlcDatIni, wwDlcDatFim}) {
         connect(e, &QLineEdit::editingFinished, this, &TFrmEDMA::Mostra);
+        connect(e, &CampoData::dataEscolhida, this, &TFrmEDMA::Mostra);
+    }
     connect(idiomas_, &CaixaIdiomas::mudou, this, &TFrmEDMA::Mostra);
     Inicia();
 }
@@ -141,8 +140,9 @@ void TFrmEDMA::MostraEstatistica()
         linhas << l;
     }
     PreencheLinhas(DbgeEDMA, linhas);
+    PanTotais->Reinicia();
     for (int i = 0; i < 6; ++i)
-        totais_[i]->setText((i % 2 == 0 ? QString::number(qRound64(somas[i])) : Decimal2(somas[i])) + ' ');
+        PanTotais->Painel(i)->setText((i % 2 == 0 ? QString::number(qRound64(somas[i])) : Decimal2(somas[i])) + ' ');
 }
 
 TFrmENNA::TFrmENNA(QWidget* parent)
@@ -155,13 +155,11 @@ TFrmENNA::TFrmENNA(QWidget* parent)
                          {QStringLiteral("Nível (Cursos Regulares)"), QStringLiteral("Nº Alunos Novos Incluindo MT\nARE"),
                           QStringLiteral("Nº Alunos Novos Incluindo MT\nARC")});
     corpo_->addWidget(DbgeENNA);
-    PanARENov = PainelTotal(this, QStringLiteral("PanARENov"));
-    PanARCNov = PainelTotal(this, QStringLiteral("PanARCNov"));
-    auto* barra = new QHBoxLayout;
-    barra->addWidget(new QLabel(QStringLiteral("Total "), this));
-    barra->addWidget(PanARENov);
-    barra->addWidget(PanARCNov);
-    corpo_->addLayout(barra);
+    PanTotais = new BarraTotais(this, {QStringLiteral("PanARENov"), QStringLiteral("PanARCNov")});
+    PanTotais->LigaGrade(DbgeENNA, {QString(), QStringLiteral("ARE_Nov"), QStringLiteral("ARC_Nov")});
+    PanARENov = PanTotais->Painel(0);
+    PanARCNov = PanTotais->Painel(1);
+    corpo_->addWidget(PanTotais);
     connect(idiomas_, &CaixaIdiomas::mudou, this, &TFrmENNA::Mostra);
     AdicionaImprimir();
     Inicia();
@@ -202,6 +200,7 @@ void TFrmENNA::MostraEstatistica()
         linhas << QStringList{q.value(0).asString(), q.value(1).asString(), Decimal2(q.value(2).asString().toDouble())};
     }
     PreencheLinhas(DbgeENNA, linhas);
+    PanTotais->Reinicia();
     PanARENov->setText(QString::number(qRound64(are)) + ' ');
     PanARCNov->setText(Decimal2(arc) + ' ');
 }

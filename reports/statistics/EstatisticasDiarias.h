@@ -2,6 +2,7 @@
 
 #include "reports/statistics/TFrmEstatistica.h"
 
+class CampoData;
 class QRadioButton;
 
 // "EDMA - ESTATÍSTICA DIÁRIA DE MATRÍCULAS": new and old students per enrolment day for one day or an interval
@@ -22,11 +23,11 @@ private:
     CaixaIdiomas* idiomas_;
     QRadioButton* RbtDatMat;
     QRadioButton* RbtIntervalo;
-    QLineEdit* wwDlcDatMat;
-    QLineEdit* wwDlcDatIni;
-    QLineEdit* wwDlcDatFim;
+    CampoData* wwDlcDatMat;
+    CampoData* wwDlcDatIni;
+    CampoData* wwDlcDatFim;
     QTableWidget* DbgeEDMA;
-    QList<QLabel*> totais_;
+    BarraTotais* PanTotais;
 };
 
 // "ENNA - ESTATÍSTICA DE NOVOS POR NÍVEL DE ADMISSÃO": the new students per level of admission.
@@ -44,6 +45,7 @@ protected:
 private:
     CaixaIdiomas* idiomas_;
     QTableWidget* DbgeENNA;
+    BarraTotais* PanTotais;
     QLabel* PanARENov;
     QLabel* PanARCNov;
 };

@@ -14,13 +14,75 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
+
+#include <functional>
 
 using estatisticas::Decimal2;
 using estatisticas::Linha;
 
 namespace {
+
+const char* const kFormatoNiveis = "application/x-radeze-niveis-ern";
+
+// A list of levels that hands its selection to the other list by drag and drop: it accepts a drag only from
+// the other list and only while that list has a selection; the drop runs the other list's move.
+class ListaNiveis : public QListWidget {
+public:
+    explicit ListaNiveis(QWidget* parent) : QListWidget(parent)
+    {
+        setSelectionMode(QAbstractItemView::ExtendedSelection);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDefaultDropAction(Qt::CopyAction);
+    }
+
+    void Liga(const ListaNiveis* outra, std::function<void()> soltaDaOutra)
+    {
+        outra_ = outra;
+        soltaDaOutra_ = std::move(soltaDaOutra);
+    }
+
+protected:
+    QStringList mimeTypes() const override { return {QLatin1String(kFormatoNiveis)}; }
+
+    QMimeData* mimeData(const QList<QListWidgetItem*>&) const override
+    {
+        auto* dados = new QMimeData;
+        dados->setData(QLatin1String(kFormatoNiveis), objectName().toUtf8());
+        return dados;
+    }
+
+    void dragEnterEvent(QDragEnterEvent* e) override { Aceita(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { Aceita(e); }
+
+    void dropEvent(QDropEvent* e) override
+    {
+        if (!Aceita(e))
+            return;
+        soltaDaOutra_();
+    }
+
+private:
+    // The levels never move inside one list: the drop only copies, and the move reloads both lists.
+    bool Aceita(QDropEvent* e)
+    {
+        const bool daOutra = outra_ && e->mimeData()->data(QLatin1String(kFormatoNiveis)) == outra_->objectName().toUtf8() &&
+                             !outra_->selectedItems().isEmpty();
+        if (daOutra) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return daOutra;
+    }
+
+    const ListaNiveis* outra_ = nullptr;
+    std::function<void()> soltaDaOutra_;
+};
 
 // The levels taken into the statistic, each with the results of its previous level (and its own failed) in
 // the previous periods and the re-enrolments into it in the period.
@@ -148,9 +210,13 @@ TFrmNivExcERN::TFrmNivExcERN(QWidget* parent) : QDialog(parent)
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Níveis Incluídos"), this), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Níveis Excluídos"), this), 0, 2);
-    LbxNivInc = new QListWidget(this);
+    auto* incluidos = new ListaNiveis(this);
+    auto* excluidos = new ListaNiveis(this);
+    incluidos->Liga(excluidos, [this] { IncluiSelecionados(); });
+    excluidos->Liga(incluidos, [this] { ExcluiSelecionados(); });
+    LbxNivInc = incluidos;
     LbxNivInc->setObjectName(QStringLiteral("LbxNivInc"));
-    LbxNivExc = new QListWidget(this);
+    LbxNivExc = excluidos;
     LbxNivExc->setObjectName(QStringLiteral("LbxNivExc"));
     BtnDelNiv = new QPushButton(QStringLiteral(">>"), this);
     BtnDelNiv->setObjectName(QStringLiteral("BtnDelNiv"));
@@ -169,10 +235,8 @@ TFrmNivExcERN::TFrmNivExcERN(QWidget* parent) : QDialog(parent)
     layout->addWidget(LbxNivExc, 1, 2);
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     layout->addWidget(ok, 2, 0, 1, 3);
-    for (QListWidget* l : {LbxNivInc, LbxNivExc}) {
-        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QListWidget* l : {LbxNivInc, LbxNivExc})
         connect(l, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { PanNiveis->setText(i->text()); });
-    }
     connect(LbxNivInc, &QListWidget::itemSelectionChanged, this,
             [this] { BtnDelNiv->setEnabled(!LbxNivInc->selectedItems().isEmpty()); });
     connect(LbxNivExc, &QListWidget::itemSelectionChanged, this,

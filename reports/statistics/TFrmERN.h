@@ -28,7 +28,7 @@ private:
 };
 
 // "NIVEIS A EXCLUIR/INCLUIR DA ESTATÍSTICA ERN": moves levels between the included and the excluded of the
-// session's branch, a selection in one transaction.
+// session's branch, a selection in one transaction, by the arrow buttons or by dragging it to the other list.
 class TFrmNivExcERN : public QDialog {
     Q_OBJECT
 

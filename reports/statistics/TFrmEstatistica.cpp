@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Utilit.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
@@ -135,6 +136,41 @@ QLabel* PainelTotal(QWidget* dono, const QString& nome, const QString& texto)
     p->setFrameShape(QFrame::Panel);
     p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return p;
+}
+
+BarraTotais::BarraTotais(QWidget* dono, const QStringList& paineis) : QFrame(dono)
+{
+    setObjectName(QStringLiteral("PanTotais"));
+    auto* barra = new QHBoxLayout(this);
+    barra->setContentsMargins(0, 0, 0, 0);
+    barra->addWidget(PainelTotal(this, QStringLiteral("PanTitTot"), QStringLiteral("Total ")));
+    for (const QString& nome : paineis) {
+        paineis_ << PainelTotal(this, nome);
+        barra->addWidget(paineis_.last());
+    }
+}
+
+void BarraTotais::LigaGrade(QTableWidget* grade, const QStringList& campos)
+{
+    const auto clicada = [this, campos](int coluna) { Destaca(campos.value(coluna)); };
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, clicada);
+    connect(grade, &QTableWidget::cellClicked, this, [clicada](int, int coluna) { clicada(coluna); });
+}
+
+void BarraTotais::Reinicia()
+{
+    DestacaPainelUnico(this, QStringLiteral("PANTITTOT"));
+}
+
+void BarraTotais::Destaca(const QString& campo)
+{
+    if (campo.isEmpty())
+        return Reinicia();
+    try {
+        DestacaPainel(this, QString(campo).remove('_'), {QStringLiteral("PANTITTOT")});
+    } catch (const std::exception& e) {
+        erros::Mostra(e);
+    }
 }
 
 QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas)

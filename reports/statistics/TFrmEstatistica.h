@@ -3,6 +3,7 @@
 #include "reports/statistics/Estatisticas.h"
 #include "reports/statistics/RelatorioEstatistica.h"
 
+#include <QFrame>
 #include <QWidget>
 #include <functional>
 
@@ -91,6 +92,22 @@ extern const char* const kCondicaoIdiomas;
 
 // A panel of a totals bar, its text on the right.
 QLabel* PainelTotal(QWidget* dono, const QString& nome, const QString& texto = {});
+
+// The totals bar of a statistic ("PanTotais"): the title "Total " ("PanTitTot") and one panel per summed
+// column. Clicking a grid column highlights the panel "Pan" + the column's field without its underscore; a
+// column given no field only resets the bar, as showing the statistic does.
+class BarraTotais : public QFrame {
+public:
+    BarraTotais(QWidget* dono, const QStringList& paineis);
+    QLabel* Painel(int i) const { return paineis_[i]; }
+    void LigaGrade(QTableWidget* grade, const QStringList& campos);
+    void Reinicia();
+
+private:
+    void Destaca(const QString& campo);
+
+    QList<QLabel*> paineis_;
+};
 
 // A grid of fixed rows (languages, bands) and columns, read-only, named as the screen names it.
 QTableWidget* GradeFixa(QWidget* dono, const QString& nome, const QStringList& linhas, const QStringList& colunas);

@@ -1,22 +1,26 @@
+#include "core/data/Datas.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/statistics/EstatisticasAlunos.h"
 #include "reports/statistics/EstatisticasDiarias.h"
 #include "reports/statistics/EstatisticasGerais.h"
 #include "reports/statistics/EstatisticasPeriodos.h"
-#include "core/data/Datas.h"
 #include "reports/statistics/TFrmEAN.h"
 #include "reports/statistics/TFrmEMAMEN.h"
 #include "reports/statistics/TFrmERN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include <QCheckBox>
-#include <QMap>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDropEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -223,7 +227,23 @@ TEST_F(GeneralScreensTest, EDMAAccumulatesFromThePeriodsStartWhateverTheDaysShow
                                    "20/03/2026;0;0,00;1;1,00;1;1,00;3;2,00 | ;1;1,00;1;1,00;2;2,00;;");
     EXPECT_EQ(tela.findChild<QLabel*>("PanARETot")->text(), "5 ");
     EXPECT_EQ(tela.findChild<QLabel*>("PanARCAnt")->text(), "3,00 ");
+    // A summed column highlights its total; the day and the accumulated columns, and showing again, reset.
+    const auto destacado = [&](const char* painel) {
+        const QPalette p = tela.findChild<QLabel*>(painel)->palette();
+        return p.color(QPalette::Window) == p.color(QPalette::Highlight);
+    };
+    auto* cabecalho = tela.Grade()->horizontalHeader();
+    emit cabecalho->sectionClicked(4);
+    EXPECT_TRUE(destacado("PanARCAnt"));
+    EXPECT_FALSE(destacado("PanARENov"));
+    emit cabecalho->sectionClicked(1);
+    EXPECT_TRUE(destacado("PanARENov"));
+    EXPECT_FALSE(destacado("PanARCAnt"));
+    emit cabecalho->sectionClicked(7);
+    EXPECT_FALSE(destacado("PanARENov"));
+    emit cabecalho->sectionClicked(6);
     escolhe("RbtIntervalo", "", "20/03/2026", "");
+    EXPECT_FALSE(destacado("PanARCTot"));
     EXPECT_EQ(grade(tela.Grade()), "20/03/2026;0;0,00;1;1,00;1;1,00;3;2,00");
     escolhe("RbtDatMat", "20/01/2026", "", "");
     EXPECT_EQ(grade(tela.Grade()), "20/01/2026;0;0,00;1;1,00;1;1,00;2;1,00");
@@ -279,10 +299,27 @@ TEST_F(GeneralScreensTest, ERNShowsThePreviousLevelsResultsAndTheReEnrolments)
     ASSERT_EQ(g->rowCount(), 7);
     EXPECT_EQ(linha(g, 1), "TOTAL DO CURSO - ADU;;0;0;0;1;0,00;0;0,00;1;100,00");
 
+    // Dragging the excluded level back: a drop that names no list, or its own list, or comes with nothing
+    // selected, moves nothing.
     prompts.onDialog([](QDialog& d) {
+        auto* incluidos = d.findChild<QListWidget*>("LbxNivInc");
         auto* excluidos = d.findChild<QListWidget*>("LbxNivExc");
+        const auto solta = [](QListWidget* em, const QByteArray& origem) {
+            QMimeData dados;
+            dados.setData("application/x-radeze-niveis-ern", origem);
+            QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(em->viewport(), &entra);
+            QDropEvent e(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &dados, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(em->viewport(), &e);
+            return entra.isAccepted() && e.isAccepted();
+        };
+        EXPECT_FALSE(solta(incluidos, "LbxNivExc"));
         excluidos->item(0)->setSelected(true);
-        d.findChild<QPushButton*>("BtnInsNiv")->click();
+        EXPECT_FALSE(solta(excluidos, "LbxNivExc"));
+        EXPECT_FALSE(solta(incluidos, "outra"));
+        EXPECT_EQ(excluidos->count(), 2);
+        EXPECT_TRUE(solta(incluidos, "LbxNivExc"));
+        EXPECT_EQ(excluidos->count(), 1);
         return int(QDialog::Accepted);
     });
     tela.findChild<QPushButton*>("PanNivExc")->click();
