@@ -33,6 +33,12 @@ QVariant Dia(const QLineEdit* e)
 }
 
 
+// A figure as the grid shows it ("1.234,50").
+double Numero(const QString& texto)
+{
+    return QString(texto).trimmed().remove('.').replace(',', '.').toDouble();
+}
+
 }  // namespace
 
 TFrmEDMA::TFrmEDMA(QWidget* parent)
@@ -173,11 +179,26 @@ report::PageModel TFrmENNA::GeraImpressao() const
         if (marcados.contains(QLatin1String(codigo)))
             nomes << QString::fromUtf8(nome);
     const QString idiomas = nomes.isEmpty() ? QStringLiteral("Não foi selecionado") : nomes.join(QStringLiteral(" - "));
-    return RelatorioDaGrade(*DbgeENNA,
-                            {QStringLiteral("IDIOMA(S): ") + idiomas,
-                             QStringLiteral("TOTAL: ") + PanARENov->text().trimmed() + QStringLiteral(" / ") +
-                                 PanARCNov->text().trimmed()},
-                            QPageLayout::Portrait, QPageSize::A4);
+    // Each level with its share of the column's total (0,00 over a zero total), then the totals of the screen.
+    const QString novos = QStringLiteral("Nº de alunos novos (incluindo MT)\n");
+    QTableWidget impressao(0, 5);
+    impressao.setHorizontalHeaderLabels({QStringLiteral("Nível (Cursos regulares)"), novos + QStringLiteral("ARE Nº"),
+                                         novos + QStringLiteral("ARE % sobre total"), novos + QStringLiteral("ARC Nº"),
+                                         novos + QStringLiteral("ARC % sobre total")});
+    const double totalARE = Numero(PanARENov->text());
+    const double totalARC = Numero(PanARCNov->text());
+    const auto parte = [](double valor, double total) { return Decimal2(total == 0 ? 0 : valor / total * 100); };
+    QList<QStringList> linhas;
+    for (int i = 0; i < DbgeENNA->rowCount(); ++i) {
+        const QString are = DbgeENNA->item(i, 1)->text();
+        const QString arc = DbgeENNA->item(i, 2)->text();
+        linhas << QStringList{DbgeENNA->item(i, 0)->text(), are, parte(Numero(are), totalARE), arc,
+                              parte(Numero(arc), totalARC)};
+    }
+    linhas << QStringList{QStringLiteral("TOTAL"), PanARENov->text().trimmed(), QString(), PanARCNov->text().trimmed(),
+                          QString()};
+    PreencheLinhas(&impressao, linhas);
+    return RelatorioDaGrade(impressao, {QStringLiteral("IDIOMA(S): ") + idiomas}, QPageLayout::Portrait, QPageSize::A4);
 }
 
 void TFrmENNA::MostraEstatistica()

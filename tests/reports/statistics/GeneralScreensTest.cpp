@@ -400,7 +400,7 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     enna.findChild<QCheckBox*>("ChkIdiP")->click();
     m = enna.GeraImpressao();
     EXPECT_TRUE(cabecalho(m).contains("IDIOMA(S): INGLÊS - ESPANHOL"));
-    EXPECT_EQ(detalhes(m), "ADU1;3;2,80 | ESP1;1;0,00");
+    EXPECT_EQ(detalhes(m), "ADU1;3;75,00;2,80;100,00 | ESP1;1;25,00;0,00;0,00 | TOTAL;4;;2,80;");
 }
 
 TEST_F(GeneralScreensTest, ALevelMoveThatFailsWritesNothingAndReloadsBothLists)
