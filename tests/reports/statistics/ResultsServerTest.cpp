@@ -1,7 +1,11 @@
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Senha.h"
 
+#include <QThread>
+
+#include <future>
 #include <gtest/gtest.h>
 
 TEST_F(StatisticsHistoryTest, ExamResultsCountEffectiveMarksInBothTablesFromOneRead)
@@ -16,6 +20,39 @@ TEST_F(StatisticsHistoryTest, ExamResultsCountEffectiveMarksInBothTablesFromOneR
     EXPECT_EQ(um("SELECT dbo.FnFaixaNotaEAN(4.99) || dbo.FnFaixaNotaEAN(5) || dbo.FnFaixaNotaEAN(8.99) "
                  "|| dbo.FnFaixaNotaEAN(9.99) || COALESCE(dbo.FnFaixaNotaEAN(10), '-')"),
               "1256-");
+}
+
+TEST_F(StatisticsHistoryTest, AnEnrolmentCommittedDuringAnExamRefreshIsInBothItsTablesOrInNeither)
+{
+    // Every row the refresh writes waits on a lock the test holds while another enrolment with a mark commits.
+    sql("CREATE FUNCTION dbo.EsperaEAN() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$ BEGIN PERFORM pg_advisory_xact_lock_shared(4242); RETURN NEW; END $$");
+    for (const char* tabela : {"TbEAN1", "TbEAN2"})
+        sql(QStringLiteral("CREATE TRIGGER TgEsperaEAN BEFORE INSERT ON dbo.%1 FOR EACH ROW EXECUTE FUNCTION dbo.EsperaEAN()")
+                .arg(tabela));
+    const db::ConnectParams params = database->as(criaUsuario("EANC", "SENHA12"), CodificaSenha("SENHA12"));
+    sql("SELECT pg_advisory_lock(4242)");
+    std::future<void> refresh = std::async(std::launch::async, [params] {
+        db::Connection c(QStringLiteral("atualiza_ean"));
+        c.open(params);
+        atualiza(c, "SpEstEAN", "2026/1");
+        c.close();
+    });
+    bool esperando = false;
+    for (int i = 0; i < 500 && !esperando; ++i) {
+        QThread::msleep(10);
+        esperando = um("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") != "0";
+    }
+    EXPECT_TRUE(esperando);
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE, Not_MPE) "
+        "VALUES ('2026/1', 5, 1, 1, 11, 'CTR', 'MP', 'N', 8)");
+    sql("SELECT pg_advisory_unlock(4242)");
+    refresh.get();
+    const char* const mpe = "SELECT (SELECT Num_TotMPE FROM TbEAN1 WHERE Num_Per = '2026/1' AND Cod_Cur = 5) || ' ' || "
+                            "(SELECT count(*) FROM TbEAN2 WHERE Num_Per = '2026/1' AND Tip_Prv = 'MPE' AND Tip_Not = '5')";
+    EXPECT_EQ(um(mpe), "0 0");
+    atualiza(usuario("EST", {}), "SpEstEAN", "2026/1");
+    EXPECT_EQ(um(mpe), "1 1");
 }
 
 TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
