@@ -311,11 +311,22 @@ void DatabaseBuilder::create(const db::ConnectParams& admin, const QString& data
         MaintenanceConnection m(admin);
         (*m).execute("CREATE DATABASE " + m.quoted(database) + " ENCODING 'UTF8' TEMPLATE template0");
     }
-    db::ConnectParams p = admin;
-    p.database = database;
-    db::Connection c("build-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    c.open(p);
-    update(c, withDemo, supervisorPassword);
+    // A database this call made and could not build goes again, so that "nothing was built" holds and the build
+    // can simply be run again.
+    try {
+        db::ConnectParams p = admin;
+        p.database = database;
+        db::Connection c("build-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        c.open(p);
+        update(c, withDemo, supervisorPassword);
+    } catch (...) {
+        try {
+            dropDatabase(admin, database);
+        } catch (const std::exception&) {
+            // The build's own error is the one to report.
+        }
+        throw;
+    }
 }
 
 bool databaseExists(const db::ConnectParams& admin, const QString& database)

@@ -4,6 +4,7 @@
 #include "platform/server/LocalCluster.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 using testsupport::DatabaseTest;
@@ -195,6 +196,24 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
     demo.builder().update(demo.connection(), true, answer(password));
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(demo.value("SELECT Dsc_Snh FROM dbo.TbUsuarios"), "delivered");
+}
+
+// A build that fails leaves no database behind, so running it again is not refused as "already exists".
+TEST(DatabaseCreate, AFailedBuildLeavesNoDatabase)
+{
+    QTemporaryDir root;
+    write(root.filePath("core/010_bad.sql"), "SELECT * FROM TbNaoExiste;");
+    const QString nome = QStringLiteral("radeze_falha_%1").arg(QCoreApplication::applicationPid());
+    const server::DatabaseBuilder builder(root.path());
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            builder.create(testsupport::TestServer::admin(), nome, true);
+            ADD_FAILURE() << "no error";
+        } catch (const server::ServerError& e) {
+            EXPECT_TRUE(e.message().startsWith("core/010_bad.sql: ")) << e.message().toStdString();
+        }
+        EXPECT_FALSE(server::databaseExists(testsupport::TestServer::admin(), nome));
+    }
 }
 
 // An install without its scripts never "updates" a database to nothing.
