@@ -53,4 +53,39 @@ TEST_F(CadastrosPorDireitoTest, APlanDeletedOnItsScreenTakesItsExamConditions)
     EXPECT_EQ(q.value(0).asInt(), 0);
 }
 
+// A late instalment is charged from its period's fine and interest and its plan's due dates.
+TEST_F(CadastrosPorDireitoTest, APeriodsFineAndThePlansDueDatesOnlyForTheirScreens)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul) VALUES ('2026/1', '2026-02-02', '2026-06-26', 2) "
+        "ON CONFLICT DO NOTHING");
+    sql("INSERT INTO TbPlanoPgto (Num_Per, Pla_Pgto, Per_Acr, Flg_TipCur) VALUES ('2026/1', 4, 0, 'R')");
+    db::Connection& caixa = sessao(criaUsuario("perc", "c5", {"MitOpeCxa"}));
+    db::Connection& inicial = sessao(criaUsuario("peri", "c6", {"MitCadIni"}));
+    db::Connection& multa = sessao(criaUsuario("perm", "c7", {"MitMulAtrPag"}));
+    db::Connection& planos = sessao(criaUsuario("perp", "c8", {"MitVenAcrParMen"}));
+    const QString recusada = "42501 Você não tem permissão para alterar este cadastro.";
+    const struct {
+        db::Connection& quem;
+        const char* escrita;
+        QString esperado;
+    } casos[] = {
+        {caixa, "UPDATE TbPeriodos SET Per_Mul = 0", recusada},
+        {caixa, "UPDATE TbDatVen SET Dat_Ven = '2026-12-31'", recusada},
+        {inicial, "UPDATE TbDatVen SET Dat_Ven = '2026-12-31'", recusada},
+        {inicial, "UPDATE TbPeriodos SET Per_JurMor = 0.01",
+         "42501 A multa e os juros do período só são alterados por quem tem acesso à tela que os mantém."},
+        {inicial, "UPDATE TbPeriodos SET Per_Mul = Per_Mul, Dat_UltAul = Dat_UltAul + 1 WHERE Num_Per = '2026/1'", ""},
+        {multa, "UPDATE TbPeriodos SET Per_Mul = 3 WHERE Num_Per = '2026/1'", ""},
+        {planos, "UPDATE TbDatVen SET Dat_Ven = '2026-03-10' WHERE Num_Per = '2026/1' AND Pla_Pgto = 4 AND Num_Par = 2", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(testsupport::recusa([&] { c.quem.execute(c.escrita); }), c.esperado) << c.escrita;
+    db::Query q(*adminConnection, "SELECT (SELECT Per_Mul::float8::text FROM TbPeriodos WHERE Num_Per = '2026/1') || ' ' || "
+                                  "(SELECT string_agg(COALESCE(Dat_Ven::text, '-'), ',' ORDER BY Num_Par) FROM TbDatVen "
+                                  " WHERE Num_Per = '2026/1' AND Pla_Pgto = 4)");
+    q.exec();
+    q.first();
+    EXPECT_EQ(q.value(0).asString(), "3 2026-03-10,-,-");
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+-- The server charges a late instalment from its period's fine and interest and from its plan's due dates, so
+-- those rows are money registers too: a program user writes a period only with the initial register's or the
+-- late-payment screen's right, and changes its fine and interest only with the late-payment screen's; the plans'
+-- due dates only with the payment plans' right. The server's own functions (run as the owner) and the build pass.
+CREATE OR REPLACE FUNCTION dbo.TgMultaPeriodoPorDireito()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER')
+       OR TemDireito('MitMulAtrPag') THEN
+        RETURN NEW;
+    END IF;
+    RAISE EXCEPTION 'A multa e os juros do período só são alterados por quem tem acesso à tela que os mantém.'
+        USING ERRCODE = 'insufficient_privilege';
+END
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaMulta ON dbo.TbPeriodos;
+CREATE TRIGGER TgDonoGuardaMulta BEFORE UPDATE ON dbo.TbPeriodos FOR EACH ROW
+    WHEN ((OLD.Per_Mul, OLD.Flg_Fxo, OLD.Per_JurMor, OLD.Tip_JurMor, OLD.Num_DiaAtr)
+          IS DISTINCT FROM (NEW.Per_Mul, NEW.Flg_Fxo, NEW.Per_JurMor, NEW.Tip_JurMor, NEW.Num_DiaAtr))
+    EXECUTE FUNCTION dbo.TgMultaPeriodoPorDireito();
+
+DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.TbPeriodos;
+CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbPeriodos
+    FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitCadIni', 'MitMulAtrPag');
+
+DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.TbDatVen;
+CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbDatVen
+    FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitVenAcrParMen');
