@@ -1,5 +1,6 @@
 #include "reports/controls/CorrecaoCSC.h"
 
+#include "core/data/Datas.h"
 #include "platform/db/Query.h"
 
 namespace controles {
@@ -80,6 +81,10 @@ QList<LinhaCorrecao> wwQryMatCNC(db::Connection& c, const QString& tipPrv, const
                         kSqlCNC,
                  tipPrv, QStringLiteral("N") + tipPrv, numPer);
 }
+
+QString TextoData(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(FormatoData)) : QString(); }
+QString TextoHora(const QTime& t) { return t.isValid() ? t.toString(QString::fromLatin1(FormatoHora)) : QString(); }
+QString TextoSala(int numSal) { return numSal > 0 ? QString::number(numSal) : QString(); }
 
 QList<TaxaPaga> wwQryTaxas(db::Connection& c, int codAlu)
 {

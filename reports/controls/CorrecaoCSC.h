@@ -3,6 +3,7 @@
 #include "reports/controls/ResultadoContato.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -54,6 +55,11 @@ QList<TaxaPaga> wwQryTaxas(db::Connection& c, int codAlu);
 QDate QryDatPrv2C(db::Connection& c, const QString& numPer, const QString& tipPrv);
 // The branch's rooms in number order (wwTbSalas).
 QList<int> wwTbSalas(db::Connection& c);
+
+// Texts of the cells: a date or the time only when recorded, the room only above zero.
+QString TextoData(const QDate& d);
+QString TextoHora(const QTime& t);
+QString TextoSala(int numSal);
 
 // The six items of the correction record a cell writes.
 enum class ItemCorrecao { DatPrv, HorPrv, CodPro, DatEnt, NumSal, RstCon };

@@ -8,7 +8,6 @@
 #include "platform/db/DbError.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/WaitCursor.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/controls/TFrmImpCSC.h"
 #include "reports/controls/TFrmRstConDlg.h"
@@ -73,7 +72,7 @@ QList<controles::LinhaCorrecao> TFrmCSC::Le(const QString& tipPrv, const QString
 
 QStringList TFrmCSC::TextosExtras(const controles::LinhaCorrecao& l) const
 {
-    return {TextoSala(l.Num_Sal), l.Rst_Con};
+    return {controles::TextoSala(l.Num_Sal), l.Rst_Con};
 }
 
 QDate TFrmCSC::DataInicialProva(const controles::LinhaCorrecao& l)
@@ -139,7 +138,7 @@ void TFrmCSC::AlunoAtual(int linha)
     for (int i = 0; i < taxas.size(); ++i) {
         const controles::TaxaPaga& t = taxas.at(i);
         controles::PreencheLinha(GrdTaxas, i,
-                                 {t.Dsc_Tax, TextoData(t.Dat_Pgt.date()), QString::number(t.Qtd), t.Nom_Usu});
+                                 {t.Dsc_Tax, controles::TextoData(t.Dat_Pgt.date()), QString::number(t.Qtd), t.Nom_Usu});
     }
     GrdTaxas->resizeColumnsToContents();
 }

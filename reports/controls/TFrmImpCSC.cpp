@@ -3,7 +3,6 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
-#include "reports/controls/TelaCorrecao.h"
 
 report::PageModel TFrmImpCSC(const QList<controles::LinhaCorrecao>& linhas, const QString& periodo,
                              const QString& prova)
@@ -12,11 +11,11 @@ report::PageModel TFrmImpCSC(const QList<controles::LinhaCorrecao>& linhas, cons
     for (const controles::LinhaCorrecao& l : linhas)
         dados << QVariantList{l.SGL_TUR,
                               QString::number(l.chave.Cod_Alu) + QStringLiteral(" - ") + l.Nom_Alu,
-                              TextoData(l.DatPrvCalc),
-                              TextoHora(l.HorPrvCalc),
+                              controles::TextoData(l.DatPrvCalc),
+                              controles::TextoHora(l.HorPrvCalc),
                               l.NomHorCalc,
-                              TextoData(l.Dat_Ent),
-                              TextoSala(l.Num_Sal)};
+                              controles::TextoData(l.Dat_Ent),
+                              controles::TextoSala(l.Num_Sal)};
     report::RowsSource fonte({"SGL_TUR", "Aluno", "DatPrv", "HorPrv", "NomHor", "DatEnt", "Sala"}, dados);
 
     const QString titulo = QStringLiteral("CSC - CONTROLE DE SEGUNDA CHAMADA");

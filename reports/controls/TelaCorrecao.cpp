@@ -18,10 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-QString TextoData(const QDate& d) { return d.isValid() ? d.toString(QString::fromLatin1(FormatoData)) : QString(); }
-QString TextoHora(const QTime& t) { return t.isValid() ? t.toString(QString::fromLatin1(FormatoHora)) : QString(); }
-QString TextoSala(int numSal) { return numSal > 0 ? QString::number(numSal) : QString(); }
-
 TelaCorrecao::TelaCorrecao(const QString& titulo, const QStringList& rotulos, const QStringList& titulos,
                            QWidget* parent)
     : TFrmControle(titulo, false, parent)
@@ -94,8 +90,9 @@ void TelaCorrecao::Recarrega()
             const controles::LinhaCorrecao& l = linhas_.at(i);
             controles::PreencheLinha(GrdAlunos, i,
                                      QStringList{l.SGL_TUR, QString::number(l.chave.Cod_Alu), l.Nom_Alu,
-                                                 TextoData(l.DatPrvCalc), TextoHora(l.HorPrvCalc), l.NomHorCalc,
-                                                 TextoData(l.Dat_Ent)} +
+                                                 controles::TextoData(l.DatPrvCalc),
+                                                 controles::TextoHora(l.HorPrvCalc), l.NomHorCalc,
+                                                 controles::TextoData(l.Dat_Ent)} +
                                          TextosExtras(l));
         }
         GrdAlunos->resizeColumnsToContents();

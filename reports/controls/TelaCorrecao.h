@@ -62,8 +62,3 @@ private:
 
     QList<controles::LinhaCorrecao> linhas_;
 };
-
-// Texts of the list's cells: a date or the time only when recorded, the room only above zero.
-QString TextoData(const QDate& d);
-QString TextoHora(const QTime& t);
-QString TextoSala(int numSal);
