@@ -1,7 +1,12 @@
+#include "core/session/ScreenRegistry.h"
+#include "reports/controls/TFrmCSC.h"
 #include "reports/controls/TFrmControle.h"
 #include "tests/reports/controls/CSCFixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using controles::DataDigitada;
@@ -69,4 +74,42 @@ TEST(ControleBaseTest, TheRememberedEnrolmentIsFoundByItsWholeKey)
     EXPECT_EQ(controles::LocalizaMatricula(linhas, {"2026/1", 1, 2, 1, 7}), 1);
     EXPECT_EQ(controles::LocalizaMatricula(linhas, {"2026/1", 1, 2, 1, 8}), 2);
     EXPECT_EQ(controles::LocalizaMatricula(linhas, {"2026/2", 1, 2, 1, 8}), -1);
+}
+
+namespace {
+
+// While it lives, the registry's screen of that name is a bare dialog whose properties, when shown, are kept.
+class TelaFalsa {
+public:
+    explicit TelaFalsa(const QString& nome) : nome_(nome)
+    {
+        if (const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(nome))
+            anterior_ = *e;
+        ScreenRegistry::instance().add(nome, OpenMode::Modal, [](QWidget* pai) { return new QDialog(pai); });
+    }
+    ~TelaFalsa() { ScreenRegistry::instance().add(nome_, anterior_.mode, anterior_.create, anterior_.screenClass); }
+
+private:
+    QString nome_;
+    ScreenRegistry::Entry anterior_;
+};
+
+}  // namespace
+
+TEST_F(CSCTest, TheRecordsOpenOnTheRowsStudent)
+{
+    const TelaFalsa fi("TFrmFI"), he("TFrmHE");
+    QStringList abertas;
+    prompts.onDialog([&](QDialog& d) {
+        abertas << QStringLiteral("%1 %2 %3").arg(d.property("CodAluno").toString(), d.property("Origem").toString(),
+                                                  d.property("NomAluno").toString());
+        return int(QDialog::Accepted);
+    });
+    entraNoPeriodo({"MitCSC"});
+    std::unique_ptr<TFrmCSC> f(new TFrmCSC);
+    f->GrdAlunos->setCurrentCell(1, 0);
+    f->BtnFI->click();
+    controles::AbreHE(f.get(), 3, "CAIO");
+    controles::AbreFI(f.get(), 0);  // no student: nothing opens
+    EXPECT_EQ(abertas, (QStringList{"3 CSC - CONTROLE DE SEGUNDA CHAMADA ", "3  CAIO"}));
 }
