@@ -1,4 +1,5 @@
 #include "core/data/ServicoFCE.h"
+#include "core/kit/TFrmConPro.h"
 #include "core/kit/TMyCalendar.h"
 #include "reports/controls/TFrmCNC.h"
 #include "reports/controls/TFrmCSC.h"
@@ -75,6 +76,17 @@ TEST_F(CSCTest, TheSecondCallScreenWritesEachCellAndStaysOnTheRow)
     f->CelulaClicada(1, TelaCorrecao::ColHorPrv);
     EXPECT_EQ(celula(g, 1, TelaCorrecao::ColHorPrv), "09:30");
 
+    // The teacher chosen in the search corrects the exam: his name replaces the class teacher's.
+    prompts.onDialog([](QDialog& d) {
+        auto& busca = dynamic_cast<TFrmConPro&>(d);
+        busca.ObjTelaPro.Valores = {QVariant(), 2, QVariant(), "PROFBIA"};
+        busca.Selecionou = true;
+        return int(QDialog::Accepted);
+    });
+    f->CelulaClicada(1, TelaCorrecao::ColProfessor);
+    EXPECT_EQ(celula(g, 1, TelaCorrecao::ColProfessor), "PROFBIA");
+    EXPECT_EQ(celula(g, 0, TelaCorrecao::ColProfessor), "PROFANA");
+
     // The room chosen in the cell's lookup is stored at once and shown after the re-read.
     f->CelulaClicada(1, TelaCorrecao::ColSala);
     auto* salas = qobject_cast<QComboBox*>(g->cellWidget(1, TelaCorrecao::ColSala));
@@ -90,7 +102,7 @@ TEST_F(CSCTest, TheSecondCallScreenWritesEachCellAndStaysOnTheRow)
     f->CelulaClicada(1, TelaCorrecao::ColRstCon);
     EXPECT_EQ(celula(g, 1, TelaCorrecao::ColRstCon), "Vem dia 22'; --");
     EXPECT_EQ(g->currentRow(), 1);
-    EXPECT_EQ(registros(), "3 MPE 2026-04-22 1900-01-01 09:30 - - 6 Vem dia 22'; --");
+    EXPECT_EQ(registros(), "3 MPE 2026-04-22 1900-01-01 09:30 2 - 6 Vem dia 22'; --");
 
     // The report of the list.
     const report::PageModel m = f->Modelo();
