@@ -5,7 +5,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/DialogosCPB.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/RelatoriosBolsas.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Output.h"

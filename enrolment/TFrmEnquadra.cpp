@@ -3,7 +3,7 @@
 #include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmCCT.h"
 #include "enrolment/TFrmContCur.h"

@@ -14,7 +14,7 @@
 #include "core/session/SessionState.h"
 #include "core/session/TFrmMain.h"
 #include "enrolment/EstadosFM.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmAltValPreMat.h"
 #include "enrolment/TFrmConTPM.h"

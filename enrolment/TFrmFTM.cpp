@@ -11,7 +11,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/Nomeado.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TelasRegistradas.h"
 #include "platform/db/Connection.h"

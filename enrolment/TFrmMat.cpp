@@ -9,7 +9,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/EstadosFM.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmFM.h"
 #include "enrolment/TFrmFM1.h"

@@ -8,7 +8,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/Nomeado.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmFTM.h"
 #include "enrolment/TelasRegistradas.h"

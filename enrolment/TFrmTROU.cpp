@@ -11,7 +11,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/EstadoBotao.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmDigFilial.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"

@@ -19,6 +19,8 @@ struct ChaveMatricula {
     int Num_Niv = 0;
     int Num_Tur = 0;
     int Cod_Alu = 0;
+
+    bool operator==(const ChaveMatricula&) const = default;
 };
 
 // The text recorded for the enrolment and control; empty when none (QryRstControles).

@@ -1,6 +1,5 @@
 #include "reports/controls/TFrmCLV.h"
 
-#include "core/data/ServicoCaixa.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -8,8 +7,8 @@
 #include "core/session/TFrmMain.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompts.h"
+#include "reports/controls/TFrmControle.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -159,24 +158,14 @@ void TFrmCLV::CelulaClicada(int linha, int coluna)
 
 void TFrmCLV::AbreFI()
 {
-    const controles::LinhaCLV* l = atual();
-    const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(QStringLiteral("TFrmFI"));
-    if (!l || l->chave.Cod_Alu == 0 || !e || !e->create)
-        return;
-    std::unique_ptr<QWidget> w(e->create(this));
-    if (auto* d = qobject_cast<QDialog*>(w.get())) {
-        d->setProperty("CodAluno", l->chave.Cod_Alu);
-        ui::runModal(*d);
-    }
+    if (const controles::LinhaCLV* l = atual())
+        controles::AbreFI(this, l->chave.Cod_Alu);
 }
 
 void TFrmCLV::AbreFF()
 {
-    const controles::LinhaCLV* l = atual();
-    ServicoCaixa& caixa = ServicoCaixa::instance();
-    if (!l || l->chave.Cod_Alu == 0 || !caixa.AbreFichaFinanceira)
-        return;
-    caixa.AbreFichaFinanceira(this, listaFF_, l->chave.Cod_Alu, QString(), App::instance().session().sNumPerLV);
+    if (const controles::LinhaCLV* l = atual())
+        controles::AbreFF(this, listaFF_, l->chave.Cod_Alu, App::instance().session().sNumPerLV);
 }
 
 void TFrmCLV::AbreCPLV()

@@ -1,15 +1,102 @@
 #include "reports/controls/TFrmControle.h"
 
+#include "core/data/Datas.h"
 #include "core/data/Periodos.h"
+#include "core/data/ServicoCaixa.h"
+#include "core/data/ServicoFCE.h"
+#include "core/data/ServicoFCH.h"
 #include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+namespace controles {
+
+namespace {
+
+// A modal record of another area, made by its registry name with the properties given; nothing when the area
+// is not in the program.
+void abreRegistrada(QWidget* dono, const QString& nome, const QList<QPair<const char*, QVariant>>& propriedades)
+{
+    const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(nome);
+    if (!e || !e->create)
+        return;
+    std::unique_ptr<QWidget> w;
+    {
+        const ui::WaitCursor espera;
+        w.reset(e->create(dono));
+    }
+    auto* d = qobject_cast<QDialog*>(w.get());
+    if (!d)
+        return;
+    for (const auto& [nomePropriedade, valor] : propriedades)
+        d->setProperty(nomePropriedade, valor);
+    ui::runModal(*d);
+}
+
+}  // namespace
+
+DataDigitada ClassificaData(const QString& texto, QDate* data)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || DataVazia(t))
+        return DataDigitada::Vazia;
+    if (t.size() < 10)
+        return DataDigitada::Incompleta;
+    const QDate d = QDate::fromString(t, QString::fromLatin1(FormatoData));
+    if (!d.isValid())
+        return DataDigitada::Invalida;
+    if (data)
+        *data = d;
+    return DataDigitada::Valida;
+}
+
+void AbreFI(QWidget* dono, int codAlu, const QString& origem)
+{
+    if (codAlu == 0)
+        return;
+    QList<QPair<const char*, QVariant>> propriedades{{"CodAluno", codAlu}};
+    if (!origem.isEmpty())
+        propriedades.append({"Origem", origem});
+    abreRegistrada(dono, QStringLiteral("TFrmFI"), propriedades);
+}
+
+void AbreFF(QWidget* dono, TListFF& lista, int codAlu, const QString& periodo)
+{
+    ServicoCaixa& caixa = ServicoCaixa::instance();
+    if (codAlu != 0 && caixa.AbreFichaFinanceira)
+        caixa.AbreFichaFinanceira(dono, lista, codAlu, QString(), periodo);
+}
+
+void AbreHE(QWidget* dono, int codAlu, const QString& nome)
+{
+    if (codAlu != 0)
+        abreRegistrada(dono, QStringLiteral("TFrmHE"), {{"CodAluno", QString::number(codAlu)}, {"NomAluno", nome}});
+}
+
+void AbreFCH(QWidget* dono, int codAlu, const QString& periodo)
+{
+    if (codAlu != 0 && ServicoFCH::instance().AbreAluno)
+        ServicoFCH::instance().AbreAluno(dono, periodo, codAlu);
+}
+
+void AbreFCE(QWidget* dono, const ChaveMatricula& turma)
+{
+    if (ServicoFCE::instance().AbreTurma)
+        ServicoFCE::instance().AbreTurma(dono, turma.Num_Per, turma.Cod_Cur, turma.Num_Niv, turma.Num_Tur);
+}
+
+}  // namespace controles
 
 TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent) : QWidget(parent)
 {
@@ -79,4 +166,25 @@ void TFrmControle::PeriodoOuLinhaMudou()
     LblPeriodo->setEnabled(!CursoLirvane());
     CbxPeriodo->setEnabled(!CursoLirvane());
     Recarrega();
+}
+
+void TFrmControle::ReleAoDigitarData(QLineEdit* campo)
+{
+    connect(campo, &QLineEdit::textChanged, this, &TFrmControle::DataMudou);
+}
+
+void TFrmControle::DataMudou(const QString& texto)
+{
+    switch (controles::ClassificaData(texto)) {
+    case controles::DataDigitada::Vazia:
+    case controles::DataDigitada::Valida:
+        if (!montando_)
+            Recarrega();
+        break;
+    case controles::DataDigitada::Invalida:
+        ui::Prompts::error(QStringLiteral("Data inválida."));
+        break;
+    case controles::DataDigitada::Incompleta:
+        break;
+    }
 }

@@ -1,7 +1,7 @@
 // The relatives' chain screens: the chain, the member entry, the removal, the base change (and its lock variant
 // that only names the member), the class discounts.
 #include "enrolment/DialogosCPB.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/RelatoriosBolsas.h"
 #include "enrolment/TFrmCPB.h"
 #include "enrolment/TFrmFTM.h"

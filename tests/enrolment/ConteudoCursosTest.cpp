@@ -1,5 +1,5 @@
 #include "core/kit/TFrmImCtdCur.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmAtdInf.h"
 #include "enrolment/TFrmContCur.h"
 #include "enrolment/TFrmCriEnq.h"

@@ -6,7 +6,7 @@
 #include "cashdesk/TfrmOpeRcb.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/kit/CampoData.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFF.h"

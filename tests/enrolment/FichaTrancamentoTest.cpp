@@ -5,7 +5,7 @@
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmFTM.h"
 #include "enrolment/TFrmTM.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "tests/enrolment/BolsasServidorFixture.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "cashdesk/TfrmOCX.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/data/TDmOpePeriodo.h"
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmConTPM.h"
 #include "enrolment/TFrmFM.h"
 #include "enrolment/TFrmHorTur.h"

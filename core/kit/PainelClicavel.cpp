@@ -1,4 +1,4 @@
-#include "enrolment/PainelClicavel.h"
+#include "core/kit/PainelClicavel.h"
 
 #include <QEvent>
 #include <QLabel>
