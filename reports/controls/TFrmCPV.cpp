@@ -12,6 +12,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/controls/GradeControle.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,6 +56,10 @@ TFrmCPV::TFrmCPV(QWidget* parent) : TFrmControle(QStringLiteral("CPM - CONTROLE 
     RbtNovas = new QRadioButton(QStringLiteral("Matrículas Novas "), this);
     RbtRematriculas = new QRadioButton(QStringLiteral("Rematrículas"), this);
     RbtGeral = new QRadioButton(QStringLiteral("Geral"), this);
+    // Apart from the course-line switch of the same window.
+    auto* tipos = new QButtonGroup(this);
+    for (QRadioButton* r : {RbtNovas, RbtRematriculas, RbtGeral})
+        tipos->addButton(r);
     RbtGeral->setChecked(true);
     ChkVencidas = new QCheckBox(QStringLiteral("Vencidas"), this);
     ChkVencidas->setChecked(true);
