@@ -1,8 +1,23 @@
+#include "core/session/App.h"
+#include "core/session/SessionState.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Prompts.h"
 #include "reports/controls/RematriculaCGR.h"
+#include "reports/controls/TFrmCGR.h"
+#include "reports/controls/TFrmEscolhaImpressao.h"
+#include "reports/controls/TFrmImEstRem.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 
+#include <QCheckBox>
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The campaign of 2026/1 in ADU1.1: ANA (failed, flagged) pre-enrolled for 2026/2 in ADU1.1 on plan 4, that
 // pre-enrolment in a package with her Spanish enrolment of 2026/2, and in the course line; BETO (flagged) only
@@ -161,4 +176,104 @@ TEST_F(CGRTest, TheReportHasARowPerLaterEnrolment)
     linhas = controles::QryImpCGR(cgr(), "2026/1", nullptr, false);
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_FALSE(linhas.at(2).temProxima);
+}
+
+// The screen: the classes of the period, the flagged students of the current one and the current student's
+// later enrolments; a student who did not re-enrol in the language is refused, one who did leaves the list.
+TEST_F(CGRTest, TheScreenRemovesAReEnrolledStudent)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+        "('2026/2', '2026-08-01', '2026-12-10')");
+    entraComo(criaUsuario("CGRTELA", "SENHA12", {"MitCGR"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    std::unique_ptr<TFrmCGR> f(new TFrmCGR);
+    ASSERT_EQ(f->GrdTurmas->rowCount(), 2);
+    ASSERT_EQ(f->GrdAlunos->rowCount(), 2);
+    EXPECT_EQ(f->GrdAlunos->item(0, TFrmCGR::kColunaResultado)->text(), "VAI PENSAR");
+    EXPECT_EQ(f->GrdProxFM->rowCount(), 2);
+    f->ChkReprovados->setChecked(true);
+    EXPECT_EQ(f->GrdAlunos->rowCount(), 1);
+    f->ChkReprovados->setChecked(false);
+
+    ui::ScriptedPrompts prompts;
+    f->GrdAlunos->setCurrentCell(1, 0);
+    f->CancelaAluno();
+    EXPECT_EQ(prompts.texts().join('#'), u"Este aluno não pode ser cancelado, pois não efetuou re-matrícula para um "
+                                         u"curso deste idioma.");
+    prompts.clear();
+    f->GrdAlunos->setCurrentCell(0, 0);
+    prompts.answer(ui::Answer::No);
+    f->CancelaAluno();
+    EXPECT_EQ(linhas("SELECT Flg_CGR FROM TbMatricula WHERE Num_Per = '2026/1' AND Cod_Alu = 1"), "S");
+    f->CancelaAluno();
+    EXPECT_EQ(prompts.texts().last(), u"Confirma cancelamento do aluno no CGR?");
+    ASSERT_EQ(f->GrdAlunos->rowCount(), 1);
+    EXPECT_EQ(f->Alunos().at(0).Nom_Alu, "BETO LIMA");
+    EXPECT_EQ(f->GrdAlunos->currentRow(), 0);
+    EXPECT_EQ(f->Proximas().size(), 1);  // BETO's Spanish pre-enrolment
+    EXPECT_EQ(linhas("SELECT count(*) FROM TbMatricula WHERE Cod_Alu = 1 AND Num_Per = '2026/2'"), "1");
+}
+
+// Printing every class: one printer set-up (cancelled: nothing printed), then one job per class with flagged
+// students, each with the later-enrolment blocks of its students.
+TEST_F(CGRTest, PrintingEveryClass)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+        "('2026/2', '2026-08-01', '2026-12-10'), ('2026/3', '2027-02-01', '2027-06-30')");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni, Num_MaxVag, Num_VagDsp) VALUES "
+        "('2026/1', 1, 1, 3, '6', 'CTR', 30, 30)");
+    sql("UPDATE TbMatricula SET Num_Tur = 2 WHERE Num_Per = '2026/1' AND Cod_Alu = 2");
+    entraComo(criaUsuario("CGRIMP", "SENHA12", {"MitCGR"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    std::unique_ptr<TFrmCGR> f(new TFrmCGR);
+    ASSERT_EQ(f->GrdTurmas->rowCount(), 3);
+
+    const std::optional<report::PageModel> turma = f->ModeloTurma();
+    ASSERT_TRUE(turma);
+    const QStringList t = turma->pages.at(0).texts();
+    EXPECT_EQ(t.count(u"Matrículas para próximo(s) período(s):"), 2) << t.join('#').toStdString();
+    EXPECT_TRUE(t.contains(u"Turma: ADU1.1"));
+
+    QTemporaryDir pasta;
+    ui::ScriptedPrompts prompts;
+    bool imprime = false;
+    prompts.onDialog([&](QDialog& d) {
+        if (auto* e = qobject_cast<TFrmEscolhaImpressao*>(&d)) {
+            e->RbtTodos->setChecked(true);
+            e->BtnOK->click();
+            return e->result();
+        }
+        auto& impressora = dynamic_cast<QPrintDialog&>(d);
+        impressora.printer()->setOutputFormat(QPrinter::PdfFormat);
+        impressora.printer()->setOutputFileName(pasta.filePath("cgr.pdf"));
+        return int(imprime ? QDialog::Accepted : QDialog::Rejected);
+    });
+    EXPECT_EQ(f->Imprimir(), 0);
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    imprime = true;
+    EXPECT_EQ(f->Imprimir(), 2);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({"cgr-ADU1.1.pdf", "cgr-ADU1.2.pdf"}));
+
+    // A class without flagged students prints nothing and says so.
+    f->GrdTurmas->setCurrentCell(2, 0);
+    prompts.clear();
+    EXPECT_FALSE(f->ModeloTurma());
+    EXPECT_EQ(prompts.texts().join('#'), u"Não há alunos nesta turma/nível para imprimir.");
+}
+
+TEST_F(CGRTest, TheLetterSpeaksToTheStudent)
+{
+    sql("UPDATE TbAlunos SET End_Res = 'RUA A, 1', Bai_Res = 'CENTRO', Cid_Res = 'NITERÓI', UF_Res = 'RJ', "
+        "CEP_Res = '24000-000'");
+    entraComo(criaUsuario("CGRCARTA", "SENHA12", {"MitCGR"}));
+    QStringList t = TFrmImEstRem::Gera(1).pages.at(0).texts();
+    EXPECT_TRUE(t.contains(u"Prezada amiga, ANA SOUZA")) << t.join('#').toStdString();
+    EXPECT_TRUE(t.join(' ').contains(u"conduzi-la"));
+    EXPECT_TRUE(t.contains(u"Há algum problema ? Estamos à sua disposição para conversarmos. Venha !"));
+    EXPECT_TRUE(t.contains(u"CEP : 24000-000"));
+    t = TFrmImEstRem::Gera(2).pages.at(0).texts();
+    EXPECT_TRUE(t.contains(u"Prezado amigo, BETO LIMA"));
+    EXPECT_TRUE(t.join(' ').contains(u"conduzi-lo"));
 }
