@@ -23,4 +23,6 @@ void PreencheLinha(QTableWidget* grade, int linha, const QStringList& textos)
         grade->setItem(linha, c, new QTableWidgetItem(textos.at(c)));
 }
 
+QString DataCurta(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
 }  // namespace controles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
 
 class QTableWidget;
@@ -11,5 +12,8 @@ namespace controles {
 QTableWidget* Grade(QWidget* pai, const QString& nome, const QStringList& titulos);
 // Puts the texts in the row's cells, from the first column.
 void PreencheLinha(QTableWidget* grade, int linha, const QStringList& textos);
+
+// A date of a list: dd/mm/yyyy, empty when there is none.
+QString DataCurta(const QDate& d);
 
 }  // namespace controles

@@ -11,9 +11,7 @@
 
 namespace controles {
 
-namespace {
-
-db::Query& ligaChave(db::Query& q, const ChaveMatricula& chave)
+db::Query& LigaChave(db::Query& q, const ChaveMatricula& chave)
 {
     return q.bind("Num_Per", chave.Num_Per)
         .bind("Cod_Cur", chave.Cod_Cur)
@@ -22,14 +20,12 @@ db::Query& ligaChave(db::Query& q, const ChaveMatricula& chave)
         .bind("Cod_Alu", chave.Cod_Alu);
 }
 
-}  // namespace
-
 QString LeResultado(db::Connection& c, const ChaveMatricula& chave, const QString& tipCtr)
 {
     db::Query q(c, QStringLiteral("SELECT Rst_Con FROM TbRstControles WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur "
                                   "AND Num_Niv = :Num_Niv AND Num_Tur = :Num_Tur AND Cod_Alu = :Cod_Alu "
                                   "AND Tip_Ctr = :Tip_Ctr"));
-    ligaChave(q, chave).bind("Tip_Ctr", tipCtr).exec();
+    LigaChave(q, chave).bind("Tip_Ctr", tipCtr).exec();
     return q.next() ? q.value(0).asString() : QString();
 }
 
@@ -37,13 +33,13 @@ void GravaResultado(db::Connection& c, const ChaveMatricula& chave, const QStrin
 {
     db::Query q(c, QStringLiteral("SELECT dbo.SpGravaRstControle(:Tip_Ctr, :Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, "
                                   ":Cod_Alu, :Rst_Con)"));
-    ligaChave(q, chave).bind("Tip_Ctr", tipCtr).bind("Rst_Con", texto).exec();
+    LigaChave(q, chave).bind("Tip_Ctr", tipCtr).bind("Rst_Con", texto).exec();
 }
 
 int CancelaResultados(db::Connection& c, const ChaveMatricula& chave)
 {
     db::Query q(c, QStringLiteral("SELECT dbo.SpCancRstControles(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, :Cod_Alu)"));
-    ligaChave(q, chave).exec();
+    LigaChave(q, chave).exec();
     q.next();
     return q.value(0).asInt();
 }
@@ -78,6 +74,13 @@ QString SqlSiglaTurma(const QString& m, const QString& n)
     return QStringLiteral("CASE WHEN %1.Num_Per = (SELECT P.sNumPerLV FROM TbParametros P LIMIT 1) THEN %2.Sgl_Niv "
                           "ELSE %2.Sgl_Niv || '.' || %1.Num_Tur END")
         .arg(m, n);
+}
+
+QString SqlStatusMatricula(const QString& m, const QString& transferido)
+{
+    return QStringLiteral("CASE btrim(%1.Flg_Mat) WHEN 'PM' THEN 'Pré-Matriculado' WHEN 'MD' THEN 'Matriculado Dependente' "
+                          "WHEN 'MP' THEN 'Matriculado Pleno' WHEN 'MT' THEN 'Matricula Trancada' WHEN 'TR' THEN '%2' END")
+        .arg(m, transferido);
 }
 
 QString SqlJuntaResultado(const QString& m)

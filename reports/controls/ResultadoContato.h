@@ -7,6 +7,7 @@ class QWidget;
 
 namespace db {
 class Connection;
+class Query;
 }
 
 // The result of the last contact with a student, one per enrolment and follow-up control ("CPV", "CGR", "CAD",
@@ -22,6 +23,9 @@ struct ChaveMatricula {
 
     bool operator==(const ChaveMatricula&) const = default;
 };
+
+// Binds the enrolment's key as :Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur and :Cod_Alu.
+db::Query& LigaChave(db::Query& q, const ChaveMatricula& chave);
 
 // The text recorded for the enrolment and control; empty when none (QryRstControles).
 QString LeResultado(db::Connection& c, const ChaveMatricula& chave, const QString& tipCtr);
@@ -41,6 +45,8 @@ bool RegistraContato(QWidget* parent, db::Connection& c, const ChaveMatricula& c
 QString SqlResponsavel(const QString& a);
 // The class text SGL_TUR of enrolment `m` at level `n`: the acronym alone in the course-line pseudo-period.
 QString SqlSiglaTurma(const QString& m, const QString& n);
+// The status text of enrolment `m` ("Pré-Matriculado", ...); `transferido` is the text of "TR".
+QString SqlStatusMatricula(const QString& m, const QString& transferido = QStringLiteral("Transferido para Outra Unidade"));
 // The enrolment `m`'s result of the control bound as :Tip_Ctr (alias R) and its recorder (alias U), one row
 // per enrolment: NULL columns when there is none.
 QString SqlJuntaResultado(const QString& m);

@@ -18,9 +18,7 @@ SELECT M.Pla_Pgto, %1 AS SGL_TUR, M.Cod_Alu, A.Nom_Alu, M.Num_Per, M.Cod_Cur, M.
        CASE WHEN M.Num_Per = '9999/9' THEN '      -      '
             ELSE CASE btrim(M.Flg_DatVen) WHEN 'PA' THEN 'PADRÃO' WHEN 'A1' THEN 'ALTERNATIVO 1'
                       WHEN 'A2' THEN 'ALTERNATIVO 2' WHEN 'A3' THEN 'ALTERNATIVO 3' ELSE '' END END AS Vencto,
-       CASE btrim(M.Flg_Mat) WHEN 'PM' THEN 'Pré-Matriculado' WHEN 'MD' THEN 'Matriculado Dependente'
-            WHEN 'MP' THEN 'Matriculado Pleno' WHEN 'MT' THEN 'Matricula Trancada'
-            WHEN 'TR' THEN 'Transferido para Outra Unidade' END AS Status,
+       %2 AS Status,
        FnDatVenctos(M.Num_Per, M.Cod_Cur, M.Num_Niv, M.Num_Tur, M.Cod_Alu) AS Dat_Venctos
   FROM TbMatricula M
   JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
@@ -58,7 +56,7 @@ QList<PlanoPgto> QryPlanosPagto(db::Connection& c, const QString& numPer)
 
 QList<AlunoCAV> QryAlunosCAV(db::Connection& c, const QString& numPer, int plaPgto)
 {
-    db::Query q(c, QString::fromUtf8(kSqlAlunos).arg(SqlSiglaTurma("M", "N")));
+    db::Query q(c, QString::fromUtf8(kSqlAlunos).arg(SqlSiglaTurma("M", "N"), SqlStatusMatricula("M")));
     q.bind("NumPer", numPer).bind("PlaPgto", plaPgto).exec();
     QList<AlunoCAV> alunos;
     while (q.next()) {
