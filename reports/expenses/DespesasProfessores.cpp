@@ -26,6 +26,17 @@ int Codigo(const db::Value& v)
     return v.isNull() ? 0 : v.asInt();
 }
 
+// Each class of the chosen languages without a trial row gets one with its own teacher.
+void GeraTentativa(db::Connection& c, const QString& numPer, const Idiomas& idiomas)
+{
+    db::Query q(c, QStringLiteral("INSERT INTO TbDespProfCurRegTen (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Pro) "
+                                  "SELECT :NumPer, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Pro "
+                                  "FROM dbo.FnTurmasCDP(:NumPer) T JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur "
+                                  "WHERE %1 ON CONFLICT DO NOTHING")
+                       .arg(kIdiomas));
+    BindIdiomas(q.bind(":NumPer", numPer), idiomas).exec();
+}
+
 }  // namespace
 
 Idiomas Idiomas::Um(QChar letra)
@@ -41,15 +52,11 @@ Idiomas Idiomas::Um(QChar letra)
 }
 
 void Calcula(db::Connection& c, const QString& numPer, const QString& perAnt, const QString& sglUni,
-             const Idiomas& idiomas)
+             const Idiomas& idiomas, bool geraTentativa)
 {
     db::Transaction t(c);
-    db::Query tentativa(c, QStringLiteral("INSERT INTO TbDespProfCurRegTen (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Pro) "
-                                          "SELECT :NumPer, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Pro "
-                                          "FROM dbo.FnTurmasCDP(:NumPer) T JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur "
-                                          "WHERE %1 ON CONFLICT DO NOTHING")
-                                   .arg(kIdiomas));
-    BindIdiomas(tentativa.bind(":NumPer", numPer), idiomas).exec();
+    if (geraTentativa)
+        GeraTentativa(c, numPer, idiomas);
     db::Query grava(c, QStringLiteral("SELECT Erro FROM dbo.SpGravaCDP(:NumPer, :PerAnt, :SglUni, :IdiIng, :IdiEsp, :IdiPor)"));
     BindIdiomas(grava.bind(":NumPer", numPer).bind(":PerAnt", perAnt).bind(":SglUni", sglUni), idiomas).exec();
     t.commit();

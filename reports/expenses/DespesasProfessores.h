@@ -35,10 +35,10 @@ struct TurmaAjuste {
     QString nomHorTen, letTen;
 };
 
-// Trial rows for the classes without one (each class's own teacher) and the figures of SpGravaCDP, in one
-// transaction.
+// The figures of SpGravaCDP, after trial rows for the classes without one (each class's own teacher) when
+// geraTentativa, in one transaction.
 void Calcula(db::Connection& c, const QString& numPer, const QString& perAnt, const QString& sglUni,
-             const Idiomas& idiomas);
+             const Idiomas& idiomas, bool geraTentativa = true);
 QList<Nivel> LeNiveis(db::Connection& c, const QString& numPer, const QString& sglUni, const Idiomas& idiomas);
 QList<TurmaAjuste> LeAjuste(db::Connection& c, const QString& numPer, int codCur, int numNiv);
 void GravaAjuste(db::Connection& c, const QString& numPer, int codCur, int numNiv, int numTur, int codPro);
