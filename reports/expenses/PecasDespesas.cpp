@@ -5,11 +5,13 @@
 #include "core/session/SessionState.h"
 #include "reports/statistics/Estatisticas.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace pecas {
 
@@ -41,6 +43,29 @@ QLineEdit* Unidade(QWidget* pai, QHBoxLayout* linha)
     dentro->addWidget(sigla);
     linha->addWidget(painel);
     return sigla;
+}
+
+QButtonGroup* Idiomas(QWidget* pai, QHBoxLayout* linha, const QString& titulo, bool geral)
+{
+    auto* caixa = new QGroupBox(titulo, pai);
+    auto* radios = new QHBoxLayout(caixa);
+    auto* grupo = new QButtonGroup(pai);
+    const struct {
+        const char* nome;
+        const char* texto;
+        char letra;
+    } opcoes[] = {{"RbtIng", "Inglês", 'I'}, {"RbtEsp", "Espanhol", 'E'}, {"RbtPor", "Português", 'P'}, {"RbtGer", "Geral", 0}};
+    for (const auto& o : opcoes) {
+        if (!geral && o.letra == 0)
+            continue;
+        auto* b = new QRadioButton(QString::fromUtf8(o.texto), caixa);
+        b->setObjectName(QString::fromLatin1(o.nome));
+        grupo->addButton(b, o.letra);
+        radios->addWidget(b);
+    }
+    grupo->buttons().constFirst()->setChecked(true);
+    linha->addWidget(caixa);
+    return grupo;
 }
 
 }  // namespace pecas

@@ -12,13 +12,11 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,22 +56,8 @@ TFrmCDPReg::TFrmCDPReg(QWidget* parent) : QDialog(parent)
     CbxNumPerAnt->setObjectName(QStringLiteral("CbxNumPerAnt"));
     topo->addWidget(CbxNumPerAnt);
     EdtSglUni = pecas::Unidade(this, topo);
-    auto* idioma = new QGroupBox(QStringLiteral("Idioma"), this);
-    auto* radios = new QHBoxLayout(idioma);
-    idiomas_ = new QButtonGroup(this);
-    const struct {
-        const char* nome;
-        const char* texto;
-        char letra;
-    } opcoes[] = {{"RbtIng", "Inglês", 'I'}, {"RbtEsp", "Espanhol", 'E'}, {"RbtPor", "Português", 'P'}, {"RbtGer", "Geral", 0}};
-    for (const auto& o : opcoes) {
-        auto* b = new QRadioButton(QString::fromUtf8(o.texto), idioma);
-        b->setObjectName(QString::fromLatin1(o.nome));
-        idiomas_->addButton(b, o.letra);
-        radios->addWidget(b);
-    }
+    idiomas_ = pecas::Idiomas(this, topo, QStringLiteral("Idioma"), true);
     idiomas_->button(0)->setChecked(true);
-    topo->addWidget(idioma);
     BtnCalcula = new QPushButton(QStringLiteral("&CALCULAR"), this);
     BtnCalcula->setObjectName(QStringLiteral("BtnCalcula"));
     topo->addWidget(BtnCalcula);
