@@ -3,6 +3,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConPro.h"
 #include "core/session/App.h"
+#include "platform/ui/AjustesTela.h"
 #include "reports/controls/GradeControle.h"
 
 #include <QKeyEvent>
@@ -27,6 +28,7 @@ TFrmCDPAju::TFrmCDPAju(QWidget* parent, const QString& numPer, const cdp::Nivel&
                                    {QStringLiteral("Prof. Existente\nNome no Horário"), QStringLiteral("Prof. Existente\nLetra"),
                                     QStringLiteral("Turma"), QStringLiteral("Prof. Tentativa\nNome no Horário"),
                                     QStringLiteral("Prof. Tentativa\nLetra")});
+    ui::AjustaColunas(*wwDbgCDPAju);
     wwDbgCDPAju->installEventFilter(this);
     layout->addWidget(wwDbgCDPAju, 1);
     auto* calcula = new QPushButton(QStringLiteral("&CALCULAR"), this);

@@ -5,6 +5,7 @@
 #include "core/session/App.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/AjustesTela.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/expenses/PecasDespesas.h"
 #include "reports/expenses/TFrmCDPAju.h"
@@ -81,6 +82,7 @@ TFrmCDPReg::TFrmCDPReg(QWidget* parent) : QDialog(parent)
                                    QStringLiteral("Professores Tentativa\nSalário + Repouso + Correção +\n"
                                                   "Pr. Assid. + Anuênio + Encargos"),
                                    QStringLiteral("Professores Tentativa\n% Despesa")});
+    ui::AjustaColunas(*DbgeCDPReg);
     layout->addWidget(DbgeCDPReg, 1);
 
     auto* totais = new QHBoxLayout;

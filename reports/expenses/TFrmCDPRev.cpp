@@ -4,6 +4,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/AjustesTela.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/expenses/DespesasProfessores.h"
 #include "reports/expenses/PecasDespesas.h"
@@ -41,6 +42,7 @@ TFrmCDPRev::TFrmCDPRev(QWidget* parent) : QDialog(parent)
                                    {QStringLiteral("Receita \nVirtual \nGeral no \nPeríodo"),
                                     QStringLiteral("Valor \nda \nVerba"),
                                     QStringLiteral("Despesa no \nPeríodo com \nTurmas \nCadastradas")});
+    ui::AjustaColunas(*wwDbgMatCPV);
     layout->addWidget(wwDbgMatCPV, 1);
 
     connect(EdtPerVerba, &QLineEdit::textChanged, this,

@@ -9,6 +9,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/AjustesTela.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/expenses/FaixasRemuneracao.h"
 #include "reports/expenses/PecasDespesas.h"
@@ -84,6 +85,7 @@ TFrmCadFxaRemVar::TFrmCadFxaRemVar(QWidget* parent) : QDialog(parent)
         DbgFxaRemVar = grade;
     } else {
         DbgFxaRemVar = controles::Grade(faixas, QStringLiteral("DbgFxaRemVar"), Titulos());
+        ui::AjustaColunas(*DbgFxaRemVar);
     }
     dentro->addWidget(DbgFxaRemVar, 1);
     dentro->addWidget(new QLabel(QStringLiteral("Incluir - [Seta para Baixo]     Gravar - [Seta para Cima(Baixo)]     "

@@ -11,6 +11,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/AjustesTela.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/expenses/PecasDespesas.h"
 #include "reports/expenses/TFrmCadFxaRemVar.h"
@@ -116,9 +117,11 @@ TFrmPIMatFxaRem::TFrmPIMatFxaRem(QWidget* parent) : QWidget(parent)
     layout->addLayout(totais);
     auto* grades = new QHBoxLayout;
     DbgFuncionarios = controles::Grade(this, QStringLiteral("DbgFuncionarios"), {QStringLiteral("Funcionário")});
+    ui::AjustaColunas(*DbgFuncionarios);
     DbgFaixas = controles::Grade(this, QStringLiteral("DbgFaixas"),
                                  {QStringLiteral("Nº da Faixa"), QStringLiteral("Qtde. de matrículas"),
                                   QStringLiteral("Qtde. líquida de matríc."), QStringLiteral("Valor da remuneração")});
+    ui::AjustaColunas(*DbgFaixas);
     grades->addWidget(DbgFuncionarios, 1);
     grades->addWidget(DbgFaixas, 2);
     layout->addLayout(grades, 1);
