@@ -97,13 +97,14 @@ QList<Nivel> LeNiveis(db::Connection& c, const QString& numPer, const QString& s
 QList<TurmaAjuste> LeAjuste(db::Connection& c, const QString& numPer, int codCur, int numNiv)
 {
     db::Query q(c, QStringLiteral(
-                       "SELECT T.Num_Tur, T.Cod_Pro, P.Nom_Hor, dbo.FnLetraProfessor(T.Cod_Pro), X.Cod_Pro, "
-                       "       PT.Nom_Hor, dbo.FnLetraProfessor(X.Cod_Pro) "
+                       "SELECT T.Num_Tur, T.Cod_Pro, P.Nom_Hor, L.Let, X.Cod_Pro, PT.Nom_Hor, LT.Let "
                        "  FROM TbTurmas T "
                        "  LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro "
+                       "  LEFT JOIN dbo.FnLetrasProfessores() L ON L.Cod_Pro = T.Cod_Pro "
                        "  LEFT JOIN TbDespProfCurRegTen X ON X.Num_Per = T.Num_Per AND X.Cod_Cur = T.Cod_Cur "
                        "        AND X.Num_Niv = T.Num_Niv AND X.Num_Tur = T.Num_Tur "
                        "  LEFT JOIN TbProfessor PT ON PT.Cod_Pro = X.Cod_Pro "
+                       "  LEFT JOIN dbo.FnLetrasProfessores() LT ON LT.Cod_Pro = X.Cod_Pro "
                        " WHERE T.Num_Per = :NumPer AND T.Cod_Cur = :CodCur AND T.Num_Niv = :NumNiv AND T.Dat_Can IS NULL "
                        " ORDER BY P.Nom_Hor, T.Num_Tur"));
     q.bind(":NumPer", numPer).bind(":CodCur", codCur).bind(":NumNiv", numNiv).exec();
