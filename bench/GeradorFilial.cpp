@@ -174,6 +174,27 @@ void GeradorFilial::geraPessoal(db::Connection& c)
         c.execute(s);
 }
 
+void GeradorFilial::geraDespesas(db::Connection& c)
+{
+    const QStringList sql = {
+        "UPDATE TbParametros SET Per_AnuPro = 1.5",
+        "UPDATE TbProfessor SET Dat_AdmAnu = CASE WHEN Cod_Pro % 7 = 0 THEN NULL ELSE DATE '2008-03-01' + Cod_Pro * 53 END",
+        "INSERT INTO TbDespProfCurReg (Cod_Cur, Num_Niv, Let, Fxa_Ini, Fxa_Fim, Vlr_TotPer) "
+        "SELECT cur, niv, chr(65 + k), f.ini, f.fim, 1500 + niv * 100 + k * 150 + f.ini * 20 "
+        "FROM (VALUES (1), (2)) c(cur), generate_series(1, 4) niv, generate_series(0, 4) k, "
+        "(VALUES (0, 10), (11, 25), (26, 60)) f(ini, fim)",
+        "INSERT INTO TbFxaRemVar (Sgl_Uni, Num_Per, Cod_Idi, nIniFxa, nFimFxa, nVlrRem) VALUES "
+        "('CTR', '2024/1', 'I', 1, 200, 4), ('CTR', '2024/1', 'I', 201, 600, 6.5), ('CTR', '2024/1', 'I', 601, 1200, 9), "
+        "('CTR', '2024/1', 'I', 1201, 3000, 12)",
+        "INSERT INTO TbUsuarios (Cod_Usu, Cod_Grp, Nom_Usu, Flg_Sit) SELECT u, 1, 'ATENDENTE ' || u, 'A' "
+        "FROM generate_series(2, 11) u ON CONFLICT DO NOTHING",
+        "UPDATE TbFF SET Cod_Usu = 2 + Cod_Alu % 10 WHERE Num_Per = '2024/1' AND Num_Par = 1 AND Dat_Pgt IS NOT NULL",
+        "ANALYZE",
+    };
+    for (const QString& s : sql)
+        c.execute(s);
+}
+
 void GeradorFilial::geraNotas(db::Connection& c)
 {
     c.execute("INSERT INTO TbCDM (Cod_CDM, Dsc_CDM) VALUES (1, '(MPE+MPO+FE+FO)/4') ON CONFLICT DO NOTHING");

@@ -26,6 +26,11 @@ struct GeradorFilial {
     // days without class.
     static void geraPessoal(db::Connection& c);
 
+    // Teacher expenses and pay bands over geraPessoal's teachers: admission dates for the annuity (1.5 % a year),
+    // expense bands of letters A to E on every regular level, English pay bands of 2024/1 and ten employees who
+    // settled its first instalments.
+    static void geraDespesas(db::Connection& c);
+
     // Exam marks of the last period's regular enrolments, its pre-enrolments taken as enrolments so that a class
     // holds about 30 students (retakes for some, a few missing), the formula
     // "(MPE+MPO+FE+FO)/4" and pass mark 6 on every regular level; no average is written, so every class is stale.
