@@ -73,6 +73,12 @@ TFrmCGR::TFrmCGR(QWidget* parent) : TFrmControle(QStringLiteral("CGR - CONTROLE 
     Topo->insertWidget(Topo->count() - 1, ChkReprovados);
     for (QPushButton* b : {BtnCancelar, BtnCarta, BtnImprimir})
         Topo->addWidget(b);
+    AdicionaRegistros({QStringLiteral("FI"), QStringLiteral("FF"), QStringLiteral("HE"), QStringLiteral("LIEV")},
+                      [this] {
+                          const controles::AlunoCGR* a = aluno();
+                          return a ? controles::AlunoAtual{a->chave.Cod_Alu, a->Nom_Alu} : controles::AlunoAtual{};
+                      },
+                      QStringLiteral("FCA"));
 
     auto* detalhe = new QWidget(this);
     auto* colunas = new QVBoxLayout(detalhe);
@@ -204,6 +210,7 @@ void TFrmCGR::AtualizaBotoes()
 {
     for (QPushButton* b : {BtnCancelar, BtnCarta})
         b->setEnabled(!alunos_.isEmpty());
+    HabilitaRegistros(!alunos_.isEmpty());
 }
 
 void TFrmCGR::CelulaClicada(int linha, int coluna)

@@ -81,6 +81,11 @@ TFrmCPV::TFrmCPV(QWidget* parent) : TFrmControle(QStringLiteral("CPM - CONTROLE 
     for (QWidget* w : std::initializer_list<QWidget*>{RbtNovas, RbtRematriculas, RbtGeral, ChkVencidas, ChkAVencer})
         Topo->insertWidget(Topo->count() - 1, w);
     Topo->addWidget(BtnCancelar);
+    AdicionaRegistros({QStringLiteral("FI"), QStringLiteral("HE"), QStringLiteral("LIEV")}, [this] {
+        const int i = GrdPreMatriculas->currentRow();
+        return i >= 0 && i < linhas_.size() ? controles::AlunoAtual{linhas_.at(i).chave.Cod_Alu, linhas_.at(i).Nom_Alu}
+                                            : controles::AlunoAtual{};
+    });
     auto* lista = new QWidget(this);
     auto* colunas = new QVBoxLayout(lista);
     colunas->setContentsMargins(0, 0, 0, 0);
@@ -144,6 +149,7 @@ void TFrmCPV::Carrega(const controles::ChaveMatricula& volta)
             GrdPreMatriculas->setCurrentCell(atual, 0);
     }
     BtnCancelar->setEnabled(!linhas_.isEmpty());
+    HabilitaRegistros(!linhas_.isEmpty());
     LblQtde->setText(QString::number(linhas_.size()));
     PreMatriculaAtual(GrdPreMatriculas->currentRow());
 }

@@ -5,6 +5,7 @@
 #include "core/data/ServicoCaixa.h"
 #include "core/data/ServicoFCE.h"
 #include "core/data/ServicoFCH.h"
+#include "core/data/ServicoLIEV.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -96,7 +98,50 @@ void AbreFCE(QWidget* dono, const ChaveMatricula& turma)
         ServicoFCE::instance().AbreTurma(dono, turma.Num_Per, turma.Cod_Cur, turma.Num_Niv, turma.Num_Tur);
 }
 
+void AbreLIEV(QWidget* dono, const QString& periodoMostrado, const QString& nome)
+{
+    if (ServicoLIEV::instance().AbreBI)
+        ServicoLIEV::instance().AbreBI(dono, periodoMostrado, nome);
+}
+
 }  // namespace controles
+
+void TFrmControle::AdicionaRegistros(const QStringList& quais, std::function<controles::AlunoAtual()> atual,
+                                     const QString& origemFI)
+{
+    alunoAtual_ = std::move(atual);
+    origemFI_ = origemFI;
+    for (const QString& qual : quais) {
+        auto* b = new QPushButton(qual, this);
+        b->setObjectName(QStringLiteral("Btn") + qual);
+        b->setEnabled(false);
+        registrosLayout_->addWidget(b);
+        registros_ << b;
+        connect(b, &QPushButton::clicked, this, [this, qual] { AbreRegistro(qual); });
+    }
+}
+
+void TFrmControle::HabilitaRegistros(bool comAlunos)
+{
+    for (QPushButton* b : registros_)
+        b->setEnabled(comAlunos && (b->text() != QLatin1String("LIEV") || bool(ServicoLIEV::instance().AbreBI)));
+}
+
+void TFrmControle::AbreRegistro(const QString& qual)
+{
+    const controles::AlunoAtual a = alunoAtual_();
+    if (a.Cod_Alu == 0)
+        return;
+    const ui::WaitCursor espera;
+    if (qual == QLatin1String("FI"))
+        controles::AbreFI(this, a.Cod_Alu, origemFI_);
+    else if (qual == QLatin1String("FF"))
+        AbreFF(a.Cod_Alu);
+    else if (qual == QLatin1String("HE"))
+        controles::AbreHE(this, a.Cod_Alu, a.Nom_Alu);
+    else if (qual == QLatin1String("LIEV"))
+        controles::AbreLIEV(this, ConvertePeriodo(PeriodoEfetivo(), 1), a.Nom_Alu);
+}
 
 TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent) : QWidget(parent)
 {
@@ -106,6 +151,7 @@ TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* p
     CbxPeriodo = new QComboBox(this);
     CbxPeriodo->setObjectName(QStringLiteral("CbxPeriodo"));
     Topo = new QHBoxLayout;
+    registrosLayout_ = new QHBoxLayout;
     Topo->addWidget(LblPeriodo);
     Topo->addWidget(CbxPeriodo);
     if (comLinhaCurso) {
@@ -146,6 +192,7 @@ void TFrmControle::MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pes
     base->addWidget(new QLabel(QStringLiteral("Qtde. de alunos apresentados:"), this));
     base->addWidget(LblQtde);
     base->addStretch();
+    base->addLayout(registrosLayout_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(Topo);
     layout->addLayout(meio, 1);

@@ -6,11 +6,13 @@
 #include <QDate>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
 
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace controles {
@@ -29,6 +31,16 @@ void AbreFF(QWidget* dono, TListFF& lista, int codAlu, const QString& periodo);
 void AbreHE(QWidget* dono, int codAlu, const QString& nome);
 void AbreFCH(QWidget* dono, int codAlu, const QString& periodo);
 void AbreFCE(QWidget* dono, const ChaveMatricula& turma);
+
+// The list of interested people for one person (mode "BI") on a period in its shown form; nothing while the
+// area that keeps it is not in the program.
+void AbreLIEV(QWidget* dono, const QString& periodoMostrado, const QString& nome);
+
+// The student a control's record buttons act on; code 0 when the list is empty.
+struct AlunoAtual {
+    int Cod_Alu = 0;
+    QString Nom_Alu;
+};
 
 // The index of the first row whose enrolment is `chave`; -1 when none.
 template <class Linha>
@@ -80,6 +92,13 @@ protected:
     void AbreFF(int codAlu) { controles::AbreFF(this, ListaFF, codAlu, PeriodoEfetivo()); }
     void AbreFCH(int codAlu) { controles::AbreFCH(this, codAlu, PeriodoEfetivo()); }
 
+    // The student's record buttons the screen has, of "FI", "FF", "HE" and "LIEV" (named "Btn" + the record),
+    // added to the footer in that order; each acts on the student `atual` gives, FI with the caller's text when
+    // given, LIEV on the effective period. They follow HabilitaRegistros; LIEV stays off without its area.
+    void AdicionaRegistros(const QStringList& quais, std::function<controles::AlunoAtual()> atual,
+                           const QString& origemFI = {});
+    void HabilitaRegistros(bool comAlunos);
+
     // The row to return to after the list is read again.
     void LembraLinha(const controles::ChaveMatricula& chave) { lembrada_ = chave; }
     // Makes the remembered enrolment's row of the grid current, the first row when it is gone; `linhas` as the
@@ -95,9 +114,14 @@ protected:
     TListFF ListaFF;
 
 private:
+    void AbreRegistro(const QString& qual);
     void PeriodoOuLinhaMudou();
     void DataMudou(const QString& texto);
 
     bool montando_ = true;
     controles::ChaveMatricula lembrada_;
+    QHBoxLayout* registrosLayout_;
+    QList<QPushButton*> registros_;
+    std::function<controles::AlunoAtual()> alunoAtual_;
+    QString origemFI_;
 };

@@ -7,8 +7,10 @@
 #include "reports/controls/TFrmEscolhaImpressao.h"
 #include "reports/controls/TFrmImEstRem.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
+#include "tests/reports/controls/TelaFalsa.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -213,6 +215,35 @@ TEST_F(CGRTest, TheScreenRemovesAReEnrolledStudent)
     EXPECT_EQ(f->GrdAlunos->currentRow(), 0);
     EXPECT_EQ(f->Proximas().size(), 1);  // BETO's Spanish pre-enrolment
     EXPECT_EQ(linhas("SELECT count(*) FROM TbMatricula WHERE Cod_Alu = 1 AND Num_Per = '2026/2'"), "1");
+}
+
+// FI (as the complete record's caller), HE and the rest act on the current student and are off without students.
+TEST_F(CGRTest, TheRecordButtonsOpenTheCurrentStudent)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+        "('2026/2', '2026-08-01', '2026-12-10')");
+    entraComo(criaUsuario("CGRREG", "SENHA12", {"MitCGR"}));
+    App::instance().session().Num_PerAtu = "2026/1";
+    App::instance().session().sNumPerLV = "9999/9";
+    const TelaFalsa fi("TFrmFI"), he("TFrmHE");
+    QStringList abertas;
+    prompts.onDialog([&](QDialog& d) {
+        abertas << QStringLiteral("%1 %2 %3").arg(d.property("CodAluno").toString(), d.property("Origem").toString(),
+                                                  d.property("NomAluno").toString());
+        return int(QDialog::Accepted);
+    });
+    std::unique_ptr<TFrmCGR> f(new TFrmCGR);
+    ASSERT_EQ(f->GrdAlunos->rowCount(), 2);
+    f->GrdAlunos->setCurrentCell(1, 0);
+    const controles::AlunoCGR a = f->Alunos().at(1);
+    f->findChild<QPushButton*>("BtnFI")->click();
+    f->findChild<QPushButton*>("BtnHE")->click();
+    EXPECT_EQ(abertas, (QStringList{QStringLiteral("%1 FCA ").arg(a.chave.Cod_Alu),
+                                    QStringLiteral("%1  %2").arg(a.chave.Cod_Alu).arg(a.Nom_Alu)}));
+    f->ChkReprovados->setChecked(true);
+    f->GrdTurmas->setCurrentCell(1, 0);
+    for (const char* botao : {"BtnFI", "BtnFF", "BtnHE", "BtnLIEV"})
+        EXPECT_EQ(f->findChild<QPushButton*>(botao)->isEnabled(), !f->Alunos().isEmpty()) << botao;
 }
 
 // Printing every class: one printer set-up (cancelled: nothing printed), then one job per class with flagged

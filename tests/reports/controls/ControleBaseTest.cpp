@@ -2,6 +2,7 @@
 #include "reports/controls/TFrmCSC.h"
 #include "reports/controls/TFrmControle.h"
 #include "tests/reports/controls/CSCFixture.h"
+#include "tests/reports/controls/TelaFalsa.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -76,25 +77,6 @@ TEST(ControleBaseTest, TheRememberedEnrolmentIsFoundByItsWholeKey)
     EXPECT_EQ(controles::LocalizaMatricula(linhas, {"2026/2", 1, 2, 1, 8}), -1);
 }
 
-namespace {
-
-// While it lives, the registry's screen of that name is a bare dialog whose properties, when shown, are kept.
-class TelaFalsa {
-public:
-    explicit TelaFalsa(const QString& nome) : nome_(nome)
-    {
-        if (const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(nome))
-            anterior_ = *e;
-        ScreenRegistry::instance().add(nome, OpenMode::Modal, [](QWidget* pai) { return new QDialog(pai); });
-    }
-    ~TelaFalsa() { ScreenRegistry::instance().add(nome_, anterior_.mode, anterior_.create, anterior_.screenClass); }
-
-private:
-    QString nome_;
-    ScreenRegistry::Entry anterior_;
-};
-
-}  // namespace
 
 TEST_F(CSCTest, TheRecordsOpenOnTheRowsStudent)
 {
