@@ -30,13 +30,16 @@ TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* p
         connect(RbtRegular, &QRadioButton::toggled, this, &TFrmControle::PeriodoOuLinhaMudou);
     }
     Topo->addStretch();
-    const QString atual = App::instance().session().Num_PerAtu;
-    {
-        const QSignalBlocker b(CbxPeriodo);
-        PreenchePeriodos(atual, CbxPeriodo, 1, 3, 3);
-        SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(atual, 1));
-    }
+    PeriodosAoRedor(3, 3);
     connect(CbxPeriodo, &QComboBox::currentIndexChanged, this, &TFrmControle::PeriodoOuLinhaMudou);
+}
+
+void TFrmControle::PeriodosAoRedor(int antes, int depois)
+{
+    const QString atual = App::instance().session().Num_PerAtu;
+    const QSignalBlocker b(CbxPeriodo);
+    PreenchePeriodos(atual, CbxPeriodo, 1, antes, depois);
+    SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(atual, 1));
 }
 
 bool TFrmControle::CursoLirvane() const { return RbtLirvane && RbtLirvane->isChecked(); }

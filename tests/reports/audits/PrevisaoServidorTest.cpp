@@ -1,19 +1,10 @@
 // The monthly-fee forecast on the server, against the financial record's grid of the same instalments.
 #include "core/data/TDmOpePeriodo.h"
 #include "platform/db/DataSet.h"
+#include "reports/audits/AuditoriaFinanceira.h"
 #include "tests/reports/audits/AuditsFixture.h"
 
 #include <QDate>
-#include <array>
-
-namespace {
-
-struct Meses {
-    std::array<db::Money, 12> vencidas, aVencer;
-    int semValor = 0;
-};
-
-}  // namespace
 
 // Every student "MP". Student 10: instalment 2 due today, 3 due yesterday with its fine released; 11: instalment 2
 // written off with a fine, a bank fee and a debit; 12: instalment 2 exempt; 13 on a plan the period lacks (no
@@ -35,22 +26,10 @@ protected:
         sql("UPDATE TbMatricula SET Pla_Pgto = 5 WHERE Cod_Alu = 13");
     }
 
-    Meses previsao(const QString& periodo)
-    {
-        Meses m;
-        db::Query q(*adminConnection, "SELECT Mes, Vencidas, AVencer, SemValor FROM FnPrevisaoMensalidades(:Per, NULL)");
-        q.bind("Per", periodo).exec();
-        while (q.next()) {
-            const int i = q.value(0).asInt() - 1;
-            m.vencidas[i] = q.value(1).asMoney();
-            m.aVencer[i] = q.value(2).asMoney();
-            m.semValor += q.value(3).asInt();
-        }
-        return m;
-    }
+    auditoria::PassePrevisao previsao(const QString& periodo) { return auditoria::Previsao(*adminConnection, periodo); }
 
     // The same sums from the grid's "Valor a Receber" of every row, as the forecast once read it.
-    Meses pelaGrade(const QString& periodo)
+    auditoria::PassePrevisao pelaGrade(const QString& periodo)
     {
         const QDate hoje = QDate::fromString(um("SELECT current_date"), Qt::ISODate);
         const QDate inicio = QDate::fromString(um("SELECT Dat_PriAul FROM TbPeriodos WHERE Num_Per = '" + periodo + "'"),
@@ -60,7 +39,7 @@ protected:
         ff2->bind("NUM_PER", periodo).bind("Sgl_Uni", "CTR").bind("COD_ALU", QVariant(QMetaType::fromType<int>()));
         ff2->bind("ABERTA", 0);
         ff2->open();
-        Meses m;
+        auditoria::PassePrevisao m;
         for (ff2->first(); !ff2->eof(); ff2->next()) {
             const QVariant ven = ff2->value("Dat_Ven");
             const QDate venc = ven.isNull() ? inicio : ven.toDate();
@@ -76,26 +55,19 @@ protected:
         return m;
     }
 
-    static db::Money soma(const std::array<db::Money, 12>& a)
-    {
-        db::Money s;
-        for (const db::Money& v : a)
-            s = s + v;
-        return s;
-    }
 };
 
 TEST_F(PrevisaoServidorTest, TheMonthSumsAreTheGridsAmounts)
 {
-    const Meses servidor = previsao("2026/3");
-    const Meses grade = pelaGrade("2026/3");
+    const auditoria::PassePrevisao servidor = previsao("2026/3");
+    const auditoria::PassePrevisao grade = pelaGrade("2026/3");
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(servidor.vencidas[i], grade.vencidas[i]) << i + 1;
         EXPECT_EQ(servidor.aVencer[i], grade.aVencer[i]) << i + 1;
     }
     // Overdue: the three paid first instalments and 10's released one; to fall due: the rest, the exempt one 0.
-    EXPECT_EQ(soma(servidor.vencidas), db::Money::parse("1000.00"));
-    EXPECT_EQ(soma(servidor.aVencer), db::Money::parse("1764.50"));
+    EXPECT_EQ(servidor.totalVencidas(), db::Money::parse("1000.00"));
+    EXPECT_EQ(servidor.totalAVencer(), db::Money::parse("1764.50"));
     EXPECT_EQ(servidor.semValor, 4);
     EXPECT_EQ(grade.semValor, 4);
     // Due today is still to fall due, in this month's row.
@@ -105,8 +77,8 @@ TEST_F(PrevisaoServidorTest, TheMonthSumsAreTheGridsAmounts)
 
 TEST_F(PrevisaoServidorTest, ThePeriodsWithoutRowsAndTheCourseLinesYear)
 {
-    const Meses vazio = previsao("2031/1");
-    EXPECT_EQ(soma(vazio.vencidas) + soma(vazio.aVencer), db::Money());
+    const auditoria::PassePrevisao vazio = previsao("2031/1");
+    EXPECT_EQ(vazio.totalVencidas() + vazio.totalAVencer(), db::Money());
     // A course-line row without due date takes the enrolment date's year; another year counts nowhere.
     sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (7, 1, 9, 'V1', 'A', 'LV1')");
     sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni) VALUES "
