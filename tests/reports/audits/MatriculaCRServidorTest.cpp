@@ -1,5 +1,9 @@
 // Enrolling a student sent to a revision course, on the server.
+#include "reports/audits/TFrmCCR.h"
 #include "tests/reports/audits/AuditsFixture.h"
+
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <chrono>
 #include <future>
@@ -98,4 +102,39 @@ TEST_F(MatriculaCRServidorTest, ARaceGivesOneEnrolment)
     EXPECT_EQ(outra.get(), "O aluno já está matriculado em curso de revisão deste idioma.");
     EXPECT_EQ(revisoes(), "10 3.1 MP");
     a.close();
+}
+
+// The screen, as an ordinary user: one row per failed enrolment, the class chosen per row, the enrolment made.
+TEST_F(MatriculaCRServidorTest, TheScreenEnrolsTheChosenRow)
+{
+    sql("INSERT INTO TbNiveis (Cod_Cur, Num_Niv, Ord_Seq, Sgl_Liv, Flg_Sit, Sgl_Niv) VALUES (2, 1, 2, 'E1', 'A', 'ESP1')");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Num_VagDsp, Sgl_Uni) VALUES "
+        "('2026/3', 2, 1, 1, '24', 5, 5, 'CTR')");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Flg_Fec, Via_HE) VALUES "
+        "('2026/3', 2, 1, 1, 10, 'CTR', 'MP', 'CR', 'N')");
+    entraComo(criaUsuario("SECRET", "SENHA12", {"MitCCR"}));
+    App::instance().session().Num_PerAtu = "2026/3";
+    TFrmCCR tela;
+    ASSERT_EQ(tela.Alunos().size(), 2);  // the student twice, once per language
+    EXPECT_EQ(tela.Alunos().at(0).SGL_TUR, "ADU1.1");
+    EXPECT_FALSE(tela.PanMatCR->isEnabled());
+    tela.EscolheTurma({"2026/3", 3, 1, 2}, "REVI1.2");
+    tela.EscolheTurma({"2026/3", 3, 1, 1}, "REVI1.1");  // a second choice replaces the first
+    EXPECT_EQ(tela.GrdAlunos->item(0, 3)->text(), "REVI1.1");
+    EXPECT_EQ(tela.GrdAlunos->item(1, 3)->text(), "");
+    EXPECT_TRUE(tela.PanMatCR->isEnabled());
+    prompts.answer(ui::Answer::Yes);
+    tela.PanMatCR->click();
+    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a matrícula?"});
+    EXPECT_EQ(revisoes(), "10 3.1 MP");
+    ASSERT_EQ(tela.Alunos().size(), 1);  // the English one left the list
+    EXPECT_EQ(tela.Alunos().at(0).SGL_TUR, "ESP1.1");
+    EXPECT_FALSE(tela.PanMatCR->isEnabled());
+    // A refused enrolment shows the server's message and leaves the choice.
+    tela.EscolheTurma({"2026/3", 3, 1, 2}, "REVI1.2");
+    prompts.answer(ui::Answer::Yes);
+    tela.PanMatCR->click();
+    EXPECT_EQ(prompts.texts().last(), "A turma escolhida não é uma turma de revisão ativa do idioma neste período.");
+    EXPECT_TRUE(tela.PanMatCR->isEnabled());
+    EXPECT_EQ(revisoes(), "10 3.1 MP");
 }
