@@ -3,12 +3,12 @@
 #include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
+#include "reports/controls/PeriodosSessao.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent) : QWidget(parent)
@@ -34,13 +34,7 @@ TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* p
     connect(CbxPeriodo, &QComboBox::currentIndexChanged, this, &TFrmControle::PeriodoOuLinhaMudou);
 }
 
-void TFrmControle::PeriodosAoRedor(int antes, int depois)
-{
-    const QString atual = App::instance().session().Num_PerAtu;
-    const QSignalBlocker b(CbxPeriodo);
-    PreenchePeriodos(atual, CbxPeriodo, 1, antes, depois);
-    SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(atual, 1));
-}
+void TFrmControle::PeriodosAoRedor(int antes, int depois) { controles::PeriodosDaSessao(CbxPeriodo, antes, depois); }
 
 bool TFrmControle::CursoLirvane() const { return RbtLirvane && RbtLirvane->isChecked(); }
 
