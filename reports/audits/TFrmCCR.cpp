@@ -100,7 +100,9 @@ void TFrmCCR::PesquisaTurma()
     pesquisa.TiposCurso = 2;
     pesquisa.TravaTiposCurso = true;
     pesquisa.CodIdioma = a->Cod_Idi;
+    // The zero date as the reference: every class with a last lesson is active.
     pesquisa.FiltraData = true;
+    pesquisa.DataInicio = QDate(1899, 12, 30);
     pesquisa.Periodo = PeriodoEfetivo();
     int resposta = QDialog::Rejected;
     {

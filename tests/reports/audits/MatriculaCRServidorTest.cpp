@@ -1,4 +1,5 @@
 // Enrolling a student sent to a revision course, on the server.
+#include "core/kit/TFrmConTurma.h"
 #include "reports/audits/TFrmCCR.h"
 #include "tests/reports/audits/AuditsFixture.h"
 
@@ -119,7 +120,22 @@ TEST_F(MatriculaCRServidorTest, TheScreenEnrolsTheChosenRow)
     EXPECT_EQ(tela.Alunos().at(0).SGL_TUR, "ADU1.1");
     EXPECT_FALSE(tela.PanMatCR->isEnabled());
     tela.EscolheTurma({"2026/3", 3, 1, 2}, "REVI1.2");
-    tela.EscolheTurma({"2026/3", 3, 1, 1}, "REVI1.1");  // a second choice replaces the first
+    // The class search, limited to the row's language and the period's revision classes; its choice replaces the
+    // first one.
+    prompts.onDialog([](QDialog& d) {
+        auto& pesquisa = dynamic_cast<TFrmConTurma&>(d);
+        EXPECT_EQ(pesquisa.TiposCurso, 2);
+        EXPECT_TRUE(pesquisa.TravaTiposCurso);
+        EXPECT_EQ(pesquisa.CodIdioma, "I");
+        EXPECT_EQ(pesquisa.Periodo, "2026/3");
+        EXPECT_TRUE(pesquisa.FiltraData && pesquisa.DataInicio.isValid());
+        pesquisa.CodCur = 3;
+        pesquisa.NumNiv = 1;
+        pesquisa.NumTur = 1;
+        pesquisa.SglTur = "REVI1.1";
+        return int(QDialog::Accepted);
+    });
+    tela.BtnTurmaCR->click();
     EXPECT_EQ(tela.GrdAlunos->item(0, 3)->text(), "REVI1.1");
     EXPECT_EQ(tela.GrdAlunos->item(1, 3)->text(), "");
     EXPECT_TRUE(tela.PanMatCR->isEnabled());
