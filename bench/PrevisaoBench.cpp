@@ -54,10 +54,12 @@ base AS MATERIALIZED (
                    + CASE WHEN b.Flg_Mul = 'N' THEN 0 ELSE coalesce(b.Vlr_Mul, 0) END + coalesce(b.VlrTarCob, 0)
                    + CASE WHEN b.Flg_DebCre = 'D' THEN 1 ELSE -1 END * coalesce(b.Vlr_DebCre, 0) END AS Valor
     FROM base b
-    LEFT JOIN abertas a ON b.Cod_Bxa IS NULL AND (a.Num_Per, a.Cod_Alu, a.Cod_Cur, a.Num_Niv, a.Num_Tur, a.Pla_Pgto, a.Num_Par)
-                           = (b.Num_Per, b.Cod_Alu, b.Cod_Cur, b.Num_Niv, b.Num_Tur, b.Pla_Pgto, b.Num_Par)
-    LEFT JOIN precos pr ON b.Cod_Bxa IS NOT NULL AND (pr.Num_Per, pr.Cod_Cur, pr.Num_Niv, pr.Num_Tur, pr.Cod_Alu, pr.Pla_Pgto)
-                           = (b.Num_Per, b.Cod_Cur, b.Num_Niv, b.Num_Tur, b.Cod_Alu, b.Pla_Pgto)
+    LEFT JOIN abertas a ON b.Cod_Bxa IS NULL AND a.Num_Per = b.Num_Per AND a.Cod_Alu = b.Cod_Alu
+                       AND a.Cod_Cur = b.Cod_Cur AND a.Num_Niv = b.Num_Niv AND a.Num_Tur = b.Num_Tur
+                       AND a.Pla_Pgto = b.Pla_Pgto AND a.Num_Par = b.Num_Par
+    LEFT JOIN precos pr ON b.Cod_Bxa IS NOT NULL AND pr.Num_Per = b.Num_Per AND pr.Cod_Cur = b.Cod_Cur
+                       AND pr.Num_Niv = b.Num_Niv AND pr.Num_Tur = b.Num_Tur AND pr.Cod_Alu = b.Cod_Alu
+                       AND pr.Pla_Pgto = b.Pla_Pgto
 )
 SELECT p.Num_Per, m.Mes,
        coalesce(sum(v.Valor) FILTER (WHERE v.Venc < current_date), 0),
