@@ -2,11 +2,19 @@
 
 // What every benchmark on the server shares: the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD), the default repetitions, and the clean-up of the database and login it made.
+#include "bench/GeradorFilial.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/server/DatabaseBuilder.h"
 
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,48 @@ inline std::vector<char*> comPadroes(int argc, char** argv, int vezes = 15)
     args.insert(args.end(), argv + 1, argv + argc);
     args.push_back(nullptr);
     return args;
+}
+
+// Google Benchmark set up with the defaults above; false (after saying so) when no server is named.
+inline bool inicia(int argc, char** argv)
+{
+    std::vector<char*> args = comPadroes(argc, argv);
+    int nArgs = int(args.size()) - 1;
+    benchmark::Initialize(&nArgs, args.data());
+    if (!qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT"))
+        return true;
+    std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    return false;
+}
+
+// Every row of a statement as its values joined by blanks: what two sides of a bench compare.
+inline QStringList linhas(db::Connection& c, const QString& sql)
+{
+    QSqlQuery q(c.handle());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw db::DbError(q.lastError().text());
+    QStringList out;
+    while (q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.record().count(); ++i)
+            campos << q.value(i).toString();
+        out << campos.join(' ');
+    }
+    return out;
+}
+
+// A new database of the schema on the server with the generated branch of the seed, opened on `c`; the seconds it
+// took.
+inline double abreFilialGerada(db::Connection& c, const QString& banco, int semente)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    server::DatabaseBuilder().create(servidor("postgres"), banco, false);
+    c.open(servidor(banco));
+    GeradorFilial::gera(c, semente);
+    c.execute("ANALYZE");
+    return relogio.elapsed() / 1000.0;
 }
 
 // Drops the benchmark's database and the login it made; a failure leaves them for the throw-away server.

@@ -14,9 +14,6 @@
 #include "platform/server/DatabaseBuilder.h"
 
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -24,6 +21,7 @@
 
 namespace {
 
+using bancada::linhas;
 using bancada::servidor;
 
 // A branch of `anos` years ending in 2026, three terms a year: courses 1 and 2 (regular, 6 and 4 levels) and 3
@@ -117,22 +115,6 @@ SELECT f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par,
 
 const char* kFuncao = "SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, VlrPar, VlrInt "
                       "FROM SpCalculaParcelas(NULL, 1)";
-
-QStringList linhas(db::Connection& c, const char* sql)
-{
-    QSqlQuery q(c.handle());
-    q.setForwardOnly(true);
-    if (!q.exec(QString::fromUtf8(sql)))
-        throw db::DbError(q.lastError().text());
-    QStringList out;
-    while (q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.record().count(); ++i)
-            campos << q.value(i).toString();
-        out << campos.join(' ');
-    }
-    return out;
-}
 
 void registra(const char* nome, db::Connection& c, const char* sql)
 {

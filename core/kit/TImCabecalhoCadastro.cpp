@@ -21,7 +21,7 @@ report::Band& TImCabecalhoCadastro::adiciona(report::Report& rpt) const
     report::Band& band = rpt.pageHeader(linha ? 27 : 25);
     band.text({0, 0, 22, 6}, marca).bold().size(12);
     band.text({22, 0, 4, 6}, "-").bold().size(12);
-    band.text({26, 0, 40, 6}, "Marvesta").bold().size(12);
+    band.text({26, 0, 40, 6}, produto).bold().size(12);
     band.expr({w - 50, 0, 50, 5}, [](const report::Context& c) {
         return "Página : " + QString::number(c.pageNumber());
     }).alignRight();

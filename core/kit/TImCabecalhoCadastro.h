@@ -15,6 +15,8 @@ struct TImCabecalhoCadastro {
     QString marca = QStringLiteral(" PELX ");
     // A rule under the header, for the reports that draw one.
     bool linha = false;
+    // The product after the brand; the loss report prints " RAD-EZE ".
+    QString produto = QStringLiteral("Marvesta");
 
     // Reads the server's clock (throws db::DbError when it cannot); the branch is read when the report renders.
     report::Band& adiciona(report::Report& rpt) const;

@@ -152,6 +152,7 @@ const std::vector<ItemMenu>& menuPrincipal()
                 {"MitCCA", "CCA - CONT. DE CAPTAÇÃO DE ALUNOS", 0, {
                     {"MitCapAlu", "CAPTAÇÃO DE ALUNOS", 0},
                     {"MitMatFxaRem", "MATRÍCULAS POR FAIXAS DE REMUNERAÇÃO", 0},
+                    {"MitPdaAluPer", "PERDA DE ALUNOS ENTRE PERÍODOS", 0},
                 }},
                 {"MitCLV", "CLV - CONT. DE ANDAMENTO LIRVANE", 0},
                 {"MitCAV", "CAV - CONT. DE ALUNOS POR VENCIMENTOS", 0},

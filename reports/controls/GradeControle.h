@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QStringList>
+#include <QTableWidget>
 
-class QTableWidget;
 class QWidget;
 
 namespace controles {
@@ -15,5 +16,16 @@ void PreencheLinha(QTableWidget* grade, int linha, const QStringList& textos);
 
 // A date of a list: dd/mm/yyyy, empty when there is none.
 QString DataCurta(const QDate& d);
+// A list of students (anything with Cod_Alu and Nom_Alu) as code and name rows, the first one current.
+template <class Aluno>
+void PreencheAlunos(QTableWidget* grade, const QList<Aluno>& alunos)
+{
+    grade->setRowCount(static_cast<int>(alunos.size()));
+    for (int i = 0; i < alunos.size(); ++i)
+        PreencheLinha(grade, i, {QString::number(alunos.at(i).Cod_Alu), alunos.at(i).Nom_Alu});
+    grade->resizeColumnsToContents();
+    if (!alunos.isEmpty())
+        grade->setCurrentCell(0, 0);
+}
 
 }  // namespace controles

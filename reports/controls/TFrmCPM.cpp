@@ -50,12 +50,7 @@ void TFrmCPM::Recarrega()
     }
     {
         const QSignalBlocker b(GrdAlunos);
-        GrdAlunos->setRowCount(static_cast<int>(alunos_.size()));
-        for (int i = 0; i < alunos_.size(); ++i)
-            controles::PreencheLinha(GrdAlunos, i, {QString::number(alunos_.at(i).Cod_Alu), alunos_.at(i).Nom_Alu});
-        GrdAlunos->resizeColumnsToContents();
-        if (!alunos_.isEmpty())
-            GrdAlunos->setCurrentCell(0, 0);
+        controles::PreencheAlunos(GrdAlunos, alunos_);
     }
     LblQtde->setText(QString::number(alunos_.size()));
     AlunoAtual(alunos_.isEmpty() ? -1 : 0);

@@ -11,6 +11,7 @@
 #include "core/session/SessionState.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "reports/controls/PeriodosSessao.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace controles {
@@ -163,14 +163,11 @@ TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* p
         connect(RbtRegular, &QRadioButton::toggled, this, &TFrmControle::PeriodoOuLinhaMudou);
     }
     Topo->addStretch();
-    const QString atual = App::instance().session().Num_PerAtu;
-    {
-        const QSignalBlocker b(CbxPeriodo);
-        PreenchePeriodos(atual, CbxPeriodo, 1, 3, 3);
-        SelecionaItemCombo(CbxPeriodo, ConvertePeriodo(atual, 1));
-    }
+    PeriodosAoRedor(3, 3);
     connect(CbxPeriodo, &QComboBox::currentIndexChanged, this, &TFrmControle::PeriodoOuLinhaMudou);
 }
+
+void TFrmControle::PeriodosAoRedor(int antes, int depois) { controles::PeriodosDaSessao(CbxPeriodo, antes, depois); }
 
 bool TFrmControle::CursoLirvane() const { return RbtLirvane && RbtLirvane->isChecked(); }
 

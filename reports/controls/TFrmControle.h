@@ -76,6 +76,9 @@ public:
 
 protected:
     TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* parent);
+    // Fills the combo again around the session's period (up to `antes` earlier and `depois` later ones, as
+    // PreenchePeriodos counts them) and selects the current period; reads nothing.
+    void PeriodosAoRedor(int antes, int depois);
     // The derived screen calls it at the end of its constructor: the one read of the set-up.
     void Inicia();
     // The usual layout: the period line, the master list beside its detail (widths 1 to `pesoDetalhe`), the

@@ -4,6 +4,7 @@
 // open bulletin: what a receipt is booked on.
 #include "tests/cashdesk/CaixaFixture.h"
 
+#include <future>
 #include <vector>
 
 
@@ -120,6 +121,21 @@ protected:
         } catch (const db::DbError& e) {
             return "erro: " + mensagem(e);
         }
+    }
+
+    // A receipt booked at the same time on a connection of its own (the cashier's by default), on another thread:
+    // recebeEm's answer once it ends.
+    std::future<QString> recebeEmParalelo(const std::vector<Linha>& linhas, const db::ConnectParams& params,
+                                          int codUsu, int numBcx = 900)
+    {
+        const QString mens = lista(linhas);
+        return std::async(std::launch::async, [params, mens, codUsu, numBcx] {
+            db::Connection c(QStringLiteral("recebimento_paralelo"));
+            c.open(params);
+            const QString r = recebeEm(c, codUsu, numBcx, mens);
+            c.close();
+            return r;
+        });
     }
 
     // What a receipt may write, counted: settled instalments, movements, documents, items, cheques, fees paid,

@@ -152,15 +152,7 @@ TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)
     primeiro.begin();
     ASSERT_FALSE(recebe({Linha{10, 1}, Linha{10, 2}}).startsWith("erro"));
     // The second cashier waits on the locked instalments and is refused once the first commits.
-    const db::ConnectParams params = database->as(outro, CodificaSenha("cx2"));
-    const QString mens = lista({Linha{10, 2}});
-    std::future<QString> segundo = std::async(std::launch::async, [params, mens, codOutro] {
-        db::Connection c(QStringLiteral("segundo_caixa"));
-        c.open(params);
-        const QString r = recebeEm(c, codOutro, 901, mens);
-        c.close();
-        return r;
-    });
+    std::future<QString> segundo = recebeEmParalelo({Linha{10, 2}}, database->as(outro, CodificaSenha("cx2")), codOutro, 901);
     EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     primeiro.commit();
     EXPECT_EQ(segundo.get(),

@@ -53,16 +53,7 @@ TEST_F(FechaContraRecebimentoTest, TheCloseFirstMakesTheReceiptRefuse)
     c.open(database->as(fechador, CodificaSenha("SENHA12")));
     c.begin();
     ASSERT_EQ(fecha(c), "");
-    const db::ConnectParams params = comoCaixa();
-    const QString mens = lista({Linha{10, 1}});
-    const int codUsu = codCaixa;
-    std::future<QString> recebimento = std::async(std::launch::async, [params, mens, codUsu] {
-        db::Connection cx(QStringLiteral("caixa2"));
-        cx.open(params);
-        const QString r = recebeEm(cx, codUsu, 900, mens);
-        cx.close();
-        return r;
-    });
+    std::future<QString> recebimento = recebeEmParalelo({Linha{10, 1}}, comoCaixa(), codCaixa);
     EXPECT_EQ(recebimento.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     c.commit();
     EXPECT_TRUE(recebimento.get().startsWith("erro"));

@@ -70,12 +70,12 @@ TEST_F(FechamentoServidorTest, ABalanceIsNotCountedTwiceAndNoConversionWritesNoD
     EXPECT_EQ(estado(), "1Ftrue 2Ftrue");
 }
 
-TEST_F(FechamentoServidorTest, ClosingIsTheRecordScreensAndNeedsAStudent)
+TEST_F(FechamentoServidorTest, ClosingIsTheRecordScreensAndWithoutAStudentTheAudits)
 {
     db::Connection& semDireito = usuario({"MitDebCrePer"}, "SEMEXC");
     EXPECT_EQ(chama(semDireito, fecha(true)), "Usuário sem direito de fechar a FF.");
     db::Connection& c = usuario({"MitExcFF"});
-    EXPECT_EQ(chama(c, fecha(true, "NULL")), "O fechamento das FFs sem aluno é feito pela auditoria de finanças.");
+    EXPECT_EQ(chama(c, fecha(true, "NULL")), "Usuário sem direito de fechar as FFs do período.");
     EXPECT_EQ(estado(), "1Afalse 2Afalse");
     EXPECT_EQ(debitos(), "-");
     // The closer without the debit register's right still gets his conversion.

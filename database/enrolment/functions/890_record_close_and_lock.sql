@@ -35,13 +35,52 @@ AS $$
     SELECT split_part(pNumPer, '/', 2) || '/' || split_part(pNumPer, '/', 1)
 $$;
 
+-- The financial audit's group close: every open record (own branch, not from the history) of the students the
+-- audit lists in group pTipo ('D', 'S', 'O') under "Existentes no Período" becomes "F" at the transaction's
+-- time, with no conversion into debits. The open instalments are locked first, in the receipt's key order, then
+-- the enrolments, as the student's close does, so a receipt running at the same moment either pays first (its
+-- instalment stays paid, the record is closed) or finds the record closed. An empty group closes nothing.
+CREATE OR REPLACE FUNCTION dbo.FnFechaFFGrupo(pNumPer varchar, pTipo varchar)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vAlunos integer[];
+BEGIN
+    PERFORM ExigeDireito('MitApgFF', 'Usuário sem direito de fechar as FFs do período.');
+    IF pTipo IS NULL OR pTipo NOT IN ('D', 'S', 'O') THEN
+        RAISE EXCEPTION 'Grupo de alunos desconhecido.' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF pNumPer = (SELECT p.sNumPerLV FROM TbParametros p LIMIT 1) THEN
+        RAISE EXCEPTION 'As FFs do Curso Lirvane não são fechadas por grupo.' USING ERRCODE = 'P0001';
+    END IF;
+    SELECT coalesce(array_agg(g.Cod_Alu), '{}') INTO vAlunos FROM FnGrupoAudFin(pNumPer, pTipo, 0, NULL, NULL, false) g;
+    PERFORM 1 FROM TbFF f
+      JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Alu = f.Cod_Alu AND m.Cod_Cur = f.Cod_Cur
+                        AND m.Num_Niv = f.Num_Niv AND m.Num_Tur = f.Num_Tur
+     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = ANY (vAlunos) AND f.Cod_Bxa IS NULL AND m.Flg_FF = 'A'
+       AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria()
+     ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par
+       FOR UPDATE OF f;
+    PERFORM 1 FROM TbMatricula m
+     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = ANY (vAlunos) AND m.Flg_FF = 'A'
+       AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria()
+     ORDER BY m.Num_Per, m.Cod_Cur, m.Num_Niv, m.Num_Tur, m.Cod_Alu
+       FOR UPDATE;
+    UPDATE TbMatricula m SET Flg_FF = 'F', Dat_FecFF = localtimestamp(0)
+     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = ANY (vAlunos) AND m.Flg_FF = 'A'
+       AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria();
+END
+$$;
+
 -- Closes the student's record of the period (or of one course and level): his open enrolments there become
 -- "F" at the transaction's time. The open instalments are locked first, in the receipt's key order, then the
 -- enrolments, so a close never deadlocks with a receipt: a receipt that got there first has paid its
 -- instalments (they are not converted), one that comes later finds the record closed. With pConverte the
 -- amount still due per course and level (value - discount + fine + bank fee; a carried balance stays in
 -- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00. Without a
--- student (the audit's group close) it is refused. pRB and pTipo are accepted and ignored.
+-- student it is the financial audit's group close (FnFechaFFGrupo). pRB is accepted and ignored.
 DROP FUNCTION IF EXISTS dbo.SpFechaFF(varchar, integer, integer, varchar, varchar, integer, boolean);
 CREATE FUNCTION dbo.SpFechaFF(pNumPer varchar, pCodCur integer, pNumNiv integer, pRB varchar, pTipo varchar,
                               pCodAlu integer, pConverte boolean DEFAULT false)
@@ -56,7 +95,10 @@ DECLARE
 BEGIN
     PERFORM ExigeUsuarioAtivo();
     IF pCodAlu IS NULL THEN
-        RAISE EXCEPTION 'O fechamento das FFs sem aluno é feito pela auditoria de finanças.' USING ERRCODE = 'P0001';
+        PERFORM FnFechaFFGrupo(pNumPer, pTipo);
+        Erro := 0;
+        RETURN NEXT;
+        RETURN;
     END IF;
     PERFORM ExigeDireito('MitExcFF', 'Usuário sem direito de fechar a FF.');
     PERFORM 1 FROM TbFF f
@@ -192,6 +234,7 @@ END
 $$;
 
 REVOKE EXECUTE ON FUNCTION dbo.FnPeriodoExibido(varchar) FROM PUBLIC;
+REVOKE EXECUTE ON FUNCTION dbo.FnFechaFFGrupo(varchar, varchar) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dbo.FnPeriodoExibido(varchar) TO "Usuarios";
 GRANT EXECUTE ON FUNCTION dbo.SpAlternaFlagFF(varchar, integer, integer, integer, integer, integer, integer, varchar)
     TO "Usuarios";
