@@ -1,9 +1,18 @@
+#include "core/kit/TFrmDigFaltas.h"
+#include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "reports/lists/RelatoriosZIZOV.h"
+#include "reports/lists/TFrmRelZIZOV.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 #include "tests/support/Recusa.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using testsupport::recusa;
 
@@ -111,8 +120,8 @@ TEST_F(ZIZOVTest, TheBalanceSumsTheDesksWriteOffsPerPeriodAndLanguage)
         "('2026/3', 2, 2, 1, 1, 1, 1, 1, 33.33)");
     sql("INSERT INTO TbRelZIZOVBalanco (Sgl_Uni, Num_Per, Cod_Idi, Vlr_Tot) VALUES ('CTR', '2026/2', 'I', 9)");
 
-    for (const QString& ano : {"1000", "abc", "10000", " "})
-        EXPECT_FALSE(listas::AnoBalanco(ano).has_value()) << ano.toStdString();
+    for (const char* ano : {"1000", "abc", "10000", " "})
+        EXPECT_FALSE(listas::AnoBalanco(ano).has_value()) << ano;
     listas::GeraRelZIZOVBal(zizov(), 1000);  // the server refuses it as well
     EXPECT_EQ(linhas("SELECT count(*) FROM TbRelZIZOVBalanco"), "1");
 
@@ -128,4 +137,112 @@ TEST_F(ZIZOVTest, TheBalanceSumsTheDesksWriteOffsPerPeriodAndLanguage)
     EXPECT_FALSE(b.totais[0][1].has_value());  // no revenue: blank
     EXPECT_FALSE(b.totais[2][0].has_value());
     EXPECT_TRUE(listas::QryConsRelZIZOVBal(zizov(), "").vazio);
+}
+
+// The screens, as a user holding the reports' right: the list written at show, the attendance of the current
+// student, the absence dialog's results and the balance panels.
+class ZIZOVTelasTest : public ZIZOVTest {
+protected:
+    void SetUp() override
+    {
+        ZIZOVTest::SetUp();
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+            "('2026/2', '2026-08-01', '2026-11-30')");
+        entraComo(criaUsuario("ZIZTELA", "SENHA12", {"MitEmiZizov"}));
+        App::instance().session().Num_PerAtu = "2026/1";
+    }
+};
+
+TEST_F(ZIZOVTelasTest, TheCompanyPaidListAndItsAbsenceCount)
+{
+    TFrmConsRelZIZOVPgtSX f;
+    EXPECT_EQ(f.CbxNumPer->currentText().trimmed(), "1/2026");
+    EXPECT_EQ(f.CbxNumPer->count(), 2);  // the current period and the later ones
+    ASSERT_EQ(f.GrdLista->rowCount(), 1);
+    EXPECT_EQ(f.GrdLista->item(0, 1)->text(), "ANA SOUZA");
+    EXPECT_EQ(f.GrdLista->item(0, 4)->text(), "2");
+    EXPECT_EQ(f.GrdLista->item(0, 10)->text(), "APROVADO");
+    ASSERT_EQ(f.GrdFrequencia->rowCount(), 3);
+    EXPECT_EQ(f.GrdFrequencia->item(1, 1)->checkState(), Qt::Checked);
+    EXPECT_EQ(f.GrdFrequencia->item(2, 1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(f.BtnImprimir->isEnabled());
+
+    for (const auto& [digitado, aceito, mostrado] : std::initializer_list<std::tuple<QString, bool, QString>>{
+             {"4", true, "4"}, {"9", false, "4"}, {"-1", true, ""}, {"0", true, "0"}}) {
+        prompts.onDialog([&, d = digitado, a = aceito](QDialog& dlg) {
+            auto& faltas = dynamic_cast<TFrmDigFaltas&>(dlg);
+            faltas.EdtNumFal->setText(d);
+            return int(a ? QDialog::Accepted : QDialog::Rejected);
+        });
+        f.AlteraFaltas();
+        EXPECT_EQ(f.GrdLista->item(0, 4)->text(), mostrado) << digitado.toStdString();
+        EXPECT_EQ(f.GrdLista->currentRow(), 0);
+    }
+    EXPECT_TRUE(prompts.texts().isEmpty());
+
+    const std::optional<report::PageModel> m = f.ModeloImpressao();
+    ASSERT_TRUE(m.has_value());
+    const QStringList t = m->pages.at(0).texts();
+    EXPECT_TRUE(t.contains(u"RELATÓRIO DE FREQUÊNCIA E NOTAS - ALUNOS ZIZOV - PAGOS PELO ZIZOV"));
+    EXPECT_EQ(t.count("Faltou"), 2);
+    EXPECT_EQ(t.count("Compareceu"), 1);
+
+    f.CbxNumPer->setCurrentIndex(1);  // 2026/2: nothing authorised
+    EXPECT_EQ(f.GrdLista->rowCount(), 0);
+    EXPECT_FALSE(f.BtnImprimir->isEnabled());
+}
+
+TEST_F(ZIZOVTelasTest, TheStudentPaidListReadsAgainOnAPeriodChange)
+{
+    TFrmConsRelZIZOVPgtAlu f;
+    ASSERT_EQ(f.GrdLista->rowCount(), 1);
+    EXPECT_EQ(f.GrdLista->item(0, 1)->text(), "BETO LIMA");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni, Num_MaxVag, Num_VagDsp) "
+        "VALUES ('2026/2', 1, 1, 1, '24', 'CTR', 30, 30)");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) VALUES "
+        "('2026/2', 1, 1, 1, 3, 'CTR', 'MP', 'N')");
+    sql("INSERT INTO TbZizovAM (Num_Per, Cod_AM, Cod_Cur, Num_Niv, Sgl_Uni, Cod_Alu, Flg_Pgt) VALUES "
+        "('2026/2', 1, 1, 1, 'CTR', 3, 'A')");
+    f.CbxNumPer->setCurrentIndex(1);
+    ASSERT_EQ(f.GrdLista->rowCount(), 1);
+    EXPECT_EQ(f.GrdLista->item(0, 1)->text(), "CAIO");
+    EXPECT_TRUE(f.ModeloImpressao()->pages.at(0).texts().contains("CAIO"));
+}
+
+TEST_F(ZIZOVTelasTest, TheBalancePanels)
+{
+    TFrmConsZIZOVBal f;
+    EXPECT_FALSE(f.BtnImprimir->isEnabled());
+    for (const char* ano : {"abc", "1000"}) {
+        f.EdtAno->setText(ano);
+        f.BtnConfPMC->click();
+    }
+    EXPECT_EQ(prompts.texts(), QStringList{"Ano inválido."});
+    EXPECT_EQ(linhas("SELECT count(*) FROM TbRelZIZOVBalanco"), "0");
+
+    f.EdtAno->setText("2026");
+    f.BtnConfPMC->click();
+    EXPECT_EQ(f.PanTot[0][0]->text(), "100,10 ");
+    EXPECT_EQ(f.PanTot[0][1]->text(), " ");
+    EXPECT_EQ(f.PanTot[1][0]->text(), " ");
+    EXPECT_FALSE(f.EdtDatUltAtz->text().isEmpty());
+    EXPECT_TRUE(f.BtnImprimir->isEnabled());
+    const QStringList t = f.ModeloImpressao()->pages.at(0).texts();
+    EXPECT_TRUE(t.contains("100,10")) << t.join('#').toStdString();
+    EXPECT_TRUE(t.contains(u"Total Português"));
+}
+
+TEST_F(ZIZOVTelasTest, TheHubOpensEachReport)
+{
+    TFrmEmiRelZIZOV hub;
+    QStringList abertas;
+    prompts.onDialog([&](QDialog& d) {
+        abertas << d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    for (QPushButton* b : {hub.BtnPgtSX, hub.BtnPgtAlu, hub.BtnBalanco})
+        b->click();
+    EXPECT_EQ(abertas, (QStringList{u"RELATÓRIO DE FREQUÊNCIA E NOTAS - ALUNOS ZIZOV - PAGOS PELO ZIZOV"_qs,
+                                    u"RELATÓRIO DE FREQUÊNCIA E NOTAS - ALUNOS ZIZOV - PAGOS PELO ALUNO"_qs,
+                                    u"RELATÓRIO ZIZOV PARA BALANCO"_qs}));
 }
