@@ -29,14 +29,18 @@ TFrmCAA::TFrmCAA(QWidget* parent)
     : TFrmControle(QStringLiteral("CAA - CONTROLE DE ALUNOS SUJEITOS A ACOMPANHAMENTO"), true, parent)
 {
     SpeAno = listas::SpinAno(this, Topo, QStringLiteral("Matriculados em"));
-    RbtTurmaAlu = new QRadioButton(QStringLiteral("Turma/Nível e aluno"), this);
+    auto* ordenacao = new QWidget(this);
+    RbtTurmaAlu = new QRadioButton(QStringLiteral("Turma/Nível e aluno"), ordenacao);
     RbtTurmaAlu->setObjectName(QStringLiteral("RbtTurmaAlu"));
     RbtTurmaAlu->setChecked(true);
-    RbtProfessor = new QRadioButton(QStringLiteral("Professor"), this);
+    RbtProfessor = new QRadioButton(QStringLiteral("Professor"), ordenacao);
     RbtProfessor->setObjectName(QStringLiteral("RbtProfessor"));
+    auto* radios = new QHBoxLayout(ordenacao);
+    radios->setContentsMargins(0, 0, 0, 0);
+    radios->addWidget(RbtTurmaAlu);
+    radios->addWidget(RbtProfessor);
     auto* ordem = new QHBoxLayout;
-    ordem->addWidget(RbtTurmaAlu);
-    ordem->addWidget(RbtProfessor);
+    ordem->addWidget(ordenacao);
     ordem->addStretch();
     ordem->addWidget(new QLabel(QStringLiteral("Duplo-Clique nos campos \"Resultado do Contato\" ou \"Parecer do "
                                                "Professor\", permite sua digitação."),

@@ -121,6 +121,8 @@ TEST_F(ControleCAATest, TheScreenEditsTheTwoTextsAndReturnsToTheRow)
     f.SpeAno->setValue(2025);
     ASSERT_EQ(f.wwDbgMatCAA->rowCount(), 1);
     EXPECT_EQ(f.wwDbgMatCAA->item(0, 0)->text(), "LV1");
-    f.RbtProfessor->setChecked(true);
-    EXPECT_EQ(f.wwDbgMatCAA->item(0, 10)->text(), "ZECA");
+    sql("UPDATE TbMatricula SET Flg_CAA = 'N' WHERE Num_Per = '9999/9'");
+    f.RbtProfessor->setChecked(true);  // read again, in the course line still
+    EXPECT_TRUE(f.RbtLirvane->isChecked());
+    EXPECT_EQ(f.wwDbgMatCAA->rowCount(), 0);
 }
