@@ -117,6 +117,15 @@ std::optional<QDate> DataDoFiltro(const QString& texto)
     return d;
 }
 
+std::optional<std::pair<QDate, QDate>> IntervaloDoFiltro(const QString& inicio, const QString& fim)
+{
+    const std::optional<QDate> i = DataDoFiltro(inicio);
+    const std::optional<QDate> f = i ? DataDoFiltro(fim) : std::nullopt;
+    if (!f)
+        return std::nullopt;
+    return std::pair{*i, *f};
+}
+
 QList<LinhaFTM> QryAudFTM(db::Connection& c, const QString& numPer, const QDate& inicio, const QDate& fim,
                           bool cronologica)
 {

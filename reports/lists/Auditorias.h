@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 namespace db {
 class Connection;
@@ -16,6 +17,8 @@ namespace listas {
 // A date filter as typed: nothing to read yet (an incomplete date), or the date, invalid when the field is empty.
 // A complete text that is no date gives "Data inválida." and nothing to read.
 std::optional<QDate> DataDoFiltro(const QString& texto);
+// Both dates of an interval filter, as DataDoFiltro reads each; nothing to read unless both may be read.
+std::optional<std::pair<QDate, QDate>> IntervaloDoFiltro(const QString& inicio, const QString& fim);
 
 struct LinhaFTM {
     int Cod_Alu = 0;

@@ -97,15 +97,14 @@ TFrmAudTM::TFrmAudTM(QWidget* parent)
 
 void TFrmAudTM::Recarrega()
 {
-    const std::optional<QDate> inicio = listas::DataDoFiltro(EdtDatIni->text());
-    const std::optional<QDate> fim = inicio ? listas::DataDoFiltro(EdtDatFim->text()) : std::nullopt;
-    if (!inicio || !fim)
+    const auto intervalo = listas::IntervaloDoFiltro(EdtDatIni->text(), EdtDatFim->text());
+    if (!intervalo)
         return;
     int qtdMT = 0;
     try {
         const ui::WaitCursor espera;
         db::Connection& c = App::instance().DtbRADEZE();
-        linhas_ = listas::QryAudFTM(c, PeriodoEfetivo(), *inicio, *fim, RbtOrdCrono->isChecked());
+        linhas_ = listas::QryAudFTM(c, PeriodoEfetivo(), intervalo->first, intervalo->second, RbtOrdCrono->isChecked());
         qtdMT = listas::QryQtdMT(c, PeriodoEfetivo());
     } catch (const db::DbError& e) {
         linhas_.clear();
