@@ -156,6 +156,15 @@ QList<AlunoLista> QryExAlunos(db::Connection& c, const QString& numPer, const QS
     return LeLista(q);
 }
 
+bool PodeReceberCartaReuniao(db::Connection& c, int codAlu, const QString& numPer)
+{
+    db::Query q(c, QStringLiteral("SELECT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = :Cod_Alu "
+                                  "AND A.Flg_Res IS DISTINCT FROM 'A') AND NOT EXISTS (SELECT 1 FROM TbMatricula M "
+                                  "WHERE M.Cod_Alu = :Cod_Alu AND M.Num_Per < :Num_Per)"));
+    q.bind("Cod_Alu", codAlu).bind("Num_Per", numPer).exec();
+    return q.next() && q.value(0).asInt() != 0;
+}
+
 QList<QPair<QString, QString>> QryTurmasAlu(db::Connection& c, const QString& numPer, int codAlu)
 {
     db::Query q(c, QString::fromLatin1(kSqlTurmas).arg(controles::SqlSiglaTurma("M", "N")));

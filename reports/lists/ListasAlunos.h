@@ -33,6 +33,9 @@ QList<AlunoLista> QryNovosAlunos(db::Connection& c, const QString& numPer);
 // The students enrolled before the previous period and neither in it nor in the base period, whose latest period
 // before was not all transfers; Num_Per is that latest period (QryExAlunos).
 QList<AlunoLista> QryExAlunos(db::Connection& c, const QString& numPer, const QString& numPerAnt);
+// Whether the parents' meeting letter may go to the student: someone else is responsible for him and he has no
+// enrolment in a period before the one given (QryDadosAluno, QryVerificaHEAnt).
+bool PodeReceberCartaReuniao(db::Connection& c, int codAlu, const QString& numPer);
 // The student's classes of the period with their status (QryTurmasAlu).
 QList<QPair<QString, QString>> QryTurmasAlu(db::Connection& c, const QString& numPer, int codAlu);
 

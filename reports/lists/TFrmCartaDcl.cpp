@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,14 +106,17 @@ TFrmCartaDcl::TFrmCartaDcl(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("EMITIR CARTAS / DECLARAÇÕES PADRONIZADAS"));
-    auto* layout = new QVBoxLayout(this);
+    // The period's letters, the longest group, on the right; the other groups on the left.
+    auto* esquerda = new QVBoxLayout;
+    auto* direita = new QVBoxLayout;
     QGroupBox* grupo = nullptr;
     QVBoxLayout* grupoLayout = nullptr;
     for (const Carta& c : kCartas) {
         if (!grupo || grupo->title() != QString::fromUtf8(c.grupo)) {
             grupo = new QGroupBox(QString::fromUtf8(c.grupo), this);
             grupoLayout = new QVBoxLayout(grupo);
-            layout->addWidget(grupo);
+            (QString::fromUtf8(c.grupo) == QStringLiteral("Cartas Referentes a Operar Período") ? direita : esquerda)
+                ->addWidget(grupo);
         }
         auto* radio = new QRadioButton(QString::fromUtf8(c.titulo), grupo);
         radio->setObjectName(QStringLiteral("RbtTipo%1").arg(c.tipo));
@@ -127,19 +131,29 @@ TFrmCartaDcl::TFrmCartaDcl(QWidget* parent) : QWidget(parent)
             BtnConf->setEnabled(true);
         });
     }
+    esquerda->addStretch();
+    direita->addStretch();
+    auto* colunas = new QHBoxLayout;
+    colunas->addLayout(esquerda);
+    colunas->addLayout(direita);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(colunas);
     auto* notas = new QGridLayout;
     notas->addWidget(new QLabel(QStringLiteral("Etiquetas de endereçamento :"), this), 0, 0);
-    notas->addWidget(new QLabel(QStringLiteral("O sistema dispensa o uso de etiquetas de endereçamento, pois os dados "
-                                               "do destinatário são impressos na própria carta. Basta usar envelopes "
-                                               "com janela.\nImprima, de preferência, em papel tamanho 'A4'."),
-                                this),
+    const auto nota = [this](const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setWordWrap(true);
+        return l;
+    };
+    notas->addWidget(nota(QStringLiteral("O sistema dispensa o uso de etiquetas de endereçamento, pois os dados do "
+                                         "destinatário são impressos na própria carta. Basta usar envelopes com "
+                                         "janela.\nImprima, de preferência, em papel tamanho 'A4'.")),
                      0, 1);
     notas->addWidget(new QLabel(QStringLiteral("Papel : "), this), 1, 0);
     notas->addWidget(new QLabel(QStringLiteral("Cartas personalizadas :"), this), 2, 0);
-    notas->addWidget(new QLabel(QStringLiteral("Você pode prepará-las no MS-Word e associá-las aos dados do sistema "
-                                               "através da ferramenta MS-Query (veja as instruções no Guia de "
-                                               "Operação do Marvesta)."),
-                                this),
+    notas->addWidget(nota(QStringLiteral("Você pode prepará-las no MS-Word e associá-las aos dados do sistema através "
+                                         "da ferramenta MS-Query (veja as instruções no Guia de Operação do "
+                                         "Marvesta).")),
                      2, 1);
     layout->addLayout(notas);
     BtnConf = new QPushButton(QStringLiteral("&CONFIRMA"), this);

@@ -1,6 +1,7 @@
 #include "reports/lists/TFrmListasAlunos.h"
 
 #include "core/data/Periodos.h"
+#include "core/data/ServicoCartas.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/App.h"
@@ -9,6 +10,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/controls/GradeControle.h"
 
@@ -140,7 +142,7 @@ TFrmListaAlunos::TFrmListaAlunos(const QString& titulo, bool comLinhaCurso, cons
     layout->addLayout(meio, 1);
     layout->addLayout(base);
     resize(1100, 600);
-    connect(GrdAlunos, &QTableWidget::currentCellChanged, this, [this](int linha) { AlunoAtual(linha); });
+    connect(GrdAlunos, &QTableWidget::currentCellChanged, this, [this](int linha) { MostraTurmas(linha); });
     connect(BtnImprimir, &QPushButton::clicked, this, [this] {
         if (const std::optional<report::PageModel> m = ModeloImpressao())
             report::printWithDialog(*m, this);
@@ -163,12 +165,18 @@ void TFrmListaAlunos::Recarrega()
     GrdAlunos->resizeColumnsToContents();
     if (!alunos_.isEmpty())
         GrdAlunos->setCurrentCell(0, 0);
-    AlunoAtual(alunos_.isEmpty() ? -1 : 0);
+    MostraTurmas(alunos_.isEmpty() ? -1 : 0);
     LbQtdReg->setText(QString::number(alunos_.size()));
     BtnImprimir->setEnabled(!alunos_.isEmpty());
 }
 
-void TFrmListaAlunos::AlunoAtual(int linha)
+int TFrmListaAlunos::AlunoAtual() const
+{
+    const int linha = GrdAlunos->currentRow();
+    return linha >= 0 && linha < alunos_.size() ? alunos_.at(linha).Cod_Alu : 0;
+}
+
+void TFrmListaAlunos::MostraTurmas(int linha)
 {
     QList<QPair<QString, QString>> turmas;
     if (linha >= 0 && linha < alunos_.size()) {
@@ -182,6 +190,7 @@ void TFrmListaAlunos::AlunoAtual(int linha)
     GrdTurmas->setRowCount(static_cast<int>(turmas.size()));
     for (int i = 0; i < turmas.size(); ++i)
         controles::PreencheLinha(GrdTurmas, i, {turmas.at(i).first, turmas.at(i).second});
+    GrdTurmas->resizeColumnsToContents();
 }
 
 std::optional<report::PageModel> TFrmListaAlunos::ModeloImpressao()
@@ -236,7 +245,38 @@ TFrmPINovAlu::TFrmPINovAlu(QWidget* parent)
                                             "LV e não tem matrícula anterior no curso LV."),
                              this);
     Filtros->addWidget(notas);
+    BtnCarta = new QPushButton(QStringLiteral("IMPRIMIR CARTA DE REUNIÃO DE PAIS"), this);
+    BtnCarta->setObjectName(QStringLiteral("BtnCarta"));
+    BtnCarta->setToolTip(QStringLiteral("Imprime carta para o responsável do aluno selecionado"));
+    Filtros->addWidget(BtnCarta);
+    connect(BtnCarta, &QPushButton::clicked, this, &TFrmPINovAlu::ImprimeCarta);
     Inicia();
+}
+
+void TFrmPINovAlu::Recarrega()
+{
+    TFrmListaAlunos::Recarrega();
+    BtnCarta->setEnabled(!Alunos().isEmpty() && ServicoCartas::instance().ImprimeCartaReuniaoPais);
+}
+
+void TFrmPINovAlu::ImprimeCarta()
+{
+    const int codAlu = AlunoAtual();
+    const auto& imprime = ServicoCartas::instance().ImprimeCartaReuniaoPais;
+    if (codAlu == 0 || !imprime)
+        return;
+    bool pode = false;
+    try {
+        pode = listas::PodeReceberCartaReuniao(App::instance().DtbRADEZE(), codAlu, PeriodoEfetivo());
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return;
+    }
+    if (!pode) {
+        ui::Prompts::error(QStringLiteral("Carta não pode ser emitida para este aluno !"));
+        return;
+    }
+    imprime(this, codAlu);
 }
 
 QList<listas::AlunoLista> TFrmPINovAlu::Le()

@@ -38,6 +38,8 @@ public:
     QPushButton* BtnImprimir;
 
     const QList<listas::AlunoLista>& Alunos() const { return alunos_; }
+    // The current row's student; 0 when none.
+    int AlunoAtual() const;
     std::optional<report::PageModel> ModeloImpressao();
 
 protected:
@@ -53,7 +55,7 @@ protected:
     QLayout* Filtros;
 
 private:
-    void AlunoAtual(int linha);
+    void MostraTurmas(int linha);
 
     QList<listas::AlunoLista> alunos_;
 };
@@ -65,7 +67,13 @@ class TFrmPINovAlu : public TFrmListaAlunos {
 public:
     explicit TFrmPINovAlu(QWidget* parent = nullptr);
 
+    QPushButton* BtnCarta;
+
+    // "IMPRIMIR CARTA DE REUNIÃO DE PAIS" for the current student.
+    void ImprimeCarta();
+
 protected:
+    void Recarrega() override;
     QList<listas::AlunoLista> Le() override;
     QStringList Colunas(const listas::AlunoLista& a) const override;
     QString PeriodoDasTurmas(const listas::AlunoLista& a) const override;

@@ -1,3 +1,4 @@
+#include "core/data/ServicoCartas.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "reports/lists/ListasAlunos.h"
@@ -114,4 +115,30 @@ TEST_F(ListasAlunosTest, TheFormerStudentsPreviousPeriods)
     const QStringList t = n.ModeloImpressao()->pages.at(0).texts();
     EXPECT_TRUE(t.contains("LISTA DOS NOVOS ALUNOS - CURSOS REGULARES"));
     EXPECT_TRUE(t.contains("Matriculado nas Turmas : ADU1.1 (MP)")) << t.join('#').toStdString();
+}
+
+// The parents' meeting letter goes only to a student someone else answers for and with no earlier enrolment.
+TEST_F(ListasAlunosTest, TheParentsMeetingLetter)
+{
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res, Nom_Pai) VALUES (6, 'FABIO', 'M', 'CTR', 'P', 'JOSE')");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) VALUES "
+        "('2026/1', 1, 1, 1, 6, 'CTR', 'MP', 'N')");
+    entraComo(criaUsuario("NOVALU", "SENHA12", {"MitEmiAluNovPer"}));
+    QList<int> impressas;
+    ServicoCartas::instance().ImprimeCartaReuniaoPais = [&](QWidget*, int codAlu) { impressas << codAlu; };
+    TFrmPINovAlu f;
+    ASSERT_EQ(f.GrdAlunos->rowCount(), 2);  // ANA (her own responsible) and FABIO
+    EXPECT_TRUE(f.BtnCarta->isEnabled());
+    f.GrdAlunos->setCurrentCell(0, 0);
+    f.ImprimeCarta();
+    EXPECT_EQ(prompts.texts(), QStringList{"Carta não pode ser emitida para este aluno !"});
+    f.GrdAlunos->setCurrentCell(1, 0);
+    f.ImprimeCarta();
+    EXPECT_EQ(impressas, QList<int>{6});
+    sql("UPDATE TbMatricula SET Num_Per = '2025/2' WHERE Cod_Alu = 6");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) VALUES "
+        "('2026/1', 1, 1, 1, 6, 'CTR', 'MP', 'N')");
+    f.ImprimeCarta();  // an earlier enrolment
+    EXPECT_EQ(impressas.size(), 1);
+    ServicoCartas::instance().ImprimeCartaReuniaoPais = nullptr;
 }
