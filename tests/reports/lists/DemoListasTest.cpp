@@ -5,10 +5,14 @@
 #include "reports/lists/TFrmCAA.h"
 #include "reports/lists/TFrmCAB.h"
 #include "reports/lists/TFrmPIAniver.h"
+#include "core/session/ScreenRegistry.h"
+#include "reports/lists/TFrmAluEsc.h"
+#include "reports/lists/TFrmListasAlunos.h"
 #include "reports/lists/TFrmRelZIZOV.h"
 #include "tests/classes/StaffFixture.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -22,7 +26,8 @@ protected:
         CoreTest::SetUp();
         aplicaDemo();
         entraComo(criaUsuario("DEMOLIS", "SENHA12", {"MitCAA", "MitCAB", "MitAudTraMat", "MitAudTrTrou",
-                                                     "MitAudTrMesmaUni", "MitEmiZizov", "MitEmiLisAniv"}));
+                                                     "MitAudTrMesmaUni", "MitEmiZizov", "MitEmiLisAniv", "MitEmiAluPer",
+                                                     "MitEmiAluNovPer", "MitEmiExAlu", "MitAluEsc"}));
         SessionState& s = App::instance().session();
         s.Sgl_Uni = "CEN";
         s.sNumPerLV = "9999/9";
@@ -60,4 +65,26 @@ TEST_F(DemoListasTest, EachListShowsTheDemosRows)
         comAniversario += aniver.Linhas().isEmpty() ? 0 : 1;
     }
     EXPECT_GE(comAniversario, 3);
+}
+
+TEST_F(DemoListasTest, TheStudentListsAndASchoolHaveStudents)
+{
+    TFrmPIAluMat matriculados;
+    EXPECT_FALSE(matriculados.ModeloImpressao()->pages.isEmpty());
+    TFrmPINovAlu novos;
+    EXPECT_GE(novos.Alunos().size(), 1);
+    const int escola = linhas("SELECT A.iCodEsc FROM TbAlunos A JOIN TbMatricula M ON M.Cod_Alu = A.Cod_Alu "
+                              "JOIN TbParametros P ON P.Num_PerAtu = M.Num_Per WHERE A.iCodEsc IS NOT NULL "
+                              "ORDER BY A.iCodEsc LIMIT 1").toInt();
+    ASSERT_GT(escola, 0);
+    ScreenRegistry::instance().add("TFrmConEsc", OpenMode::Modal, [escola](QWidget* pai) {
+        auto* d = new QDialog(pai);
+        d->setProperty("CodEsc", escola);
+        d->setProperty("NomEsc", "ESCOLA");
+        return d;
+    });
+    prompts.onDialog([](QDialog&) { return int(QDialog::Accepted); });
+    TFrmAluEsc porEscola;
+    porEscola.PesquisaEscola();
+    EXPECT_GE(porEscola.GrdAlunos->rowCount(), 1);
 }
