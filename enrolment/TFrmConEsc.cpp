@@ -1,6 +1,7 @@
 #include "enrolment/TFrmConEsc.h"
 
 #include "core/session/App.h"
+#include "core/session/ScreenRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
 #include "platform/db/Query.h"
@@ -93,3 +94,5 @@ void TFrmConEsc::CopiaLinha()
     NomEsc = consulta->text(QStringLiteral("sNomEsc"));
     DscBai = consulta->text(QStringLiteral("sDscBai"));
 }
+
+REGISTER_SCREEN("TFrmConEsc", OpenMode::Modal, TFrmConEsc)

@@ -18,8 +18,12 @@ protected:
 
 // "PESQUISAR ESCOLAS": schools whose name and district contain the typed texts; the choice hands back the
 // school's code, name and district.
+// Registered as "TFrmConEsc" so that other areas open it; they read the choice from its properties.
 class TFrmConEsc : public TFrmPesquisa {
     Q_OBJECT
+    Q_PROPERTY(int CodEsc MEMBER CodEsc)
+    Q_PROPERTY(QString NomEsc MEMBER NomEsc)
+    Q_PROPERTY(QString DscBai MEMBER DscBai)
 
 public:
     explicit TFrmConEsc(QWidget* parent = nullptr);

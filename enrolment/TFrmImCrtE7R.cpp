@@ -1,6 +1,7 @@
 #include "enrolment/TFrmImCrtE7R.h"
 
 #include "core/data/Datas.h"
+#include "core/data/ServicoCartas.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/PecasCarta.h"
 #include "platform/report/Output.h"
@@ -46,3 +47,11 @@ report::PageModel TFrmImCrtE7R::Gera(int codAlu)
 }
 
 void TFrmImCrtE7R::Imprime(int codAlu, QWidget* pai) { report::printWithDialog(Gera(codAlu), pai); }
+
+namespace {
+
+const bool servicoRegistrado =
+    (ServicoCartas::instance().ImprimeCartaReuniaoPais = [](QWidget* pai, int codAlu) { TFrmImCrtE7R::Imprime(codAlu, pai); },
+     true);
+
+}  // namespace

@@ -14,8 +14,9 @@ TEST_F(DemoBalcaoTest, EveryFrontDeskScreenHasData)
                  "JOIN TbUsuarios U ON U.Cod_Usu = L.Cod_Usu"),
               "4");
     EXPECT_EQ(um("SELECT count(*) FROM TbCCT WHERE Num_Per = FnPeriodoDemo(0)"), "2");
-    EXPECT_EQ(um("SELECT count(*) FROM TbZizovAM WHERE Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros)"), "2");
-    EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV(FnPeriodoDemo(0))"), "3");
+    // The front desk's two, and the lists' two of enrolled students.
+    EXPECT_EQ(um("SELECT count(*) FROM TbZizovAM WHERE Sgl_Uni = (SELECT Sgl_Uni FROM TbParametros)"), "4");
+    EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV(FnPeriodoDemo(0))"), "5");
     EXPECT_EQ(um("SELECT count(*) FROM TbLogAtd"), "3");
     // Every course content has a text, and every schooling a row of the current term in the up-to-11 table.
     EXPECT_EQ(um("SELECT count(*) FROM TbCtdCursos WHERE coalesce(Txt_Ctd, '') <> ''"), "12");
