@@ -32,7 +32,8 @@ BEGIN
         RAISE EXCEPTION 'Só a filial do sistema pode ser consultada.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     RETURN QUERY
-    WITH abertas AS (
+    -- Not materialised: the join back from each student's amounts reaches the instalments by their key.
+    WITH abertas AS NOT MATERIALIZED (
         SELECT f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par,
                CURRENT_DATE - f.Dat_Ven::date AS Atraso
           FROM TbFF f
