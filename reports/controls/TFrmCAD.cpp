@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     LblData = new QLabel(QStringLiteral("Do início do período até"), this);
     EdtData = new CampoData(this);
     EdtData->setObjectName(QStringLiteral("EdtData"));
-    EdtData->setMaximumWidth(120);
+    EdtData->setMinimumWidth(120);
 
     GrdAlunos = controles::Grade(this, QStringLiteral("GrdAlunos"),
                                  {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Turma"),
@@ -120,7 +121,7 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     g->addLayout(aluno, 2, 1, 1, 2);
     g->addWidget(BtnAluno, 2, 3);
     g->addWidget(LblData, 3, 0, 1, 2);
-    g->addWidget(EdtData, 3, 2);
+    g->addWidget(EdtData, 3, 2, 1, 2);
     auto* lado = new QWidget(this);
     lado->setMaximumWidth(340);
     auto* v = new QVBoxLayout(lado);
@@ -334,6 +335,7 @@ void TFrmCAD::LinhaAtual(int linha)
     for (int i = 0; i < parcelas_.size(); ++i)
         controles::PreencheLinha(GrdParcelas, i, {parcelas_.at(i).Parcela, dataCurta(parcelas_.at(i).Dat_Ven)});
     GrdParcelas->resizeColumnsToContents();
+    GrdParcelas->horizontalHeader()->setStretchLastSection(true);
 }
 
 const controles::LinhaCAD* TFrmCAD::atual() const
