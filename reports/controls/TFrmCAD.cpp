@@ -456,8 +456,9 @@ void TFrmCAD::AbreFI()
     const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(QStringLiteral("TFrmFI"));
     if (!l || !e || !e->create)
         return;
-    const ui::WaitCursor espera;
+    std::optional<ui::WaitCursor> espera(std::in_place);
     std::unique_ptr<QWidget> w(e->create(this));
+    espera.reset();
     if (auto* d = qobject_cast<QDialog*>(w.get())) {
         d->setProperty("CodAluno", l->chave.Cod_Alu);
         ui::runModal(*d);
