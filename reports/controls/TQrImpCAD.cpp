@@ -1,0 +1,70 @@
+#include "reports/controls/TQrImpCAD.h"
+
+#include "core/kit/TImCabecalhoCadastro.h"
+#include "platform/report/DataSource.h"
+#include "platform/report/Report.h"
+
+namespace {
+
+QString titulo(int modo)
+{
+    const QString base = QStringLiteral("CAD - CONTROLE DE ALUNOS DEVEDORES");
+    if (modo == 0)
+        return base + QStringLiteral(" - LISTAGEM POR TURMA");
+    if (modo == 1)
+        return base + QStringLiteral(" - LISTAGEM POR ALUNO");
+    return base + QStringLiteral(" - LISTAGEM GERAL");
+}
+
+QString dataCurta(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+}  // namespace
+
+report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const CabecalhoCAD& cab)
+{
+    QList<QVariantList> dados;
+    QString anterior;
+    for (const controles::LinhaImpCAD& l : linhas) {
+        const QString chave = l.Nom_Alu + QLatin1Char('\n') + l.Turma;
+        const bool primeira = chave != anterior;
+        anterior = chave;
+        dados << QVariantList{primeira ? QString::number(l.Cod_Alu) : QString(), primeira ? l.Nom_Alu : QString(),
+                              primeira ? l.Turma : QString(), l.Parcela, l.Dat_Ven,
+                              primeira ? l.Rst_Con : QString(), primeira ? dataCurta(l.Dat_Con) : QString()};
+    }
+    report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "Turma", "Parcela", "Dat_Ven", "Rst_Con", "Dat_Con"}, dados);
+
+    report::Report rpt;
+    rpt.documentName = QStringLiteral("CAD - CONTROLE DE ALUNOS DEVEDORES");
+    report::Band& topo = TImCabecalhoCadastro{titulo(cab.modo)}.adiciona(rpt);
+    topo.height(44);
+    if (cab.lirvane) {
+        topo.text({0, 25, 60, 5}, QStringLiteral("Curso Lirvane")).bold();
+        topo.text({70, 25, 50, 5}, QStringLiteral("Do início do curso até: ")).bold();
+    } else {
+        topo.text({0, 25, 60, 5}, QStringLiteral("Período : ") + cab.periodo).bold();
+        topo.text({70, 25, 50, 5}, QStringLiteral("Do início do período até: ")).bold();
+    }
+    topo.text({120, 25, 30, 5}, cab.data).bold();
+    topo.text({0, 31, 100, 5}, QStringLiteral("Quantidade de devedores: ") + QString::number(cab.devedores)).bold();
+    const QStringList colunas{QStringLiteral("Código"), QStringLiteral("Nome do aluno"),
+                              cab.lirvane ? QStringLiteral("Nível") : QStringLiteral("Turma"), QStringLiteral("Parc."),
+                              QStringLiteral("Vencimento"),
+                              QStringLiteral("Resultado do contato (Para todas as parcelas)"),
+                              QStringLiteral("Data do contato")};
+    const double x[] = {0, 14, 70, 92, 106, 128, 175};
+    const double larg[] = {14, 56, 22, 14, 22, 47, 20};
+    for (int i = 0; i < colunas.size(); ++i)
+        topo.text({x[i], 38, larg[i], 5}, colunas.at(i)).bold().wrap();
+    topo.line({0, 43.5, 195, 0});
+
+    report::Band& d = rpt.detail(5);
+    d.stretch();
+    const char* const campos[] = {"Cod_Alu", "Nom_Alu", "Turma", "Parcela", "Dat_Ven", "Rst_Con", "Dat_Con"};
+    for (int i = 0; i < 7; ++i) {
+        report::Element& e = d.field({x[i], 0, larg[i], 5}, QString::fromLatin1(campos[i]));
+        if (i == 5)
+            e.wrap();
+    }
+    return rpt.render(fonte);
+}
