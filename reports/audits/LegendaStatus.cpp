@@ -1,12 +1,12 @@
 #include "reports/audits/LegendaStatus.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
+#include <QBoxLayout>
 
-LegendaStatus::LegendaStatus(QWidget* parent) : QGroupBox(QStringLiteral("Legenda do Status da Matrícula"), parent)
+LegendaStatus::LegendaStatus(QWidget* parent, Qt::Orientation orientacao) : QGroupBox(QStringLiteral("Legenda do Status da Matrícula"), parent)
 {
     setObjectName(QStringLiteral("GrbLegenda"));
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QBoxLayout(orientacao == Qt::Vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     for (const QString& linha : {QStringLiteral("MP = Matriculado Pleno"), QStringLiteral("PM = Pré-Matriculado"),
                                  QStringLiteral("MT = Matrícula Trancada"),
                                  QStringLiteral("TR = Transferido para outra unidade")})

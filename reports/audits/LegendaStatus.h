@@ -7,5 +7,6 @@ class LegendaStatus : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit LegendaStatus(QWidget* parent = nullptr);
+    // One code per line, or all on one line for a footer.
+    explicit LegendaStatus(QWidget* parent = nullptr, Qt::Orientation orientacao = Qt::Vertical);
 };

@@ -1,5 +1,7 @@
 #include "reports/audits/TFrmAudFin.h"
 
+#include "reports/controls/TFrmControle.h"
+
 #include "core/data/Datas.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
@@ -12,7 +14,6 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
-#include "reports/audits/FichasAluno.h"
 #include "reports/audits/RelatoriosAuditoria.h"
 #include "reports/audits/TFrmMenRec.h"
 #include "reports/controls/GradeControle.h"
@@ -170,7 +171,7 @@ void TFrmAudFin::MontaFichas(QLayout* destino)
     BtnFI = botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
     BtnHE = botao(this, QStringLiteral("BtnHE"), QStringLiteral("HE"));
     QPushButton* botoes[] = {BtnFF, BtnFI, BtnHE};
-    const bool existe[] = {fichas::TemFF(), fichas::TemFI(), fichas::TemHE()};
+    const bool existe[] = {controles::TemFF(), controles::TemFI(), controles::TemHE()};
     for (int i = 0; i < 3; ++i) {
         auto* caixa = new QGroupBox(this);
         auto* grupo = new QButtonGroup(caixa);
@@ -314,11 +315,11 @@ void TFrmAudFin::AbreRegistro(int registro)
     if (!Aluno(registro, codAlu, nome))
         return;
     if (registro == 0)
-        fichas::AbreFF(this, lista_, codAlu, PeriodoEfetivo());
+        controles::AbreFF(this, lista_, codAlu, PeriodoEfetivo());
     else if (registro == 1)
-        fichas::AbreFI(this, codAlu);
+        controles::AbreFI(this, codAlu);
     else
-        fichas::AbreHE(this, codAlu, nome);
+        controles::AbreHE(this, codAlu, nome);
 }
 
 void TFrmAudFin::AbrePrevisao()

@@ -14,8 +14,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/audits/CaptacaoPerda.h"
 #include "reports/audits/RelatoriosAuditoria.h"
-#include "reports/controls/PeriodosSessao.h"
 #include "reports/controls/GradeControle.h"
+#include "reports/controls/PeriodosSessao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

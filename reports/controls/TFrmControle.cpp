@@ -63,6 +63,20 @@ DataDigitada ClassificaData(const QString& texto, QDate* data)
     return DataDigitada::Valida;
 }
 
+bool TemFF() { return bool(ServicoCaixa::instance().AbreFichaFinanceira); }
+
+bool TemFI()
+{
+    const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(QStringLiteral("TFrmFI"));
+    return e && e->create;
+}
+
+bool TemHE()
+{
+    const ScreenRegistry::Entry* e = ScreenRegistry::instance().find(QStringLiteral("TFrmHE"));
+    return e && e->create;
+}
+
 void AbreFI(QWidget* dono, int codAlu, const QString& origem)
 {
     if (codAlu == 0)

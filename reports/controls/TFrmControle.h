@@ -27,6 +27,10 @@ DataDigitada ClassificaData(const QString& texto, QDate* data = nullptr);
 // FCH of the student's classes in the period, and the exam control sheet FCE of one class. A record whose area
 // is not in the program opens nothing.
 void AbreFI(QWidget* dono, int codAlu, const QString& origem = {});
+// Whether the program holds the area of each record, so that the command that opens it can stay off.
+bool TemFF();
+bool TemFI();
+bool TemHE();
 void AbreFF(QWidget* dono, TListFF& lista, int codAlu, const QString& periodo);
 void AbreHE(QWidget* dono, int codAlu, const QString& nome);
 void AbreFCH(QWidget* dono, int codAlu, const QString& periodo);

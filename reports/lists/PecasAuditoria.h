@@ -6,7 +6,6 @@
 #include <QString>
 #include <functional>
 
-class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QSpinBox;
@@ -15,10 +14,8 @@ class QWidget;
 // Pieces the audit and list screens share.
 namespace listas {
 
-// The year spin with its label after the course-line switch: the server's year, fifty years either way.
+// The year spin (`AnoSpin`) with its label, added to the line.
 QSpinBox* SpinAno(QWidget* tela, QHBoxLayout* linha, const QString& rotulo);
-// "Legenda do Status da Matrícula".
-QGroupBox* LegendaStatus(QWidget* tela);
 
 // The buttons "FF", "HE" and "FI" that open a listed student's records, each modally; FI with the caller tag
 // "FCA". The FF gets the screen's own selection list and period.

@@ -1,3 +1,4 @@
+#include "reports/audits/LegendaStatus.h"
 #include "reports/lists/TFrmAluEsc.h"
 
 #include "core/data/Periodos.h"
@@ -60,7 +61,7 @@ TFrmAluEsc::TFrmAluEsc(QWidget* parent) : TFrmControle(QStringLiteral("LISTA DE 
     auto* detalhe = new QGroupBox(QStringLiteral("Matrículas do aluno no período"), this);
     auto* detalheLayout = new QVBoxLayout(detalhe);
     detalheLayout->addWidget(GrdTurmas);
-    detalheLayout->addWidget(listas::LegendaStatus(detalhe));
+    detalheLayout->addWidget(new LegendaStatus(detalhe, Qt::Horizontal));
     auto* meio = new QHBoxLayout;
     meio->addWidget(GrdAlunos, 2);
     meio->addWidget(detalhe, 1);

@@ -1,3 +1,4 @@
+#include "reports/audits/LegendaStatus.h"
 #include "reports/lists/TFrmAudTM.h"
 
 #include "core/kit/CampoData.h"
@@ -72,7 +73,7 @@ TFrmAudTM::TFrmAudTM(QWidget* parent)
     auto* base = new QHBoxLayout;
     base->addWidget(LbQtdMT);
     base->addStretch();
-    base->addWidget(listas::LegendaStatus(this));
+    base->addWidget(new LegendaStatus(this, Qt::Horizontal));
     for (QPushButton* b : {Fichas->BtnFF, Fichas->BtnHE, Fichas->BtnFI, BtnImprimir})
         base->addWidget(b);
     auto* lista = new QGroupBox(QStringLiteral("FTM´s - FICHAS DE TRANCAMENTO DE MATRÍCULA"), this);

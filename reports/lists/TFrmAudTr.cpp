@@ -1,3 +1,4 @@
+#include "reports/audits/LegendaStatus.h"
 #include "reports/lists/TFrmAudTr.h"
 
 #include "core/kit/MensagensErro.h"
@@ -152,7 +153,7 @@ TFrmAudTrTrou::TFrmAudTrTrou(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(Topo);
     layout->addWidget(PgcTrou, 1);
-    layout->addWidget(listas::LegendaStatus(this));
+    layout->addWidget(new LegendaStatus(this, Qt::Horizontal));
     resize(1100, 600);
     connect(BtnImprimirEnv, &QPushButton::clicked, this, [this] {
         if (const std::optional<report::PageModel> m = ModeloEnviadas())
@@ -243,7 +244,7 @@ TFrmAudTrMesmaUni::TFrmAudTrMesmaUni(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(Topo);
     layout->addWidget(Pagina(GrdFTT, LbQtdFTT, Fichas, nullptr), 1);
-    layout->addWidget(listas::LegendaStatus(this));
+    layout->addWidget(new LegendaStatus(this, Qt::Horizontal));
     resize(1000, 600);
     Inicia();
 }
