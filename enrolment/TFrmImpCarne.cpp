@@ -42,7 +42,11 @@ SELECT U.Tel, U.CGC, U.Ins_Est, U.End_Uni, U.Bai, U.Cid, U.UF, U.CEP, R.sMsgCne1
   LEFT JOIN TbParametros R ON R.Sgl_Uni = :u
   LEFT JOIN TbPeriodos P ON P.Num_Per = :p)");
 
-QString dinheiro(const QVariant& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'f', 2); }
+QString dinheiro(const QVariant& v)
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    return brasil.toString(v.toDouble(), 'f', 2);
+}
 
 }  // namespace
 

@@ -215,7 +215,15 @@ private:
     Built build(const Band& b, const Context& c) const;
     double bandWidth(const Band& b) const;
     void put(Built built, double x, double y);
-    const QFont& fontOf(const Element& e) const;
+    // What an element keeps across records: its font, and its last text with the room it had and what of it
+    // fitted, so a text that repeats on every record is measured once.
+    struct ElementState {
+        QFont font;
+        QString text;
+        double room = -1;
+        QString fitted;
+    };
+    ElementState& stateOf(const Element& e) const;
     void place(const Band& b, const Record& record, const Totals& totals);
     void placeFixed(const Band& b, const Record& record, const Totals& totals);
     void placeCell(const Band& b, const Record& record, const Totals& totals);
@@ -232,7 +240,7 @@ private:
     // The record's keys: the fields' names in lower case.
     QStringList keys_;
     mutable Widths widths_;
-    mutable QHash<const Element*, QFont> fonts_;
+    mutable QHash<const Element*, ElementState> states_;
     QDateTime printedAt_;
     QRectF content_;
     double bottom_ = 0;
@@ -268,23 +276,22 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
     for (const Element& e : b.elements_) {
         if (e.showIf_ && !e.showIf_(c))
             continue;
-        Item item;
-        item.kind = e.kind_;
-        item.band = b.kind_;
-        item.bandName = b.name_;
+        // Made whole at once: a default font, then replaced, costs more than the rest of the item.
+        ElementState& state = stateOf(e);
+        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_, e.image_, e.pen_, e.color_};
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
-        item.rect = e.rect_;
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
-        item.alignment = e.alignment_;
-        item.wrap = e.wrap_;
-        item.image = e.image_;
-        item.penWidth = e.pen_;
-        item.color = e.color_;
-        item.font = fontOf(e);
         if (e.kind_ == ItemKind::Text) {
             item.text = e.value_(c);
-            if (!e.wrap_)
-                item.text = cutToWidth(widths_, item.font, roomInBand(item, bandWidth(b)), item.text);
+            if (!e.wrap_) {
+                const double room = roomInBand(item, bandWidth(b));
+                if (room != state.room || item.text != state.text) {
+                    state.text = item.text;
+                    state.room = room;
+                    state.fitted = cutToWidth(widths_, item.font, room, item.text);
+                }
+                item.text = state.fitted;
+            }
             else if (b.stretch_) {
                 const double needed = textHeightMm(item.font, item.rect.width(), item.text);
                 item.rect.setHeight(std::max(item.rect.height(), needed));
@@ -310,19 +317,18 @@ void Layout::put(Built built, double x, double y)
     }
 }
 
-// An element's font, made once per report.
-const QFont& Layout::fontOf(const Element& e) const
+Layout::ElementState& Layout::stateOf(const Element& e) const
 {
-    auto font = fonts_.find(&e);
-    if (font == fonts_.end()) {
+    auto state = states_.find(&e);
+    if (state == states_.end()) {
         QFont f = r_.font;
         if (e.points_ > 0)
             f.setPointSizeF(e.points_);
         f.setBold(e.bold_);
         f.setItalic(e.italic_);
-        font = fonts_.insert(&e, f);
+        state = states_.insert(&e, ElementState{f, {}, -1, {}});
     }
-    return *font;
+    return *state;
 }
 
 bool Layout::onThisPage(OnPages rule, int page, bool last)
