@@ -1,7 +1,8 @@
 // The payment booklet of the whole last period of a generated branch (GeradorFilial): the booklet's page model
-// (TFrmImpCarne: its one set-based statement and the coupons laid out three to a page) beside the bare statement
-// of the same coupons read to its last row; the ratio is printed at the end (goal: at most 1.5). The bench makes
-// its own database on the server of RADEZE_TEST_PORT (administrator password in RADEZE_ADMIN_PASSWORD) and drops it:
+// (TFrmImpCarne: its coupon statement, the branch and period read once, and the coupons laid out three to a page)
+// beside the bare statement of the same coupons read to its last row; the ratio is printed at the end (goal: at
+// most 1.5). The bench makes its own database on the server of RADEZE_TEST_PORT (administrator password in
+// RADEZE_ADMIN_PASSWORD) and drops it:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/bolsas_bench
 
 #include "bench/Bancada.h"

@@ -8,8 +8,8 @@
 class QWidget;
 
 // The transfer guide: the guide page (TFrmImpTROU) and the student's records of the period, each only when it
-// has rows, in this order: FI and HE (or, for the course line, its performance report, left out until that
-// report is built) when asked, the financial record, the scholarship proofs and the relatives' chain.
+// has rows, in this order: FI and HE (for the course line its performance report) when asked, the financial
+// record, the scholarship proofs, the relatives' chain, the debits and credits and the exemptions.
 namespace guia {
 
 QList<report::PageModel> Paginas(const TDadosTROU& dados, bool comFI, bool comHE);

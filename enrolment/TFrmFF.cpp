@@ -18,7 +18,7 @@
 #include "enrolment/PainelOperacao.h"
 #include "enrolment/TDmAlunos.h"
 #include "enrolment/TFrmListaMatriculas.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/AjustesTela.h"

@@ -24,7 +24,7 @@
 #include "enrolment/TFrmHorTur.h"
 #include "enrolment/TFrmImCmpPre.h"
 #include "enrolment/TFrmMat.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"

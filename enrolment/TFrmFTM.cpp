@@ -13,7 +13,7 @@
 #include "enrolment/Nomeado.h"
 #include "core/kit/PainelClicavel.h"
 #include "enrolment/TDmAlunos.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"

@@ -14,7 +14,7 @@
 #include "enrolment/TFrmFM.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmImCmpPre.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"

@@ -7,7 +7,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/ArquivoTransferencia.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 

@@ -11,7 +11,7 @@
 #include "core/kit/PainelClicavel.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmFTM.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"

@@ -15,7 +15,7 @@
 #include "enrolment/TFrmDigFilial.h"
 #include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/AjustesTela.h"

@@ -276,10 +276,7 @@ void TFrmCadPerfLV::CarregaMatricula()
     }
     tipo_ = m && (m->sFlgAvlLV == QLatin1String("I") || m->sFlgAvlLV == QLatin1String("P")) ? m->sFlgAvlLV : QString();
     EdtDatMat->setText(m ? lirvane::FormataData(m->DatMat) : QString());
-    LblTipoAval->setText(!m                                ? QString()
-                         : tipo_ == QLatin1String("I") ? QStringLiteral("Avaliação Informatizada")
-                         : tipo_ == QLatin1String("P") ? QStringLiteral("Avaliação Personalizada")
-                                                       : QStringLiteral("Tipo de Avaliação não informada"));
+    LblTipoAval->setText(m ? TFrmImPerfLV::TipoAvaliacao(tipo_) : QString());
     EdtPrazo->setText(m ? lirvane::FormataData(m->dDatMaxLV) : QString());
     LblVencido->setVisible(m && m->dDatMaxLV.isValid() && ObtemDataHoraServidor() > m->dDatMaxLV);
     BtnAlterar->setEnabled(m.has_value());

@@ -1,6 +1,9 @@
 #include "classes/courseline/TFrmImPerfLV.h"
 
+#include "core/data/Datas.h"
+#include "core/data/ServicoGuia.h"
 #include "core/kit/TImCabecalhoCadastro.h"
+#include "core/session/App.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
@@ -46,4 +49,48 @@ report::PageModel TFrmImPerfLV::Gera(const Rotulos& r, const QList<lirvane::Lica
         .color(r.Situacao.toUpper() == QLatin1String("REPROVADO") ? QColor(Qt::red) : QColor(Qt::black));
     report::RowsSource fonte(campos, linhas);
     return rpt.render(fonte);
+}
+
+QString TFrmImPerfLV::TipoAvaliacao(const QString& sFlgAvlLV)
+{
+    if (sFlgAvlLV == QLatin1String("I"))
+        return QStringLiteral("Avaliação Informatizada");
+    if (sFlgAvlLV == QLatin1String("P"))
+        return QStringLiteral("Avaliação Personalizada");
+    return QStringLiteral("Tipo de Avaliação não informada");
+}
+
+report::PageModel TFrmImPerfLV::GeraMatricula(db::Connection& c, const lirvane::ChaveLV& chave, const QString& nivel)
+{
+    const lirvane::ListaLicoesLV lista = lirvane::QryConsCadPerfLV(c, chave);
+    if (lista.licoes.isEmpty())
+        return {};
+    Rotulos r;
+    r.Codigo = QString::number(chave.Cod_Alu);
+    r.Nivel = nivel;
+    if (const auto aluno = lirvane::QryDadosAluLV(c, chave.Cod_Alu)) {
+        r.NomeAluno = aluno->Nom_Alu;
+        r.Telefone = aluno->Telefone;
+        r.Email = aluno->Email;
+    }
+    if (const auto m = lirvane::QryDadosMatAlu(c, chave)) {
+        r.DataMatricula = lirvane::FormataData(m->DatMat);
+        r.TipoAvaliacao = TipoAvaliacao(m->sFlgAvlLV);
+        r.Prazo = lirvane::FormataData(m->dDatMaxLV);
+        if (m->dDatMaxLV.isValid() && ObtemDataHoraServidor() > m->dDatMaxLV)
+            r.Vencido = QStringLiteral("Vencido");
+    }
+    const lirvane::MediaFinalLV media = lirvane::QryMediaFinalNivLV(c, chave);
+    r.MediaFinal = lirvane::FormataNota(media.MediaFinal);
+    r.Situacao = media.Flg_Apr;
+    return Gera(r, lista.licoes);
+}
+
+namespace {
+const bool servicoRegistrado =
+    (ServicoGuia::instance().RelatorioPerfLV =
+         [](const QString& periodo, int codCur, int numNiv, int codAlu, const QString& nivel) {
+             return TFrmImPerfLV::GeraMatricula(App::instance().DtbRADEZE(), {periodo, codCur, numNiv, codAlu}, nivel);
+         },
+     true);
 }

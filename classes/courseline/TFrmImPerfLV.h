@@ -12,4 +12,8 @@ struct TFrmImPerfLV {
         QString MediaFinal, Situacao;
     };
     static report::PageModel Gera(const Rotulos& rotulos, const QList<lirvane::LicaoLV>& licoes);
+    // The enrolment's report with its labels read from the database (the transfer guide's); empty without lessons.
+    static report::PageModel GeraMatricula(db::Connection& c, const lirvane::ChaveLV& chave, const QString& nivel);
+    // The evaluation kind's caption ("I", "P", anything else).
+    static QString TipoAvaliacao(const QString& sFlgAvlLV);
 };

@@ -70,6 +70,18 @@ void MostraComoFilha(QWidget* origem, QWidget* tela)
     tela->show();
 }
 
+void TrazParaFrente(QWidget* tela)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(tela->parentWidget());
+    QWidget* janela = sub ? static_cast<QWidget*>(sub) : tela->window();
+    janela->showMaximized();
+    janela->raise();
+    if (sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        janela->activateWindow();
+}
+
 QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar)
 {
     auto* botoes = new QHBoxLayout;

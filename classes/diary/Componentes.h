@@ -32,6 +32,8 @@ void MostraPeriodo(QComboBox* combo, const QString& periodo, int antes, int depo
 // Shows a screen opened from another as a child window of the main window's area when there is one (the
 // origin's own area), else as a window of its own.
 void MostraComoFilha(QWidget* origem, QWidget* tela);
+// Brings a screen shown that way back to the front, maximised (restored when minimised).
+void TrazParaFrente(QWidget* tela);
 
 // "&OK" and "&CANCELAR" side by side (BtnOk, BtnCancelar); cancelling rejects the dialog.
 QHBoxLayout* BotoesOkCancelar(QDialog* dialogo, QPushButton*& ok, QPushButton*& cancelar);

@@ -25,10 +25,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -119,6 +122,7 @@ void TFrmFch::MontaTela()
     sgFch->setObjectName(QStringLiteral("sgFch"));
     sgFch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     sgFch->verticalHeader()->hide();
+    sgFch->viewport()->installEventFilter(this);
     l->addWidget(sgFch);
 
     pnlFaltas = new QFrame(this);
@@ -178,10 +182,7 @@ void TFrmFch::MontaTela()
             t = {t.numPer, 0, 0, 0};
         diario::MostraComoFilha(this, TFrmOpeFpa::CreateTurma(nullptr, t));
     });
-    connect(btnRitPro, &QPushButton::clicked, this, [this] {
-        diario::MostraComoFilha(this, temTurma_ ? TFrmRitPro::CreateTurma(nullptr, turma_, codPro_, EdtProfessor->text())
-                                                : new TFrmRitPro);
-    });
+    connect(btnRitPro, &QPushButton::clicked, this, &TFrmFch::btnRitProClick);
     connect(btnImprimir, &QPushButton::clicked, this, [this] {
         TFrmPIFCH selecao(this);
         if (ui::runModal(selecao) != QDialog::Accepted)
@@ -299,6 +300,9 @@ void TFrmFch::MontaGrade()
     for (const fch::Dia& d : dias)
         titulos << tituloData(d.data);
     sgFch->setHorizontalHeaderLabels(titulos);
+    // While a day is entered the other days' headers are grey.
+    for (int c = 0; c < titulos.size(); ++c)
+        sgFch->horizontalHeaderItem(c)->setForeground(colEdicao_ >= 0 && c >= kFixas && c != colEdicao_ ? Qt::gray : Qt::blue);
     for (int r = 0; r < ficha_.alunos.size(); ++r) {
         const fch::Aluno& a = ficha_.alunos.at(r);
         QString nome = a.nome;
@@ -321,6 +325,21 @@ void TFrmFch::MontaGrade()
         }
     }
     sgFch->resizeColumnsToContents();
+}
+
+bool TFrmFch::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto != sgFch->viewport() || evento->type() != QEvent::ToolTip)
+        return QWidget::eventFilter(objeto, evento);
+    const QPoint ponto = static_cast<QHelpEvent*>(evento)->pos();
+    const QTableWidgetItem* i = sgFch->itemAt(ponto);
+    const int margem = 2 * sgFch->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, sgFch) + 8;
+    if (i && i->column() == 2 && i->row() < ficha_.alunos.size()
+        && sgFch->fontMetrics().horizontalAdvance(i->text()) + margem > sgFch->columnWidth(2))
+        QToolTip::showText(static_cast<QHelpEvent*>(evento)->globalPos(), i->text(), sgFch->viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TFrmFch::EstadoTurma()
@@ -503,6 +522,18 @@ void TFrmFch::BtnExcluirClick()
 }
 
 // Nothing was written for the day: dropping it is enough.
+void TFrmFch::btnRitProClick()
+{
+    if (TFrmRitPro* aberto = TFrmRitPro::Aberto()) {
+        diario::TrazParaFrente(aberto);
+        if (temTurma_)
+            aberto->MostraTurma(turma_, codPro_, EdtProfessor->text());
+        return;
+    }
+    diario::MostraComoFilha(this, temTurma_ ? TFrmRitPro::CreateTurma(nullptr, turma_, codPro_, EdtProfessor->text())
+                                            : new TFrmRitPro);
+}
+
 void TFrmFch::BtnCancelarClick()
 {
     LimpaDia();

@@ -35,8 +35,12 @@ public:
     void BtnLancarClick();
     void BtnExcluirClick();
     void BtnCancelarClick();
+    // The teacher's report on this class: the one already open when there is one, else a new one.
+    void btnRitProClick();
     // The month's printout from the date; nothing, after saying so, when the class has no student to list.
     std::optional<report::PageModel> Impressao(const QDate& data);
+    // A student's name wider than its column shows whole in a tip.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
     QComboBox* cbxPeriodo;
     QLineEdit* wwDlcTurma;

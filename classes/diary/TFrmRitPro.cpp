@@ -9,9 +9,11 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -105,13 +107,26 @@ TFrmRitPro::TFrmRitPro(QWidget* parent) : QWidget(parent)
 TFrmRitPro* TFrmRitPro::CreateTurma(QWidget* owner, const fch::Turma& turma, int codPro, const QString& nomHor)
 {
     auto* f = new TFrmRitPro(owner);
-    diario::MostraPeriodo(f->cbxPeriodo, turma.numPer, 1, 0);
-    f->EscolheProfessor(codPro, nomHor);
-    for (int i = 0; i < f->turmas_.size(); ++i)
-        if (f->turmas_.at(i).turma.codCur == turma.codCur && f->turmas_.at(i).turma.numNiv == turma.numNiv &&
-            f->turmas_.at(i).turma.numTur == turma.numTur)
-            f->wwDkcTur->setCurrentIndex(i);
+    f->MostraTurma(turma, codPro, nomHor);
     return f;
+}
+
+void TFrmRitPro::MostraTurma(const fch::Turma& turma, int codPro, const QString& nomHor)
+{
+    diario::MostraPeriodo(cbxPeriodo, turma.numPer, 1, 0);
+    EscolheProfessor(codPro, nomHor);
+    for (int i = 0; i < turmas_.size(); ++i)
+        if (turmas_.at(i).turma.codCur == turma.codCur && turmas_.at(i).turma.numNiv == turma.numNiv &&
+            turmas_.at(i).turma.numTur == turma.numTur)
+            wwDkcTur->setCurrentIndex(i);
+}
+
+TFrmRitPro* TFrmRitPro::Aberto()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* r = qobject_cast<TFrmRitPro*>(w))
+            return r;
+    return nullptr;
 }
 
 void TFrmRitPro::MontaTela()
@@ -168,6 +183,16 @@ void TFrmRitPro::MontaTela()
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmRitPro::BtnNovoClick);
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmRitPro::BtnExcluirClick);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
+    connect(BtnFI, &QPushButton::clicked, this, [this] {
+        AbreDoAluno(QStringLiteral("TFrmFI"), [](const rit::Irregularidade& x) {
+            return QVariantMap{{QStringLiteral("CodAluno"), x.codAlu}, {QStringLiteral("Origem"), QStringLiteral("RIT PROFESSOR")}};
+        });
+    });
+    connect(BtnHE, &QPushButton::clicked, this, [this] {
+        AbreDoAluno(QStringLiteral("TFrmHE"), [](const rit::Irregularidade& x) {
+            return QVariantMap{{QStringLiteral("CodAluno"), x.codAlu}, {QStringLiteral("NomAluno"), x.nomAlu}};
+        });
+    });
 }
 
 QString TFrmRitPro::Periodo() const { return ConvertePeriodo(cbxPeriodo->currentText(), 0); }
@@ -237,9 +262,17 @@ void TFrmRitPro::AjustaBotoes()
     BtnNovo->setEnabled(!cbxPeriodo->currentText().isEmpty() && codPro_ > 0 && wwDkcTur->currentIndex() >= 0);
     BtnExcluir->setEnabled(linha && linhas_.at(r).SemProvidencia());
     BtnImprimir->setEnabled(!linhas_.isEmpty());
-    // The student's record and history open from here once they are reachable.
-    BtnFI->setEnabled(false);
-    BtnHE->setEnabled(false);
+    BtnFI->setEnabled(linha && TelaRegistrada(QStringLiteral("TFrmFI")));
+    BtnHE->setEnabled(!linhas_.isEmpty() && TelaRegistrada(QStringLiteral("TFrmHE")));
+}
+
+void TFrmRitPro::AbreDoAluno(const QString& tela, const std::function<QVariantMap(const rit::Irregularidade&)>& propriedades)
+{
+    const int r = DbGridRitPro->currentRow();
+    if (r < 0 || r >= linhas_.size())
+        return;
+    AbreTelaRegistrada(tela, this, propriedades(linhas_.at(r)));
+    DbGridRitPro->setFocus();
 }
 
 void TFrmRitPro::BtnNovoClick()

@@ -4,7 +4,9 @@
 #include "platform/report/PageModel.h"
 
 #include <QDialog>
+#include <QVariantMap>
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -42,6 +44,9 @@ public:
     explicit TFrmRitPro(QWidget* parent = nullptr);
     // On a class of a teacher (the attendance sheet's), with the periods around it.
     static TFrmRitPro* CreateTurma(QWidget* owner, const fch::Turma& turma, int codPro, const QString& nomHor);
+    // The teacher's report already open, if any.
+    static TFrmRitPro* Aberto();
+    void MostraTurma(const fch::Turma& turma, int codPro, const QString& nomHor);
 
     void EscolheProfessor(int codPro, const QString& nomHor);
     void BtnNovoClick();
@@ -69,6 +74,8 @@ private:
     void Recarrega(int codRit);
     void AjustaBotoes();
     QString Periodo() const;
+    // A registered screen of the current row's student, modally, with the properties drawn from the row.
+    void AbreDoAluno(const QString& tela, const std::function<QVariantMap(const rit::Irregularidade&)>& propriedades);
 
     int codPro_ = -1;
     QList<rit::TurmaProfessor> turmas_;

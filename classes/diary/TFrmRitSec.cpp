@@ -10,6 +10,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
@@ -271,6 +272,7 @@ void TFrmRitSec::MontaTela()
     connect(BtnAlterar, &QPushButton::clicked, this, &TFrmRitSec::BtnAlterarClick);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { report::printWithDialog(Impressao(), this); });
     connect(DbGridRitSec, &QTableWidget::cellDoubleClicked, this, &TFrmRitSec::BtnAlterarClick);
+    connect(BtnFI, &QPushButton::clicked, this, &TFrmRitSec::AbreFI);
 }
 
 rit::Modo TFrmRitSec::Modo() const
@@ -363,8 +365,21 @@ void TFrmRitSec::Recarrega(int codRit)
     for (QPushButton* b : {BtnCrtEscrita, BtnCrtAuditiva, BtnCrtApoio, BtnCrtConsecutivas, BtnCrtPeriodo})
         b->setEnabled(!linhas_.isEmpty());
     BtnImprimir->setEnabled(!linhas_.isEmpty());
-    // The student's record opens from here once it is reachable.
-    BtnFI->setEnabled(false);
+    BtnFI->setEnabled((!linhas_.isEmpty() || (m == rit::Modo::Aluno && codAlu_ > 0)) && TelaRegistrada(QStringLiteral("TFrmFI")));
+}
+
+// The record of the chosen student in student mode, else of the current row's.
+void TFrmRitSec::AbreFI()
+{
+    const int r = DbGridRitSec->currentRow();
+    const int codAlu = Modo() == rit::Modo::Aluno && codAlu_ > 0 ? codAlu_
+                       : r >= 0 && r < linhas_.size()             ? linhas_.at(r).codAlu
+                                                                  : 0;
+    if (codAlu == 0)
+        return;
+    AbreTelaRegistrada(QStringLiteral("TFrmFI"), this,
+                       {{QStringLiteral("CodAluno"), codAlu}, {QStringLiteral("Origem"), QStringLiteral("RIT SECRETARIA")}});
+    DbGridRitSec->setFocus();
 }
 
 void TFrmRitSec::BtnAlterarClick()

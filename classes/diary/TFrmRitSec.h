@@ -86,6 +86,7 @@ public:
 private:
     void MontaTela();
     void MudaModo();
+    void AbreFI();
 
     QList<rit::Irregularidade> linhas_;
     int codAlu_ = 0;

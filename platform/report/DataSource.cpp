@@ -12,14 +12,22 @@ bool QuerySource::next() { return query_.next(); }
 
 QStringList QuerySource::fieldNames() const
 {
-    const QSqlRecord r = query_.record();
-    QStringList names;
-    for (int i = 0; i < r.count(); ++i)
-        names << r.fieldName(i);
-    return names;
+    if (names_.isEmpty()) {
+        const QSqlRecord r = query_.record();
+        for (int i = 0; i < r.count(); ++i)
+            names_ << r.fieldName(i);
+    }
+    return names_;
 }
 
-QVariant QuerySource::field(const QString& name) const { return query_.value(name).variant(); }
+QVariant QuerySource::field(const QString& name) const
+{
+    const QStringList names = fieldNames();
+    for (qsizetype column = 0; column < names.size(); ++column)
+        if (names.at(column).compare(name, Qt::CaseInsensitive) == 0)
+            return query_.value(int(column)).variant();
+    return query_.value(name).variant();
+}
 
 bool RowsSource::first()
 {

@@ -33,6 +33,8 @@ public:
 
 private:
     db::Query& query_;
+    // The result's column names, read once: the query's own lookup by name copies the whole row each time.
+    mutable QStringList names_;
 };
 
 // Rows held in memory, for reports computed by the program and for tests.

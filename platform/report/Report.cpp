@@ -41,13 +41,29 @@ double roomInBand(const Item& item, double bandWidth)
     return bandWidth - item.rect.left();
 }
 
+// Text widths at print resolution, each text measured once per report: shaping is the dearest part of a
+// layout, and a booklet repeats the branch's lines and the captions on every coupon.
+class Widths {
+public:
+    double advance(const QFont& font, const QString& text)
+    {
+        QHash<QString, double>& ofFont = known_[font];
+        const auto known = ofFont.constFind(text);
+        if (known != ofFont.constEnd())
+            return *known;
+        return *ofFont.insert(text, metricsAtPrintResolution(font).horizontalAdvance(text));
+    }
+
+private:
+    QHash<QFont, QHash<QString, double>> known_;
+};
+
 // The longest beginning of a one-line text that fits the width: what does not fit is cut, never printed past
 // its element (and so past the page).
-QString cutToWidth(const QFont& font, double widthMm, QString text)
+QString cutToWidth(Widths& widths, const QFont& font, double widthMm, QString text)
 {
-    const QFontMetricsF metrics = metricsAtPrintResolution(font);
     const double widthPx = widthMm * kMeasureDpi / 25.4;
-    while (!text.isEmpty() && metrics.horizontalAdvance(text) > widthPx)
+    while (!text.isEmpty() && widths.advance(font, text) > widthPx)
         text.chop(1);
     return text;
 }
@@ -198,7 +214,16 @@ private:
     Context context(const Record& record, const Totals& totals) const;
     Built build(const Band& b, const Context& c) const;
     double bandWidth(const Band& b) const;
-    void put(const Built& built, double x, double y);
+    void put(Built built, double x, double y);
+    // What an element keeps across records: its font, and its last text with the room it had and what of it
+    // fitted, so a text that repeats on every record is measured once.
+    struct ElementState {
+        QFont font;
+        QString text;
+        double room = -1;
+        QString fitted;
+    };
+    ElementState& stateOf(const Element& e) const;
     void place(const Band& b, const Record& record, const Totals& totals);
     void placeFixed(const Band& b, const Record& record, const Totals& totals);
     void placeCell(const Band& b, const Record& record, const Totals& totals);
@@ -212,6 +237,10 @@ private:
     const Report& r_;
     PageModel model_;
     QStringList fields_;
+    // The record's keys: the fields' names in lower case.
+    QStringList keys_;
+    mutable Widths widths_;
+    mutable QHash<const Element*, ElementState> states_;
     QDateTime printedAt_;
     QRectF content_;
     double bottom_ = 0;
@@ -247,27 +276,22 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
     for (const Element& e : b.elements_) {
         if (e.showIf_ && !e.showIf_(c))
             continue;
-        Item item;
-        item.kind = e.kind_;
-        item.band = b.kind_;
-        item.bandName = b.name_;
+        // Made whole at once: a default font, then replaced, costs more than the rest of the item.
+        ElementState& state = stateOf(e);
+        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_, e.image_, e.pen_, e.color_};
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
-        item.rect = e.rect_;
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
-        item.alignment = e.alignment_;
-        item.wrap = e.wrap_;
-        item.image = e.image_;
-        item.penWidth = e.pen_;
-        item.color = e.color_;
-        item.font = r_.font;
-        if (e.points_ > 0)
-            item.font.setPointSizeF(e.points_);
-        item.font.setBold(e.bold_);
-        item.font.setItalic(e.italic_);
         if (e.kind_ == ItemKind::Text) {
             item.text = e.value_(c);
-            if (!e.wrap_)
-                item.text = cutToWidth(item.font, roomInBand(item, bandWidth(b)), item.text);
+            if (!e.wrap_) {
+                const double room = roomInBand(item, bandWidth(b));
+                if (room != state.room || item.text != state.text) {
+                    state.text = item.text;
+                    state.room = room;
+                    state.fitted = cutToWidth(widths_, item.font, room, item.text);
+                }
+                item.text = state.fitted;
+            }
             else if (b.stretch_) {
                 const double needed = textHeightMm(item.font, item.rect.width(), item.text);
                 item.rect.setHeight(std::max(item.rect.height(), needed));
@@ -284,13 +308,27 @@ double Layout::bandWidth(const Band& b) const
     return b.kind_ == BandKind::Detail || b.kind_ == BandKind::Child ? columnWidth_ : content_.width();
 }
 
-void Layout::put(const Built& built, double x, double y)
+void Layout::put(Built built, double x, double y)
 {
     Page& page = model_.pages.last();
-    for (Item item : built.items) {
+    for (Item& item : built.items) {
         item.rect.translate(x, y);
-        page.items << item;
+        page.items << std::move(item);
     }
+}
+
+Layout::ElementState& Layout::stateOf(const Element& e) const
+{
+    auto state = states_.find(&e);
+    if (state == states_.end()) {
+        QFont f = r_.font;
+        if (e.points_ > 0)
+            f.setPointSizeF(e.points_);
+        f.setBold(e.bold_);
+        f.setItalic(e.italic_);
+        state = states_.insert(&e, ElementState{f, {}, -1, {}});
+    }
+    return *state;
 }
 
 bool Layout::onThisPage(OnPages rule, int page, bool last)
@@ -323,8 +361,9 @@ void Layout::place(const Band& b, const Record& record, const Totals& totals)
         startPage(record);
         built = build(b, context(record, totals));
     }
-    put(built, content_.left(), y_);
+    const double top = y_;
     y_ += built.height;
+    put(std::move(built), content_.left(), top);
     atTop_ = false;
     for (const auto& child : b.children_)
         place(*child, record, totals);
@@ -336,9 +375,10 @@ void Layout::placeFixed(const Band& b, const Record& record, const Totals& total
     const Context c = context(record, totals);
     if (b.printIf_ && !b.printIf_(c))
         return;
-    const Built built = build(b, c);
-    put(built, content_.left(), y_);
+    Built built = build(b, c);
+    const double top = y_;
     y_ += built.height;
+    put(std::move(built), content_.left(), top);
     for (const auto& child : b.children_)
         placeFixed(*child, record, totals);
 }
@@ -362,8 +402,8 @@ void Layout::placeCell(const Band& b, const Record& record, const Totals& totals
         endPage(false);
         startPage(record);
     }
-    put(cell, content_.left() + column_ * (columnWidth_ + r_.page.columnSpacing), y_);
     rowHeight_ = std::max(rowHeight_, cell.height);
+    put(std::move(cell), content_.left() + column_ * (columnWidth_ + r_.page.columnSpacing), y_);
     atTop_ = false;
     if (++column_ == r_.page.columns)
         closeRow();
@@ -426,8 +466,9 @@ void Layout::accumulate(const Record& record)
 Layout::Record Layout::snapshot(const DataSource& source) const
 {
     Record r;
-    for (const QString& f : fields_)
-        r.insert(f.toLower(), source.field(f));
+    r.reserve(fields_.size());
+    for (qsizetype i = 0; i < fields_.size(); ++i)
+        r.insert(keys_.at(i), source.field(fields_.at(i)));
     return r;
 }
 
@@ -449,6 +490,8 @@ PageModel Layout::run(DataSource& source)
     if (!more && r_.skipWhenEmpty)
         return model_;
     fields_ = source.fieldNames();
+    for (const QString& f : fields_)
+        keys_ << f.toLower();
     Totals zero;
     for (const Report::Total& t : r_.totals_)
         zero.insert(t.name, 0);

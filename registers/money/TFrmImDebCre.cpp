@@ -1,6 +1,7 @@
 #include "registers/money/TFrmImDebCre.h"
 
 #include "core/data/Periodos.h"
+#include "core/data/ServicoGuia.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/App.h"
@@ -40,4 +41,8 @@ report::PageModel TFrmImDebCre::Gera(const QString& periodo, int codAlu)
     const auto lancamentos = TDmRelCadastros::QryDebCre(periodo, codAlu);
     report::QuerySource fonte(*lancamentos);
     return rpt.render(fonte);
+}
+
+namespace {
+const bool servicoRegistrado = (ServicoGuia::instance().RelatorioDebCre = TFrmImDebCre::Gera, true);
 }

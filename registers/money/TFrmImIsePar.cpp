@@ -1,6 +1,7 @@
 #include "registers/money/TFrmImIsePar.h"
 
 #include "core/data/Periodos.h"
+#include "core/data/ServicoGuia.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/App.h"
@@ -40,4 +41,8 @@ report::PageModel TFrmImIsePar::Gera(const QString& periodo, int codAlu)
     const auto isencoes = TDmRelCadastros::QryIsePar(periodo, codAlu);
     report::QuerySource fonte(*isencoes);
     return rpt.render(fonte);
+}
+
+namespace {
+const bool servicoRegistrado = (ServicoGuia::instance().RelatorioIsePar = TFrmImIsePar::Gera, true);
 }

@@ -162,9 +162,55 @@ TEST_F(CarneTest, TheTransferGuidesPageSet)
     EXPECT_EQ(nomes(guia::Paginas(d, true, false)),
               QStringList({QStringLiteral("Guia de Transferência de Unidade"), "FI - Ficha Individual do Aluno", "Ficha Financeira",
                            QStringLiteral("FCB - Ficha de Comprovação de Bolsa"), "CPB - Cadeia de Parentes Bolsistas"}));
+    // A debit and an exemption add the period registers' reports at the end.
+    sql("INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu) "
+        "VALUES ('2026/1', 3, 1, 1, now(), 40, 'D', 'TAXA', 1)");
+    sql("INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
+        "VALUES ('2026/1', 3, 1, 1, 2, 4, 3, 'BOLSA')");
+    const QList<report::PageModel> completo = guia::Paginas(d, false, false);
+    EXPECT_EQ(nomes(completo).mid(1),
+              QStringList({"Ficha Financeira", QStringLiteral("FCB - Ficha de Comprovação de Bolsa"), "CPB - Cadeia de Parentes Bolsistas",
+                           QStringLiteral("Relatório de Débito/Crédito"), QStringLiteral("Relatório de Isenção de Parcela")}));
+    EXPECT_TRUE(completo.at(4).pages.first().texts().contains("Justificativa: TAXA"));
+    EXPECT_TRUE(completo.at(5).pages.first().texts().contains("Turma : ABC1.2"));
     sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 3");
     EXPECT_FALSE(nomes(guia::Paginas(d, false, false)).contains("Ficha Financeira"));
     d.Destino = "Q";
     EXPECT_TRUE(guia::Paginas(d, false, false).first().pages.first().texts().contains("Para PELX : FRANQUIA"));
+    App::instance().liberaModulos();
+}
+
+// A course-line enrolment: "CP-LV" asked prints its performance report after the guide page (none without
+// lessons), the guide and the exemption report read "Nível".
+TEST_F(CarneTest, TheCourseLineGuideCarriesThePerformanceReport)
+{
+    App::instance().criaModulos();
+    sql("UPDATE TbNiveis SET iQtdLicLV = 3, Not_Apr = 70 WHERE Cod_Cur = 7");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
+        "Flg_DatVen, Via_HE, sFlgAvlLV, dDatMaxLV) VALUES ('9999/9', 7, 1, 1, 4, 'F', 'CTR', 'MP', 1, 'PA', 'N', 'P', "
+        "current_date - 1)");
+    sql("UPDATE TbLicMatLV SET nNotFin = 50 WHERE Cod_Alu = 4");
+    sql("INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus) "
+        "VALUES ('9999/9', 4, 7, 1, 1, 1, 1, 'BOLSA')");
+    const TDadosTROU d{"CTR", "NOR", "CENTRO", "9999/9", 7, 1, 1, 4};
+    const QList<report::PageModel> guiaLV = guia::Paginas(d, false, true);
+    QStringList nomes;
+    for (const report::PageModel& m : guiaLV)
+        nomes << m.documentName;
+    ASSERT_EQ(nomes, QStringList({QStringLiteral("Guia de Transferência de Unidade"), "CADASTRO DE PERFORMANCE LIRVANE - CP-LV",
+                                  "Ficha Financeira", QStringLiteral("Relatório de Isenção de Parcela")}));
+    const QStringList guiaTexto = guiaLV.at(0).pages.first().texts();
+    EXPECT_TRUE(guiaTexto.contains("Curso : LIRVANE"));
+    EXPECT_TRUE(guiaTexto.contains(QStringLiteral("Nível : LV1")));
+    const QStringList perf = guiaLV.at(1).pages.first().texts();
+    for (const QString& rotulo : {QStringLiteral("Código : 4"), QStringLiteral("Nome do Aluno : ALUNO 4"),
+                                  QStringLiteral("Nível : LV1"), QStringLiteral("Avaliação Personalizada")})
+        EXPECT_TRUE(perf.contains(rotulo)) << rotulo.toStdString();
+    EXPECT_TRUE(perf.filter(QStringLiteral("Prazo sugerido")).value(0).endsWith(" Vencido"));
+    // The mark in the locale's format (the program enforces the comma).
+    EXPECT_TRUE(perf.filter(QRegularExpression(QStringLiteral("^Média Final: 50[,.]00 +Reprovado$"))).size() == 1);
+    EXPECT_TRUE(guiaLV.at(3).pages.first().texts().contains(QStringLiteral("Nível : LV1")));
+    sql("DELETE FROM TbLicMatLV WHERE Cod_Alu = 4");
+    EXPECT_EQ(guia::Paginas(d, false, true).size(), 3);
     App::instance().liberaModulos();
 }

@@ -3,7 +3,7 @@
 #include "enrolment/TFrmCadIdAlu.h"
 #include "enrolment/TFrmConEsc.h"
 #include "enrolment/TFrmFI.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
 #include "platform/db/Senha.h"

@@ -4,7 +4,7 @@
 #include "core/session/SessionState.h"
 #include "enrolment/TFrmHE.h"
 #include "enrolment/TFrmImpHE.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "platform/db/Senha.h"
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/EnrolmentFixture.h"

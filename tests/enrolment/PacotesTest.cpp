@@ -2,7 +2,7 @@
 #include "enrolment/TFrmFF.h"
 #include "enrolment/TFrmOpePacMen.h"
 #include "enrolment/TFrmOpePacMenSel.h"
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>

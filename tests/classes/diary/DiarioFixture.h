@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/session/ScreenRegistry.h"
 #include "platform/db/Senha.h"
 #include "tests/classes/GradesFixture.h"
 
+#include <QDialog>
 #include <future>
 
 // Class ADU1 number 1 of 2026/1 on Mondays and Wednesdays (days "24") with ANA, BETO and CAIO enrolled ("MP") and
@@ -49,6 +51,26 @@ protected:
             return r;
         });
     }
+
+    // Stand-ins for the student's record and school history of the enrolment area, which this suite does not
+    // link: each opening is noted in `abertas` as "screen property=value ...".
+    void registraTelasDoAluno()
+    {
+        for (const QString tela : {QStringLiteral("TFrmFI"), QStringLiteral("TFrmHE")})
+            ScreenRegistry::instance().add(tela, OpenMode::Modal, [tela](QWidget* pai) -> QWidget* {
+                auto* d = new QDialog(pai);
+                d->setObjectName(tela);
+                return d;
+            });
+        prompts.onDialog([this](QDialog& d) {
+            QStringList p{d.objectName()};
+            for (const QByteArray& nome : d.dynamicPropertyNames())
+                p << QString::fromUtf8(nome) + '=' + d.property(nome.constData()).toString();
+            abertas << p.join(' ');
+            return int(QDialog::Accepted);
+        });
+    }
+    QStringList abertas;
 
     // Num_Fal and Num_FalCos of each student, in order.
     QString contagens() { return linhas("SELECT Cod_Alu, Num_Fal, Num_FalCos FROM TbMatricula ORDER BY Cod_Alu"); }

@@ -111,3 +111,26 @@ TEST_F(DiarioTest, LessonDayOfTheClass)
     EXPECT_EQ(resultado(u, "SELECT Pertence FROM SpDataAulaValida('2026/1', 1, 1, 1, '2026-01-26', NULL, NULL)"),
               "t");
 }
+
+// Where the attendance sheet is in use the grade sheet cannot type the counts; elsewhere a typed count stands
+// until the sheet changes that enrolment's absences. The diary's own posting is never stopped.
+TEST_F(DiarioTest, TheGradeSheetTypesCountsOnlyWithoutTheAttendanceSheet)
+{
+    const QString nome = criaUsuario("CDMFAL", "SENHA12");
+    db::Connection& u = sessao(nome);
+    const cdm::Turma t = turma(u, 1);
+    sql("UPDATE TbParametros SET Flg_Fch = 'S'");
+    const QString recusa = testsupport::recusa([&] { cdm::GravaNota(u, t, 2, "Num_Fal", 5); });
+    EXPECT_TRUE(recusa.startsWith("42501")) << recusa.toStdString();
+    EXPECT_TRUE(recusa.contains(QStringLiteral("As faltas são lançadas pela Ficha de Chamada."))) << recusa.toStdString();
+    EXPECT_TRUE(testsupport::recusa([&] { u.execute("UPDATE TbMatricula SET Num_FalCos = 9 WHERE Cod_Alu = 2"); })
+                    .startsWith("42501"));
+    EXPECT_EQ(lanca(u, "2026-03-02", 1, "{2}", "{1}"), "1");
+    EXPECT_EQ(contagens(), "1 - 0 | 2 1 1 | 3 - 0 | 4 - 0");
+
+    sql("UPDATE TbParametros SET Flg_Fch = 'N'");
+    cdm::GravaNota(u, t, 2, "Num_Fal", 5);
+    EXPECT_EQ(um("SELECT Num_Fal FROM TbMatricula WHERE Cod_Alu = 2"), "5");
+    EXPECT_EQ(lanca(u, "2026-03-04", 1, "{2}", "{1}"), "1");
+    EXPECT_EQ(um("SELECT Num_Fal FROM TbMatricula WHERE Cod_Alu = 2"), "2");
+}

@@ -1,19 +1,23 @@
 #include "classes/diary/TFrmDigAulas.h"
 #include "classes/diary/TFrmFch.h"
 #include "classes/diary/TFrmLanCon.h"
+#include "classes/diary/TFrmRitPro.h"
 #include "core/data/ServicoFCH.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 // The sheet of ADU1.1 as an ordinary user; 2026-03-02 (Monday) was posted with ANA missing its lesson.
@@ -199,4 +203,54 @@ TEST_F(TFrmFchTest, OneStudentsSheetOffersOnlyHisClasses)
     });
     ServicoFCH::instance().AbreAluno(nullptr, "2026/1", 2);
     EXPECT_EQ(turmas, (QStringList{"", "ADU1.1 3"}));
+}
+
+// While a day is entered the other days' headers turn grey; a name wider than its column shows whole in a tip.
+TEST_F(TFrmFchTest, GreyHeadersWhileEnteringAndTheTipOfALongName)
+{
+    sql("UPDATE TbAlunos SET Nom_Alu = 'ANA MARIA DOS SANTOS PEREIRA DE ALBUQUERQUE' WHERE Cod_Alu = 1");
+    auto w = abre();
+    const auto cor = [&w](int c) { return w->sgFch->horizontalHeaderItem(c)->foreground().color(); };
+    EXPECT_EQ(cor(6), QColor(Qt::blue));
+    confirma(*w, "04/03/2026", 1);
+    EXPECT_EQ(titulo(*w, 6), "Qua 04 Mar");
+    EXPECT_EQ(cor(2), QColor(Qt::blue));
+    EXPECT_EQ(cor(6), QColor(Qt::blue));  // the day being entered
+    EXPECT_EQ(cor(7), QColor(Qt::gray));
+    QTest::mouseClick(w->BtnCancelar, Qt::LeftButton);
+    EXPECT_EQ(cor(6), QColor(Qt::blue));
+
+    const auto dica = [&w](int linha) {
+        const QRect celula = w->sgFch->visualItemRect(w->sgFch->item(linha, 2));
+        QHelpEvent e(QEvent::ToolTip, celula.center(), w->sgFch->viewport()->mapToGlobal(celula.center()));
+        QApplication::sendEvent(w->sgFch->viewport(), &e);
+        return QToolTip::text();
+    };
+    w->sgFch->setColumnWidth(2, 60);
+    EXPECT_EQ(dica(0), "ANA MARIA DOS SANTOS PEREIRA DE ALBUQUERQUE");
+    w->sgFch->setColumnWidth(2, 600);
+    dica(0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// The teacher's report button brings back the report already open, on this sheet's class, instead of a second one.
+TEST_F(TFrmFchTest, TheTeachersReportIsReused)
+{
+    sql("INSERT INTO TbProfessor (Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) "
+        "VALUES (7, 'PROFESSOR SETE', 'PROF SETE', 'A', 'M', 'RUA', 'CIDADE', 'SP', '01000000')");
+    sql("UPDATE TbTurmas SET Cod_Pro = 7 WHERE Cod_Cur = 1 AND Num_Niv = 1");
+    auto w = abre();
+    QTest::mouseClick(w->btnRitPro, Qt::LeftButton);
+    TFrmRitPro* aberto = TFrmRitPro::Aberto();
+    ASSERT_NE(aberto, nullptr);
+    aberto->window()->showMinimized();
+    aberto->wwDkcTur->setCurrentIndex(-1);
+    QTest::mouseClick(w->btnRitPro, Qt::LeftButton);
+    int relatorios = 0;
+    for (QWidget* x : QApplication::allWidgets())
+        relatorios += qobject_cast<TFrmRitPro*>(x) != nullptr;
+    EXPECT_EQ(relatorios, 1);
+    EXPECT_EQ(TFrmRitPro::Aberto(), aberto);
+    EXPECT_FALSE(aberto->window()->isMinimized());
+    EXPECT_EQ(aberto->wwDkcTur->currentText(), "ADU1.1");
 }

@@ -114,3 +114,25 @@ TEST_F(TFrmRitProTest, ThePrintoutListsTheClassIrregularities)
     EXPECT_TRUE(t.contains("1 - ANA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Telefonar"));
 }
+
+// FI and HE open the current row's student through the registry: FI once a row is current, HE with rows.
+TEST_F(TFrmRitProTest, TheStudentsRecordAndHistoryOfTheCurrentRow)
+{
+    auto semTelas = abre();
+    EXPECT_FALSE(semTelas->BtnFI->isEnabled());  // not built into the program
+    EXPECT_FALSE(semTelas->BtnHE->isEnabled());
+
+    registraTelasDoAluno();
+    auto w = abre();
+    w->DbGridRitPro->setCurrentCell(1, 0);
+    ASSERT_TRUE(w->BtnFI->isEnabled());
+    ASSERT_TRUE(w->BtnHE->isEnabled());
+    QTest::mouseClick(w->BtnFI, Qt::LeftButton);
+    QTest::mouseClick(w->BtnHE, Qt::LeftButton);
+    EXPECT_EQ(abertas, QStringList({"TFrmFI CodAluno=2 Origem=RIT PROFESSOR", "TFrmHE CodAluno=2 NomAluno=BETO"}));
+
+    sql("DELETE FROM TbRit");
+    w->ChbMtTrou->setChecked(true);
+    EXPECT_FALSE(w->BtnFI->isEnabled());
+    EXPECT_FALSE(w->BtnHE->isEnabled());
+}

@@ -68,6 +68,22 @@ TEST_F(TFrmRitSecTest, OpeningGeneratesNothingAndListsWhatLacksASuggestion)
     EXPECT_EQ(w->DbGridRitSec->rowCount(), 0);
 }
 
+// FI opens the chosen student in student mode, else the current row's, with the secretary's origin; in student
+// mode without a student it stays off.
+TEST_F(TFrmRitSecTest, TheStudentsRecordOfTheRowOrOfTheChosenStudent)
+{
+    registraTelasDoAluno();
+    auto w = abre();
+    ASSERT_TRUE(w->BtnFI->isEnabled());
+    QTest::mouseClick(w->BtnFI, Qt::LeftButton);
+    w->rbAluno->setChecked(true);
+    EXPECT_FALSE(w->BtnFI->isEnabled());
+    w->EscolheAluno(3, "CAIO");  // no irregularity: the chosen student still opens
+    ASSERT_TRUE(w->BtnFI->isEnabled());
+    QTest::mouseClick(w->BtnFI, Qt::LeftButton);
+    EXPECT_EQ(abertas, QStringList({"TFrmFI CodAluno=1 Origem=RIT SECRETARIA", "TFrmFI CodAluno=3 Origem=RIT SECRETARIA"}));
+}
+
 TEST_F(TFrmRitSecTest, AProvidenceIsSavedAndItsRowStaysCurrent)
 {
     auto w = abre();

@@ -1,4 +1,4 @@
-#include "enrolment/TelasRegistradas.h"
+#include "core/session/TelasRegistradas.h"
 
 #include "core/session/ScreenRegistry.h"
 #include "platform/ui/Prompts.h"
