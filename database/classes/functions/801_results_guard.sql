@@ -32,3 +32,6 @@ CREATE TRIGGER TgDonoGuardaResultadoInclusao AFTER INSERT ON dbo.TbMatricula FOR
 
 -- A course-line lesson's marks and release, by the course-line record's screen and a received transfer's import.
 SELECT dbo.GuardaPorDireito('dbo.TbLicMatLV', 'MitOpeCPLV', 'MitMatPreMat', 'MitTROU');
+
+-- The exam control's licence marks, averaged into the enrolment's licence mark, by the exam control's screen.
+SELECT dbo.GuardaPorDireito('dbo.TbFCE', 'MitOpeFCE');

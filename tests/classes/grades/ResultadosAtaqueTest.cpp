@@ -1,4 +1,4 @@
-// An enrolment's marks and result from psql: only users of the screens that enter them change them.
+// An enrolment's marks, licence marks and result from psql: only users of the screens that enter them change them.
 #include "platform/db/Query.h"
 #include "tests/classes/GradesFixture.h"
 #include "tests/support/Recusa.h"
@@ -20,6 +20,8 @@ TEST_F(ResultadosAtaqueTest, OnlyTheScreensThatEnterMarksChangeThem)
         "UPDATE TbMatricula SET Flg_ExeMP = 'S'",
         "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Flg_Apr, Not_MF) "
         "VALUES ('2026/1', 1, 1, 1, 2, 'CTR', 'PM', 'A', 9)",
+        "INSERT INTO TbFCE (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_TipLic, Num_Lic, Not_Lic) "
+        "VALUES ('2026/1', 1, 1, 1, 1, 'L', 1, 10)",
     };
     for (const char* escrita : resultados)
         EXPECT_EQ(testsupport::recusa([&] { caixa.execute(escrita); }),
