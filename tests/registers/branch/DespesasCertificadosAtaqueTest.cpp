@@ -1,5 +1,4 @@
 // The teacher-expense bases and the certificates' templates from psql: written only with their screens' rights.
-#include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Recusa.h"
 
@@ -26,11 +25,9 @@ TEST_F(DespesasCertificadosAtaqueTest, OnlyTheirScreensWriteThem)
                   "42501 Você não tem permissão para alterar este cadastro.")
             << escrita;
     despesas.execute("UPDATE TbDespProfCurRev SET Vlr_Hor = 45");
-    db::Query q(*adminConnection, "SELECT (SELECT Vlr_TotPer::text FROM TbDespProfCurReg) || ' ' || "
-                                  "(SELECT Vlr_Hor::text FROM TbDespProfCurRev) || ' ' || (SELECT count(*) FROM TbCertificados)");
-    q.exec();
-    q.first();
-    EXPECT_EQ(q.value(0).asString(), "1500.00 45.00 0");
+    EXPECT_EQ(valor("SELECT (SELECT Vlr_TotPer::text FROM TbDespProfCurReg) || ' ' || "
+                    "(SELECT Vlr_Hor::text FROM TbDespProfCurRev) || ' ' || (SELECT count(*) FROM TbCertificados)"),
+              "1500.00 45.00 0");
 }
 
 }  // namespace

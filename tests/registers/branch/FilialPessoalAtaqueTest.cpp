@@ -1,6 +1,5 @@
 // The branch's bank account and payroll codes, a teacher's and an employee's payroll registration from psql:
 // written only with the rights of the screens that keep them.
-#include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Recusa.h"
 
@@ -27,12 +26,10 @@ TEST_F(FilialPessoalAtaqueTest, TheBranchTeachersAndStaffOnlyForTheirScreens)
                   "42501 Você não tem permissão para alterar este cadastro.")
             << escrita;
     filiais.execute("UPDATE TbUnidades SET Nom_Ope = 'CENTRO RJ'");
-    db::Query q(*adminConnection, "SELECT (SELECT Nom_Ope || ' ' || AgCobBco || ' ' || CntCobBco FROM TbUnidades) || ' ' || "
-                                  "(SELECT string_agg(Num_REM, ',') FROM TbFuncionarios) || ' ' || "
-                                  "(SELECT count(*) FROM TbProfessor)");
-    q.exec();
-    q.first();
-    EXPECT_EQ(q.value(0).asString(), "CENTRO RJ 1234 0012345 000000001 0");
+    EXPECT_EQ(valor("SELECT (SELECT Nom_Ope || ' ' || AgCobBco || ' ' || CntCobBco FROM TbUnidades) || ' ' || "
+                    "(SELECT string_agg(Num_REM, ',') FROM TbFuncionarios) || ' ' || "
+                    "(SELECT count(*) FROM TbProfessor)"),
+              "CENTRO RJ 1234 0012345 000000001 0");
 }
 
 }  // namespace

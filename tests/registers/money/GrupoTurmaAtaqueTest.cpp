@@ -1,6 +1,5 @@
 // The branch's price group, a class's teacher and salaries, and the grade formulas from psql: written only with
 // their screens' rights (the formulas by no program user).
-#include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Recusa.h"
 
@@ -33,12 +32,10 @@ TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesAndFormulasOnlyForTheirScreens)
         EXPECT_TRUE(testsupport::recusa([&] { quem->execute("UPDATE TbCDM SET Dsc_CDM = '10'"); }).startsWith("42501"));
     turmas.execute("UPDATE TbTurmas SET Sal_MesInt = 900");
     grupos.execute("UPDATE TbGrpUni SET Cod_Grp = 3");
-    db::Query q(*adminConnection, "SELECT (SELECT Cod_Grp || ' ' || Flg_Per FROM TbGrpUni) || ' ' || "
-                                  "(SELECT string_agg(Num_Tur || ' ' || Cod_Pro || ' ' || Sal_MesInt, ',') FROM TbTurmas) "
-                                  "|| ' ' || (SELECT Dsc_CDM FROM TbCDM)");
-    q.exec();
-    q.first();
-    EXPECT_EQ(q.value(0).asString(), "3 1 1 3 900.00 (MPE+FE)/2");
+    EXPECT_EQ(valor("SELECT (SELECT Cod_Grp || ' ' || Flg_Per FROM TbGrpUni) || ' ' || "
+                    "(SELECT string_agg(Num_Tur || ' ' || Cod_Pro || ' ' || Sal_MesInt, ',') FROM TbTurmas) "
+                    "|| ' ' || (SELECT Dsc_CDM FROM TbCDM)"),
+              "3 1 1 3 900.00 (MPE+FE)/2");
 }
 
 }  // namespace
