@@ -1,5 +1,5 @@
-// The branch's price group, a class's teacher and salaries, and the grade formulas from psql: written only with
-// their screens' rights (the formulas by no program user).
+// The branch's price group, a class's teacher and salaries, a fiscal operation code, and the delivered registers
+// from psql: written only with their screens' rights (the delivered ones by no program user).
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Recusa.h"
 
@@ -7,7 +7,7 @@ namespace {
 
 class GrupoTurmaAtaqueTest : public CoreTest {};
 
-TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesAndFormulasOnlyForTheirScreens)
+TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesFiscalCodesAndDeliveredRegistersOnlyForTheirScreens)
 {
     sql("INSERT INTO TbGrpUni (Cod_Grp, Flg_Per, Sgl_Uni) VALUES (1, 1, 'CTR')");
     sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur) VALUES (1, 'I', 'ADU', 'ADULTOS', 'A', 'R')");
@@ -23,13 +23,17 @@ TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesAndFormulasOnlyForTheirScreens)
         "DELETE FROM TbGrpUni",
         "UPDATE TbTurmas SET Cod_Pro = 4, Sal_MesInt = 8000",
         "INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni) VALUES ('2026/1', 1, 1, 2, '35', 'CTR')",
+        "INSERT INTO TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_EntSai) VALUES ('5.949', 'X', 'N', 'N', 'N', 'S')",
     };
     for (const char* escrita : escritas)
         EXPECT_EQ(testsupport::recusa([&] { caixa.execute(escrita); }),
                   "42501 Você não tem permissão para alterar este cadastro.")
             << escrita;
+    const char* entregues[] = {"UPDATE TbCDM SET Dsc_CDM = '10'", "DELETE FROM TbPlaContaPadrao",
+                               "DELETE FROM TbOpeCaixaPadrao", "DELETE FROM TbPosCamposNF"};
     for (db::Connection* quem : {&caixa, &turmas, &grupos})
-        EXPECT_TRUE(testsupport::recusa([&] { quem->execute("UPDATE TbCDM SET Dsc_CDM = '10'"); }).startsWith("42501"));
+        for (const char* escrita : entregues)
+            EXPECT_TRUE(testsupport::recusa([&] { quem->execute(escrita); }).startsWith("42501")) << escrita;
     turmas.execute("UPDATE TbTurmas SET Sal_MesInt = 900");
     grupos.execute("UPDATE TbGrpUni SET Cod_Grp = 3");
     EXPECT_EQ(valor("SELECT (SELECT Cod_Grp || ' ' || Flg_Per FROM TbGrpUni) || ' ' || "
