@@ -16,10 +16,8 @@ TEST_F(AutorizacoesAtaqueTest, OnlyTheRegistersRightWritesAnAuthorisation)
         "INSERT INTO TbZizovAM (Num_Per, Cod_AM, Sgl_Uni, Nom_Alu, Flg_Pgt, Per_Dsc) VALUES ('2026/1', 2, 'CTR', 'BIA', 'S', 100)",
         "DELETE FROM TbZizovAM",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { secretaria.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(secretaria, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     autoriza.execute("UPDATE TbZizovAM SET Nom_Alu = 'ANA MARIA'");
     EXPECT_EQ(um("SELECT string_agg(Nom_Alu || ' ' || Flg_Pgt || ' ' || Per_Dsc::numeric(5, 1), ',') FROM TbZizovAM"),
               "ANA MARIA A 10.0");

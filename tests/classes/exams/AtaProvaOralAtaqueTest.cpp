@@ -32,7 +32,7 @@ TEST_F(AtaProvaOralAtaqueTest, MarksAreWrittenOnlyThroughTheMinutes)
         for (const char* escrita : notas)
             EXPECT_TRUE(testsupport::recusa([&] { quem->execute(escrita); }).startsWith("42501")) << escrita;
     EXPECT_EQ(testsupport::recusa([&] { exames.execute("UPDATE TbPrvOral SET Nom_Exa = 'OUTRO'"); }),
-              "42501 Você não tem permissão para alterar este cadastro.");
+              testsupport::kSemDireitoCadastro);
     EXPECT_EQ(linhas("SELECT * FROM TbAtaPrvOral") + linhas("SELECT * FROM TbNotPegPO ORDER BY Num_Peg"), antes);
     EXPECT_EQ(um("SELECT Nom_Exa || ' ' || Dat_Prv FROM TbPrvOral"), "PROF X 2026-05-04");
 }

@@ -23,10 +23,8 @@ TEST_F(ResultadosAtaqueTest, OnlyTheScreensThatEnterMarksChangeThem)
         "INSERT INTO TbFCE (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_TipLic, Num_Lic, Not_Lic) "
         "VALUES ('2026/1', 1, 1, 1, 1, 'L', 1, 10)",
     };
-    for (const char* escrita : resultados)
-        EXPECT_EQ(testsupport::recusa([&] { caixa.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(caixa, resultados, testsupport::kSemDireitoCadastro),
+              QStringList());
     // What the cashier's screens write besides the marks stays his; the grade sheet's user enters marks.
     caixa.execute("UPDATE TbMatricula SET Flg_DatVen = 'PA'");
     notas.execute("UPDATE TbMatricula SET Not_FE = 9");

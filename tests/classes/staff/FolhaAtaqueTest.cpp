@@ -24,10 +24,8 @@ TEST_F(FolhaAtaqueTest, OnlyThePayrollOperationsEnterAbsences)
         "INSERT INTO TbFaltProf (Cod_Pro, Num_Per, Dat_Aul, Qde_Min, Flg_TipFal, Flg_Abo) "
         "VALUES (8, '2005/1', '2005-03-02', 50, 'P', 'D')",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { secretaria.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(secretaria, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     EXPECT_EQ(um("SELECT Flg_Abo, Flg_Des, Tot_Atr FROM TbFaltFunc") + " / " + um("SELECT Cod_Pro, Flg_Abo FROM TbFaltProf"),
               "- S 30 / 7 D");
     folha.execute("UPDATE TbFaltProf SET Flg_Abo = 'A'");
@@ -49,10 +47,8 @@ TEST_F(FolhaAtaqueTest, TheLessonsCalendarAndLengthOnlyForTheirRegisters)
         "UPDATE TbCursos SET Tip_Cur = 'E'",
         "INSERT INTO TbDatSemAula (Num_Per, Dat_SemAul) VALUES ('2005/1', '2005-03-07')",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { folha.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(folha, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     programa.execute("UPDATE TbNiveis SET Dur_Aul = 100");
     EXPECT_EQ(um("SELECT N.Dur_Aul, N.Not_Apr, C.Tip_Cur, (SELECT count(*) FROM TbDatSemAula) FROM TbNiveis N "
                   "JOIN TbCursos C ON C.Cod_Cur = N.Cod_Cur"),

@@ -20,10 +20,8 @@ TEST_F(DespesasCertificadosAtaqueTest, OnlyTheirScreensWriteThem)
         "DELETE FROM TbDespProfCurRev",
         "INSERT INTO TbCertificados (Cod_Cur, Num_Niv) VALUES (1, 1)",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { professores.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(professores, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     despesas.execute("UPDATE TbDespProfCurRev SET Vlr_Hor = 45");
     EXPECT_EQ(valor("SELECT (SELECT Vlr_TotPer::text FROM TbDespProfCurReg) || ' ' || "
                     "(SELECT Vlr_Hor::text FROM TbDespProfCurRev) || ' ' || (SELECT count(*) FROM TbCertificados)"),

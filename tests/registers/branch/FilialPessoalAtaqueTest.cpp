@@ -21,10 +21,8 @@ TEST_F(FilialPessoalAtaqueTest, TheBranchTeachersAndStaffOnlyForTheirScreens)
         "INSERT INTO TbProfessor (Num_Rem, Cod_Pro, Nom_Cop, Nom_Hor, Flg_Sta, Flg_Sxo, End_Pro, Cid_Pro, Cod_UF, CEP) "
         "VALUES ('000000003', 9, 'PROF', 'PROF', 'A', 'M', 'RUA', 'RIO', 'RJ', '20000-000')",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { secretaria.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(secretaria, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     filiais.execute("UPDATE TbUnidades SET Nom_Ope = 'CENTRO RJ'");
     EXPECT_EQ(valor("SELECT (SELECT Nom_Ope || ' ' || AgCobBco || ' ' || CntCobBco FROM TbUnidades) || ' ' || "
                     "(SELECT string_agg(Num_REM, ',') FROM TbFuncionarios) || ' ' || "

@@ -25,10 +25,8 @@ TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesFiscalCodesAndDeliveredRegistersOn
         "INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni) VALUES ('2026/1', 1, 1, 2, '35', 'CTR')",
         "INSERT INTO TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_EntSai) VALUES ('5.949', 'X', 'N', 'N', 'N', 'S')",
     };
-    for (const char* escrita : escritas)
-        EXPECT_EQ(testsupport::recusa([&] { caixa.execute(escrita); }),
-                  "42501 Você não tem permissão para alterar este cadastro.")
-            << escrita;
+    EXPECT_EQ(testsupport::outrasRespostas(caixa, escritas, testsupport::kSemDireitoCadastro),
+              QStringList());
     const char* entregues[] = {"UPDATE TbCDM SET Dsc_CDM = '10'", "DELETE FROM TbPlaContaPadrao",
                                "DELETE FROM TbOpeCaixaPadrao", "DELETE FROM TbPosCamposNF"};
     for (db::Connection* quem : {&caixa, &turmas, &grupos})
