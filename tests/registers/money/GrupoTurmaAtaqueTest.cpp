@@ -23,6 +23,7 @@ TEST_F(GrupoTurmaAtaqueTest, PriceGroupClassesFiscalCodesAndDeliveredRegistersOn
         "DELETE FROM TbGrpUni",
         "UPDATE TbTurmas SET Cod_Pro = 4, Sal_MesInt = 8000",
         "INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni) VALUES ('2026/1', 1, 1, 2, '35', 'CTR')",
+        "INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro) VALUES ('2026/1', 1, 1, 1, '2026-03-02', 3)",
         "INSERT INTO TbCFO (Cod_CFO, Dsc_CFO, Flg_ICMS, Flg_IPI, Flg_ISS, Flg_EntSai) VALUES ('5.949', 'X', 'N', 'N', 'N', 'S')",
     };
     EXPECT_EQ(testsupport::outrasRespostas(caixa, escritas, testsupport::kSemDireitoCadastro),
