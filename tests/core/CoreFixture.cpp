@@ -68,13 +68,15 @@ db::Connection& CoreTest::sessao(const QString& nome)
     return *c;
 }
 
-QString CoreTest::filialPropria()
+QString CoreTest::valor(const QString& select)
 {
-    db::Query q(*adminConnection, "SELECT FnFilialPropria()");
+    db::Query q(*adminConnection, select);
     q.exec();
     q.first();
     return q.value(0).asString();
 }
+
+QString CoreTest::filialPropria() { return valor("SELECT FnFilialPropria()"); }
 
 int CoreTest::numeroSeguinte(const QString& sequencia, int numero)
 {

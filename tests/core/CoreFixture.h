@@ -27,6 +27,8 @@ protected:
     // An ordinary program user: a group of its own, not an administrators' one, holding only the rights named
     // (components of TbFuncoes), all made through the program's own user, group and right functions.
     QString criaUsuario(const QString& base, const QString& typedPassword, const QStringList& direitos = {});
+    // The first value of a query on the owner's connection, as text.
+    QString valor(const QString& select);
     // A login name unique on the server (the base and the pid), dropped after the test: for logins a test
     // creates or renames to.
     QString testLogin(const QString& base);

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -18,6 +19,22 @@ QString recusa(F&& trabalho)
         return e.sqlState().isEmpty() ? e.message() : e.sqlState() + ' ' + e.message();
     }
     return {};
+}
+
+// The refusal of a register guarded by the rights of its screens.
+inline const QString kSemDireitoCadastro = QStringLiteral("42501 Você não tem permissão para alterar este cadastro.");
+
+// Each statement the connection was not refused for as `esperada`, with what it answered: none when every one was.
+template <class Conexao, class Lista>
+QStringList outrasRespostas(Conexao& conexao, const Lista& escritas, const QString& esperada)
+{
+    QStringList outras;
+    for (const char* escrita : escritas) {
+        const QString resposta = recusa([&] { conexao.execute(escrita); });
+        if (resposta != esperada)
+            outras << QString::fromUtf8(escrita) + QStringLiteral(" -> ") + resposta;
+    }
+    return outras;
 }
 
 }  // namespace testsupport

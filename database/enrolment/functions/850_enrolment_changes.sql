@@ -152,6 +152,8 @@ BEGIN
     END IF;
 END
 $$;
+-- Only the enrolment functions take an enrolment out of its package: they refuse it once a member is paid.
+REVOKE EXECUTE ON FUNCTION dbo.FnTiraDoPacote(varchar, integer, integer, integer, integer) FROM PUBLIC, "Usuarios";
 
 -- Cancels a pre-enrolment: its row, instalments, scholarship proofs and package row; the place goes back. A
 -- row already gone is success. The student and the amounts he paid stay. pRB is kept for the callers.
@@ -159,7 +161,7 @@ DROP FUNCTION IF EXISTS dbo.SpDelMatricula(varchar, integer, integer, integer, i
 CREATE FUNCTION dbo.SpDelMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
                                    pCodAlu integer, pRB boolean)
 RETURNS void
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
@@ -225,7 +227,7 @@ CREATE FUNCTION dbo.SpInsPacMat(pCodPac integer, pNumPer varchar, pCodCur intege
                                 pNumTur integer, pCodAlu integer, pCodGrp integer, pDatVigIni timestamp,
                                 pRB boolean)
 RETURNS void
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
@@ -275,7 +277,7 @@ DROP FUNCTION IF EXISTS dbo.SpDelPacMat(integer, varchar, integer, integer, inte
 CREATE FUNCTION dbo.SpDelPacMat(pCodPac integer, pNumPer varchar, pCodCur integer, pNumNiv integer,
                                 pNumTur integer, pCodAlu integer, pRB boolean)
 RETURNS void
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN

@@ -184,8 +184,8 @@ TEST_F(MotorCDMTest, TwoWorkstations)
 {
     matricula(1, 1, 1);
     matricula(2, 1, 1, "Not_MPE = 5");
-    db::Connection& a = usuario("NOTASA", {});
-    db::Connection& b = usuario("NOTASB", {});
+    db::Connection& a = usuario("NOTASA", {"MitOpeCDM"});
+    db::Connection& b = usuario("NOTASB", {"MitOpeCDM"});
     const cdm::Turma ta = turma(a, 1), tb = turma(b, 1);
     cdm::GravaNota(a, ta, 1, "Not_MPE", 7.0);
     cdm::GravaNota(b, tb, 1, "Not_FE", 9.0);
@@ -208,7 +208,7 @@ TEST_F(MotorCDMTest, NoFormulaTextReachesTheServer)
     const QString marca = "(MPE + FE) / 2.000173";
     sql(QStringLiteral("UPDATE TbCDM SET Dsc_CDM = '%1' WHERE Cod_CDM = 1").arg(marca));
     matricula(1, 1, 1, "Not_MPE = 8");
-    const QString nome = criaUsuario("LOGCDM", "SENHA12", {});
+    const QString nome = criaUsuario("LOGCDM", "SENHA12", {"MitOpeCDM"});
     sql(QStringLiteral("ALTER ROLE \"%1\" SET log_statement = 'all'").arg(nome));
     db::Connection& u = sessao(nome);
     const QString log = QFileInfo(um("SELECT current_setting('data_directory')")).dir().filePath("server.log");

@@ -1,0 +1,24 @@
+-- An enrolment's creation moment is the server's: a course-line enrolment is priced at the price in force on
+-- that day, so a moment chosen by the user would choose his price. A program user's insert takes the server's
+-- clock and his update never changes it; the server's own functions (run as the owner) and the build pass.
+CREATE OR REPLACE FUNCTION dbo.TgMomentoMatricula()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+        RETURN NEW;
+    END IF;
+    IF TG_OP = 'INSERT' THEN
+        NEW.Dat_Cri := LOCALTIMESTAMP(0);
+    ELSIF NEW.Dat_Cri IS DISTINCT FROM OLD.Dat_Cri THEN
+        RAISE EXCEPTION 'A data da matrícula é registrada somente pelo servidor.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaMomento ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaMomento BEFORE INSERT OR UPDATE OF Dat_Cri ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgMomentoMatricula();

@@ -1,0 +1,36 @@
+// An enrolment's marks, licence marks and result from psql: only users of the screens that enter them change them.
+#include "platform/db/Query.h"
+#include "tests/classes/GradesFixture.h"
+#include "tests/support/Recusa.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResultadosAtaqueTest : public GradesTest {};
+
+TEST_F(ResultadosAtaqueTest, OnlyTheScreensThatEnterMarksChangeThem)
+{
+    matricula(1, 1, 1, "Not_MPE = 3");
+    db::Connection& caixa = usuario("CXNOTA", {"MitOpeCxa"});
+    db::Connection& notas = usuario("CDMNOTA", {"MitOpeCDM"});
+    const char* resultados[] = {
+        "UPDATE TbMatricula SET Flg_Apr = 'A', Not_MF = 10, Flg_Fec = 'APR'",
+        "UPDATE TbMatricula SET Num_Fal = 0",
+        "UPDATE TbMatricula SET Flg_ExeMP = 'S'",
+        "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Flg_Apr, Not_MF) "
+        "VALUES ('2026/1', 1, 1, 1, 2, 'CTR', 'PM', 'A', 9)",
+        "INSERT INTO TbFCE (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_TipLic, Num_Lic, Not_Lic) "
+        "VALUES ('2026/1', 1, 1, 1, 1, 'L', 1, 10)",
+    };
+    EXPECT_EQ(testsupport::outrasRespostas(caixa, resultados, testsupport::kSemDireitoCadastro),
+              QStringList());
+    // What the cashier's screens write besides the marks stays his; the grade sheet's user enters marks.
+    caixa.execute("UPDATE TbMatricula SET Flg_DatVen = 'PA'");
+    notas.execute("UPDATE TbMatricula SET Not_FE = 9");
+    EXPECT_EQ(um("SELECT count(*) || ' ' || Not_MPE || ' ' || Not_FE || ' ' || coalesce(Flg_Apr, '-') FROM TbMatricula "
+                 "GROUP BY Not_MPE, Not_FE, Flg_Apr"),
+              "1 3 9 -");
+}
+
+}  // namespace
