@@ -116,7 +116,7 @@ TEST_F(DiarioTest, LessonDayOfTheClass)
 // until the sheet changes that enrolment's absences. The diary's own posting is never stopped.
 TEST_F(DiarioTest, TheGradeSheetTypesCountsOnlyWithoutTheAttendanceSheet)
 {
-    const QString nome = criaUsuario("CDMFAL", "SENHA12");
+    const QString nome = criaUsuario("CDMFAL", "SENHA12", {"MitOpeCDM"});
     db::Connection& u = sessao(nome);
     const cdm::Turma t = turma(u, 1);
     sql("UPDATE TbParametros SET Flg_Fch = 'S'");
