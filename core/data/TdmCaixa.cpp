@@ -8,9 +8,6 @@
 
 namespace {
 
-QVariant talvez(const std::optional<int>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int)); }
-QVariant textoOuNulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); }
-
 const SessionState& sessao() { return App::instance().session(); }
 
 }  // namespace
@@ -130,17 +127,6 @@ int TdmCaixa::IncBCX(const QString& sglUni, int qtdBcx, const QString& strBcx, i
 int TdmCaixa::CalculaAutenticacao(const QString& sglUni, int numBcx) const
 {
     return db::callFunction(conexao(), "SpCalculaAutenticacao", {{"SglUni", sglUni}, {"NumBCX", numBcx}}).value(0).toInt();
-}
-
-void TdmCaixa::InsMovBcx(const TMovBcx& m) const
-{
-    db::callFunction(conexao(), "SpInsMovBcx",
-                     {{"SglUni", m.Sgl_Uni}, {"NumBCX", m.Num_BCX}, {"NumAut", m.Num_Aut}, {"TipAlu", textoOuNulo(m.Tip_Alu)},
-                      {"CodNF", talvez(m.Cod_NF)}, {"NomAlu", textoOuNulo(m.Nom_Alu)}, {"CodAlu", talvez(m.Cod_Alu)},
-                      {"VlrDeb", m.Vlr_Deb.toVariant()}, {"VlrCre", m.Vlr_Cre.toVariant()}, {"DscHis", m.Dsc_His},
-                      {"NumCnt", textoOuNulo(m.Num_Cnt)}, {"NomEmp", textoOuNulo(m.Nom_Emp)}, {"NumNF", talvez(m.Num_NF)},
-                      {"FlgRec", textoOuNulo(m.Flg_Rec)},
-                      {"DatDep", m.Dat_Dep.isValid() ? QVariant(m.Dat_Dep.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime))}});
 }
 
 QList<int> TdmCaixa::RecebeMovCaixa(const TRecebimento& r) const

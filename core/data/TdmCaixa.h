@@ -12,25 +12,6 @@ namespace db {
 class Connection;
 }
 
-// One cash movement as the cash screens write it (the columns of the movement insert, in its order).
-struct TMovBcx {
-    QString Sgl_Uni;
-    int Num_BCX = -1;
-    int Num_Aut = 0;
-    QString Tip_Alu;   // "M" a student of the branch, "O" another person; empty = none
-    std::optional<int> Cod_NF;
-    QString Nom_Alu;
-    std::optional<int> Cod_Alu;
-    db::Money Vlr_Deb;
-    db::Money Vlr_Cre;
-    QString Dsc_His;
-    QString Num_Cnt;
-    QString Nom_Emp;
-    std::optional<int> Num_NF;
-    QString Flg_Rec;
-    QDate Dat_Dep;     // invalid = none
-};
-
 // The cash data module: the bulletin the cash screens share (which one is loaded, its CCF, date, operator and
 // opening balance), the look-ups that decide whether a cashier can work, and the calls of the server
 // functions that alone write bulletins, consolidated cashes and movements. Created after the login and kept
@@ -75,7 +56,6 @@ public:
     int IncBCX(const QString& sglUni, int qtdBcx, const QString& strBcx, int bcxGrupo, int numCCF, int codUsu,
                const QDate& datBcx) const;
     int CalculaAutenticacao(const QString& sglUni, int numBcx) const;
-    void InsMovBcx(const TMovBcx& mov) const;
 
     // A receipt as SpRecebeMovCaixa takes it: the cheques and the basket's rows as JSON arrays.
     struct TRecebimento {
