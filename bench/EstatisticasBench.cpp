@@ -1,6 +1,7 @@
 // Each statistics refresh for the latest period of a generated branch, and EPP over its history, as the
 // "&ATUALIZAR" button runs it (the server function of a program user, writing its table and stamp) beside the
-// bare hand-written set-based SQL reading the same rows (goal: at most 1.5). The branch gains marks and verdicts
+// bare hand-written set-based SQL of the same rows, written as a refresh writes them (the previous rows of a table
+// of its own deleted and the new ones inserted, in one transaction; goal: at most 1.5). The branch gains marks and verdicts
 // in every period, dated locks, discounts, full scholarship proofs and information contacts; the generator
 // already makes transfers and the course line's enrolments. The rows of both sides are compared before timing.
 //
@@ -78,19 +79,18 @@ B AS (SELECT Y.Num_Per, Y.Cod_Alu, Y.Cod_Cur, Y.Num_Niv, Y.Num_Tur, min(Y.Dat_FC
         FROM TbFCB Y WHERE Y.Per_FCB = 100 AND Y.Num_Per = ANY(string_to_array(:pers, ',')) GROUP BY 1, 2, 3, 4, 5),
 T AS (SELECT Z.Num_Per, Z.Cod_Alu, Z.Cod_Cur, Z.Num_Niv, Z.Num_Tur, max(Z.Dat_Tra) AS Tra
         FROM TbFTM Z WHERE Z.Num_Per = ANY(string_to_array(:pers, ',')) GROUP BY 1, 2, 3, 4, 5),
-Pri AS (SELECT A.Cod_Alu, CA.Cod_Idi, min(A.Num_Per) AS Per
-          FROM TbMatricula A JOIN TbCursos CA ON CA.Cod_Cur = A.Cod_Cur GROUP BY 1, 2),
 M0 AS (SELECT M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, btrim(M.Flg_Mat) AS Flg_Mat, C.Cod_Idi,
               COALESCE(D.Pgt, B.Fcb::date, D.Cri::date) AS Dat_MatReal,
               COALESCE(D.Pgt, B.Fcb::date, D.Cri::date, Per.Dat_PriAul::date) AS Dat_Mat,
               CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Tra::date, Per.Dat_PriAul::date) END AS Dat_Trc,
-              LEAST(GREATEST(COALESCE(D.Des, 0), 0), 100) AS Per_Des, Pri.Per = M.Num_Per AS Eh_Novo,
+              LEAST(GREATEST(COALESCE(D.Des, 0), 0), 100) AS Per_Des,
+              NOT EXISTS (SELECT 1 FROM TbMatricula A JOIN TbCursos CA ON CA.Cod_Cur = A.Cod_Cur
+                           WHERE A.Cod_Alu = M.Cod_Alu AND A.Num_Per < M.Num_Per AND CA.Cod_Idi = C.Cod_Idi) AS Eh_Novo,
               GREATEST(M.Not_MPE, M.Not_NovMPE) AS Not_MPE, GREATEST(M.Not_MPO, M.Not_NovMPO) AS Not_MPO,
               GREATEST(M.Not_FE, M.Not_NovFE) AS Not_FE, GREATEST(M.Not_FO, M.Not_NovFO) AS Not_FO, M.Flg_Apr
          FROM TbMatricula M
          JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
          JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
-         JOIN Pri ON Pri.Cod_Alu = M.Cod_Alu AND Pri.Cod_Idi = C.Cod_Idi
          LEFT JOIN TbPeriodos Per ON Per.Num_Per = M.Num_Per
          LEFT JOIN D ON (D.Num_Per, D.Cod_Alu, D.Cod_Cur, D.Num_Niv, D.Num_Tur) = (M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur)
          LEFT JOIN B ON (B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv, B.Num_Tur) = (M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur)
@@ -294,6 +294,18 @@ QSqlQuery executa(db::Connection& c, const QString& sql, const Estatistica& e, c
     return q;
 }
 
+// The hand-written side as a refresh: its rows (each as one text) replace those of a table of its own, in one
+// transaction.
+int grava(db::Connection& c, const Estatistica& e, const Calendario& cal)
+{
+    const QString tabela = QStringLiteral("manual_") + QString::fromStdString(e.nome).toLower();
+    c.begin();
+    executa(c, QStringLiteral("DELETE FROM ") + tabela, e, cal);
+    QSqlQuery q = executa(c, QStringLiteral("INSERT INTO %1 SELECT T::text FROM (%2) T").arg(tabela, e.manual), e, cal);
+    c.commit();
+    return q.numRowsAffected();
+}
+
 // The rows as text, numbers to four decimals so that a sum and a stored column compare equal.
 QStringList linhas(QSqlQuery&& q)
 {
@@ -374,9 +386,11 @@ int main(int argc, char** argv)
                 for (auto _ : s)
                     benchmark::DoNotOptimize(le(executa(operador, e.chamada, e, cal)));
             });
+            executa(operador, QStringLiteral("CREATE TEMP TABLE manual_%1 (linha text)").arg(QString::fromStdString(e.nome).toLower()),
+                    e, cal);
             benchmark::RegisterBenchmark((e.nome + "/SQL").c_str(), [&operador, &e, cal](benchmark::State& s) {
                 for (auto _ : s)
-                    benchmark::DoNotOptimize(le(executa(operador, e.manual, e, cal)));
+                    benchmark::DoNotOptimize(grava(operador, e, cal));
             });
         }
         Razoes razoes("Atualizacao", "SQL");

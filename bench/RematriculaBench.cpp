@@ -1,4 +1,4 @@
-// The re-enrolment (CGR) and pre-enrolment (CPM) lists do not grow with the branch's history: each list of the
+// The re-enrolment (CGR), pre-enrolment (CPM) and debtor (CAD) lists do not grow with the branch's history: each list of the
 // generated branch's last periods is read on that branch (10 years) and on a copy of it whose history is twice as
 // long (every enrolment before the campaign's period copied 30 years earlier), alternating in one run; the rows
 // of both sides are compared before timing, and the ratio longer/shorter history is printed at the end (goal: at
@@ -10,6 +10,7 @@
 #include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
+#include "reports/controls/DevedoresCAD.h"
 #include "reports/controls/PreMatriculasCPV.h"
 #include "reports/controls/RematriculaCGR.h"
 
@@ -71,6 +72,23 @@ QStringList cpm(db::Connection& c)
     return linhas;
 }
 
+// The CAD list of the campaign's period at a limit date inside it, with the first debtor's overdue instalments,
+// and its report.
+QStringList cad(db::Connection& c)
+{
+    const controles::FiltroCAD filtro{kCampanha, QStringLiteral("CTR"), QDate(2024, 7, 21), std::nullopt, std::nullopt};
+    QStringList linhas;
+    const QList<controles::LinhaCAD> devedores = controles::wwQryMatCAD(c, filtro);
+    for (const controles::LinhaCAD& l : devedores)
+        linhas << QString::number(l.chave.Cod_Alu) + ' ' + l.SGL_TUR;
+    if (!devedores.isEmpty())
+        for (const controles::ParcelaCAD& p : controles::wwQryFFCAD(c, devedores.at(0).chave, filtro.Dat_Ven))
+            linhas << "  " + p.Parcela + ' ' + data(p.Dat_Ven);
+    for (const controles::LinhaImpCAD& l : controles::QryImpCAD(c, filtro))
+        linhas << QString::number(l.Cod_Alu) + ' ' + l.Parcela;
+    return linhas;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,10 +129,13 @@ int main(int argc, char** argv)
 
         const QStringList cgrCurta = cgr(curta), cgrLonga = cgr(longa);
         const QStringList cpmCurta = cpm(curta), cpmLonga = cpm(longa);
-        std::printf("CGR: %lld linhas, CPM: %lld linhas; %s\n", static_cast<long long>(cgrCurta.size()),
-                    static_cast<long long>(cpmCurta.size()),
-                    cgrCurta == cgrLonga && cpmCurta == cpmLonga ? "iguais dos dois lados" : "DIFERENTES");
-        if (cgrCurta != cgrLonga || cpmCurta != cpmLonga || cgrCurta.isEmpty() || cpmCurta.isEmpty())
+        const QStringList cadCurta = cad(curta), cadLonga = cad(longa);
+        std::printf("CGR: %lld linhas, CPM: %lld linhas, CAD: %lld linhas; %s\n", static_cast<long long>(cgrCurta.size()),
+                    static_cast<long long>(cpmCurta.size()), static_cast<long long>(cadCurta.size()),
+                    cgrCurta == cgrLonga && cpmCurta == cpmLonga && cadCurta == cadLonga ? "iguais dos dois lados"
+                                                                                         : "DIFERENTES");
+        if (cgrCurta != cgrLonga || cpmCurta != cpmLonga || cadCurta != cadLonga || cgrCurta.isEmpty() ||
+            cpmCurta.isEmpty() || cadCurta.isEmpty())
             throw db::DbError(QStringLiteral("as duas histórias não deram as mesmas listas"));
         for (const auto& [nome, conexao] : {std::pair<const char*, db::Connection*>{"Curta", &curta}, {"Longa", &longa}}) {
             db::Connection* c = conexao;
@@ -126,12 +147,17 @@ int main(int argc, char** argv)
                 for (auto _ : s)
                     benchmark::DoNotOptimize(cpm(*c));
             });
+            benchmark::RegisterBenchmark((std::string("CAD/") + nome).c_str(), [c](benchmark::State& s) {
+                for (auto _ : s)
+                    benchmark::DoNotOptimize(cad(*c));
+            });
         }
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
         razoes.imprime("CGR/Longa_median", "CGR/Curta_median");
         razoes.imprime("CPM/Longa_median", "CPM/Curta_median");
+        razoes.imprime("CAD/Longa_median", "CAD/Curta_median");
         curta.close();
         longa.close();
     } catch (const db::DbError& e) {

@@ -143,8 +143,9 @@ BEGIN
               LEFT JOIN FnDatasMatricula(pNumPerLV) D
                      ON D.Cod_Alu = M.Cod_Alu AND D.Cod_Cur = M.Cod_Cur AND D.Num_Niv = M.Num_Niv
                     AND D.Num_Tur = M.Num_Tur
-              LEFT JOIN TbFF F ON F.Num_Per = M.Num_Per AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Cur = M.Cod_Cur
-                              AND F.Num_Niv = M.Num_Niv AND F.Num_Tur = M.Num_Tur
+              LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM TbFF Y
+                                  WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
+                                    AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
              WHERE M.Num_Per = pNumPerLV AND COALESCE(M.Via_HE, 'N') = 'N' AND btrim(M.Flg_Mat) <> 'PM'
              GROUP BY M.Cod_Alu, M.Cod_Cur, C.Cod_Idi) A
      GROUP BY A.Cod_Idi, A.Flg_Atv, A.Dat_Mat;
