@@ -7,6 +7,25 @@
 
 namespace db {
 
+namespace {
+
+// A null string, byte array, date or time binds as an SQL null, as it always has through the Qt driver.
+QVariant asBound(const QVariant& v)
+{
+    bool nulo = false;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: nulo = v.toString().isNull(); break;
+    case QMetaType::QByteArray: nulo = v.toByteArray().isNull(); break;
+    case QMetaType::QDate: nulo = v.toDate().isNull(); break;
+    case QMetaType::QTime: nulo = v.toTime().isNull(); break;
+    case QMetaType::QDateTime: nulo = v.toDateTime().isNull(); break;
+    default: nulo = v.isNull();
+    }
+    return nulo ? QVariant() : v;
+}
+
+}  // namespace
+
 void Query::ClearResult::operator()(pg_result* r) const { PQclear(r); }
 
 Query::Query(Connection& c, const QString& sql) : c_(c), text_(pq::positionalParameters(sql, names_))
@@ -21,7 +40,7 @@ Query& Query::bind(const QString& name, const QVariant& value)
     const QString bare = name.startsWith(':') ? name.mid(1) : name;
     for (qsizetype i = 0; i < names_.size(); ++i)
         if (names_.at(i).compare(bare, Qt::CaseInsensitive) == 0)
-            values_[i] = value;
+            values_[i] = asBound(value);
     return *this;
 }
 

@@ -71,7 +71,8 @@ TEST_F(DbTest, FunctionWithOutputValues)
 
 // A statement is one message to the server and one answer: its values travel apart from the text and take the
 // type the statement needs where they stand (a function of smallint called with an integer, text joined to text),
-// a quote in a value stays in the value, and a null keeps its column's type. Run again, it reads its new values.
+// a quote in a value stays in the value, and a null keeps its column's type. Run again, it reads its new values; a
+// null string binds as an SQL null.
 TEST_F(DbTest, QueryIsOneRoundTripWithItsValuesApart)
 {
     sql("CREATE FUNCTION dbo.FnMetade(p smallint) RETURNS numeric LANGUAGE sql AS $$ SELECT p / 2.0 $$");
@@ -95,7 +96,7 @@ TEST_F(DbTest, QueryIsOneRoundTripWithItsValuesApart)
     EXPECT_TRUE(q.record().isNull("dia"));
     EXPECT_FALSE(q.next());
 
-    q.bind("I", 1).bind("S", QVariant()).exec();
+    q.bind("I", 1).bind("S", QString()).exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value("Soma").asInt(), 2);
     EXPECT_TRUE(q.value("S").isNull());
