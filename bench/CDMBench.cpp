@@ -110,8 +110,9 @@ int main(int argc, char** argv)
         db::Connection operador("bench-cdm");
         operador.open(servidor(banco, usuario, senha));
         const auto abre = [&] {
-            const cdm::Turma t = cdm::Turma::Carrega(operador, GeradorFilial::kUltimoPeriodo, k.cur, k.niv, k.tur, "CTR");
-            return cdm::Recalcula(operador, t);
+            const cdm::Turma t = cdm::Turma::Chave(GeradorFilial::kUltimoPeriodo, k.cur, k.niv, k.tur, "CTR");
+            cdm::Turma lida;
+            return cdm::Recalcula(operador, t, &lida);
         };
         admin.execute(envelhece(k));
         const int escritas = abre();

@@ -40,7 +40,7 @@ QVariantHash Colunas(db::Query& q, const QStringList& nomes)
     QVariantHash linha;
     linha.reserve(nomes.size());
     for (int i = 0; i < nomes.size(); ++i)
-        linha.insert(nomes.at(i), q.raw().value(i));
+        linha.insert(nomes.at(i), q.value(i).variant());
     return linha;
 }
 

@@ -159,8 +159,7 @@ Nota MediaTrabalhos(const QList<Nota>& componentes)
     return componentes.isEmpty() ? std::nullopt : Nota(soma / componentes.size());
 }
 
-Turma Turma::Carrega(db::Connection& c, const QString& numPer, int codCur, int numNiv, int numTur,
-                     const QString& sglUni)
+Turma Turma::Chave(const QString& numPer, int codCur, int numNiv, int numTur, const QString& sglUni)
 {
     Turma t;
     t.numPer = numPer;
@@ -168,6 +167,13 @@ Turma Turma::Carrega(db::Connection& c, const QString& numPer, int codCur, int n
     t.numNiv = numNiv;
     t.numTur = numTur;
     t.sglUni = sglUni;
+    return t;
+}
+
+Turma Turma::Carrega(db::Connection& c, const QString& numPer, int codCur, int numNiv, int numTur,
+                     const QString& sglUni)
+{
+    Turma t = Chave(numPer, codCur, numNiv, numTur, sglUni);
     db::Query q(c, "SELECT C.Sgl_Cur, N.Not_Apr, D.Dsc_CDM FROM TbTurmas T "
                    "JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
                    "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM "
@@ -350,7 +356,7 @@ bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QStr
     return true;
 }
 
-int Recalcula(db::Connection& c, const Turma& k)
+int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
 {
     // The class's formula and rows are read together; the write then takes only the rows still as they were
     // read (their row version), so that a mark written meanwhile by another workstation is never overwritten with
@@ -380,6 +386,8 @@ int Recalcula(db::Connection& c, const Turma& k)
             return escritas;
         Turma t = k;
         t.DefineFormula(le.value(0).asString(), le.value(1).asFloat(), le.value(2).asString());
+        if (lida)
+            *lida = t;
         if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
             throw db::DbError(t.erroFormula);
         QList<QVariant> alunos, medTra, medPrv, mf, apr, fec, versoes;

@@ -46,6 +46,8 @@ struct Turma {
     // Set when the formula was refused: no write of the class is made.
     QString erroFormula;
 
+    // The class's key alone, its formula not read.
+    static Turma Chave(const QString& numPer, int codCur, int numNiv, int numTur, const QString& sglUni);
     // Reads the class, level and formula; a class without its row is a regular one with no formula.
     static Turma Carrega(db::Connection& c, const QString& numPer, int codCur, int numNiv, int numTur,
                          const QString& sglUni);
@@ -83,7 +85,8 @@ bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QStr
 
 // Brings the stored averages, verdicts and closings of the class (its key and branch; the level's formula is read
 // again) up to date in one statement: only the rows that change are written. A refused formula or a division by
-// zero throws db::DbError before anything is written. Returns how many rows were.
-int Recalcula(db::Connection& c, const Turma& chave);
+// zero throws db::DbError before anything is written. Returns how many rows were. The class as read with its
+// rows (its formula defined, a refused one in erroFormula) goes to *lida, so an opening reads it only once.
+int Recalcula(db::Connection& c, const Turma& chave, Turma* lida = nullptr);
 
 }  // namespace cdm

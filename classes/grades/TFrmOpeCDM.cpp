@@ -344,8 +344,9 @@ void TFrmOpeCDM::Carrega(const QString& numPer, int codCur, int numNiv, int numT
 void TFrmOpeCDM::CarregaTurmaCDM()
 {
     db::Connection& c = App::instance().DtbRADEZE();
-    turma_ = cdm::Turma::Carrega(c, PeriodoArmazenado(), turma_.codCur, turma_.numNiv, turma_.numTur,
-                                 App::instance().session().Sgl_Uni);
+    // The formula is read with the rows when the class is brought up to date below.
+    turma_ = cdm::Turma::Chave(PeriodoArmazenado(), turma_.codCur, turma_.numNiv, turma_.numTur,
+                               App::instance().session().Sgl_Uni);
     db::Query q(c, "SELECT N.Sgl_Niv || '.' || T.Num_Tur, P.Nom_Hor, to_char(T.Hor_Ini, 'HH24:MI'), "
                    "to_char(T.Hor_Fim, 'HH24:MI'), T.Flg_DiaAul FROM TbTurmas T "
                    "JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
@@ -368,7 +369,7 @@ void TFrmOpeCDM::AbreTurmaCDM(bool recalcula)
     if (recalcula) {
         try {
             const ui::WaitCursor espera;
-            cdm::Recalcula(c, turma_);
+            cdm::Recalcula(c, turma_, &turma_);
         } catch (const std::exception& e) {
             erros::Mostra(e);
         }

@@ -41,13 +41,6 @@ QString text(const QSqlRecord& r, const char* field, int width) { return text(r,
 int integer(const QSqlRecord& r, const char* field) { return r.value(field).toInt(); }
 double real(const QSqlRecord& r, const char* field) { return r.value(field).toDouble(); }
 
-QSqlRecord currentRow(db::Query& q)
-{
-    QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        r.setValue(i, q.raw().value(i));
-    return r;
-}
 
 }  // namespace
 
@@ -177,7 +170,7 @@ bool TFrmLogin::abreQryParam(QSqlRecord* row)
     q.exec();
     if (!q.first())
         return false;
-    *row = currentRow(q);
+    *row = q.record();
     return true;
 }
 

@@ -47,53 +47,6 @@ T parsed(const QString& text, const QStringList& formats, T (*parse)(const QStri
     return T();
 }
 
-// The text with its ":name" parameters turned into $1, $2, ... (one number per name, whatever its case), and
-// the names in the order of their numbers. Quoted text, quoted names, comments and "::" casts are left alone.
-QString positionalParameters(const QString& sql, QStringList& names)
-{
-    QString out;
-    out.reserve(sql.size());
-    const qsizetype n = sql.size();
-    auto copyUntil = [&](qsizetype& i, const QString& end) {
-        const qsizetype stop = sql.indexOf(end, i);
-        const qsizetype to = stop < 0 ? n : stop + end.size();
-        out += sql.mid(i, to - i);
-        i = to;
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sql.at(i);
-        const QChar d = i + 1 < n ? sql.at(i + 1) : QChar();
-        if (c == '\'' || c == '"') {
-            out += c;
-            ++i;
-            copyUntil(i, QString(c));
-        } else if (c == '-' && d == '-') {
-            copyUntil(i, QStringLiteral("\n"));
-        } else if (c == '/' && d == '*') {
-            copyUntil(i, QStringLiteral("*/"));
-        } else if (c == ':' && d == ':') {
-            out += QStringLiteral("::");
-            i += 2;
-        } else if (c == ':' && (d.isLetter() || d == '_')) {
-            qsizetype j = i + 1;
-            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            qsizetype k = 0;
-            while (k < names.size() && names.at(k).compare(name, Qt::CaseInsensitive) != 0)
-                ++k;
-            if (k == names.size())
-                names.append(name);
-            out += '$' + QString::number(k + 1);
-            i = j;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
 // One statement of a keyed page: the rows whose first `from` key terms equal the last key read and whose term
 // `from` is null (nulls), or whose terms from `from` to `to` lie beyond the key's, compared as one row.
 struct KeyPart {
@@ -359,7 +312,7 @@ QueryDataSet& QueryDataSet::bind(const QString& name, const QVariant& value)
 QString QueryDataSet::positionalSql(QVariantList& values) const
 {
     QStringList names;
-    const QString text = positionalParameters(sql_, names);
+    const QString text = pq::positionalParameters(sql_, names);
     for (const QString& n : names) {
         QVariant v;
         for (const auto& p : params_)

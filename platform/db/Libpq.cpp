@@ -15,6 +15,12 @@ QString field(const PGresult* res, int code)
     return res ? QString::fromUtf8(PQresultErrorField(res, code)) : QString();
 }
 
+// The server types by oid (pg_type) that values are read as.
+enum : Oid {
+    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+    kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700
+};
+
 QByteArray paramText(const QVariant& v)
 {
     switch (v.metaType().id()) {
@@ -45,34 +51,79 @@ QVariant decode(const char* text, int length, Oid type)
 {
     const QByteArray bytes = QByteArray::fromRawData(text, length);
     switch (type) {
-    case 16: return QVariant(length == 1 && text[0] == 't');
-    case 20: return QVariant(bytes.toLongLong());
-    case 21: case 23: case 26: return QVariant(bytes.toInt());
-    case 700: case 701: return QVariant(bytes.toDouble());
-    case 1082: return QVariant(isoDate(text, length));
+    case kBool: return QVariant(length == 1 && text[0] == 't');
+    case kInt8: return QVariant(bytes.toLongLong());
+    case kInt2: case kInt4: case kOid: return QVariant(bytes.toInt());
+    case kFloat4: case kFloat8: return QVariant(bytes.toDouble());
+    case kDate: return QVariant(isoDate(text, length));
     default: break;
     }
     const QString s = QString::fromUtf8(text, length);
     switch (type) {
-    case 1083: return QVariant(QTime::fromString(s.left(8), "hh:mm:ss"));
-    case 1114: {
+    case kTime: return QVariant(QTime::fromString(s.left(8), "hh:mm:ss"));
+    case kTimestamp: {
         QString iso = s;
         iso.replace(' ', 'T');
         return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs));
     }
-    case 1184: {
+    case kTimestampTz: {
         QString iso = s;
         iso.replace(' ', 'T');
         if (iso.size() > 3 && (iso.at(iso.size() - 3) == '+' || iso.at(iso.size() - 3) == '-'))
             iso += ":00";
         return QVariant(QDateTime::fromString(iso, Qt::ISODateWithMs).toLocalTime());
     }
-    case 17: return QVariant(QByteArray::fromHex(QByteArray(text + 2, qMax(0, length - 2))));
+    case kBytea: return QVariant(QByteArray::fromHex(QByteArray(text + 2, qMax(0, length - 2))));
     default: return QVariant(s);
     }
 }
 
 }  // namespace
+
+QString positionalParameters(const QString& sql, QStringList& names)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    auto copyUntil = [&](qsizetype& i, const QString& end) {
+        const qsizetype stop = sql.indexOf(end, i);
+        const qsizetype to = stop < 0 ? n : stop + end.size();
+        out += sql.mid(i, to - i);
+        i = to;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        const QChar d = i + 1 < n ? sql.at(i + 1) : QChar();
+        if (c == '\'' || c == '"') {
+            out += c;
+            ++i;
+            copyUntil(i, QString(c));
+        } else if (c == '-' && d == '-') {
+            copyUntil(i, QStringLiteral("\n"));
+        } else if (c == '/' && d == '*') {
+            copyUntil(i, QStringLiteral("*/"));
+        } else if (c == ':' && d == ':') {
+            out += QStringLiteral("::");
+            i += 2;
+        } else if (c == ':' && (d.isLetter() || d == '_')) {
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == '_'))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            qsizetype k = 0;
+            while (k < names.size() && names.at(k).compare(name, Qt::CaseInsensitive) != 0)
+                ++k;
+            if (k == names.size())
+                names.append(name);
+            out += '$' + QString::number(k + 1);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
 
 PGconn* connOf(const Connection& c)
 {
@@ -121,6 +172,29 @@ Params::Params(const QVariantList& values)
         texts_.append(v.isNull() ? QByteArray() : paramText(v));
     for (int i = 0; i < values.size(); ++i)
         pointers_.append(values.at(i).isNull() ? nullptr : texts_.at(i).constData());
+}
+
+QMetaType metaTypeOf(Oid type)
+{
+    switch (type) {
+    case kBool: return QMetaType(QMetaType::Bool);
+    case kInt8: return QMetaType(QMetaType::LongLong);
+    case kInt2: case kInt4: case kOid: return QMetaType(QMetaType::Int);
+    case kFloat4: case kFloat8: case kNumeric: return QMetaType(QMetaType::Double);
+    case kDate: return QMetaType(QMetaType::QDate);
+    case kTime: return QMetaType(QMetaType::QTime);
+    case kTimestamp: case kTimestampTz: return QMetaType(QMetaType::QDateTime);
+    case kBytea: return QMetaType(QMetaType::QByteArray);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+QVariant valueOf(const PGresult* res, int row, int column)
+{
+    const Oid type = PQftype(res, column);
+    if (PQgetisnull(res, row, column))
+        return QVariant(metaTypeOf(type));
+    return decode(PQgetvalue(res, row, column), PQgetlength(res, row, column), type);
 }
 
 QList<QVariantList> rowsOf(const PGresult* res, int limit)

@@ -21,7 +21,12 @@ void check(PGconn* conn, PGresult* res);
 
 QString quoteIdent(PGconn* conn, const QString& name);
 
-// Values sent apart from the text, as the server reads them; a null value is an SQL null.
+// The text with its ":name" parameters turned into $1, $2, ... (one number per name, whatever its case), and
+// the names in the order of their numbers. Quoted text, quoted names, comments and "::" casts are left alone.
+QString positionalParameters(const QString& sql, QStringList& names);
+
+// Values sent apart from the text, as the server reads them; a null value is an SQL null. They go untyped, so
+// the server gives each the type the statement needs there, as it does for a prepared statement's parameters.
 class Params {
 public:
     explicit Params(const QVariantList& values);
@@ -32,6 +37,11 @@ private:
     QList<QByteArray> texts_;
     QList<const char*> pointers_;
 };
+
+// The Qt type a value of a server type (by oid) reads as; a null value keeps its column's type.
+QMetaType metaTypeOf(Oid type);
+// One value of a result, of the Qt type its server type reads as (numeric as exact text).
+QVariant valueOf(const PGresult* res, int row, int column);
 
 // Up to limit rows of a result, each value of the Qt type its server type reads as (numeric as exact text).
 QList<QVariantList> rowsOf(const PGresult* res, int limit);

@@ -1,39 +1,112 @@
 #include "platform/db/Query.h"
 
-#include <QSqlError>
-#include <QStringList>
+#include "platform/db/Libpq.h"
+
+#include <QSqlField>
+#include <algorithm>
 
 namespace db {
 
-Query::Query(Connection& c, const QString& sql) : q_(c.handle()), sql_(sql)
+namespace {
+
+// A null string, byte array, date or time binds as an SQL null, as it always has through the Qt driver.
+QVariant asBound(const QVariant& v)
 {
-    q_.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    q_.setForwardOnly(false);
-    if (!q_.prepare(sql))
-        throw errorOf(q_.lastError());
+    bool nulo = false;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: nulo = v.toString().isNull(); break;
+    case QMetaType::QByteArray: nulo = v.toByteArray().isNull(); break;
+    case QMetaType::QDate: nulo = v.toDate().isNull(); break;
+    case QMetaType::QTime: nulo = v.toTime().isNull(); break;
+    case QMetaType::QDateTime: nulo = v.toDateTime().isNull(); break;
+    default: nulo = v.isNull();
+    }
+    return nulo ? QVariant() : v;
 }
+
+}  // namespace
+
+void Query::ClearResult::operator()(pg_result* r) const { PQclear(r); }
+
+Query::Query(Connection& c, const QString& sql) : c_(c), text_(pq::positionalParameters(sql, names_))
+{
+    values_.resize(names_.size());
+}
+
+Query::~Query() = default;
 
 Query& Query::bind(const QString& name, const QVariant& value)
 {
-    q_.bindValue(name.startsWith(':') ? name : ':' + name, value);
+    const QString bare = name.startsWith(':') ? name.mid(1) : name;
+    for (qsizetype i = 0; i < names_.size(); ++i)
+        if (names_.at(i).compare(bare, Qt::CaseInsensitive) == 0)
+            values_[i] = asBound(value);
     return *this;
 }
 
 Query& Query::exec()
 {
-    if (!q_.exec())
-        throw errorOf(q_);
+    res_.reset();
+    row_ = -1;
+    PGconn* conn = pq::connOf(c_);
+    const pq::Params params(values_);
+    PGresult* res = PQexecParams(conn, text_.toUtf8().constData(), params.count(), nullptr, params.values(), nullptr,
+                                 nullptr, 0);
+    pq::check(conn, res);
+    res_.reset(res);
     return *this;
+}
+
+bool Query::next()
+{
+    const int rows = res_ ? PQntuples(res_.get()) : 0;
+    row_ = std::min(row_ + 1, rows);
+    return row_ < rows;
+}
+
+bool Query::first()
+{
+    const bool any = res_ && PQntuples(res_.get()) > 0;
+    row_ = any ? 0 : -1;
+    return any;
+}
+
+Value Query::value(int position) const
+{
+    if (!res_ || row_ < 0 || row_ >= PQntuples(res_.get()) || position < 0 || position >= PQnfields(res_.get()))
+        return Value();
+    return Value(pq::valueOf(res_.get(), row_, position));
 }
 
 Value Query::value(const QString& field) const
 {
     // Result names come back in lower case; compare without case.
-    const QSqlRecord r = q_.record();
-    for (int i = 0; i < r.count(); ++i)
-        if (r.fieldName(i).compare(field, Qt::CaseInsensitive) == 0)
-            return Value(q_.value(i));
+    for (int i = 0; res_ && i < PQnfields(res_.get()); ++i)
+        if (field.compare(QString::fromUtf8(PQfname(res_.get(), i)), Qt::CaseInsensitive) == 0)
+            return value(i);
     throw DbError("Campo não encontrado: " + field);
+}
+
+int Query::size() const
+{
+    return res_ && PQresultStatus(res_.get()) == PGRES_TUPLES_OK ? PQntuples(res_.get()) : -1;
+}
+
+int Query::rowsAffected() const { return res_ ? QByteArray(PQcmdTuples(res_.get())).toInt() : -1; }
+
+QSqlRecord Query::record() const
+{
+    QSqlRecord r;
+    if (!res_)
+        return r;
+    const bool onRow = row_ >= 0 && row_ < PQntuples(res_.get());
+    for (int i = 0; i < PQnfields(res_.get()); ++i) {
+        QSqlField f(QString::fromUtf8(PQfname(res_.get(), i)), pq::metaTypeOf(PQftype(res_.get(), i)));
+        if (onRow)
+            f.setValue(pq::valueOf(res_.get(), row_, i));
+        r.append(f);
+    }
+    return r;
 }
 
 QSqlRecord callFunction(Connection& c, const QString& function, const QList<QPair<QString, QVariant>>& args)
@@ -45,12 +118,7 @@ QSqlRecord callFunction(Connection& c, const QString& function, const QList<QPai
     for (const auto& a : args)
         q.bind(a.first, a.second);
     q.exec();
-    if (!q.first())
-        return {};
-    QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        r.setValue(i, q.raw().value(i));
-    return r;
+    return q.first() ? q.record() : QSqlRecord();
 }
 
 }  // namespace db

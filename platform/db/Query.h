@@ -5,9 +5,12 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
+
+struct pg_result;
 
 namespace db {
 
@@ -30,29 +33,46 @@ private:
 };
 
 // A statement with named parameters (":Nom_Usu"), run on one connection. Numeric columns come back as
-// exact text, so money is never rounded on the way.
+// exact text, so money is never rounded on the way. The values travel apart from the text in the one message
+// that also runs the statement, so a statement costs a single round trip to the server; each value takes the type
+// the statement needs where it stands.
 class Query {
 public:
     Query(Connection& c, const QString& sql);
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    Query(Query&&) noexcept = default;
 
     Query& bind(const QString& name, const QVariant& value);
     Query& bind(const QString& name, Money value) { return bind(name, value.toVariant()); }
     // Runs the statement; throws DbError with the server's message.
     Query& exec();
-    bool next() { return q_.next(); }
-    bool first() { return q_.first(); }
+    // Moves to the next row (the first one after exec) and says whether there is one.
+    bool next();
+    bool first();
     // Positions on the first row and says whether there is one.
-    bool hasRow() { return q_.first(); }
+    bool hasRow() { return first(); }
     Value value(const QString& field) const;
-    Value value(int position) const { return Value(q_.value(position)); }
-    int size() const { return q_.size(); }
-    int rowsAffected() const { return q_.numRowsAffected(); }
-    QSqlRecord record() const { return q_.record(); }
-    QSqlQuery& raw() { return q_; }
+    // The value at a position of the current row; a null keeps its column's type.
+    Value value(int position) const;
+    // The rows of a result, -1 for a statement that returns none.
+    int size() const;
+    int rowsAffected() const;
+    // The result's fields, with the current row's values when positioned on one.
+    QSqlRecord record() const;
 
 private:
-    QSqlQuery q_;
-    QString sql_;
+    struct ClearResult {
+        void operator()(pg_result* r) const;
+    };
+
+    Connection& c_;
+    QStringList names_;
+    QString text_;
+    QVariantList values_;
+    std::unique_ptr<pg_result, ClearResult> res_;
+    int row_ = -1;
 };
 
 // SELECT ... FROM fn(:a, :b): a server function with output values, whose single row is returned.

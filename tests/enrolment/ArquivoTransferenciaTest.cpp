@@ -289,7 +289,8 @@ TEST_F(TransferenciaEntreFiliaisTest, AnyFaultWritesNothing)
     // A history row the server refuses (here a class code beyond its column) rolls the student back too.
     ArquivoLido ruim = a;
     ruim.he[0].insert("Num_Tur", 99999);
-    EXPECT_EQ(testsupport::recusa([&] { grava(*norte_, ruim, contexto("2026/2")); }), "22003 smallint out of range");
+    EXPECT_EQ(testsupport::recusa([&] { grava(*norte_, ruim, contexto("2026/2")); }),
+              "22003 value \"99999\" is out of range for type smallint");
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbAlunos"), "1");
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbMatricula"), "0");
 }

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/Viagens.h"
 
 using testsupport::DatabaseTest;
 
@@ -66,6 +67,46 @@ TEST_F(DbTest, FunctionWithOutputValues)
     const QSqlRecord r = db::callFunction(*adminConnection, "FnDobro", {{"p", 21}});
     EXPECT_EQ(r.value("dobro").toInt(), 42);
     EXPECT_EQ(r.value("texto").toString(), "x21");
+}
+
+// A statement is one message to the server and one answer: its values travel apart from the text and take the
+// type the statement needs where they stand (a function of smallint called with an integer, text joined to text),
+// a quote in a value stays in the value, and a null keeps its column's type. Run again, it reads its new values; a
+// null string binds as an SQL null.
+TEST_F(DbTest, QueryIsOneRoundTripWithItsValuesApart)
+{
+    sql("CREATE FUNCTION dbo.FnMetade(p smallint) RETURNS numeric LANGUAGE sql AS $$ SELECT p / 2.0 $$");
+    db::Query q(*adminConnection, "SELECT FnMetade(:I) AS Metade, :S || ':' AS S, :I + 1 AS Soma, :D::date - 1 AS Ontem, "
+                                  "NOT :B AS Nao, NULL::date AS Dia, CAST(':I' AS text) AS Literal");
+    const int viagens = testsupport::Viagens(*adminConnection, [&] {
+        q.bind("I", 41).bind("S", "d'Ávila").bind("D", QDate(2026, 3, 1)).bind("B", true).exec();
+    });
+    EXPECT_EQ(viagens, 1);
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.size(), 1);
+    EXPECT_EQ(q.value("Metade").asMoney().toString(), "20.50");
+    EXPECT_EQ(q.value("s").asString(), "d'Ávila:");
+    EXPECT_EQ(q.value("Soma").variant().typeId(), QMetaType::Int);
+    EXPECT_EQ(q.value("Soma").asInt(), 42);
+    EXPECT_EQ(q.value("Ontem").asDate(), QDate(2026, 2, 28));
+    EXPECT_FALSE(q.value("Nao").variant().toBool());
+    EXPECT_TRUE(q.value("Dia").isNull());
+    EXPECT_EQ(q.value("Dia").variant().typeId(), QMetaType::QDate);
+    EXPECT_EQ(q.value("Literal").asString(), ":I");
+    EXPECT_TRUE(q.record().isNull("dia"));
+    EXPECT_FALSE(q.next());
+
+    q.bind("I", 1).bind("S", QString()).exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value("Soma").asInt(), 2);
+    EXPECT_TRUE(q.value("S").isNull());
+
+    db::Query vazio(*adminConnection, "SELECT 1 WHERE false");
+    vazio.exec();
+    EXPECT_FALSE(vazio.first());
+    EXPECT_FALSE(vazio.next());
+    EXPECT_TRUE(vazio.value(0).isNull());
+    EXPECT_THROW(db::Query(*adminConnection, "SELEC 1").exec(), db::DbError);
 }
 
 // Values sent apart from the statement: a failure reports the server's own message and SQLSTATE, and the

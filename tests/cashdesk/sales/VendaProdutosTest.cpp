@@ -1,9 +1,6 @@
 #include "core/data/TdmCaixa.h"
-#include "platform/db/Libpq.h"
 #include "tests/cashdesk/sales/VendaFixture.h"
-
-#include <cstdio>
-#include <libpq-fe.h>
+#include "tests/support/Viagens.h"
 
 #include <gtest/gtest.h>
 
@@ -145,24 +142,12 @@ TEST_F(VendaTest, ABasketOfProductsIsBookedInThreeRoundTrips)
     r.CodAluDebCre = 10;
     r.CodUsu = codCaixa;
     db::Connection& c = App::instance().DtbRADEZE();
-    PGconn* conn = db::pq::connOf(c);
-    FILE* rastro = std::tmpfile();
-    PQtrace(conn, rastro);
-    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
     QList<int> docs;
-    {
+    const int viagens = testsupport::Viagens(c, [&] {
         db::Transaction t(c);
         docs = TdmCaixa::instance().RecebeMovCaixa(r);
         t.commit();
-    }
-    PQuntrace(conn);
-    std::rewind(rastro);
-    int viagens = 0;
-    char linha[4096];
-    while (std::fgets(linha, sizeof linha, rastro))
-        if (QByteArray(linha).startsWith("F\t") && (QByteArray(linha).contains("\tQuery\t") || QByteArray(linha).contains("\tSync")))
-            ++viagens;
-    std::fclose(rastro);
+    });
     EXPECT_EQ(docs.size(), 2);
     EXPECT_LE(viagens, 3);
     EXPECT_EQ(estoque(), "CAN1:9 LIV1:4 LIV2:2 LIV3:2");
