@@ -386,8 +386,7 @@ int main(int argc, char** argv)
                 for (auto _ : s)
                     benchmark::DoNotOptimize(le(executa(operador, e.chamada, e, cal)));
             });
-            executa(operador, QStringLiteral("CREATE TEMP TABLE manual_%1 (linha text)").arg(QString::fromStdString(e.nome).toLower()),
-                    e, cal);
+            operador.execute(QStringLiteral("CREATE TEMP TABLE manual_%1 (linha text)").arg(QString::fromStdString(e.nome).toLower()));
             benchmark::RegisterBenchmark((e.nome + "/SQL").c_str(), [&operador, &e, cal](benchmark::State& s) {
                 for (auto _ : s)
                     benchmark::DoNotOptimize(grava(operador, e, cal));
