@@ -43,13 +43,8 @@ QString analise(const QString& ini, const QString& fim)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString banco = "radeze_bench_anafin_" + pid;
     const QString caixa = "caixa_anafin_" + pid;

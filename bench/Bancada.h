@@ -41,9 +41,9 @@ inline std::vector<char*> comPadroes(int argc, char** argv, int vezes = 15)
 }
 
 // Google Benchmark set up with the defaults above; false (after saying so) when no server is named.
-inline bool inicia(int argc, char** argv)
+inline bool inicia(int argc, char** argv, int vezes = 15)
 {
-    std::vector<char*> args = comPadroes(argc, argv);
+    std::vector<char*> args = comPadroes(argc, argv, vezes);
     int nArgs = int(args.size()) - 1;
     benchmark::Initialize(&nArgs, args.data());
     if (!qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT"))

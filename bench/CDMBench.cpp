@@ -19,7 +19,6 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -78,13 +77,8 @@ QString manual(db::Connection& c, const Classe& k)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv, 9);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv, 9))
         return 2;
-    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString banco = "radeze_bench_cdm_" + pid;
     const QString usuario = "cdm_bench_" + pid;

@@ -342,13 +342,8 @@ int le(QSqlQuery&& q)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = bancada::comPadroes(argc, argv, 9);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv, 9))
         return 2;
-    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString banco = "radeze_bench_estatisticas_" + pid;
     const QString usuario = "estat_bench_" + pid;

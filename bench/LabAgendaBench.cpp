@@ -123,13 +123,8 @@ void registra(db::Connection& c, const QString& nome, const QString& uni, const 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString base = "radeze_bench_laboratorio_" + QString::number(QCoreApplication::applicationPid());
     // Two databases: a branch has one parameter row.
     const QString bancos[2] = {base + "_dois", base + "_um"};

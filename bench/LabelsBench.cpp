@@ -127,13 +127,8 @@ void registra(db::Connection& c, TDm& dm, const Caso& caso)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv, 9);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv, 9))
         return 2;
-    }
     const QString banco = "radeze_bench_etiquetas_" + QString::number(QCoreApplication::applicationPid());
     int saida = 0;
     try {

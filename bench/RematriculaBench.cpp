@@ -94,13 +94,8 @@ QStringList cad(db::Connection& c)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = bancada::comPadroes(argc, argv);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString banco = "radeze_bench_rematricula_" + QString::number(QCoreApplication::applicationPid());
     const QString longo = banco + "_longo";
     int saida = 0;

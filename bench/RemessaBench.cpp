@@ -95,13 +95,8 @@ void gravaBytes(const QString& arquivo, const QByteArray& bytes)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv, 7);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv, 7))
         return 2;
-    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString banco = "radeze_bench_remessa_" + pid;
     const QString usuario = "remessa_bench_" + pid;

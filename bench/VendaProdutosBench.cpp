@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -150,13 +149,8 @@ ROLLBACK)")
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args = comPadroes(argc, argv);
-    int nArgs = int(args.size()) - 1;
-    benchmark::Initialize(&nArgs, args.data());
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString pid = QString::number(QCoreApplication::applicationPid());
     const QString banco = "radeze_bench_venda_" + pid;
     const QString caixa = "caixa_venda_" + pid;
