@@ -60,7 +60,12 @@ TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
     semConta.open(database->as(outro, CodificaSenha("o1")));
     EXPECT_EQ(falha(semConta, QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 1, %1, current_date)").arg(codOutro)),
               QString("ATENÇÃO! Para abrir um caixa, o usuário necessita ter uma conta de adiantamento de salário associada a ele."));
-    // Nor may he number or write movements of the cashier's bulletin.
+    // Nor may he, or the cashier himself, book a free movement of typed amounts: no screen does.
+    for (db::Connection* c : {&semConta, &programa()})
+        EXPECT_TRUE(falha(*c, "SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'X', 1, 0, 5, 'H', '3.1.01', NULL, NULL, 'N', NULL)")
+                        .contains("permission denied"));
+    // Given the writer, still only on his own bulletin.
+    concedeMovimentoLivre(outro);
     EXPECT_EQ(falha(semConta, "SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'X', 1, 0, 5, 'H', '3.1.01', NULL, NULL, 'N', NULL)"),
               "Este BCX não pertence ao usuário conectado.");
     semConta.close();
@@ -150,6 +155,7 @@ TEST_F(CaixaServidorTest, TwoWorkstationsShareTheDaysCashAndIncorporateABulletin
 
 TEST_F(CaixaServidorTest, MovementsTakeDistinctNumbersAndTheTriggerLeavesNothingBehind)
 {
+    concedeMovimentoLivre(caixa);
     ccf(1, "current_date", "A");
     bcx(900, 1, "A", "N");
     sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 900");  // what an incorporation would have brought

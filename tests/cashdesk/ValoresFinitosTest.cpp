@@ -15,6 +15,7 @@ protected:
         ccf(1, "current_date", "A");
         bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));
         sql("UPDATE TbBCX SET Vlr_SldIni = 100 WHERE Num_BCX = 901");
+        concedeMovimentoLivre(usuario);
         comum.open(database->as(usuario, CodificaSenha("cm1")));
     }
     void TearDown() override

@@ -199,6 +199,14 @@ QString CoreTest::criaCaixa(const QString& base, const QString& typedPassword)
     return insereUsuario(base, typedPassword, 1, "A", "1.1.05");
 }
 
+void CoreTest::concedeMovimentoLivre(const QString& login)
+{
+    adminConnection->execute(QStringLiteral("GRANT EXECUTE ON FUNCTION dbo.SpInsMovBcx(varchar, integer, integer, varchar, "
+                                            "integer, varchar, integer, numeric, numeric, text, varchar, varchar, integer, "
+                                            "varchar, timestamp) TO \"%1\"")
+                                 .arg(login));
+}
+
 QString CoreTest::criaUsuario(const QString& base, const QString& typedPassword, const QStringList& direitos)
 {
     int grupo = 0;

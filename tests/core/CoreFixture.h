@@ -29,6 +29,9 @@ protected:
     QString criaUsuario(const QString& base, const QString& typedPassword, const QStringList& direitos = {});
     // The first value of a query on the owner's connection, as text.
     QString valor(const QString& select);
+    // Tests that book cash movements of their own: the server's free-movement writer, which no program user
+    // may call, granted to that one login.
+    void concedeMovimentoLivre(const QString& login);
     // A login name unique on the server (the base and the pid), dropped after the test: for logins a test
     // creates or renames to.
     QString testLogin(const QString& base);

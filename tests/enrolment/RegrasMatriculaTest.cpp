@@ -191,6 +191,7 @@ TEST_F(RegrasMatriculaTest, DeletingAPreEnrolment)
 TEST_F(RegrasMatriculaTest, CashMovementNeverTakesTheBookBelowZero)
 {
     const QString caixa = criaCaixa("caixa", "cx1");
+    concedeMovimentoLivre(caixa);
     abreCCF(sessao(caixa), 1);
     abreBCX(sessao(caixa), 1, 1);
     sql("UPDATE TbBCX SET Vlr_SldIni = 50 WHERE Num_BCX = 1");  // what an incorporation would have brought
