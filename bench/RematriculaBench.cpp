@@ -1,4 +1,4 @@
-// The re-enrolment (CGR), pre-enrolment (CPM) and debtor (CAD) lists do not grow with the branch's history: each list of the
+// The re-enrolment (CGR), pre-enrolment (CPM) and debtor (CAD) lists and the audit lists do not grow with the branch's history: each list of the
 // generated branch's last periods is read on that branch (10 years) and on a copy of it whose history is twice as
 // long (every enrolment before the campaign's period copied 30 years earlier), alternating in one run; the rows
 // of both sides are compared before timing, and the ratio longer/shorter history is printed at the end (goal: at
@@ -10,7 +10,9 @@
 #include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
+#include "reports/audits/AuditoriaFinanceira.h"
 #include "reports/controls/DevedoresCAD.h"
+#include "reports/lists/Auditorias.h"
 #include "reports/controls/PreMatriculasCPV.h"
 #include "reports/controls/RematriculaCGR.h"
 
@@ -89,6 +91,20 @@ QStringList cad(db::Connection& c)
     return linhas;
 }
 
+// The audits of the campaign's period: the financial audit's three groups, the locks and the transfers sent.
+QStringList auditorias(db::Connection& c)
+{
+    QStringList linhas;
+    for (int grupo = 0; grupo < 3; ++grupo)
+        for (const auditoria::AlunoAud& a : auditoria::QryAlunosAudFin(c, kCampanha, grupo, 0, {}, {}, true))
+            linhas << QString::number(grupo) + ' ' + QString::number(a.Cod_Alu);
+    for (const listas::LinhaFTM& l : listas::QryAudFTM(c, kCampanha, {}, {}, true))
+        linhas << "MT " + QString::number(l.Cod_Alu) + ' ' + l.SGL_TUR;
+    for (const listas::LinhaTROU& l : listas::QryTrouEnv(c, kCampanha, std::nullopt))
+        linhas << "TR " + QString::number(l.Cod_Alu) + ' ' + l.PeriodoDestino;
+    return linhas;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +123,11 @@ int main(int argc, char** argv)
             gerador.open(bancada::servidor(banco));
             GeradorFilial::gera(gerador, 7);
             gerador.execute(QStringLiteral("UPDATE TbMatricula SET Flg_CGR = 'S' WHERE Num_Per = '%1'; "
+                                           "UPDATE TbMatricula SET Flg_FF = 'A' WHERE Flg_FF IS NULL; "
+                                           "INSERT INTO TbFTM (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Tra, Dat_Cri) "
+                                           "SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, TIMESTAMP '2024-06-01' "
+                                           "+ Cod_Alu % 60 * interval '1 day', now() FROM TbMatricula "
+                                           "WHERE Num_Per = '%1' AND Flg_Mat = 'MT' ON CONFLICT DO NOTHING; "
                                            "UPDATE TbMatricula SET Dat_ValPreMat = current_date + Cod_Alu % 21 - 10 "
                                            "WHERE Num_Per = '%2' AND Flg_Mat = 'PM'; ANALYZE;")
                                 .arg(kCampanha, GeradorFilial::kUltimoPeriodo));
@@ -125,12 +146,15 @@ int main(int argc, char** argv)
         const QStringList cgrCurta = cgr(curta), cgrLonga = cgr(longa);
         const QStringList cpmCurta = cpm(curta), cpmLonga = cpm(longa);
         const QStringList cadCurta = cad(curta), cadLonga = cad(longa);
-        std::printf("CGR: %lld linhas, CPM: %lld linhas, CAD: %lld linhas; %s\n", static_cast<long long>(cgrCurta.size()),
-                    static_cast<long long>(cpmCurta.size()), static_cast<long long>(cadCurta.size()),
-                    cgrCurta == cgrLonga && cpmCurta == cpmLonga && cadCurta == cadLonga ? "iguais dos dois lados"
-                                                                                         : "DIFERENTES");
-        if (cgrCurta != cgrLonga || cpmCurta != cpmLonga || cadCurta != cadLonga || cgrCurta.isEmpty() ||
-            cpmCurta.isEmpty() || cadCurta.isEmpty())
+        const QStringList audCurta = auditorias(curta), audLonga = auditorias(longa);
+        std::printf("CGR: %lld linhas, CPM: %lld linhas, CAD: %lld linhas, auditorias: %lld linhas; %s\n",
+                    static_cast<long long>(cgrCurta.size()), static_cast<long long>(cpmCurta.size()),
+                    static_cast<long long>(cadCurta.size()), static_cast<long long>(audCurta.size()),
+                    cgrCurta == cgrLonga && cpmCurta == cpmLonga && cadCurta == cadLonga && audCurta == audLonga
+                        ? "iguais dos dois lados"
+                        : "DIFERENTES");
+        if (cgrCurta != cgrLonga || cpmCurta != cpmLonga || cadCurta != cadLonga || audCurta != audLonga ||
+            cgrCurta.isEmpty() || cpmCurta.isEmpty() || cadCurta.isEmpty() || audCurta.isEmpty())
             throw db::DbError(QStringLiteral("as duas histórias não deram as mesmas listas"));
         for (const auto& [nome, conexao] : {std::pair<const char*, db::Connection*>{"Curta", &curta}, {"Longa", &longa}}) {
             db::Connection* c = conexao;
@@ -146,6 +170,10 @@ int main(int argc, char** argv)
                 for (auto _ : s)
                     benchmark::DoNotOptimize(cad(*c));
             });
+            benchmark::RegisterBenchmark((std::string("AUD/") + nome).c_str(), [c](benchmark::State& s) {
+                for (auto _ : s)
+                    benchmark::DoNotOptimize(auditorias(*c));
+            });
         }
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
@@ -153,6 +181,7 @@ int main(int argc, char** argv)
         razoes.imprime("CGR/Longa_median", "CGR/Curta_median");
         razoes.imprime("CPM/Longa_median", "CPM/Curta_median");
         razoes.imprime("CAD/Longa_median", "CAD/Curta_median");
+        razoes.imprime("AUD/Longa_median", "AUD/Curta_median");
         curta.close();
         longa.close();
     } catch (const db::DbError& e) {
