@@ -92,7 +92,7 @@ AS $$
 DECLARE
     vSglUni varchar := FnFilialPropria();
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitCDP'], 'Usuário sem permissão para este controle.');
     IF btrim(SglUni) IS DISTINCT FROM vSglUni THEN
         RAISE EXCEPTION 'A filial % não é a desta base de dados.', SglUni USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -117,3 +117,6 @@ BEGIN
     Erro := 0;
 END
 $$;
+
+-- The trial teachers are chosen on the expense control only.
+SELECT dbo.GuardaPorDireito('dbo.TbDespProfCurRegTen', 'MitCDP');

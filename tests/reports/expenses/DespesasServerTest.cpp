@@ -4,7 +4,7 @@
 
 TEST_F(DespesasTest, CalculateStoresEachLevelsFiguresAndTheTrialTeachersCostTheSame)
 {
-    auto& usuario = this->usuario("CDP", {});
+    auto& usuario = this->usuario("CDP", {"MitCDP"});
     cdp::Calcula(usuario, "2026/1", "2025/3", "CTR", cdp::Idiomas::Geral());
 
     // ADU1: two classes, 3 revenue students in the one class of 2025/3, 2 × 3 × 300; teacher 21 in band 6-20
@@ -18,7 +18,7 @@ TEST_F(DespesasTest, CalculateStoresEachLevelsFiguresAndTheTrialTeachersCostTheS
 
 TEST_F(DespesasTest, AnAdjustmentChangesOnlyItsLevelAndASecondCalculationKeepsIt)
 {
-    auto& usuario = this->usuario("CDP", {});
+    auto& usuario = this->usuario("CDP", {"MitCDP"});
     cdp::Calcula(usuario, "2026/1", "", "CTR", cdp::Idiomas::Geral());
     cdp::GravaAjuste(usuario, "2026/1", 1, 1, 2, 22);  // letter B, 0 enrolments: still in no band
     cdp::GravaAjuste(usuario, "2026/1", 1, 1, 1, 22);  // letter B band 1-20: 1200,00
@@ -43,7 +43,7 @@ TEST_F(DespesasTest, AnAdjustmentChangesOnlyItsLevelAndASecondCalculationKeepsIt
 
 TEST_F(DespesasTest, ALanguageReplacesOnlyItsLevels)
 {
-    auto& usuario = this->usuario("CDP", {});
+    auto& usuario = this->usuario("CDP", {"MitCDP"});
     cdp::Calcula(usuario, "2026/1", "2025/3", "CTR", cdp::Idiomas::Geral());
     sql("UPDATE TbDespProfCurReg SET Vlr_TotPer = 900 WHERE Cod_Cur = 5 AND Let = 'B'");
     sql("UPDATE TbPrecos SET Vlr_Int = 400 WHERE Cod_Cur = 1");
@@ -56,7 +56,7 @@ TEST_F(DespesasTest, ALanguageReplacesOnlyItsLevels)
 
 TEST_F(DespesasTest, TheFiguresAreWrittenOnlyByTheProcedureOfTheOwnBranch)
 {
-    auto& usuario = this->usuario("CDP", {});
+    auto& usuario = this->usuario("CDP", {"MitCDP"});
     const auto refusa = [&](const std::function<void()>& f, const QString& mensagem) {
         try {
             f();
@@ -65,6 +65,14 @@ TEST_F(DespesasTest, TheFiguresAreWrittenOnlyByTheProcedureOfTheOwnBranch)
             EXPECT_EQ(e.message(), mensagem);
         }
     };
+    auto& semDireito = this->usuario("SEMCDP", {});
+    refusa([&] { cdp::Calcula(semDireito, "2026/1", "", "CTR", cdp::Idiomas::Geral()); },
+           "Você não tem permissão para alterar este cadastro.");
+    refusa([&] { db::Query(semDireito, "SELECT * FROM SpGravaCDP('2026/1', '', 'CTR', 'I', 'E', 'P')").exec(); },
+           "Usuário sem permissão para este controle.");
+    EXPECT_THROW(db::Query(semDireito, "INSERT INTO TbDespProfCurRegTen (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Pro) "
+                                       "VALUES ('2026/1', 1, 1, 1, 21)").exec(),
+                 db::DbError);
     refusa([&] { cdp::Calcula(usuario, "2026/1", "", "OUT", cdp::Idiomas::Geral()); },
            "A filial OUT não é a desta base de dados.");
     refusa([&] { cdp::Calcula(usuario, "2030/1", "", "CTR", cdp::Idiomas::Geral()); }, "Período inválido.");
@@ -78,7 +86,7 @@ TEST_F(DespesasTest, TheFiguresAreWrittenOnlyByTheProcedureOfTheOwnBranch)
 
 TEST_F(DespesasTest, RevisionExpenseCountsPayingClassesAndTakesTheStoredRevenue)
 {
-    auto& usuario = this->usuario("CDP", {});
+    auto& usuario = this->usuario("CDP", {"MitCDP"});
     EXPECT_FALSE(cdp::LeDespesaRevisao(usuario, "2026/1", "CTR").existe);
 
     sql("INSERT INTO TbCursos (Cod_Cur, Cod_Idi, Sgl_Cur, Dsc_Cur, Flg_Sit, Tip_Cur, Ord_SeqCur) VALUES "
