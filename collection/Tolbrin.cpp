@@ -7,12 +7,9 @@
 #include "core/session/InicioPrograma.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "core/session/VerificacoesAmbiente.h"
-#include "platform/server/LocalCluster.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace tolbrin {
 
@@ -28,8 +25,9 @@ SELECT P.Sgl_Uni, Flg_ExeEsc, Flg_Etq, Flg_OpcCurAdu, Flg_Fch, Flg_BolPar, Flg_D
   FROM TbParametros P
   JOIN TbUnidades U ON U.Sgl_Uni = P.Sgl_Uni)";
 
-struct FimDaExecucao {
-    ~FimDaExecucao() { Tolbrin::instance().encerra(); }
+// Ends the run, with Tolbrin's own windows, on every return of the body.
+struct FimDoTolbrin {
+    ~FimDoTolbrin() { Tolbrin::instance().encerra(); }
 };
 
 RegrasLogin::Parametros parametrosDoLogin(TFrmLoginSatelite& login)
@@ -119,21 +117,12 @@ bool CarregaParametrosCobranca(TFrmLoginSatelite& s)
 int ExecutaTolbrin()
 {
     PreparaPrograma("Tolbrin");
-    FimDaExecucao fim;
+    FimDoTolbrin fim;
 
     if (!VerificaSimbolosNumericos())
         return 0;
-    App& app = App::instance();
-    try {
-        ui::WaitCursor wait;
-        app.branchParams();
-    } catch (const server::ServerError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
+    if (!LocalizaBanco())
         return 1;
-    } catch (const db::DbError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
-        return 1;
-    }
 
     Tolbrin& tolbrin = Tolbrin::instance();
     tolbrin.FrmLogin = new TFrmLoginSatelite(RegrasLoginTolbrin());
@@ -144,8 +133,7 @@ int ExecutaTolbrin()
         return 0;
 
     tolbrin.FrmMain = new TFrmMain;
-    tolbrin.FrmMain->setGeometry(tolbrin.FrmMain->screen()->availableGeometry());
-    tolbrin.FrmMain->showMaximized();
+    MostraMaximizada(*tolbrin.FrmMain);
     return QApplication::exec();
 }
 

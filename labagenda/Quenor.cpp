@@ -1,25 +1,16 @@
 #include "labagenda/Quenor.h"
 
-#include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
 #include "core/session/InicioPrograma.h"
 #include "labagenda/TFmMain.h"
 #include "platform/db/Query.h"
-#include "platform/server/LocalCluster.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace quenor {
 
 namespace {
-
-// Ends the run on every return of the body.
-struct FimDaExecucao {
-    ~FimDaExecucao() { App::instance().encerra(); }
-};
 
 RegrasLogin::Parametros leParametros(TFrmLoginSatelite& login)
 {
@@ -52,25 +43,15 @@ int ExecutaQuenor()
     PreparaPrograma("Quenor");
     FimDaExecucao fim;
 
-    App& app = App::instance();
-    try {
-        ui::WaitCursor espera;
-        app.branchParams();
-    } catch (const server::ServerError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
+    if (!LocalizaBanco())
         return 0;
-    } catch (const db::DbError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
-        return 0;
-    }
 
     TFrmLoginSatelite login(RegrasQuenor());
     ui::runModal(login);
     if (!login.LoginOk)
         return 0;
-    TFmMain principal(login, app.DtbRADEZE());
-    principal.setGeometry(principal.screen()->availableGeometry());
-    principal.showMaximized();
+    TFmMain principal(login, App::instance().DtbRADEZE());
+    MostraMaximizada(principal);
     QApplication::exec();
     return 0;
 }

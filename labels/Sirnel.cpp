@@ -5,21 +5,13 @@
 #include "core/session/InicioPrograma.h"
 #include "labels/TFmMain.h"
 #include "platform/db/Query.h"
-#include "platform/server/LocalCluster.h"
 #include "platform/ui/Prompts.h"
-#include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QScreen>
 
 namespace {
 
 const QString kInvalidos = "Usuário ou senha inválidos.";
-
-// Ends the run on every return of the body.
-struct FimDaExecucao {
-    ~FimDaExecucao() { App::instance().encerra(); }
-};
 
 RegrasLogin::Parametros leParametros(TFrmLoginSatelite& login)
 {
@@ -56,31 +48,21 @@ int ExecutaSirnel()
     PreparaPrograma("Sirnel");
     FimDaExecucao fim;
 
-    App& app = App::instance();
-    try {
-        ui::WaitCursor espera;
-        app.branchParams();
-    } catch (const server::ServerError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
+    if (!LocalizaBanco())
         return 0;
-    } catch (const db::DbError& e) {
-        ui::Prompts::error("Não foi possível preparar o banco de dados.\n" + e.message());
-        return 0;
-    }
 
     TFrmLoginSatelite login(RegrasSirnel());
     ui::runModal(login);
     if (!login.LoginOk)
         return 0;
-    TFmMain principal(login, app.DtbRADEZE());
+    TFmMain principal(login, App::instance().DtbRADEZE());
     try {
         principal.Prepara();
     } catch (const std::exception& e) {
         erros::Mostra(e);
         return 0;
     }
-    principal.setGeometry(principal.screen()->availableGeometry());
-    principal.showMaximized();
+    MostraMaximizada(principal);
     QApplication::exec();
     return 0;
 }

@@ -7,35 +7,10 @@
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "core/session/VersaoBanco.h"
-#include "platform/server/LocalCluster.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
-#include <QScreen>
-
-namespace {
-
-// Ends the run on every return of the body.
-struct FimDaExecucao {
-    ~FimDaExecucao() { App::instance().encerra(); }
-};
-
-// Runs a step of the start that reaches the database server; its error is shown after the failure's text.
-template <typename Passo>
-bool semErro(const QString& falha, Passo passo)
-{
-    try {
-        return passo();
-    } catch (const server::ServerError& e) {
-        ui::Prompts::error(falha + "\n" + e.message());
-    } catch (const db::DbError& e) {
-        ui::Prompts::error(falha + "\n" + e.message());
-    }
-    return false;
-}
-
-}  // namespace
 
 int ExecutaMarvesta()
 {
@@ -74,8 +49,7 @@ int ExecutaMarvesta()
     auto* main = new TFrmMain;
     app.FrmMain = main;
     // Maximised also where no window manager applies the state: the whole available screen.
-    main->setGeometry(main->screen()->availableGeometry());
-    main->showMaximized();
+    MostraMaximizada(*main);
 
     if (CentesimosVersao(login->nNumVrs) < CentesimosVersao(kVersaoPrograma)) {
         if (AtualizaBancoDados() == ResultadoAtualizacao::Encerra)
