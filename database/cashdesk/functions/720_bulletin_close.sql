@@ -116,19 +116,17 @@ BEGIN
                   UNION
                   SELECT X.Num_CCF, X.Dat_CCF::date FROM TbCCF X
                    WHERE X.Sgl_Uni = pSglUni AND X.Dat_CCF BETWEEN date_trunc('day', pDatIni) AND date_trunc('day', pDatFim)),
-         Docs AS (SELECT K.Num_CCF, N.Cod_NF, N.Num_NF, N.Vlr_Ser, B.Num_BCX IS NOT NULL AS DeVenda
+         Docs AS (SELECT K.Num_CCF, N.Cod_NF, N.Num_NF, N.Vlr_Ser, N.Cod_CFO, true AS DeVenda
                     FROM CCFs K
                     JOIN TbBCX B ON B.Sgl_Uni = pSglUni AND B.Num_CCF = K.Num_CCF
                     JOIN TbNFEmitida N ON N.Sgl_Uni = pSglUni AND N.Num_BCX = B.Num_BCX
                    WHERE N.Flg_Sit = 'E'
                   UNION ALL
-                  SELECT K.Num_CCF, N.Cod_NF, N.Num_NF, N.Vlr_Ser, false
+                  SELECT K.Num_CCF, N.Cod_NF, N.Num_NF, N.Vlr_Ser, N.Cod_CFO, false
                     FROM CCFs K
                     JOIN TbNFEmitida N ON N.Sgl_Uni = pSglUni AND N.Num_BCX IS NULL AND N.Dat_Emi = K.Dia
                    WHERE N.Flg_Sit = 'E'),
-         Saida AS (SELECT D.* FROM Docs D JOIN TbNFEmitida N ON N.Cod_NF = D.Cod_NF
-                     JOIN TbCFO F ON F.Cod_CFO = N.Cod_CFO
-                    WHERE F.Flg_EntSai = 'S'),
+         Saida AS (SELECT D.* FROM Docs D JOIN TbCFO F ON F.Cod_CFO = D.Cod_CFO WHERE F.Flg_EntSai = 'S'),
          Grupos AS (SELECT S.Num_CCF, S.Num_NF, S.DeVenda, G.Grupo, G.Valor
                       FROM Saida S
                      CROSS JOIN LATERAL (
