@@ -1,24 +1,14 @@
 -- What every statistic refresh shares: the caller's check, the period's check and calendar, the lock per
 -- statistic, branch and period, the stamp, and the enrolments a statistic counts.
 
--- The enrolment date of each enrolment of a period, set-based: the payment day of the first instalment; else
--- the earliest full scholarship proof; else the day the first instalment was made; else null.
+-- The enrolments of a period with their enrolment dates (null without one).
 CREATE OR REPLACE FUNCTION dbo.FnDatasMatricula(pNumPer varchar)
 RETURNS TABLE (Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Dat_Mat date)
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur,
-           COALESCE(F.Dat_Pgt, B.Dat_FCB::date, F.Dat_Cri::date)
-      FROM TbMatricula M
-      LEFT JOIN LATERAL (SELECT min(X.Dat_Pgt) AS Dat_Pgt, min(X.Dat_Cri) AS Dat_Cri
-                           FROM TbFF X
-                          WHERE X.Num_Per = M.Num_Per AND X.Cod_Alu = M.Cod_Alu AND X.Cod_Cur = M.Cod_Cur
-                            AND X.Num_Niv = M.Num_Niv AND X.Num_Tur = M.Num_Tur AND X.Num_Par = 1) F ON true
-      LEFT JOIN LATERAL (SELECT min(Y.Dat_FCB) AS Dat_FCB
-                           FROM TbFCB Y
-                          WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
-                            AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur AND Y.Per_FCB = 100) B ON true
+    SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, D.Dat_Mat
+      FROM dbo.TbMatricula M
+      LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
      WHERE M.Num_Per = pNumPer
 $$;
 
@@ -85,6 +75,8 @@ $$;
 -- instalments, 0 to 100), its discount band, its revenue index ARC, whether the student is new (no enrolment
 -- of any status or branch in an earlier period in a course of the same language), its effective marks (the
 -- higher of the first mark and the retake), whether it sat all four exams, and its verdict.
+-- Plain SQL without settings, every name qualified: the planner inlines it into each refresh and reads only
+-- the columns that refresh uses.
 DROP FUNCTION IF EXISTS dbo.FnMatriculasEstatistica(varchar, boolean, boolean);
 CREATE FUNCTION dbo.FnMatriculasEstatistica(pNumPer varchar, pComMT boolean, pComTR boolean)
 RETURNS TABLE (Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Flg_Mat varchar,
@@ -92,42 +84,38 @@ RETURNS TABLE (Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smal
                ARC numeric, Eh_Novo boolean, Not_MPE float8, Not_MPO float8, Not_FE float8, Not_FO float8,
                Fez_Todas boolean, Flg_Apr char(1))
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-    WITH Mat AS (
-        SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, btrim(M.Flg_Mat)::varchar AS Flg_Mat, C.Cod_Idi,
-               D.Dat_Mat AS Dat_MatReal, COALESCE(D.Dat_Mat, Per.Dat_PriAul) AS Dat_Mat,
-               CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Dat_Tra::date, Per.Dat_PriAul) END AS Dat_Trc,
-               LEAST(GREATEST(COALESCE(F.Per_Des, 0), 0), 100) AS Per_Des,
-               NOT EXISTS (SELECT 1 FROM TbMatricula A JOIN TbCursos CA ON CA.Cod_Cur = A.Cod_Cur
-                            WHERE A.Cod_Alu = M.Cod_Alu AND A.Num_Per < M.Num_Per AND CA.Cod_Idi = C.Cod_Idi)
-                   AS Eh_Novo,
-               GREATEST(M.Not_MPE, M.Not_NovMPE) AS Not_MPE, GREATEST(M.Not_MPO, M.Not_NovMPO) AS Not_MPO,
-               GREATEST(M.Not_FE, M.Not_NovFE) AS Not_FE, GREATEST(M.Not_FO, M.Not_NovFO) AS Not_FO,
-               M.Flg_Apr
-          FROM TbMatricula M
-          JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
-          JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
-          LEFT JOIN TbPeriodos Per ON Per.Num_Per = M.Num_Per
-          LEFT JOIN FnDatasMatricula(pNumPer) D
-                 ON D.Cod_Alu = M.Cod_Alu AND D.Cod_Cur = M.Cod_Cur AND D.Num_Niv = M.Num_Niv
-                AND D.Num_Tur = M.Num_Tur
-          LEFT JOIN LATERAL (SELECT max(X.Dat_Tra) AS Dat_Tra FROM TbFTM X
-                              WHERE X.Num_Per = M.Num_Per AND X.Cod_Cur = M.Cod_Cur AND X.Num_Niv = M.Num_Niv
-                                AND X.Num_Tur = M.Num_Tur AND X.Cod_Alu = M.Cod_Alu) T ON true
-          LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM TbFF Y
-                              WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
-                                AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
-         WHERE M.Num_Per = pNumPer AND COALESCE(M.Via_HE, 'N') = 'N'
-           AND (btrim(M.Flg_Mat) IN ('MP', 'MD') OR (pComMT AND btrim(M.Flg_Mat) = 'MT')
-                OR (pComTR AND btrim(M.Flg_Mat) = 'TR')))
     SELECT Mat.Cod_Alu, Mat.Cod_Cur, Mat.Num_Niv, Mat.Num_Tur, Mat.Flg_Mat, Mat.Cod_Idi, Mat.Dat_MatReal,
            Mat.Dat_Mat, Mat.Dat_Trc, Mat.Per_Des,
-           CASE WHEN Per_Des = 0 THEN '1' WHEN Per_Des <= 30 THEN '2' WHEN Per_Des <= 50 THEN '3' ELSE '4' END::char(1),
-           1 - Per_Des / 100, Mat.Eh_Novo, Mat.Not_MPE, Mat.Not_MPO, Mat.Not_FE, Mat.Not_FO,
+           CASE WHEN Mat.Per_Des = 0 THEN '1' WHEN Mat.Per_Des <= 30 THEN '2' WHEN Mat.Per_Des <= 50 THEN '3'
+                ELSE '4' END::char(1),
+           1 - Mat.Per_Des / 100, Mat.Eh_Novo, Mat.Not_MPE, Mat.Not_MPO, Mat.Not_FE, Mat.Not_FO,
            Mat.Not_MPE IS NOT NULL AND Mat.Not_MPO IS NOT NULL AND Mat.Not_FE IS NOT NULL AND Mat.Not_FO IS NOT NULL,
            Mat.Flg_Apr
-      FROM Mat
+      FROM (SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, btrim(M.Flg_Mat)::varchar AS Flg_Mat, C.Cod_Idi,
+                   D.Dat_Mat AS Dat_MatReal, COALESCE(D.Dat_Mat, Per.Dat_PriAul) AS Dat_Mat,
+                   CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Dat_Tra::date, Per.Dat_PriAul) END AS Dat_Trc,
+                   LEAST(GREATEST(COALESCE(F.Per_Des, 0), 0), 100) AS Per_Des,
+                   NOT EXISTS (SELECT 1 FROM dbo.TbMatricula A JOIN dbo.TbCursos CA ON CA.Cod_Cur = A.Cod_Cur
+                                WHERE A.Cod_Alu = M.Cod_Alu AND A.Num_Per < M.Num_Per AND CA.Cod_Idi = C.Cod_Idi)
+                       AS Eh_Novo,
+                   GREATEST(M.Not_MPE, M.Not_NovMPE) AS Not_MPE, GREATEST(M.Not_MPO, M.Not_NovMPO) AS Not_MPO,
+                   GREATEST(M.Not_FE, M.Not_NovFE) AS Not_FE, GREATEST(M.Not_FO, M.Not_NovFO) AS Not_FO,
+                   M.Flg_Apr
+              FROM dbo.TbMatricula M
+              JOIN dbo.TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
+              JOIN dbo.TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
+              LEFT JOIN dbo.TbPeriodos Per ON Per.Num_Per = M.Num_Per
+              LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
+              LEFT JOIN LATERAL (SELECT max(X.Dat_Tra) AS Dat_Tra FROM dbo.TbFTM X
+                                  WHERE X.Num_Per = M.Num_Per AND X.Cod_Cur = M.Cod_Cur AND X.Num_Niv = M.Num_Niv
+                                    AND X.Num_Tur = M.Num_Tur AND X.Cod_Alu = M.Cod_Alu) T ON true
+              LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM dbo.TbFF Y
+                                  WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
+                                    AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
+             WHERE M.Num_Per = pNumPer AND COALESCE(M.Via_HE, 'N') = 'N'
+               AND (btrim(M.Flg_Mat) IN ('MP', 'MD') OR (pComMT AND btrim(M.Flg_Mat) = 'MT')
+                    OR (pComTR AND btrim(M.Flg_Mat) = 'TR'))) Mat
 $$;
 
 -- Stamps a statistic computed by the program itself (EMM) for a period of the own branch.

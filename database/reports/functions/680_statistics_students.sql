@@ -140,9 +140,7 @@ BEGIN
               FROM TbMatricula M
               JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
               JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur
-              LEFT JOIN FnDatasMatricula(pNumPerLV) D
-                     ON D.Cod_Alu = M.Cod_Alu AND D.Cod_Cur = M.Cod_Cur AND D.Num_Niv = M.Num_Niv
-                    AND D.Num_Tur = M.Num_Tur
+              LEFT JOIN LATERAL FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
               LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM TbFF Y
                                   WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
                                     AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
