@@ -1,8 +1,8 @@
 // The payment booklet of the whole last period of a generated branch (GeradorFilial): the booklet's page model
 // (TFrmImpCarne: its coupon statement, the branch and period read once, and the coupons laid out three to a page)
-// beside the bare statement of the same coupons read to its last row; the ratio is printed at the end (goal: at
-// most 1.5). The bench makes its own database on the server of RADEZE_TEST_PORT (administrator password in
-// RADEZE_ADMIN_PASSWORD) and drops it:
+// beside the bare statement of the same coupons read to its last row; the ratio of the medians is printed at the
+// end (goal: at most 1.5). The bench makes its own database on the server of RADEZE_TEST_PORT (administrator
+// password in RADEZE_ADMIN_PASSWORD) and drops it:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/bolsas_bench
 
 #include "bench/Bancada.h"
@@ -71,11 +71,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString banco = QStringLiteral("radeze_bolsas_bench_%1").arg(QCoreApplication::applicationPid());
     int saida = 0;
     try {
@@ -90,17 +87,15 @@ int main(int argc, char** argv)
         const int esperados = cupons(c, periodo);
         std::printf("período %s: %d cupons\n", qPrintable(periodo), esperados);
         registra(c, periodo, esperados);
-        Razoes relatorio("Regras", "SQL");
+        Razoes relatorio;
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprimeRazoes();
+        relatorio.imprime("Carne/Regras_median", "Carne/SQL_median");
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    db::Connection admin("bench-admin");
-    admin.open(servidor("postgres"));
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
+    bancada::removeBanco(banco);
     benchmark::Shutdown();
     return saida;
 }

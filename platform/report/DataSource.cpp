@@ -25,9 +25,11 @@ QVariant QuerySource::field(const QString& name) const
     const QStringList names = fieldNames();
     for (qsizetype column = 0; column < names.size(); ++column)
         if (names.at(column).compare(name, Qt::CaseInsensitive) == 0)
-            return query_.value(int(column)).variant();
+            return value(int(column));
     return query_.value(name).variant();
 }
+
+QVariant QuerySource::value(int column) const { return query_.value(column).variant(); }
 
 bool RowsSource::first()
 {
@@ -49,8 +51,10 @@ QVariant RowsSource::field(const QString& name) const
         return {};
     for (qsizetype column = 0; column < columns_.size(); ++column)
         if (columns_.at(column).compare(name, Qt::CaseInsensitive) == 0)
-            return rows_.at(current_).value(column);
+            return value(int(column));
     return {};
 }
+
+QVariant RowsSource::value(int column) const { return current_ < 0 ? QVariant() : rows_.at(current_).value(column); }
 
 }  // namespace report

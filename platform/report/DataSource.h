@@ -20,6 +20,8 @@ public:
     virtual QStringList fieldNames() const = 0;
     // The current record's field; names are matched without regard to case.
     virtual QVariant field(const QString& name) const = 0;
+    // The current record's field at its position in fieldNames(): how a report reads each record.
+    virtual QVariant value(int column) const { return field(fieldNames().at(column)); }
 };
 
 // The rows of an executed query (numeric columns arrive as exact text).
@@ -30,6 +32,7 @@ public:
     bool next() override;
     QStringList fieldNames() const override;
     QVariant field(const QString& name) const override;
+    QVariant value(int column) const override;
 
 private:
     db::Query& query_;
@@ -45,6 +48,7 @@ public:
     bool next() override;
     QStringList fieldNames() const override { return columns_; }
     QVariant field(const QString& name) const override;
+    QVariant value(int column) const override;
 
 private:
     QStringList columns_;

@@ -31,6 +31,13 @@ struct Item {
     QColor color = Qt::black;
 };
 
+}  // namespace report
+
+// Every member may be moved in memory as it is: a page's list of items grows without copying each one.
+Q_DECLARE_TYPEINFO(report::Item, Q_RELOCATABLE_TYPE);
+
+namespace report {
+
 struct Page {
     QList<Item> items;
     // The texts of the page in the order they were laid out; only those of one kind of band when asked.

@@ -70,6 +70,29 @@ QString cutToWidth(Widths& widths, const QFont& font, double widthMm, QString te
 
 }  // namespace
 
+// Where each field stands in a record: the source's names matched without regard to case, each spelling a report
+// asks for found once. Of equal names the last column answers.
+class Columns {
+public:
+    explicit Columns(QStringList names) : names_(std::move(names)) {}
+    // -1 when the source has no such field.
+    int of(const QString& name) const
+    {
+        const auto known = known_.constFind(name);
+        if (known != known_.constEnd())
+            return *known;
+        int column = int(names_.size()) - 1;
+        while (column >= 0 && names_.at(column).compare(name, Qt::CaseInsensitive) != 0)
+            --column;
+        known_.insert(name, column);
+        return column;
+    }
+
+private:
+    QStringList names_;
+    mutable QHash<QString, int> known_;
+};
+
 double textWidthMm(const QFont& font, const QString& text)
 {
     return metricsAtPrintResolution(font).horizontalAdvance(text) * 25.4 / kMeasureDpi;
@@ -79,10 +102,10 @@ QVariant Context::field(const QString& name) const
 {
     if (!record_ || record_->isEmpty())
         return {};
-    const auto it = record_->constFind(name.toLower());
-    if (it == record_->constEnd())
+    const int column = columns_->of(name);
+    if (column < 0)
         throw std::invalid_argument("report field not in the source: " + name.toStdString());
-    return *it;
+    return record_->at(column);
 }
 
 QString Context::text(const QString& name, const QString& mask) const
@@ -203,7 +226,7 @@ public:
     PageModel run(DataSource& source);
 
 private:
-    using Record = QHash<QString, QVariant>;
+    using Record = QVariantList;
     using Totals = QHash<QString, qint64>;
     // A band's items relative to its top-left corner, and the height it takes.
     struct Built {
@@ -236,9 +259,10 @@ private:
 
     const Report& r_;
     PageModel model_;
-    QStringList fields_;
-    // The record's keys: the fields' names in lower case.
-    QStringList keys_;
+    std::unique_ptr<Columns> columns_;
+    int width_ = 0;
+    // The column each total adds up; -1 when the source has none of its name.
+    std::vector<int> totalColumns_;
     mutable Widths widths_;
     mutable QHash<const Element*, ElementState> states_;
     QDateTime printedAt_;
@@ -262,6 +286,7 @@ Context Layout::context(const Record& record, const Totals& totals) const
 {
     Context c;
     c.record_ = &record;
+    c.columns_ = columns_.get();
     c.totals_ = &totals;
     c.page_ = page_;
     c.printedAt_ = printedAt_;
@@ -273,6 +298,7 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
 {
     Built out;
     out.height = b.height_;
+    out.items.reserve(qsizetype(b.elements_.size()));
     for (const Element& e : b.elements_) {
         if (e.showIf_ && !e.showIf_(c))
             continue;
@@ -298,7 +324,7 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
                 out.height = std::max(out.height, item.rect.bottom());
             }
         }
-        out.items << item;
+        out.items << std::move(item);
     }
     return out;
 }
@@ -310,11 +336,9 @@ double Layout::bandWidth(const Band& b) const
 
 void Layout::put(Built built, double x, double y)
 {
-    Page& page = model_.pages.last();
-    for (Item& item : built.items) {
+    for (Item& item : built.items)
         item.rect.translate(x, y);
-        page.items << std::move(item);
-    }
+    model_.pages.last().items.append(std::move(built.items));
 }
 
 Layout::ElementState& Layout::stateOf(const Element& e) const
@@ -451,12 +475,13 @@ void Layout::endPage(bool last)
 
 void Layout::accumulate(const Record& record)
 {
-    for (const Report::Total& t : r_.totals_) {
+    for (std::size_t i = 0; i < r_.totals_.size(); ++i) {
+        const Report::Total& t = r_.totals_[i];
         qint64 amount = 1;
         if (t.kind == Report::TotalKind::Money)
-            amount = db::Money::fromVariant(record.value(t.field.toLower())).cents();
+            amount = db::Money::fromVariant(record.value(totalColumns_[i])).cents();
         else if (t.kind == Report::TotalKind::Integer)
-            amount = record.value(t.field.toLower()).toLongLong();
+            amount = record.value(totalColumns_[i]).toLongLong();
         overall_[t.name] += amount;
         for (Totals& g : groupTotals_)
             g[t.name] += amount;
@@ -466,9 +491,9 @@ void Layout::accumulate(const Record& record)
 Layout::Record Layout::snapshot(const DataSource& source) const
 {
     Record r;
-    r.reserve(fields_.size());
-    for (qsizetype i = 0; i < fields_.size(); ++i)
-        r.insert(keys_.at(i), source.field(fields_.at(i)));
+    r.reserve(width_);
+    for (int column = 0; column < width_; ++column)
+        r.append(source.value(column));
     return r;
 }
 
@@ -489,9 +514,11 @@ PageModel Layout::run(DataSource& source)
     bool more = source.first();
     if (!more && r_.skipWhenEmpty)
         return model_;
-    fields_ = source.fieldNames();
-    for (const QString& f : fields_)
-        keys_ << f.toLower();
+    const QStringList names = source.fieldNames();
+    width_ = int(names.size());
+    columns_ = std::make_unique<Columns>(names);
+    for (const Report::Total& t : r_.totals_)
+        totalColumns_.push_back(columns_->of(t.field));
     Totals zero;
     for (const Report::Total& t : r_.totals_)
         zero.insert(t.name, 0);
@@ -499,7 +526,6 @@ PageModel Layout::run(DataSource& source)
     groupTotals_.assign(r_.groups_.size(), zero);
 
     const int levels = int(r_.groups_.size());
-    Record previous;
     QVariantList previousKeys;
     bool started = false;
     startPage(more ? snapshot(source) : Record());
@@ -514,7 +540,7 @@ PageModel Layout::run(DataSource& source)
                 ++changed;
             for (int level = levels - 1; level >= changed; --level) {
                 if (r_.groups_[level]->footer_)
-                    place(*r_.groups_[level]->footer_, previous, groupTotals_[level]);
+                    place(*r_.groups_[level]->footer_, lastRecord_, groupTotals_[level]);
                 open_ = level;
             }
         }
@@ -529,18 +555,17 @@ PageModel Layout::run(DataSource& source)
         if (r_.detail_)
             place(*r_.detail_, current, overall_);
         lastRecord_ = current;
-        previous = current;
         previousKeys = keys;
         started = true;
         more = source.next();
     }
     for (int level = started ? levels - 1 : -1; level >= 0; --level) {
         if (r_.groups_[level]->footer_)
-            place(*r_.groups_[level]->footer_, previous, groupTotals_[level]);
+            place(*r_.groups_[level]->footer_, lastRecord_, groupTotals_[level]);
         open_ = level;
     }
     if (r_.summary_)
-        place(*r_.summary_, previous, overall_);
+        place(*r_.summary_, lastRecord_, overall_);
     endPage(true);
     return model_;
 }

@@ -51,6 +51,7 @@
 namespace report {
 
 class Context;
+class Columns;
 using Predicate = std::function<bool(const Context&)>;
 using TextOf = std::function<QString(const Context&)>;
 
@@ -72,7 +73,9 @@ public:
 
 private:
     friend class Layout;
-    const QHash<QString, QVariant>* record_ = nullptr;
+    // The record's values by position in the source, and where each name stands.
+    const QVariantList* record_ = nullptr;
+    const Columns* columns_ = nullptr;
     const QHash<QString, qint64>* totals_ = nullptr;
     int page_ = 0;
     QDateTime printedAt_;

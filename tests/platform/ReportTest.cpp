@@ -3,6 +3,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using report::BandKind;
 using report::Context;
@@ -165,6 +166,36 @@ TEST(Report, StretchingBandGrowsWithItsWrappedText)
     EXPECT_GT(longItem->rect.height(), 20);
     EXPECT_NEAR(last->rect.top(), longItem->rect.bottom(), 1e-9);
     EXPECT_TRUE(longItem->wrap);
+}
+
+// A source that reads its fields by name only: a report reads it as it reads the built-in ones.
+class ByNameSource : public report::DataSource {
+public:
+    bool first() override { return rows_.first(); }
+    bool next() override { return rows_.next(); }
+    QStringList fieldNames() const override { return rows_.fieldNames(); }
+    QVariant field(const QString& name) const override { return rows_.field(name); }
+
+private:
+    report::RowsSource rows_{{"Nome", "Valor"}, {{"ANA", "1.50"}, {"BIA", "2.25"}}};
+};
+
+// Each spelling of a field's name finds its column, whatever its case; a name the source lacks stops the report.
+TEST(Report, FieldsAreFoundWithoutRegardToCase)
+{
+    report::Report rpt;
+    rpt.detail(5).expr({0, 0, 80, 5}, [](const Context& c) {
+        return c.text("Nome") + "/" + c.text("NOME") + "/" + c.text("nome") + "/" + c.text("vALOR", "0.00");
+    });
+    rpt.summary(5).expr({0, 0, 50, 5}, [](const Context& c) { return c.format(c.money("Total"), "#,##0.00"); });
+    rpt.sumMoney("Total", "VALOR");
+    report::RowsSource rows({"Nome", "Valor"}, {{"ANA", "1.50"}, {"BIA", "2.25"}});
+    ByNameSource byName;
+    for (report::DataSource* source : {static_cast<report::DataSource*>(&rows), static_cast<report::DataSource*>(&byName)})
+        EXPECT_EQ(rpt.render(*source).pages[0].texts(), QStringList({"ANA/ANA/ANA/1,50", "BIA/BIA/BIA/2,25", "3,75"}));
+
+    rpt.detail(5).field({0, 5, 20, 5}, "Codigo");
+    EXPECT_THROW(rpt.render(rows), std::invalid_argument);
 }
 
 // A one-line text may run past its element into the band but is cut at the band's edge (the right margin),
