@@ -56,21 +56,19 @@ RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv small
                VlrTarCob numeric, Vlr_APagar numeric)
 LANGUAGE sql STABLE
 AS $$
--- The students priced together, each once; of their open instalments, those the interval holds.
-WITH e AS MATERIALIZED (
-    SELECT p.Num_Per, p.Cod_Alu, p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Pla_Pgto, p.Num_Par
+-- Each student priced once; of his open instalments, those the interval holds.
+WITH s AS (
+    SELECT p.Num_Per, p.Cod_Alu,
+           array_agg(concat_ws('/', p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Pla_Pgto, p.Num_Par)) AS Chaves
       FROM dbo.FnParcelasRemessa(pDatIni, pDatFim) p, dbo.TbParametros tp
-     WHERE p.Flg_FF = 'A' AND p.Sgl_Uni = tp.Sgl_Uni AND p.Via_HE = 'N' AND NOT p.EnderecoIncorreto),
-s AS (
-    SELECT array_agg(a.Num_Per) AS Periodos, array_agg(a.Cod_Alu) AS Alunos
-      FROM (SELECT DISTINCT e.Num_Per, e.Cod_Alu FROM e) a)
+     WHERE p.Flg_FF = 'A' AND p.Sgl_Uni = tp.Sgl_Uni AND p.Via_HE = 'N' AND NOT p.EnderecoIncorreto
+     GROUP BY p.Num_Per, p.Cod_Alu)
 SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, v.VlrPar, v.VlrDebCre,
        v.FlgDebCre, v.VlrTarCob, v.VlrPagar - v.VlrTarCob
   FROM s
- CROSS JOIN LATERAL dbo.FnValorParcelasAbertas(s.Periodos, s.Alunos, false, true) v
-  JOIN e ON e.Num_Per = v.Num_Per AND e.Cod_Alu = v.Cod_Alu AND e.Cod_Cur = v.Cod_Cur AND e.Num_Niv = v.Num_Niv
-        AND e.Num_Tur = v.Num_Tur AND e.Pla_Pgto = v.Pla_Pgto AND e.Num_Par = v.Num_Par
- WHERE coalesce(v.Erro, 0) = 0 AND v.VlrPagar > 0
+ CROSS JOIN LATERAL dbo.FnValorParcelaAberta(s.Num_Per, s.Cod_Alu, false, true) v
+ WHERE concat_ws('/', v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par) = ANY (s.Chaves)
+   AND coalesce(v.Erro, 0) = 0 AND v.VlrPagar > 0
 $$;
 
 -- The check digit of the bank's our number: modulo 11 over the portfolio's last two digits followed by the
