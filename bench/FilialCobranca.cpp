@@ -16,7 +16,7 @@ void PreparaFilialCobranca(db::Connection& c, const QString& usuario, const QStr
         QStringLiteral("UPDATE TbParametros SET TaxBcoCob = 2.50, PathArqCobRem = '%1/', PathArqCobRet = '%1/'").arg(pasta),
         "UPDATE TbAlunos SET End_Res = 'RUA ' || Cod_Alu, Bai_Res = 'CENTRO', Cid_Res = 'RIO DE JANEIRO', "
         "CEP_Res = '20000-000', Flg_Cob = 'S'",
-        "UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Num_Per = '2024/3' AND Flg_Mat <> 'MP'",
+        "UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Num_Per IN ('2024/2', '2024/3') AND Flg_Mat <> 'MP'",
         "UPDATE TbMatricula SET Flg_FF = 'A', Via_HE = 'N', Sgl_Uni = 'CTR' WHERE Flg_Mat = 'MP'",
         QStringLiteral("UPDATE TbFF f SET Dat_Ven = DATE '2030-01-01' + (e.n % 31)::integer, Flg_TarCob = 'S' "
                        "FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, "

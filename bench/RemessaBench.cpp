@@ -1,6 +1,6 @@
 // A remittance of 10,000 titles on a generated branch: the whole generation (GeraRemessa: the batch drawn, the
 // server's eligibility, pricing, marking and numbering, the rows read, the file written, synced, committed and
-// named) beside the bare set-based SQL that marks the same rows with the same values and reads them once, plus
+// named) beside the bare set-based SQL that prices the same rows, marks them with the same values and reads them once, plus
 // the raw write of the same bytes (goal: at most 2). Then the writer alone (20,002 lines) beside reading the
 // batch's rows (goal: below 1). Each generation is undone outside the timing.
 //
@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <unistd.h>
@@ -47,24 +48,66 @@ void desfaz(db::Connection& admin, const QString& pasta)
         QFile::remove(pasta + "/" + f);
 }
 
-// The values the generation writes, kept aside: the bare SQL writes them without computing anything.
-void guardaValores(db::Connection& admin)
+// The numbers the generation gave the titles, kept aside: the bare SQL marks the same rows with them.
+void guardaNumeros(db::Connection& admin)
 {
     admin.execute("CREATE TABLE bench_valores AS SELECT Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, "
-                  "CodSeqRem, NNumBco, DigNNumBco, NNumDoc, VlrTarCob, Vlr_Par, Vlr_DebCre, Flg_DebCre "
-                  "FROM TbFF WHERE CodSeqRem IS NOT NULL");
+                  "CodSeqRem, NNumBco, DigNNumBco, NNumDoc FROM TbFF WHERE CodSeqRem IS NOT NULL");
     admin.execute("ALTER TABLE bench_valores ADD PRIMARY KEY (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par)");
     admin.execute("ANALYZE bench_valores");
 }
 
+// The bare SQL prices the titles itself, in joins over the whole batch, as the generated branch needs it (no
+// package, no course-line period): the level's price in force for the branch's group, spread over the plan; the
+// discount; the level's balance on its first open instalment; the bank fee; the fine one day late.
 const char* const kMarcacaoManual = R"(
-UPDATE TbFF f SET CodSeqRem = v.CodSeqRem, NNumBco = v.NNumBco, DigNNumBco = v.DigNNumBco, NNumDoc = v.NNumDoc,
-       VlrTarCob = v.VlrTarCob, Vlr_Par = v.Vlr_Par, Vlr_DebCre = v.Vlr_DebCre, Flg_DebCre = v.Flg_DebCre
-  FROM bench_valores v
- WHERE f.Num_Per = v.Num_Per AND f.Cod_Alu = v.Cod_Alu AND f.Cod_Cur = v.Cod_Cur AND f.Num_Niv = v.Num_Niv
-   AND f.Num_Tur = v.Num_Tur AND f.Pla_Pgto = v.Pla_Pgto AND f.Num_Par = v.Num_Par
-RETURNING f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.NNumBco, f.DigNNumBco,
-          f.NNumDoc, f.Dat_Ven, f.VlrTarCob, f.Vlr_Par, f.Per_Des, f.Flg_DebCre)";
+WITH a AS (
+    SELECT f.*, row_number() OVER (PARTITION BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv
+                                   ORDER BY f.Pla_Pgto, f.Num_Par, f.Num_Tur) AS Ordem
+      FROM (SELECT DISTINCT Num_Per, Cod_Alu FROM bench_valores) s
+      JOIN TbMatricula m ON m.Num_Per = s.Num_Per AND m.Cod_Alu = s.Cod_Alu AND m.Flg_FF = 'A'
+      JOIN TbFF f ON f.Num_Per = m.Num_Per AND f.Cod_Alu = m.Cod_Alu AND f.Cod_Cur = m.Cod_Cur
+                 AND f.Num_Niv = m.Num_Niv AND f.Num_Tur = m.Num_Tur AND f.Cod_Bxa IS NULL),
+n AS (
+    SELECT DISTINCT v.Num_Per, v.Cod_Cur, v.Num_Niv, v.Pla_Pgto FROM bench_valores v),
+p AS (
+    SELECT n.*, pr.Vlr_Int,
+           round(pr.Vlr_Int * (1 + coalesce(pl.Per_Acr, 0) / 100) / n.Pla_Pgto, 2) AS Valor
+      FROM n
+      JOIN TbParametros tp ON true
+      JOIN TbGrpUni gu ON gu.Sgl_Uni = tp.Sgl_Uni AND gu.Flg_Per = split_part(n.Num_Per, '/', 2)::smallint
+      JOIN TbPlanoPgto pl ON pl.Num_Per = n.Num_Per AND pl.Pla_Pgto = n.Pla_Pgto
+     CROSS JOIN LATERAL (SELECT r.Vlr_Int FROM TbPrecos r
+                          WHERE r.Num_Per = n.Num_Per AND r.Cod_Grp = gu.Cod_Grp AND r.Cod_Cur = n.Cod_Cur
+                            AND r.Num_Niv = n.Num_Niv AND r.Dat_VigIni <= current_date
+                          ORDER BY r.Dat_VigIni DESC LIMIT 1) pr),
+x AS (
+    SELECT v.*, p.Valor, round(p.Valor * 0.01 * coalesce(a.Per_Des, 0), 2) AS Desconto,
+           coalesce(round(p.Vlr_Int * s.Per_DebCreAcu * 0.01, 2), 0) AS Saldo,
+           CASE WHEN coalesce(round(p.Vlr_Int * s.Per_DebCreAcu * 0.01, 2), 0) <> 0 THEN s.Flg_DebCre END AS Flag,
+           CASE WHEN coalesce(a.Flg_TarCob, 'N') <> 'N' THEN round(tp.TaxBcoCob, 2) ELSE 0 END AS Tarifa
+      FROM bench_valores v
+      JOIN a ON a.Num_Per = v.Num_Per AND a.Cod_Alu = v.Cod_Alu AND a.Cod_Cur = v.Cod_Cur AND a.Num_Niv = v.Num_Niv
+            AND a.Num_Tur = v.Num_Tur AND a.Pla_Pgto = v.Pla_Pgto AND a.Num_Par = v.Num_Par
+      JOIN p ON p.Num_Per = v.Num_Per AND p.Cod_Cur = v.Cod_Cur AND p.Num_Niv = v.Num_Niv AND p.Pla_Pgto = v.Pla_Pgto
+      JOIN TbParametros tp ON true
+      LEFT JOIN TbSaldoDebCre s ON a.Ordem = 1 AND s.Num_Per = v.Num_Per AND s.Cod_Alu = v.Cod_Alu
+                               AND s.Cod_Cur = v.Cod_Cur AND s.Num_Niv = v.Num_Niv),
+u AS (
+    UPDATE TbFF f SET CodSeqRem = x.CodSeqRem, NNumBco = x.NNumBco, DigNNumBco = x.DigNNumBco, NNumDoc = x.NNumDoc,
+           VlrTarCob = x.Tarifa, Vlr_Par = x.Valor, Vlr_DebCre = x.Saldo, Flg_DebCre = x.Flag
+      FROM x
+     WHERE f.Num_Per = x.Num_Per AND f.Cod_Alu = x.Cod_Alu AND f.Cod_Cur = x.Cod_Cur AND f.Num_Niv = x.Num_Niv
+       AND f.Num_Tur = x.Num_Tur AND f.Pla_Pgto = x.Pla_Pgto AND f.Num_Par = x.Num_Par
+    RETURNING f.*, x.Valor - x.Desconto + CASE WHEN x.Flag = 'D' THEN x.Saldo ELSE -x.Saldo END AS Vlr_APagar)
+SELECT u.Num_Per, u.Cod_Alu, u.Cod_Cur, u.Num_Niv, u.Num_Tur, u.Pla_Pgto, u.Num_Par, u.NNumBco, u.DigNNumBco,
+       u.NNumDoc, u.Dat_Ven, al.Nom_Alu, al.End_Res, al.CEP_Res, u.VlrTarCob, u.Vlr_APagar, u.Per_Des,
+       coalesce(sd.Per_DebCreAcu, 0), sd.Flg_DebCre, CASE WHEN u.Flg_Mul = 'N' THEN 0 ELSE m.VlrMul END
+  FROM u
+  JOIN TbAlunos al ON al.Cod_Alu = u.Cod_Alu
+  LEFT JOIN TbSaldoDebCre sd ON sd.Num_Per = u.Num_Per AND sd.Cod_Alu = u.Cod_Alu AND sd.Cod_Cur = u.Cod_Cur
+                            AND sd.Num_Niv = u.Num_Niv
+ CROSS JOIN LATERAL SpCalculaMulta(u.Num_Per, u.Vlr_APagar, 1) m)";
 
 const char* const kLeituraDoLote = R"(
 SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.NNumBco, f.DigNNumBco,
@@ -73,6 +116,40 @@ SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_
   JOIN TbFF f ON f.Num_Per = v.Num_Per AND f.Cod_Alu = v.Cod_Alu AND f.Cod_Cur = v.Cod_Cur AND f.Num_Niv = v.Num_Niv
              AND f.Num_Tur = v.Num_Tur AND f.Pla_Pgto = v.Pla_Pgto AND f.Num_Par = v.Num_Par
   JOIN TbAlunos a ON a.Cod_Alu = f.Cod_Alu)";
+
+// A title's key and amounts in cents, as both sides must give them.
+QString resumo(const QString& chave, db::Money aPagar, db::Money tarifa, const QString& flag, db::Money multa)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(chave).arg(aPagar.cents()).arg(tarifa.cents()).arg(flag).arg(multa.cents());
+}
+
+// The bare SQL must write and read what the generation does: compared once, outside the timing.
+void conferePrecos(db::Connection& admin, const QList<tolbrin::TituloRemessa>& titulos)
+{
+    QStringList geracao;
+    for (const tolbrin::TituloRemessa& t : titulos)
+        geracao << resumo(QStringLiteral("%1/%2/%3/%4/%5/%6/%7").arg(t.Num_Per).arg(t.Cod_Alu).arg(t.Cod_Cur).arg(t.Num_Niv)
+                              .arg(t.Num_Tur).arg(t.Pla_Pgto).arg(t.Num_Par),
+                          t.Vlr_APagar, t.VlrTarCob, t.Flg_DebCre, t.Multa);
+    admin.execute("BEGIN");
+    db::Query q(admin, kMarcacaoManual);
+    q.exec();
+    QStringList manual;
+    while (q.next()) {
+        QStringList chave;
+        for (int i = 0; i < 7; ++i)
+            chave << q.value(i).asString();
+        manual << resumo(chave.join('/'), q.value(15).asMoney(), q.value(14).asMoney(), q.value(18).asString(),
+                         q.value(19).asMoney());
+    }
+    admin.execute("ROLLBACK");
+    geracao.sort();
+    manual.sort();
+    for (int i = 0; i < std::max(geracao.size(), manual.size()); ++i)
+        if (geracao.value(i) != manual.value(i))
+            throw db::DbError(QStringLiteral("O SQL manual não reproduz os valores da geração: \"%1\" e \"%2\".")
+                                  .arg(geracao.value(i), manual.value(i)));
+}
 
 void leTudo(db::Query& q)
 {
@@ -120,13 +197,14 @@ int main(int argc, char** argv)
         QFile arquivo(primeira.arquivo);
         arquivo.open(QIODevice::ReadOnly);
         const QByteArray bytes = arquivo.readAll();
-        guardaValores(admin);
+        guardaNumeros(admin);
         desfaz(admin, pasta.path());
         QString pastaRemessa;
         const tolbrin::ContaCobranca conta = tolbrin::TDMTolbrin(admin).LeContaCobranca(&pastaRemessa);
         operador.execute("BEGIN");
         const QList<tolbrin::TituloRemessa> titulos = tolbrin::TDMTolbrin(operador).GeraRemCobBco(primeira.lote, kInicio, kFim);
         operador.execute("ROLLBACK");
+        conferePrecos(admin, titulos);
         std::printf("filial gerada em %.1f s; remessa de %d títulos (%lld bytes)\n", relogio.elapsed() / 1000.0,
                     primeira.titulos, static_cast<long long>(bytes.size()));
 

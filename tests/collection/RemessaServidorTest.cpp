@@ -119,3 +119,31 @@ TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannot
     }
     EXPECT_THROW(comoGerador().execute("INSERT INTO TbRemBco (CodSeqRem, DatRem) VALUES (9, current_date)"), db::DbError);
 }
+
+// A batch prices its students together: each keeps his own amounts, among them a debit on his level's first open
+// instalment only and a fee only where the instalment carries one.
+TEST_F(RemessaServidorTest, StudentsPricedTogetherKeepTheirOwnAmounts)
+{
+    aluno(20, "LIA");
+    sql("INSERT INTO TbSaldoDebCre (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Flg_DebCre, Per_DebCreAcu) "
+        "VALUES ('2026/3', 20, 1, 1, 'D', 5)");
+    sql("UPDATE TbFF SET Flg_TarCob = 'N' WHERE Cod_Alu = 20 AND Num_Par = 4");
+    const QString juntos = "SELECT string_agg(concat_ws(' ', v.Cod_Alu || '/' || v.Num_Par, v.VlrPar, v.VlrDsc, v.VlrMul, "
+                           "v.VlrTarCob, v.VlrDebCre, v.FlgDebCre, v.VlrPagar), ' | ' ORDER BY v.Cod_Alu, v.Num_Par) FROM %1";
+    const QString todos = "(SELECT DISTINCT Num_Per, Cod_Alu FROM TbFF WHERE Cod_Alu IN (10, 15, 18, 20)) a";
+    for (const char* opcoes : {"true, true", "false, true", "true, false"}) {
+        const QString umPorUm =
+            um(juntos.arg(QStringLiteral("%1 CROSS JOIN LATERAL FnValorParcelaAberta(a.Num_Per, a.Cod_Alu, %2) v")
+                              .arg(todos, opcoes)));
+        const QString deUmaVez = um(juntos.arg(
+            QStringLiteral("FnValorParcelasAbertas((SELECT array_agg(Num_Per ORDER BY Cod_Alu) FROM %1), "
+                           "(SELECT array_agg(Cod_Alu ORDER BY Cod_Alu) FROM %1), %2) v")
+                .arg(todos, opcoes)));
+        EXPECT_EQ(deUmaVez, umPorUm) << opcoes;
+    }
+    EXPECT_EQ(um(juntos.arg("FnValorParcelasAbertas(ARRAY['2026/3', '2026/3']::varchar[], ARRAY[20, 10], false, true) v")),
+              "10/1 250.00 0.00 0 2.50 0 252.50 | 10/2 250.00 0.00 0 2.50 0 252.50 | "
+              "10/3 250.00 25.00 0 2.50 0 227.50 | 10/4 250.00 0.00 0 2.50 0 252.50 | "
+              "20/1 250.00 0.00 0 2.50 50.00 D 302.50 | 20/2 250.00 0.00 0 2.50 0 252.50 | "
+              "20/3 250.00 0.00 0 2.50 0 252.50 | 20/4 250.00 0.00 0 0 0 250.00");
+}

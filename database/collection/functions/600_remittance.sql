@@ -73,16 +73,21 @@ $$;
 
 -- The check digit of the bank's our number: modulo 11 over the portfolio's last two digits followed by the
 -- eleven digits of the number, weights 2 to 7 repeating from the right (2765432765432 from the left); remainder 0
--- gives "0", 1 gives "P", any other 11 minus the remainder.
+-- gives "0", 1 gives "P", any other 11 minus the remainder. PL/pgSQL: a batch numbers thousands of titles, and a
+-- plain SQL body with a FROM clause is never inlined, so each call would run its own query.
 CREATE OR REPLACE FUNCTION dbo.FnDigNossoNumero(pCarteira varchar, pNumero varchar)
 RETURNS char(1)
-LANGUAGE sql IMMUTABLE
+LANGUAGE plpgsql IMMUTABLE
 AS $$
-SELECT CASE r WHEN 0 THEN '0' WHEN 1 THEN 'P' ELSE (11 - r)::text END
-  FROM (SELECT (2 * d[1] + 7 * d[2] + 6 * d[3] + 5 * d[4] + 4 * d[5] + 3 * d[6] + 2 * d[7] + 7 * d[8] + 6 * d[9]
-                + 5 * d[10] + 4 * d[11] + 3 * d[12] + 2 * d[13]) % 11 AS r
-          FROM (SELECT string_to_array(right(lpad(coalesce(pCarteira, ''), 2, '0'), 2) || lpad(pNumero, 11, '0'),
-                                       NULL)::integer[] AS d) x) y
+DECLARE
+    vDigitos text := right(lpad(coalesce(pCarteira, ''), 2, '0'), 2) || lpad(pNumero, 11, '0');
+    vSoma integer := 0;
+BEGIN
+    FOR i IN 1 .. 13 LOOP
+        vSoma := vSoma + substr(vDigitos, i, 1)::integer * (7 - (i + 4) % 6);
+    END LOOP;
+    RETURN substr('0P987654321', vSoma % 11 + 1, 1);
+END
 $$;
 
 -- The fine a title states on its slip: one day late, as the suite's fine rule computes it.
@@ -157,9 +162,11 @@ BEGIN
     SELECT u.Num_Per, u.Cod_Alu, u.Cod_Cur, u.Num_Niv, u.Num_Tur, u.Pla_Pgto, u.Num_Par, u.NNumBco, u.DigNNumBco,
            u.NNumDoc, u.Dat_Ven::timestamp, a.Nom_Alu, a.End_Res, a.CEP_Res, u.VlrTarCob, u.Vlr_APagar,
            coalesce(u.Per_Des, 0), coalesce(s.Per_DebCreAcu, 0), s.Flg_DebCre,
-           CASE WHEN u.Flg_Mul = 'N' THEN 0 ELSE SpCalculaMultaTBN(u.Num_Per, u.Vlr_APagar) END
+           CASE WHEN u.Flg_Mul = 'N' THEN 0 ELSE m.VlrMul END
       FROM u
       JOIN TbAlunos a ON a.Cod_Alu = u.Cod_Alu
+      -- SpCalculaMultaTBN's fine, one day late, in the statement itself rather than one call per title.
+     CROSS JOIN LATERAL SpCalculaMulta(u.Num_Per, u.Vlr_APagar, 1) m
       LEFT JOIN TbSaldoDebCre s ON s.Num_Per = u.Num_Per AND s.Cod_Alu = u.Cod_Alu AND s.Cod_Cur = u.Cod_Cur
                                AND s.Num_Niv = u.Num_Niv
      ORDER BY u.Num_Per, u.Cod_Alu, u.Cod_Cur, u.Num_Niv, u.Num_Tur, u.Pla_Pgto, u.Num_Par;

@@ -1,6 +1,8 @@
 -- The amount of each open instalment as the financial record shows it: the one rule of every area that needs
 -- what a student owes (the record's grid, receipts, closing a record, refunds, controls, audits, bank files).
 --
+-- FnValorParcelasAbertas is the rule over a set of students (pNumPer[i], pCodAlu[i], each pair once), for a
+-- statement that prices a whole batch at once; FnValorParcelaAberta is the same rule for one student of a period.
 -- Every open instalment (Cod_Bxa null) of the student's enrolments of the period whose record is open
 -- (Flg_FF "A"), each with its parts:
 --   VlrPar, VlrInt  the instalment's price and the level's integral value (FnPrecoParcela, priced once per
@@ -14,10 +16,10 @@
 --   VlrPagar        VlrPar - VlrDsc + VlrMul + VlrTarCob, plus a debit or minus a credit;
 --   Num_Alt         the instalment's change counter (0 when none).
 -- pComMulta and pComSaldo false leave the fine, or the balance, out (0). Plain SQL, so the planner inlines it
--- into the caller's statement: every read is by key of the student and period. The OFFSET 0 fences keep each
+-- into the caller's statement: every read is by key of a student and period. The OFFSET 0 fences keep each
 -- price and fine computed once per row where several columns read it.
-DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
-CREATE FUNCTION dbo.FnValorParcelaAberta(pNumPer varchar, pCodAlu integer, pComMulta boolean, pComSaldo boolean)
+DROP FUNCTION IF EXISTS dbo.FnValorParcelasAbertas(varchar[], integer[], boolean, boolean);
+CREATE FUNCTION dbo.FnValorParcelasAbertas(pNumPer varchar[], pCodAlu integer[], pComMulta boolean, pComSaldo boolean)
 RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
                Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
                VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
@@ -38,22 +40,24 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                        CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
                             THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
                             ELSE 0 END AS T,
-                       row_number() OVER (PARTITION BY f.Cod_Cur, f.Num_Niv
+                       row_number() OVER (PARTITION BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv
                                           ORDER BY f.Pla_Pgto, f.Num_Par, f.Num_Tur) AS Ordem
                   -- The enrolments with open instalments, each plan of them priced once.
                   FROM (SELECT k.*, p.*
-                          FROM dbo.TbMatricula m
-                         CROSS JOIN LATERAL (SELECT DISTINCT k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Pla_Pgto FROM dbo.TbFF k
-                                              WHERE k.Num_Per = pNumPer AND k.Cod_Alu = pCodAlu AND k.Cod_Cur = m.Cod_Cur
-                                                AND k.Num_Niv = m.Num_Niv AND k.Num_Tur = m.Num_Tur
-                                                AND k.Cod_Bxa IS NULL) k
-                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(pNumPer, k.Cod_Cur, k.Num_Niv,
-                                                                              nullif(k.Num_Tur, 0), pCodAlu, k.Pla_Pgto)
+                          FROM unnest(pNumPer, pCodAlu) al(Num_Per, Cod_Alu)
+                          JOIN dbo.TbMatricula m ON m.Num_Per = al.Num_Per AND m.Cod_Alu = al.Cod_Alu AND m.Flg_FF = 'A'
+                         CROSS JOIN LATERAL (SELECT DISTINCT k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur,
+                                                    k.Pla_Pgto
+                                               FROM dbo.TbFF k
+                                              WHERE k.Num_Per = m.Num_Per AND k.Cod_Alu = m.Cod_Alu
+                                                AND k.Cod_Cur = m.Cod_Cur AND k.Num_Niv = m.Num_Niv
+                                                AND k.Num_Tur = m.Num_Tur AND k.Cod_Bxa IS NULL) k
+                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv,
+                                                                              nullif(k.Num_Tur, 0), k.Cod_Alu, k.Pla_Pgto)
                                              OFFSET 0) p
-                         WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Flg_FF = 'A'
                         OFFSET 0) e
                  CROSS JOIN LATERAL (SELECT * FROM dbo.TbFF f
-                                      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = e.Cod_Cur
+                                      WHERE f.Num_Per = e.Num_Per AND f.Cod_Alu = e.Cod_Alu AND f.Cod_Cur = e.Cod_Cur
                                         AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
                                         AND f.Cod_Bxa IS NULL
                                      OFFSET 0) f
@@ -63,4 +67,14 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                                 AND s.Cod_Cur = a.Cod_Cur AND s.Num_Niv = a.Num_Niv
                              LIMIT 1) s ON true
         OFFSET 0) v
+$$;
+
+DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
+CREATE FUNCTION dbo.FnValorParcelaAberta(pNumPer varchar, pCodAlu integer, pComMulta boolean, pComSaldo boolean)
+RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
+               Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
+               VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
+               VlrPagar numeric, Num_Alt integer)
+LANGUAGE sql STABLE AS $$
+SELECT * FROM dbo.FnValorParcelasAbertas(ARRAY[pNumPer], ARRAY[pCodAlu], pComMulta, pComSaldo)
 $$;
