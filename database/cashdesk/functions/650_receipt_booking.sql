@@ -267,8 +267,8 @@ BEGIN
     END IF;
 
     IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
-        vDocsPrd := FnRecebeProdutos(pSglUni, pNumBCX, pProdutos, pCheques);
-        vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
+        SELECT R.Docs, R.Aut INTO vDocsPrd, vAut
+          FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
     END IF;
 
     -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each

@@ -2,15 +2,20 @@
 -- desk sells from, and booked with their documents and cash movements, in the receipt's transaction.
 
 -- The ICMS rate of a product sold or sent by the branch: none on books and sets, else the own state's rate.
+-- PL/pgSQL, so its lookup is planned once per session rather than once per statement that calls it.
 CREATE OR REPLACE FUNCTION dbo.FnAliquotaICMS(pFlgTipPrd varchar)
 RETURNS numeric
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT CASE WHEN pFlgTipPrd IN ('L', 'E', 'C') THEN 0
-                ELSE coalesce((SELECT F.Alq_ICMSCtb FROM TbParametros P
-                                 JOIN TbUnidades U ON U.Sgl_Uni = P.Sgl_Uni
-                                 JOIN TbUF F ON F.Cod_UF = U.UF LIMIT 1), 0) END
+BEGIN
+    IF pFlgTipPrd IN ('L', 'E', 'C') THEN
+        RETURN 0;
+    END IF;
+    RETURN coalesce((SELECT F.Alq_ICMSCtb FROM TbParametros P
+                       JOIN TbUnidades U ON U.Sgl_Uni = P.Sgl_Uni
+                       JOIN TbUF F ON F.Cod_UF = U.UF LIMIT 1), 0);
+END
 $$;
 
 -- The basket's product rows, numbered in their order; keys as the work table spells the columns or in lower
@@ -31,48 +36,37 @@ AS $$
            "Cod_Prd" varchar, cod_prd varchar, "Tip_Prd" varchar, tip_prd varchar, "Flg_Prz" varchar, flg_prz varchar)
 $$;
 
--- What a receipt takes from the stock, per product, as FnRecebeProdutos gathers it.
+-- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
+-- counter), and returns the documents it created, in creation order, and the counter after them. Every row: an
+-- active product of the row's type, a whole quantity of at least 1, a plan "1" (cash), "2" or "3" (instalments:
+-- sets, and books not sold only within a set, within the branch's Num_ParVndPrz, with one or two pre-dated
+-- cheques in the receipt), each product once per buyer, and the unit prices the sale screen shows (SpCalculaLivro;
+-- the second of two instalments is the first again) to the cent. A set takes each book of its set from the stock;
+-- the cash desk's own stock (Flg_EtqCxa "S") is the bulletin's, else the secretary's, with an exit row that
+-- carries the bulletin. One document per buyer and operation ("RL" books and sets, "RP" other products) with its
+-- lines at their full price (later instalments stand in the pre-dated cheques) and one cash movement of its total.
+-- Two statements whatever the basket holds: one reads and checks, one takes the stock and writes the documents.
 DROP FUNCTION IF EXISTS dbo.FnSaida(jsonb);
-CREATE FUNCTION dbo.FnSaida(pSaida jsonb)
-RETURNS TABLE (Cod_Prd varchar, Qtd integer)
-LANGUAGE sql IMMUTABLE
-AS $$
-    SELECT S.cod_prd, S.qtd FROM jsonb_to_recordset(coalesce(pSaida, '[]')) AS S(cod_prd varchar, qtd integer)
-$$;
-
--- Books the product rows of a receipt on the caller's open bulletin (locked by the receipt) and returns the
--- documents it created, in creation order. Every row: an active product of the row's type, a whole quantity of
--- at least 1, a plan "1" (cash), "2" or "3" (instalments: sets, and books not sold only within a set, within the
--- branch's Num_ParVndPrz, with one or two pre-dated cheques in the receipt), each product once per buyer, and the
--- unit prices the sale screen shows (SpCalculaLivro; the second of two instalments is the first again) to the
--- cent. A set takes each book of its set from the stock; the cash desk's own stock (Flg_EtqCxa "S") is the
--- bulletin's, else the secretary's, with an exit row that carries the bulletin. One document per buyer and
--- operation ("RL" books and sets, "RP" other products) with its lines at their full price (later instalments
--- stand in the pre-dated cheques) and one cash movement of its total.
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
-CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pProdutos jsonb, pCheques jsonb)
-RETURNS integer[]
+DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
+CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAut integer,
+                                               pProdutos jsonb, pCheques jsonb, OUT Docs integer[], OUT Aut integer)
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vCodUsu integer := FnUsuarioCaixa();
-    vAut integer := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    vPar record;
     vLin record;
-    vLinhas jsonb;
-    vSaida jsonb;
-    vTomados varchar[];
-    vOpes jsonb;
-    vDocs integer[];
+    vFeito record;
 BEGIN
-    SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
-           (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados
-      INTO vPar FROM TbParametros P LIMIT 1;
-
-    -- Every row checked and priced; the first failure in basket order is reported.
-    WITH L AS (
+    -- Every row checked and priced (the first failure in basket order is reported); what leaves the stock, per
+    -- product: single books and products, and every book of each set sold; the operations' credit accounts
+    -- (Flg_Mtz "N": the branch's accounting code, a point and the account).
+    WITH Par AS (
+        SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
+               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados
+          FROM TbParametros P LIMIT 1),
+    L AS (
         SELECT J.*, P.Flg_TipPrd, P.Flg_Cjt, P.Flg_Sit, P.Cod_Cur, P.Num_Niv,
                CASE WHEN J.Qtd ~ '^\s*[0-9]+\s*$' THEN J.Qtd::integer END AS Quantidade,
                CASE WHEN J.Pco_Unit ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit::numeric END AS Preco,
@@ -94,6 +88,7 @@ BEGIN
                CASE L.Plano WHEN 3 THEN L.Par3b ELSE 0 END AS Preco3XServidor,
                CASE L.Plano WHEN 1 THEN coalesce(L.Vista, 0) WHEN 2 THEN 2 * L.Par2 ELSE L.Par3a + 2 * L.Par3b END
                    AS Unitario,
+               CASE WHEN L.Flg_TipPrd = 'O' THEN 'RP' ELSE 'RL' END AS Tip_Ope,
                CASE WHEN L.Tip_Alu IS NULL OR L.Tip_Alu NOT IN ('M', 'O')
                          OR (L.Tip_Alu = 'M' AND NOT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu))
                          OR (L.Tip_Alu = 'O' AND coalesce(btrim(L.Nom_Alu), '') = '') THEN 1
@@ -102,11 +97,33 @@ BEGIN
                     WHEN L.Quantidade IS NULL OR L.Quantidade < 1 THEN 3
                     WHEN L.Plano IS NULL
                          OR (L.Plano > 1 AND (L.Flg_TipPrd = 'O' OR (L.Flg_TipPrd = 'L' AND L.Flg_Cjt = 'C')
-                                              OR L.Plano > vPar.Parcelas)) THEN 4
+                                              OR L.Plano > (SELECT Par.Parcelas FROM Par))) THEN 4
                     WHEN L.Vezes > 1 THEN 5
                     WHEN L.Preco IS NULL OR L.Preco3X IS NULL THEN 6
                     ELSE 0 END AS Falha
-          FROM L)
+          FROM L),
+    Livros AS (
+        SELECT V.Ord, V.Cod_Prd AS Conjunto, B.Cod_Prd, V.Quantidade
+          FROM V LEFT JOIN TbProdutos B ON B.Flg_TipPrd = 'L' AND B.Flg_Cjt = 'C' AND B.Flg_Sit = 'A'
+                                       AND B.Cod_Cur = V.Cod_Cur AND B.Num_Niv = V.Num_Niv
+         WHERE V.Flg_TipPrd = 'C'),
+    Saida AS (
+        SELECT S.Cod_Prd, sum(S.Quantidade) AS Qtd
+          FROM (SELECT V.Cod_Prd, V.Quantidade FROM V WHERE V.Flg_TipPrd <> 'C'
+                UNION ALL
+                SELECT B.Cod_Prd, B.Quantidade FROM Livros B WHERE B.Cod_Prd IS NOT NULL) S
+         GROUP BY S.Cod_Prd),
+    Opes AS (
+        SELECT jsonb_object_agg(T.Tip_Ope, jsonb_build_object(
+                   'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
+                                   ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
+                   'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)) AS Contas,
+               min(T.Tip_Ope) FILTER (WHERE NULLIF(btrim(O.Num_CntCre), '') IS NULL
+                                         OR (coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL))
+                   AS Falha
+          FROM (SELECT DISTINCT V.Tip_Ope FROM V) T
+          LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
+          LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni)
     SELECT (SELECT CASE V.Falha
                    WHEN 1 THEN format('O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa com '
                                       'nome ("O").', V.Cod_Prd)
@@ -123,98 +140,67 @@ BEGIN
                           FnTextoValor(V.PrecoServidor))
               FROM V WHERE round(V.Preco, 2) <> V.PrecoServidor OR round(V.Preco3X, 2) <> V.Preco3XServidor
              ORDER BY V.Ord LIMIT 1) AS MsgPreco,
-           (SELECT max(V.Plano) FROM V) AS Plano,
-           (SELECT jsonb_agg(to_jsonb(V) ORDER BY V.Ord) FROM V) AS Linhas
-      INTO vLin;
+           (SELECT max(V.Plano) FROM V) AS Plano, Par.PreDatados, Par.DoCaixa,
+           (SELECT B.Conjunto FROM Livros B WHERE B.Cod_Prd IS NULL ORDER BY B.Ord LIMIT 1) AS SemLivros,
+           (SELECT jsonb_agg(jsonb_build_object('ord', V.Ord, 'cod_alu', V.Cod_Alu, 'tip_alu', V.Tip_Alu,
+                                                'nom_alu', V.Nom_Alu, 'cod_prd', V.Cod_Prd, 'flg_tipprd', V.Flg_TipPrd,
+                                                'tip_ope', V.Tip_Ope, 'quantidade', V.Quantidade,
+                                                'unitario', V.Unitario)) FROM V) AS Linhas,
+           (SELECT jsonb_agg(jsonb_build_object('cod_prd', S.Cod_Prd, 'qtd', S.Qtd)) FROM Saida S) AS Saida,
+           Opes.Contas, Opes.Falha AS FalhaOpe
+      INTO vLin
+      FROM Opes LEFT JOIN Par ON true;
     IF coalesce(vLin.Msg, vLin.MsgPreco) IS NOT NULL THEN
         RAISE EXCEPTION '%', coalesce(vLin.Msg, vLin.MsgPreco);
     END IF;
-    IF vLin.Plano - 1 > vPar.PreDatados THEN
+    IF vLin.Plano - 1 > vLin.PreDatados THEN
         RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vLin.Plano,
             vLin.Plano - 1;
     END IF;
-    vLinhas := vLin.Linhas;
-
-    -- What leaves the stock, per product: single books and products, and every book of each set sold.
-    SELECT jsonb_agg(jsonb_build_object('cod_prd', S.Cod_Prd, 'qtd', S.Qtd) ORDER BY S.Cod_Prd) INTO vSaida
-      FROM (SELECT coalesce(B.Cod_Prd, X.Cod_Prd) AS Cod_Prd, sum(X.Quantidade) AS Qtd
-      FROM jsonb_to_recordset(vLinhas) AS X(cod_prd varchar, flg_tipprd varchar, cod_cur integer, num_niv integer,
-                                            quantidade integer)
-      LEFT JOIN TbProdutos B ON X.Flg_TipPrd = 'C' AND B.Flg_TipPrd = 'L' AND B.Flg_Cjt = 'C' AND B.Flg_Sit = 'A'
-                             AND B.Cod_Cur = X.Cod_Cur AND B.Num_Niv = X.Num_Niv
-     WHERE X.Flg_TipPrd <> 'C' OR B.Cod_Prd IS NOT NULL
-     GROUP BY 1) S;
-    SELECT X.Cod_Prd INTO vLin
-      FROM jsonb_to_recordset(vLinhas) AS X(cod_prd varchar, flg_tipprd varchar, cod_cur integer, num_niv integer)
-     WHERE X.Flg_TipPrd = 'C'
-       AND NOT EXISTS (SELECT 1 FROM TbProdutos B WHERE B.Flg_TipPrd = 'L' AND B.Flg_Cjt = 'C' AND B.Flg_Sit = 'A'
-                                                    AND B.Cod_Cur = X.Cod_Cur AND B.Num_Niv = X.Num_Niv)
-     LIMIT 1;
-    IF FOUND THEN
-        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.Cod_Prd;
+    IF vLin.SemLivros IS NOT NULL THEN
+        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.SemLivros;
     END IF;
 
     -- The balances locked in product order, so two cashiers selling the same products never wait crosswise, and
-    -- taken only where they suffice; when one does not, the first product short of what the receipt takes refuses
-    -- it (and the whole receipt rolls back).
-    IF vPar.DoCaixa THEN
-        PERFORM 1 FROM TbSaldoBCX B JOIN FnSaida(vSaida) S ON S.Cod_Prd = B.Cod_Prd
-         WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX ORDER BY B.Cod_Prd FOR UPDATE OF B;
-        WITH Tomados AS (
-            UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM FnSaida(vSaida) S
-             WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = S.Cod_Prd AND B.Qtd_Sld >= S.Qtd
-            RETURNING B.Cod_Prd)
-        SELECT coalesce(array_agg(T.Cod_Prd), '{}') INTO vTomados FROM Tomados T;
-    ELSE
-        PERFORM 1 FROM TbSaldoEtq E JOIN FnSaida(vSaida) S ON S.Cod_Prd = E.Cod_Prd
-         ORDER BY E.Cod_Prd FOR UPDATE OF E;
-        WITH Saldos AS (
-            UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM FnSaida(vSaida) S
-             WHERE E.Cod_Prd = S.Cod_Prd AND E.Qtd_SldSec >= S.Qtd
-            RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec),
-        Movimentos AS (
-            INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov,
-                                  Qtd_SldGer, Qtd_SldSec, Sgl_Uni, Dat_Cri)
-            SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, vCodUsu, vAgora, X.Qtd_SldGer,
-                   X.Qtd_SldSec, pSglUni, vAgora
-              FROM (SELECT * FROM Saldos ORDER BY Cod_Prd) X
-            RETURNING Cod_Prd)
-        SELECT coalesce(array_agg(M.Cod_Prd), '{}') INTO vTomados FROM Movimentos M;
-    END IF;
-    IF cardinality(vTomados) < jsonb_array_length(vSaida) THEN
-        SELECT S.Cod_Prd INTO vLin FROM FnSaida(vSaida) S WHERE S.Cod_Prd <> ALL (vTomados) ORDER BY S.Cod_Prd LIMIT 1;
-        RAISE EXCEPTION '% do produto %.', CASE WHEN vPar.DoCaixa THEN 'Estoque do Caixa insuficiente'
-                                                 ELSE 'Estoque insuficiente' END, vLin.Cod_Prd;
-    END IF;
-
-    -- The operations' credit accounts (Flg_Mtz "N": the branch's accounting code, a point and the account).
-    SELECT jsonb_object_agg(T.Tip_Ope, jsonb_build_object(
-               'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
-                               ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
-               'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)) AS Contas,
-           min(T.Tip_Ope) FILTER (WHERE NULLIF(btrim(O.Num_CntCre), '') IS NULL
-                                     OR (coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL))
-               AS Falha
-      INTO vLin
-      FROM (SELECT DISTINCT CASE WHEN X.Flg_TipPrd = 'O' THEN 'RP' ELSE 'RL' END AS Tip_Ope
-              FROM jsonb_to_recordset(vLinhas) AS X(flg_tipprd varchar)) T
-      LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
-      LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni;
-    IF vLin.Falha IS NOT NULL THEN
-        RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada com conta de crédito; recebimento não '
-                        'efetuado.', vLin.Falha;
-    END IF;
-    vOpes := vLin.Contas;
-
-    -- One document per buyer and operation, in the order the buyers first appear; its lines, its totals and its
-    -- movement, numbered from the bulletin's counter.
-    WITH X AS (
-        SELECT X.*, CASE WHEN X.Flg_TipPrd = 'O' THEN 'RP' ELSE 'RL' END AS Tip_Ope,
-               CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || upper(btrim(X.Nom_Alu)) ELSE 'M:' || X.Cod_Alu END AS Pessoa,
+    -- taken only where they suffice. Only when every one sufficed and the operations can be booked are the
+    -- documents written: one per buyer and operation, in the order the buyers first appear, with their lines,
+    -- their totals and their movements, numbered from the bulletin's counter.
+    WITH S AS (
+        SELECT * FROM jsonb_to_recordset(vLin.Saida) AS S(cod_prd varchar, qtd integer)),
+    -- Read by key (the generic plan would otherwise merge with the whole balance index to get the order).
+    TravaCaixa AS MATERIALIZED (
+        SELECT B.Cod_Prd FROM TbSaldoBCX B
+         WHERE vLin.DoCaixa AND B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
+           AND B.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
+         ORDER BY B.Cod_Prd FOR UPDATE OF B),
+    Caixa AS (
+        UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM TravaCaixa T JOIN S ON S.Cod_Prd = T.Cod_Prd
+         WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = T.Cod_Prd AND B.Qtd_Sld >= S.Qtd
+        RETURNING B.Cod_Prd),
+    TravaSecretaria AS MATERIALIZED (
+        SELECT E.Cod_Prd FROM TbSaldoEtq E
+         WHERE NOT vLin.DoCaixa AND E.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
+         ORDER BY E.Cod_Prd FOR UPDATE OF E),
+    Secretaria AS (
+        UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM TravaSecretaria T JOIN S ON S.Cod_Prd = T.Cod_Prd
+         WHERE E.Cod_Prd = T.Cod_Prd AND E.Qtd_SldSec >= S.Qtd
+        RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec),
+    Saidas AS (
+        INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov,
+                              Qtd_SldGer, Qtd_SldSec, Sgl_Uni, Dat_Cri)
+        SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, pCodUsu, vAgora, X.Qtd_SldGer,
+               X.Qtd_SldSec, pSglUni, vAgora
+          FROM (SELECT * FROM Secretaria ORDER BY Cod_Prd) X
+        RETURNING Cod_Prd),
+    Tomados AS (SELECT Cod_Prd FROM Caixa UNION ALL SELECT Cod_Prd FROM Saidas),
+    Falta AS (SELECT min(S.Cod_Prd) AS Cod_Prd FROM S WHERE S.Cod_Prd NOT IN (SELECT T.Cod_Prd FROM Tomados T)),
+    Ok AS (SELECT Falta.Cod_Prd IS NULL AND vLin.FalhaOpe IS NULL AS Ok FROM Falta),
+    X AS (
+        SELECT X.*, CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || upper(btrim(X.Nom_Alu)) ELSE 'M:' || X.Cod_Alu END AS Pessoa,
                X.Quantidade * X.Unitario AS Total, FnAliquotaICMS(X.Flg_TipPrd) AS Aliquota
-          FROM jsonb_to_recordset(vLinhas) AS X(ord bigint, cod_alu integer, tip_alu varchar, nom_alu varchar,
-                                                cod_prd varchar, flg_tipprd varchar, quantidade integer,
-                                                unitario numeric)),
+          FROM jsonb_to_recordset(vLin.Linhas) AS X(ord bigint, cod_alu integer, tip_alu varchar, nom_alu varchar,
+                                                    cod_prd varchar, flg_tipprd varchar, tip_ope varchar,
+                                                    quantidade integer, unitario numeric)),
     D AS MATERIALIZED (
         SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
                row_number() OVER () AS DocOrd, G.*
@@ -222,40 +208,55 @@ BEGIN
                        min(X.Nom_Alu) AS Nom_Alu, sum(X.Total) AS Total,
                        sum(X.Total) FILTER (WHERE X.Aliquota > 0) AS Base,
                        round(sum(X.Total * X.Aliquota / 100), 2) AS ICMS
-                  FROM X GROUP BY X.Pessoa, X.Tip_Ope ORDER BY min(X.Ord), X.Tip_Ope OFFSET 0) G),
+                  FROM X WHERE (SELECT Ok.Ok FROM Ok)
+                 GROUP BY X.Pessoa, X.Tip_Ope ORDER BY min(X.Ord), X.Tip_Ope OFFSET 0) G),
+    DA AS (
+        SELECT D.*, A.Nom_Alu AS NomAluno,
+               left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
+                         ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
+                                                      WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50)
+                   AS Destinatario,
+               A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+          FROM D LEFT JOIN TbAlunos A ON D.Tip_Alu = 'M' AND A.Cod_Alu = D.Cod_Alu),
     Notas AS (
         INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
                                  Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser,
                                  Vlr_Tot, Vlr_BasICMS, Vlr_ICMS)
-        SELECT D.Cod_NF, pSglUni, pNumBCX, vOpes->D.Tip_Ope->>'cod_cfo', CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
-               left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
-                         ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
-                                                      WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
-               A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S',
-               D.Total, 0, D.Total, coalesce(D.Base, 0), D.ICMS
-          FROM D LEFT JOIN TbAlunos A ON D.Tip_Alu = 'M' AND A.Cod_Alu = D.Cod_Alu
-         ORDER BY D.Cod_NF
-        RETURNING 1),
+        SELECT D.Cod_NF, pSglUni, pNumBCX, vLin.Contas->D.Tip_Ope->>'cod_cfo',
+               CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END, D.Destinatario, D.Num_CPFRes, D.End_Res, D.Bai_Res,
+               D.Cid_Res, D.CEP_Res, D.UF_Res, vAgora::date, vAgora, 'N', 'S', D.Total, 0, D.Total,
+               coalesce(D.Base, 0), D.ICMS
+          FROM DA D ORDER BY D.Cod_NF),
     Itens AS (
         INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot, Per_ICMS)
         SELECT D.Cod_NF, pSglUni, X.Cod_Prd, X.Quantidade, X.Unitario, X.Total, X.Aliquota
           FROM X JOIN D ON D.Pessoa = X.Pessoa AND D.Tip_Ope = X.Tip_Ope
-         ORDER BY D.Cod_NF, X.Cod_Prd
-        RETURNING 1),
+         ORDER BY D.Cod_NF, X.Cod_Prd),
     Movimentos AS (
         INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
                               Cod_NF, Flg_Rec)
-        SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY D.DocOrd), D.Total, 0, vOpes->D.Tip_Ope->>'num_cnt',
-               vOpes->D.Tip_Ope->>'dsc_his', CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
-               CASE WHEN D.Tip_Alu = 'M' THEN (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu)
-                    ELSE D.Nom_Alu END, D.Tip_Alu, D.Cod_NF, 'S'
-          FROM D WHERE D.Total <> 0 ORDER BY D.DocOrd
+        SELECT pSglUni, pNumBCX, pAut + row_number() OVER (ORDER BY D.DocOrd), D.Total, 0,
+               vLin.Contas->D.Tip_Ope->>'num_cnt', vLin.Contas->D.Tip_Ope->>'dsc_his',
+               CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
+               CASE WHEN D.Tip_Alu = 'M' THEN D.NomAluno ELSE D.Nom_Alu END, D.Tip_Alu, D.Cod_NF, 'S'
+          FROM DA D WHERE D.Total <> 0 ORDER BY D.DocOrd
         RETURNING Num_Aut),
     Contador AS (
         UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
          WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) INTO vDocs FROM D;
-    RETURN vDocs;
+    SELECT (SELECT Falta.Cod_Prd FROM Falta) AS Falta, (SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) FROM D) AS Docs,
+           coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut) AS Aut
+      INTO vFeito;
+    IF vFeito.Falta IS NOT NULL THEN
+        RAISE EXCEPTION '% do produto %.', CASE WHEN vLin.DoCaixa THEN 'Estoque do Caixa insuficiente'
+                                                 ELSE 'Estoque insuficiente' END, vFeito.Falta;
+    END IF;
+    IF vLin.FalhaOpe IS NOT NULL THEN
+        RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada com conta de crédito; recebimento não '
+                        'efetuado.', vLin.FalhaOpe;
+    END IF;
+    Docs := vFeito.Docs;
+    Aut := vFeito.Aut;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb) FROM PUBLIC, "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb) FROM PUBLIC, "Usuarios";

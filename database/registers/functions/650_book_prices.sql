@@ -130,36 +130,27 @@ $$;
 
 -- Prices of a book for the book report, from its cash price and the branch's sale variables: the credit
 -- price adds Acr_VndPrz %; a set (Flg_Cjt "M") takes Des_Cjt % off both; two instalments halve the (net)
--- credit price; of three the later two are a third in cents and the first takes the remainder.
+-- credit price; of three the later two are a third in cents and the first takes the remainder. Plain SQL, so a
+-- list that prices its rows through it (a receipt's basket, the book lists) has it inlined into its own plan.
 DROP FUNCTION IF EXISTS dbo.SpCalculaLivro(varchar, numeric);
-CREATE OR REPLACE FUNCTION dbo.SpCalculaLivro(
-    pFlgCjt varchar, pPrcVis numeric,
-    OUT VlrPrcVisCjt numeric, OUT VlrPrcPrzCjt numeric, OUT VlrDesPrcCjtVis numeric, OUT VlrDesPrcCjtPrz numeric,
-    OUT nVlrCjtPla1 numeric, OUT VlrPrcPrzCjtDes numeric, OUT nVlrCjtPla2 numeric, OUT nVlrCjtPla3Par2 numeric,
-    OUT nVlrCjtPla3Par1 numeric, OUT VlrPrcPrz numeric, OUT Erro integer)
-LANGUAGE plpgsql STABLE
-SET search_path = dbo, public, pg_temp
+CREATE FUNCTION dbo.SpCalculaLivro(pFlgCjt varchar, pPrcVis numeric)
+RETURNS TABLE (VlrPrcVisCjt numeric, VlrPrcPrzCjt numeric, VlrDesPrcCjtVis numeric, VlrDesPrcCjtPrz numeric,
+               nVlrCjtPla1 numeric, VlrPrcPrzCjtDes numeric, nVlrCjtPla2 numeric, nVlrCjtPla3Par2 numeric,
+               nVlrCjtPla3Par1 numeric, VlrPrcPrz numeric, Erro integer)
+LANGUAGE sql STABLE
 AS $$
-DECLARE
-    v_acr numeric;
-    v_des numeric;
-BEGIN
-    PERFORM ExigeValoresFinitos('Preço inválido.', pPrcVis);
-    SELECT COALESCE(Acr_VndPrz, 0), COALESCE(Des_Cjt, 0) INTO v_acr, v_des FROM TbParametros LIMIT 1;
-    v_acr := COALESCE(v_acr, 0);
-    v_des := CASE WHEN pFlgCjt = 'M' THEN COALESCE(v_des, 0) ELSE 0 END;
-    VlrPrcVisCjt := round(COALESCE(pPrcVis, 0), 2);
-    VlrPrcPrz := round(VlrPrcVisCjt * (1 + v_acr / 100), 2);
-    VlrPrcPrzCjt := VlrPrcPrz;
-    VlrDesPrcCjtVis := round(VlrPrcVisCjt * v_des / 100, 2);
-    VlrDesPrcCjtPrz := round(VlrPrcPrz * v_des / 100, 2);
-    nVlrCjtPla1 := VlrPrcVisCjt - VlrDesPrcCjtVis;
-    VlrPrcPrzCjtDes := VlrPrcPrz - VlrDesPrcCjtPrz;
-    nVlrCjtPla2 := round(VlrPrcPrzCjtDes / 2, 2);
-    nVlrCjtPla3Par2 := trunc(VlrPrcPrzCjtDes / 3, 2);
-    nVlrCjtPla3Par1 := VlrPrcPrzCjtDes - 2 * nVlrCjtPla3Par2;
-    Erro := 0;
-END
+    SELECT D.Vis, D.Prz, D.DesVis, D.DesPrz, D.Vis - D.DesVis, D.Liquido, round(D.Liquido / 2, 2),
+           trunc(D.Liquido / 3, 2), D.Liquido - 2 * trunc(D.Liquido / 3, 2), D.Prz, 0
+      FROM (SELECT V.Vis, V.Prz, round(V.Vis * V.Des / 100, 2) AS DesVis, round(V.Prz * V.Des / 100, 2) AS DesPrz,
+                   V.Prz - round(V.Prz * V.Des / 100, 2) AS Liquido
+              FROM (SELECT P.Vis, round(P.Vis * (1 + P.Acr / 100), 2) AS Prz, P.Des
+                      FROM (SELECT round(coalesce(pPrcVis, 0), 2) AS Vis, coalesce(T.Acr_VndPrz, 0) AS Acr,
+                                   CASE WHEN pFlgCjt = 'M' THEN coalesce(T.Des_Cjt, 0) ELSE 0 END AS Des
+                              FROM (SELECT 1) U
+                              LEFT JOIN (SELECT Acr_VndPrz, Des_Cjt FROM dbo.TbParametros LIMIT 1) T ON true) P) V) D
+     -- A price that is not a finite number is refused (the check runs only for such a price).
+     WHERE pPrcVis IS NULL OR pPrcVis NOT IN ('NaN', 'Infinity', '-Infinity')
+        OR dbo.ExigeValoresFinitos('Preço inválido.', pPrcVis) IS NOT NULL
 $$;
 
 -- Every book price raised ("A") or reduced ("R") by the percentage, in cents, then the set rule; one

@@ -1,7 +1,12 @@
+#include "cashdesk/TfrmOpeRcb.h"
+#include "core/data/ServicoEmissao.h"
 #include "core/data/TdmCaixa.h"
+#include "core/data/UtilitCx.h"
+#include "tests/cashdesk/GradePagamento.h"
 #include "tests/cashdesk/sales/VendaFixture.h"
 #include "tests/support/Viagens.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 TEST_F(VendaTest, BooksSetsAndProductsLeaveTheSecretaryStockWithTheirDocumentsAndMovements)
@@ -151,6 +156,39 @@ TEST_F(VendaTest, ABasketOfProductsIsBookedInThreeRoundTrips)
     EXPECT_EQ(docs.size(), 2);
     EXPECT_LE(viagens, 3);
     EXPECT_EQ(estoque(), "CAN1:9 LIV1:4 LIV2:2 LIV3:2");
+}
+
+// CON&FIRMA on the payment entry books a basket of books and products in as many round trips as a basket of
+// instalments: begin, the one call, commit.
+TEST_F(VendaTest, ThePaymentEntryBooksABasketOfProductsInThreeRoundTrips)
+{
+    struct Repoe {
+        ServicoEmissao anterior;
+        ~Repoe() { ServicoEmissao::instance() = anterior; }
+    } repoe{ServicoEmissao::instance()};
+    QStringList emitidos;
+    ServicoEmissao::instance().EscolheTipoDoc = [](QWidget*, const ServicoEmissao::Documento&) { return QStringLiteral("RC"); };
+    ServicoEmissao::instance().Emite = [&](QWidget*, int codNF, const QString&, const QString&, const QString&) {
+        emitidos << QString::number(codNF);
+    };
+    const auto m = [](const char* v) { return db::Money::parse(QString::fromLatin1(v)); };
+    TListOpeBcx cesta;
+    cesta.Adiciona(new TOpeRcbLivro(10, "MARIA DA SILVA", 0, 2, m("50.00"), {}, "LIV3", "L", "N", m("50.00"), m("27.50"),
+                                    m("27.50"), m("18.34"), m("18.33"), "ADU1"));
+    cesta.Adiciona(new TOpeRcbOutros(-1, "JOSE PEREIRA", 1, 1, m("2.50"), {}, "CAN1", "O", "N"));
+    TfrmOpeRcb d(nullptr, cesta, 900, m("102.50"));
+    d.show();
+    escolhe(d, 0, "DINHEIRO");
+    ASSERT_TRUE(digita(d, 0, 1, "102,50"));
+    ASSERT_TRUE(d.BtnOK->isEnabled());
+    const int viagens = testsupport::Viagens(App::instance().DtbRADEZE(), [&] { d.BtnOK->click(); });
+
+    ASSERT_FALSE(prompts.texts().isEmpty());
+    EXPECT_EQ(prompts.texts().last(), "Operação de recebimento finalizada.");
+    EXPECT_LE(viagens, 3);
+    EXPECT_EQ(emitidos.size(), 2);
+    EXPECT_EQ(estoque(), "CAN1:9 LIV1:5 LIV2:3 LIV3:2");
+    EXPECT_EQ(um("SELECT sum(Vlr_Cre) FROM TbMovBcx WHERE Num_BCX = 900"), "102.50");
 }
 
 TEST_F(VendaTest, TheCashBoxHasStockWhileItsBulletinHoldsProducts)
