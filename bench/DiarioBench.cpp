@@ -59,9 +59,9 @@ int abre(db::Connection& c, const fch::Turma& t)
 {
     const fch::Ficha f = fch::Le(c, t, "CTR", "N");
     int faltas = f.cabecalho ? 0 : -1;
-    for (const fch::Aluno& a : f.alunos)
-        for (const fch::Dia& d : f.dias)
-            faltas += int(f.Marcas(a.codAlu, d).count('F'));
+    for (int a = 0; a < f.alunos.size(); ++a)
+        for (int d = 0; d < f.dias.size(); ++d)
+            faltas += int(f.Marcas(a, d).count(QLatin1Char('F')));
     return faltas;
 }
 

@@ -851,6 +851,10 @@ void TFrmFI::done(int resultado)
 {
     if (resultado == QDialog::Rejected && !fechar())
         return;
+    // What a caller that opened the record by registry name takes back: the name of a stored record, none while
+    // something typed is unsaved.
+    const bool gravado = !BtnGravar->isEnabled() && !EdtCodAlu->text().trimmed().isEmpty();
+    setProperty("NomAluno", gravado ? QVariant(EdtNomAlu->text().trimmed()) : QVariant());
     TDmAlunos& dm = TDmAlunos::instancia();
     dm.TbUF->close();
     dm.wwTbSeries->close();

@@ -18,6 +18,8 @@ class TDBInterFace;
 // "FI - FICHA INDIVIDUAL DO ALUNO": creates, edits and deletes a student's TbAlunos row. The opener sets
 // CodAluno (0 for a new student) and Origem, shows it modally and, afterwards, reads BtnGravar (disabled: the
 // record on screen is stored), EdtNomAlu and CodAluno. Saving from the enrolment bar ("FM") closes the form.
+// Opened by registry name, it hands back NomAluno on close: the name of the stored record shown, none while
+// something is unsaved.
 //
 // The controls are bound by position to the table's first thirty columns; lists, radios and the masked CEP
 // are copied into hidden plain edits before a save. Checks and questions come before the transaction; the

@@ -97,10 +97,13 @@ void TFrmTM::MontaTela()
     connect(PanTM, &PainelClicavel::clicked, this, &TFrmTM::Tranca);
     connect(PanConsFTM, &PainelClicavel::clicked, this, [this] { TFrmConsFTM::Consulta(this, Periodo(), CodAluno()); });
     connect(PanImpCred, &PainelClicavel::clicked, this, &TFrmTM::ImprimeCredito);
+    // The record hands back the name only when it closes stored.
     connect(BtnFI, &QPushButton::clicked, this, [this] {
-        const QVariantMap depois = AbreTelaRegistrada(QStringLiteral("TFrmFI"), this, {{QStringLiteral("CodAluno"), CodAluno()}});
-        if (depois.contains(QStringLiteral("NomAluno")) && !depois.value(QStringLiteral("NomAluno")).toString().isEmpty())
-            EdtNomAluno->setText(depois.value(QStringLiteral("NomAluno")).toString());
+        const QString nome = AbreTelaRegistrada(QStringLiteral("TFrmFI"), this, {{QStringLiteral("CodAluno"), CodAluno()}})
+                                 .value(QStringLiteral("NomAluno"))
+                                 .toString();
+        if (!nome.isEmpty())
+            EdtNomAluno->setText(nome);
     });
     connect(BtnHE, &QPushButton::clicked, this, [this] {
         AbreTelaRegistrada(QStringLiteral("TFrmHE"), this,

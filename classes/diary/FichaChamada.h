@@ -3,9 +3,9 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStringView>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -15,7 +15,7 @@ class Query;
 }
 
 // The attendance sheet of a class as the server keeps it: its students, its lesson days with their lesson counts
-// and the absences, read in three statements; and the day's writes, each one server function.
+// and the absences, read in two statements; and the day's writes, each one server function.
 namespace fch {
 
 struct Turma {
@@ -52,15 +52,29 @@ struct Cabecalho {
     QString strHor;  // "hh:mm/hh:mm"
 };
 
+// The marks of the sheet: a row per student, each day's lessons side by side, "*" present and "F" absent.
+class Marcacoes {
+public:
+    // Every student present at every lesson of the days (newest first).
+    void Prepara(const QList<Dia>& dias, int alunos);
+    // The student (row) missed the lesson (1 to the day's count; others are ignored) of the day (position).
+    void Falta(int aluno, int dia, int aula);
+    // One character per lesson of the day.
+    QStringView Celula(int aluno, int dia) const;
+
+private:
+    QList<int> inicio_;  // where each day starts in a row, then the row's end
+    QList<QString> linhas_;
+};
+
 struct Ficha {
     std::optional<Cabecalho> cabecalho;  // none when the class is not there (for the student given)
     QList<Aluno> alunos;       // by name
     QList<Dia> dias;           // newest first
-    // The lessons missed by a student on a day (1 to 3).
-    QHash<QPair<int, QDate>, QList<int>> faltas;
+    Marcacoes marcas;
 
-    // The cell of a student's day: one character per lesson, "*" present, "F" absent.
-    QString Marcas(int codAlu, const Dia& dia) const;
+    // The cell of a student (position in alunos) on a day (position in dias).
+    QStringView Marcas(int aluno, int dia) const { return marcas.Celula(aluno, dia); }
 };
 
 // The class key bound to :Num_Per, :Cod_Cur, :Num_Niv and :Num_Tur, and the condition on them.
@@ -77,8 +91,8 @@ QStringList SituacoesListadas(const QString& flgFch);
 // Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
 std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
 
-// The header (LeCabecalho), then the students, the lesson days and the absences in three statements; with a
-// student (not 0) only a class he is enrolled in.
+// The header with the students in one statement, the lesson days with the absences in another; with a student
+// (not 0) only a class he is enrolled in.
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu = 0);
 
 // SpDataAulaValida: whether the date is a lesson day of the class and not a day without class.

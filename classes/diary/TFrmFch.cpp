@@ -315,8 +315,11 @@ void TFrmFch::MontaGrade()
         sgFch->setItem(r, 4, diario::Celula(nota(a.notMPE), Qt::AlignRight));
         sgFch->setItem(r, kColFaltas, diario::Celula(a.numFal.toString(), Qt::AlignRight));
         for (int c = 0; c < dias.size(); ++c) {
-            const QString marcas = kFixas + c == colEdicao_ ? QString(aulasNovo_, QLatin1Char(' '))
-                                                            : ficha_.Marcas(a.codAlu, dias.at(c));
+            // The day being entered shifts the stored days after it by one column.
+            const int coluna = kFixas + c;
+            const QString marcas = coluna == colEdicao_ ? QString(aulasNovo_, QLatin1Char(' '))
+                                   : colEdicao_ >= 0 && coluna > colEdicao_ ? ficha_.Marcas(r, c - 1).toString()
+                                                                            : ficha_.Marcas(r, c).toString();
             auto* i = diario::Celula(marcas, Qt::AlignHCenter);
             i->setForeground(marcas.trimmed() == QString(marcas.trimmed().size(), 'F') && marcas.contains('F')
                                  ? Qt::red

@@ -368,17 +368,24 @@ void TFrmRitSec::Recarrega(int codRit)
     BtnFI->setEnabled((!linhas_.isEmpty() || (m == rit::Modo::Aluno && codAlu_ > 0)) && TelaRegistrada(QStringLiteral("TFrmFI")));
 }
 
-// The record of the chosen student in student mode, else of the current row's.
+// The record of the chosen student in student mode, else of the current row's. The chosen student's name
+// follows the record when it closes stored.
 void TFrmRitSec::AbreFI()
 {
     const int r = DbGridRitSec->currentRow();
-    const int codAlu = Modo() == rit::Modo::Aluno && codAlu_ > 0 ? codAlu_
-                       : r >= 0 && r < linhas_.size()             ? linhas_.at(r).codAlu
-                                                                  : 0;
+    const bool escolhido = Modo() == rit::Modo::Aluno && codAlu_ > 0;
+    const int codAlu = escolhido                     ? codAlu_
+                       : r >= 0 && r < linhas_.size() ? linhas_.at(r).codAlu
+                                                      : 0;
     if (codAlu == 0)
         return;
-    AbreTelaRegistrada(QStringLiteral("TFrmFI"), this,
-                       {{QStringLiteral("CodAluno"), codAlu}, {QStringLiteral("Origem"), QStringLiteral("RIT SECRETARIA")}});
+    const QString nome = AbreTelaRegistrada(QStringLiteral("TFrmFI"), this,
+                                            {{QStringLiteral("CodAluno"), codAlu},
+                                             {QStringLiteral("Origem"), QStringLiteral("RIT SECRETARIA")}})
+                             .value(QStringLiteral("NomAluno"))
+                             .toString();
+    if (escolhido && !nome.isEmpty())
+        EdtAluno->setText(nome);
     DbGridRitSec->setFocus();
 }
 

@@ -226,6 +226,33 @@ TEST_F(FichaTest, OpenedByRegistryNameItShowsTheStudentItWasGiven)
     EXPECT_EQ(nome, "ALUNO 1");
 }
 
+// Opened by registry name, the record hands back on close the name of the student it shows stored, and none while
+// what was typed stays unsaved.
+TEST_F(FichaTest, ClosingHandsBackTheStoredNameOnly)
+{
+    const struct {
+        QString nome;  // typed over the stored one (none: untouched)
+        bool grava;
+        QString devolvido;
+    } casos[] = {{"", false, "ALUNO 1"}, {"ALUNO UM", true, "ALUNO UM"}, {"ALUNO DOIS", false, "-"}};
+    for (const auto& c : casos) {
+        if (!c.nome.isEmpty() && !c.grava)
+            prompts.answer(ui::Answer::No);  // "Dados modificados NÃO gravados. Deseja gravar ?"
+        prompts.onDialog([&c, this](QDialog& d) {
+            d.show();
+            if (!c.nome.isEmpty())
+                w(d, "EdtNomAlu")->setText(c.nome);
+            if (c.grava)
+                w<QPushButton>(d, "BtnGravar")->click();
+            d.close();
+            return d.result();
+        });
+        const QVariantMap depois = AbreTelaRegistrada("TFrmFI", nullptr, {{"CodAluno", 1}});
+        EXPECT_EQ(depois.value("NomAluno", "-").toString(), c.devolvido) << c.nome.toStdString();
+    }
+    EXPECT_EQ(um("SELECT Nom_Alu FROM TbAlunos WHERE Cod_Alu = 1"), "ALUNO UM");
+}
+
 TEST_F(FichaTest, TheResponsibleChoiceSetsWhatIsRequired)
 {
     TFrmFI fi;

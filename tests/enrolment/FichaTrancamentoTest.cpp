@@ -2,6 +2,7 @@
 // and the credit declaration of what the lock left.
 #include "core/data/ServicoDebCre.h"
 #include "core/kit/CampoData.h"
+#include "enrolment/TFrmFI.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmFTM.h"
 #include "enrolment/TFrmTM.h"
@@ -162,4 +163,36 @@ TEST_F(FichaTrancamentoTest, ThePreparationScreenLocksOnlyWhatIsShownAsMP)
     outra->PanImpCred->click();
     EXPECT_EQ(impressa.credito, db::Money::fromCents(10000));
     outra->close();
+}
+
+// FI from the preparation screen: the record closed stored gives the screen its name (changed meanwhile elsewhere);
+// closed with a typed name left unsaved, the screen keeps its own.
+TEST_F(FichaTrancamentoTest, ThePreparationScreenTakesTheNameOfAStoredRecord)
+{
+    auto* tm = new TFrmTM;
+    tm->setProperty("CodAluno", 2);
+    tm->setProperty("NomAluno", "ALUNO 2");
+    tm->setProperty("Periodo", "2026/1");
+    tm->show();
+    sql("UPDATE TbAlunos SET Nom_Alu = 'ALUNO DOIS' WHERE Cod_Alu = 2");
+    QString digitado;
+    prompts.onDialog([&digitado](QDialog& d) {
+        if (!qobject_cast<TFrmFI*>(&d))
+            return int(QDialog::Rejected);
+        d.show();
+        if (!digitado.isEmpty())
+            d.findChild<QLineEdit*>("EdtNomAlu")->setText(digitado);
+        d.close();
+        return d.result();
+    });
+    ASSERT_TRUE(tm->BtnFI->isEnabled());
+    tm->BtnFI->click();
+    EXPECT_EQ(tm->EdtNomAluno->text(), "ALUNO DOIS");
+
+    digitado = "NOME NAO GRAVADO";
+    prompts.answer(ui::Answer::No);  // "Dados modificados NÃO gravados. Deseja gravar ?"
+    tm->BtnFI->click();
+    EXPECT_EQ(tm->EdtNomAluno->text(), "ALUNO DOIS");
+    EXPECT_EQ(um("SELECT Nom_Alu FROM TbAlunos WHERE Cod_Alu = 2"), "ALUNO DOIS");
+    tm->close();
 }

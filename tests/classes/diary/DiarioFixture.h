@@ -53,7 +53,8 @@ protected:
     }
 
     // Stand-ins for the student's record and school history of the enrolment area, which this suite does not
-    // link: each opening is noted in `abertas` as "screen property=value ...".
+    // link: each opening is noted in `abertas` as "screen property=value ...", and the record hands back
+    // `nomeDaFI` (when set) as a stored record does.
     void registraTelasDoAluno()
     {
         for (const QString tela : {QStringLiteral("TFrmFI"), QStringLiteral("TFrmHE")})
@@ -67,10 +68,13 @@ protected:
             for (const QByteArray& nome : d.dynamicPropertyNames())
                 p << QString::fromUtf8(nome) + '=' + d.property(nome.constData()).toString();
             abertas << p.join(' ');
+            if (d.objectName() == "TFrmFI" && !nomeDaFI.isEmpty())
+                d.setProperty("NomAluno", nomeDaFI);
             return int(QDialog::Accepted);
         });
     }
     QStringList abertas;
+    QString nomeDaFI;
 
     // Num_Fal and Num_FalCos of each student, in order.
     QString contagens() { return linhas("SELECT Cod_Alu, Num_Fal, Num_FalCos FROM TbMatricula ORDER BY Cod_Alu"); }

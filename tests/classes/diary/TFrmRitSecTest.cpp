@@ -69,19 +69,27 @@ TEST_F(TFrmRitSecTest, OpeningGeneratesNothingAndListsWhatLacksASuggestion)
 }
 
 // FI opens the chosen student in student mode, else the current row's, with the secretary's origin; in student
-// mode without a student it stays off.
+// mode without a student it stays off. The chosen student's name follows the record it hands back stored.
 TEST_F(TFrmRitSecTest, TheStudentsRecordOfTheRowOrOfTheChosenStudent)
 {
     registraTelasDoAluno();
+    nomeDaFI = "ANA RENOMEADA";
     auto w = abre();
     ASSERT_TRUE(w->BtnFI->isEnabled());
     QTest::mouseClick(w->BtnFI, Qt::LeftButton);
     w->rbAluno->setChecked(true);
     EXPECT_FALSE(w->BtnFI->isEnabled());
+    EXPECT_EQ(w->EdtAluno->text(), "");  // the row's student is not the chosen one
     w->EscolheAluno(3, "CAIO");  // no irregularity: the chosen student still opens
+    nomeDaFI.clear();  // closed unsaved
     ASSERT_TRUE(w->BtnFI->isEnabled());
     QTest::mouseClick(w->BtnFI, Qt::LeftButton);
-    EXPECT_EQ(abertas, QStringList({"TFrmFI CodAluno=1 Origem=RIT SECRETARIA", "TFrmFI CodAluno=3 Origem=RIT SECRETARIA"}));
+    EXPECT_EQ(w->EdtAluno->text(), "CAIO");
+    nomeDaFI = "CAIO ALVES";
+    QTest::mouseClick(w->BtnFI, Qt::LeftButton);
+    EXPECT_EQ(w->EdtAluno->text(), "CAIO ALVES");
+    EXPECT_EQ(abertas, QStringList({"TFrmFI CodAluno=1 Origem=RIT SECRETARIA", "TFrmFI CodAluno=3 Origem=RIT SECRETARIA",
+                                    "TFrmFI CodAluno=3 Origem=RIT SECRETARIA"}));
 }
 
 TEST_F(TFrmRitSecTest, AProvidenceIsSavedAndItsRowStaysCurrent)
