@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/data/ServicoCaixa.h"
+#include "core/data/ServicoFCH.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/session/App.h"
@@ -110,8 +111,8 @@ void TFrmTM::MontaTela()
                            {{QStringLiteral("CodAluno"), CodAluno()}, {QStringLiteral("NomAluno"), EdtNomAluno->text()}});
     });
     connect(BtnFCH, &QPushButton::clicked, this, [this] {
-        AbreTelaRegistrada(QStringLiteral("TFrmFch"), this,
-                           {{QStringLiteral("CodAluno"), CodAluno()}, {QStringLiteral("Periodo"), Periodo()}});
+        if (ServicoFCH::instance().AbreAluno)
+            ServicoFCH::instance().AbreAluno(this, Periodo(), CodAluno());
     });
     connect(BtnFF, &QPushButton::clicked, this, [this] {
         if (ServicoCaixa::instance().AbreFichaFinanceira)
@@ -181,7 +182,7 @@ void TFrmTM::HabilitaBotoes(int fch, int fi, int ff, int he, int trancar, int im
         if (estado != 2)
             w->setEnabled(estado == 1 && pode);
     };
-    aplica(BtnFCH, fch, RdbCurReg->isChecked() && TelaRegistrada(QStringLiteral("TFrmFch")));
+    aplica(BtnFCH, fch, RdbCurReg->isChecked() && ServicoFCH::instance().AbreAluno);
     aplica(BtnFI, fi, TelaRegistrada(QStringLiteral("TFrmFI")));
     aplica(BtnFF, ff, static_cast<bool>(ServicoCaixa::instance().AbreFichaFinanceira));
     aplica(BtnHE, he, TelaRegistrada(QStringLiteral("TFrmHE")));
@@ -255,7 +256,7 @@ void TFrmTM::MatriculaExibida(const QString& status)
 {
     const bool lirvane = Visualizador && Visualizador->PeriodoAtual() == sessao().sNumPerLV;
     (lirvane ? RdbCurLV : RdbCurReg)->setChecked(true);
-    BtnFCH->setEnabled(!lirvane && TelaRegistrada(QStringLiteral("TFrmFch")) && CodAluno() != -1);
+    BtnFCH->setEnabled(!lirvane && ServicoFCH::instance().AbreAluno && CodAluno() != -1);
     HabilitaBotoes(2, 2, 2, 2, status == QLatin1String("MP") ? 1 : 0, 1);
 }
 
