@@ -8,6 +8,8 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/recebimento_bench
+// With RADEZE_BENCH_KEEP set the database and the cashier stay, and both sides' statements are written to
+// recebimento.sql and manual.sql in the current folder, for looking at the plans.
 #include "bench/BancadaCaixa.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
@@ -19,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -224,6 +227,15 @@ ROLLBACK)")
         .arg(movimentos.join(", "));
 }
 
+void guardaTextos(const QString& recebimento, const QString& manual)
+{
+    for (const auto& [nome, texto] : {std::pair{"recebimento.sql", recebimento}, {"manual.sql", manual}}) {
+        QFile f(nome);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(texto.toUtf8());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -235,6 +247,7 @@ int main(int argc, char** argv)
     const QString banco = "radeze_bench_recebimento_" + pid;
     const QString caixa = "caixa_bench_" + pid;
     const QString senha = "cx" + pid;
+    const bool mantem = qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP");
     int saida = 0;
     try {
         QElapsedTimer relogio;
@@ -257,19 +270,25 @@ int main(int argc, char** argv)
         std::printf("filial gerada em %.1f s; recebimento de %s\n", relogio.elapsed() / 1000.0, qPrintable(texto(total)));
         registra("Recebimento/SpRecebeMovCaixa", operador, recebimento(linhas, bcx, total));
         registra("Recebimento/SQLManual", admin, sqlManual(linhas, bcx, total));
+        if (mantem)
+            guardaTextos(recebimento(linhas, bcx, total), sqlManual(linhas, bcx, total));
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
         razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median");
         razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual");
         operador.close();
-        admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));
+        if (!mantem)
+            admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    bancada::removeBanco(banco, caixa);
+    if (mantem)
+        std::printf("banco %s e caixa %s (senha %s) mantidos\n", qPrintable(banco), qPrintable(caixa), qPrintable(senha));
+    else
+        bancada::removeBanco(banco, caixa);
     benchmark::Shutdown();
     return saida;
 }

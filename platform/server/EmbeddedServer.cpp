@@ -1,5 +1,6 @@
 #include "platform/server/EmbeddedServer.h"
 
+#include "platform/db/Query.h"
 #include "platform/server/CalendarShift.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
@@ -37,7 +38,8 @@ void writeSample(const QString& folder, const QString& name, const QByteArray& b
 
 // The demo's sample files (every file of an area's demo folder but its scripts, such as the transfer file a
 // student brings from another branch) go to the user's documents folder on the calendar of the demo just built,
-// for the program's dialogs to open. A sample that cannot be written takes nothing from the demo itself.
+// for the program's dialogs to open, and so do the files its scripts made from its own rows (dbo.TbArquivoDemo,
+// such as the bank's answer to its sent batch). A sample that cannot be written takes nothing from the demo itself.
 void writeDemoSamples(const db::ConnectParams& branchAdmin)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -57,6 +59,9 @@ void writeDemoSamples(const db::ConnectParams& branchAdmin)
             writeSample(documents, sample.fileName(), CalendarShift::toDemo(demo, bytes).apply(bytes));
         }
     }
+    db::Query made(demo, "SELECT Nom_Arq, encode(Conteudo, 'base64') FROM dbo.TbArquivoDemo ORDER BY Nom_Arq");
+    for (made.exec(); made.next();)
+        writeSample(documents, made.value(0).asString(), QByteArray::fromBase64(made.value(1).asString().toLatin1()));
 }
 
 }  // namespace

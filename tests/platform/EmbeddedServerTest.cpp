@@ -100,6 +100,13 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     EXPECT_EQ(sample.size(), original.size());
     EXPECT_EQ(sample.count("\r\n"), original.count("\r\n"));
     EXPECT_EQ(sample.count('\n'), sample.count("\r\n"));
+    // Beside it, the bank's return the demo made from its rows, named and dated for that day.
+    QFile banco(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/CB"
+                + one(admin, "SELECT to_char(current_date, 'DDMM')") + "01.RET");
+    ASSERT_TRUE(banco.open(QIODevice::ReadOnly)) << banco.fileName().toStdString();
+    const QByteArray retorno = banco.readAll();
+    EXPECT_EQ(retorno.size(), 4 * 402);
+    EXPECT_TRUE(retorno.contains(day.left(2) + day.mid(3, 2) + day.right(2) + "         000001\r\n"));
     if (server::LocalCluster::runningAsRoot()) {
         const QString secret = folder.filePath("private/admin.ini");
         const auto rights = QFile::permissions(secret);
