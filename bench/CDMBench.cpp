@@ -1,4 +1,4 @@
-// Opening a class of about 30 students whose stored averages are all stale, as the grade-average screen does it
+// Opening a class of 30 students whose stored averages are all stale, as the grade-average screen does it
 // (the class read, then every row brought up to date in one transaction on a program user's connection), beside
 // bare SQL reading the same rows under lock and writing the same values in one UPDATE (goal: at most 1.5). The
 // averages are made stale again, untimed, before each run; both sides' rows are compared before timing.
@@ -25,6 +25,8 @@ namespace {
 using bancada::comPadroes;
 using bancada::servidor;
 
+constexpr int kAlunosTurma = 30;
+
 struct Classe {
     int cur = 0, niv = 0, tur = 0;
     QString onde() const
@@ -44,6 +46,23 @@ QString estado(db::Connection& c, const Classe& k)
     q.exec();
     q.first();
     return q.value(0).asString();
+}
+
+// The generated classes hold about a dozen students: the chosen one is filled up with students enrolled nowhere in
+// the period, and every mark of the period is written again so theirs follow the same rule.
+void completaTurma(db::Connection& admin, const Classe& k, int linhas)
+{
+    admin.execute(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, "
+                                 "Flg_Mat, Pla_Pgto, Dsc_TPM, Per_Des, Flg_DatVen) "
+                                 "SELECT '%1', %2, %3, %4, A.Cod_Alu, 'F', 'CTR', 'MP', 5, 'PLANO', 0, 'PA' FROM TbAlunos A "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM TbMatricula M WHERE M.Num_Per = '%1' AND M.Cod_Alu = A.Cod_Alu) "
+                                 "ORDER BY A.Cod_Alu LIMIT %5")
+                      .arg(GeradorFilial::kUltimoPeriodo)
+                      .arg(k.cur)
+                      .arg(k.niv)
+                      .arg(k.tur)
+                      .arg(kAlunosTurma - linhas));
+    GeradorFilial::geraNotas(admin);
 }
 
 QString envelhece(const Classe& k)
@@ -101,6 +120,7 @@ int main(int argc, char** argv)
         q.exec();
         q.first();
         const Classe k{q.value(0).asInt(), q.value(1).asInt(), q.value(2).asInt()};
+        completaTurma(admin, k, q.value(3).asInt());
         db::Connection operador("bench-cdm");
         operador.open(servidor(banco, usuario, senha));
         const auto abre = [&] {
@@ -115,7 +135,7 @@ int main(int argc, char** argv)
         admin.execute(envelhece(k));
         admin.execute(sql);
         const QString manuais = estado(admin, k);
-        std::printf("turma %d/%d/%d: %d linhas %s\n", k.cur, k.niv, k.tur, q.value(3).asInt(),
+        std::printf("turma %d/%d/%d: %d linhas %s\n", k.cur, k.niv, k.tur, kAlunosTurma,
                     daTela == manuais && escritas > 0 ? "iguais dos dois lados" : "DIFERENTES");
         if (daTela != manuais || escritas == 0)
             throw db::DbError(QStringLiteral("a abertura e o SQL manual não deram as mesmas linhas"));

@@ -4,6 +4,7 @@
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
@@ -12,11 +13,15 @@ namespace cdm {
 
 namespace {
 
-// Every column of an enrolment the engine reads.
+// Every column of an enrolment the engine reads, in the order of Coluna.
 const QString kColunasLidas =
     QStringLiteral("Cod_Alu, Not_MPE, Not_NovMPE, Not_MPO, Not_NovMPO, Not_FE, Not_NovFE, Not_FO, Not_NovFO, Num_Fal, "
                    "Not_ILP, Not_ASS, Not_ClassPart, Not_TermPaper, Not_CompAR, Not_LGP, Not_Did, Not_MedTra, "
                    "Not_MedPrv, Not_MF, Flg_Apr, Flg_Fec");
+enum Coluna {
+    CodAlu, MPE, NovMPE, MPO, NovMPO, FE, NovFE, FO, NovFO, NumFal, ILP, ASS, ClassPart, TermPaper, CompAR, LGP, Did,
+    MedTra, MedPrv, MF, Apr, Fec, kColunas
+};
 
 const QString kChave = QStringLiteral(" WHERE Num_Per = :Num_Per AND Cod_Cur = :Cod_Cur AND Num_Niv = :Num_Niv "
                                       "AND Num_Tur = :Num_Tur");
@@ -26,20 +31,75 @@ QVariant nulo(QMetaType::Type tipo) { return QVariant(QMetaType(tipo)); }
 QVariant real(Nota n) { return n ? QVariant(*n) : nulo(QMetaType::Double); }
 QVariant texto(const QString& s) { return s.isEmpty() ? nulo(QMetaType::QString) : QVariant(s); }
 
-Nota nota(const Linha& l, const char* coluna)
+using Texto = std::optional<QString>;
+
+// One enrolment as read: its marks and averages by Coluna (Num_Fal among them), its verdict and status.
+struct Registro {
+    int codAlu = 0;
+    std::array<Nota, Apr> nota;
+    Texto apr, fec;
+
+    QString status() const { return fec ? fec->trimmed() : QString(); }
+};
+
+// The enrolment's columns from the position where they start in the query's row.
+Registro leRegistro(const db::Query& q, int inicio)
 {
-    const QVariant v = l.value(QString::fromLatin1(coluna));
-    return v.isNull() ? std::nullopt : Nota(v.toDouble());
+    Registro r;
+    r.codAlu = q.value(inicio + CodAlu).asInt();
+    for (int c = MPE; c < Apr; ++c) {
+        const db::Value v = q.value(inicio + c);
+        if (!v.isNull())
+            r.nota[c] = v.asFloat();
+    }
+    for (const auto& [c, t] : {std::pair{Apr, &r.apr}, std::pair{Fec, &r.fec}}) {
+        const db::Value v = q.value(inicio + c);
+        if (!v.isNull())
+            *t = v.asString();
+    }
+    return r;
 }
 
-QString status(const Linha& l) { return l.value("FLG_FEC").toString().trimmed(); }
+struct Resultado {
+    Nota medTra;
+    Nota medPrv;
+    Nota media;
+    QString veredito;  // "A", "R" or empty
+};
 
-Linha linhaDe(const QSqlRecord& r)
+// Averages and verdict of a row's current values; a formula the parser refuses or a division by zero throws
+// db::DbError.
+Resultado Calcula(const Turma& t, const Registro& l)
 {
-    Linha l;
-    for (int i = 0; i < r.count(); ++i)
-        l.insert(r.fieldName(i).toUpper(), r.value(i));
-    return l;
+    Resultado r;
+    const auto& n = l.nota;
+    if (t.tipo == Tipo::DD) {
+        r.media = n[Did];
+        if (r.media)
+            r.veredito = *r.media < t.notApr ? QStringLiteral("R") : QStringLiteral("A");
+        return r;
+    }
+    if (!t.erroFormula.isEmpty())
+        throw db::DbError(t.erroFormula);
+    Nota mpe, mpo, fe, fo;
+    if (t.tipo == Tipo::Regular) {
+        mpe = NotaEfetiva(n[MPE], n[NovMPE]);
+        mpo = NotaEfetiva(n[MPO], n[NovMPO]);
+        fe = NotaEfetiva(n[FE], n[NovFE]);
+        fo = NotaEfetiva(n[FO], n[NovFO]);
+    } else {
+        mpe = n[MPE];
+        fe = n[FE];
+        r.medTra = t.tipo == Tipo::AACS ? MediaTrabalhos({n[ILP], n[ASS], n[ClassPart], n[TermPaper]})
+                                        : MediaTrabalhos({n[CompAR], n[LGP], n[ClassPart]});
+    }
+    r.medPrv = MediaProvas(t, mpe, mpo, fe, fo);
+    // A class whose level was never read has no parsed formula: its text is parsed here, and refused when empty.
+    r.media = t.calculo ? t.calculo->avalia({mpe, mpo, fe, fo, r.medTra})
+                        : CalculaMediaFormula(t.formula, mpe, mpo, fe, fo, r.medTra);
+    if (r.media)
+        r.veredito = ResultadoAprovacao(t, mpe, mpo, fe, fo, r.medTra);
+    return r;
 }
 
 db::Query& chave(db::Query& q, const Turma& t)
@@ -60,30 +120,41 @@ QString atribuicoes(Tipo tipo)
     }
 }
 
-// A server array literal of the values; null as NULL, quotes and backslashes escaped.
-QString vetor(const QList<QVariant>& valores)
-{
-    QStringList itens;
-    for (const QVariant& v : valores) {
-        if (v.isNull()) {
-            itens << QStringLiteral("NULL");
-            continue;
+// A server array literal built value by value; null as NULL, texts quoted with quotes and backslashes escaped.
+class Vetor {
+public:
+    void poe(int v) { separa() += QString::number(v); }
+    void poe(Nota v) { separa() += v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QStringLiteral("NULL"); }
+    void poe(const Texto& v)
+    {
+        if (!v) {
+            separa() += QStringLiteral("NULL");
+            return;
         }
-        QString s = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString();
-        s.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\""));
-        itens << '"' + s + '"';
+        QString t = *v;
+        if (t.contains('\\') || t.contains('"'))
+            t.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\""));
+        separa() += '"' + t + '"';
     }
-    return '{' + itens.join(',') + '}';
+    QString texto() const { return s_ + '}'; }
+
+private:
+    QString& separa()
+    {
+        if (s_.size() > 1)
+            s_ += ',';
+        return s_;
+    }
+
+    QString s_ = QStringLiteral("{");
+};
+
+bool mesmo(const Texto& a, const Texto& b)
+{
+    return a && b ? a->trimmed() == b->trimmed() : a.has_value() == b.has_value();
 }
 
-bool mesmo(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-        return a.toDouble() == b.toDouble();
-    return a.toString().trimmed() == b.toString().trimmed();
-}
+Texto textoOuNulo(const QString& s) { return s.isEmpty() ? Texto() : Texto(s); }
 
 }  // namespace
 
@@ -191,12 +262,12 @@ void Turma::DefineFormula(const QString& sgl, double aprovacao, const QString& d
     notApr = aprovacao;
     formula = dscCdm;
     tipo = TipoDoCurso(sglCur);
-    nomes.clear();
+    calculo.reset();
     erroFormula.clear();
     if (tipo == Tipo::DD)
         return;
     try {
-        nomes = NomesDaFormula(formula);
+        calculo.emplace(formula);
     } catch (const db::DbError& e) {
         erroFormula = e.message();
     }
@@ -211,21 +282,19 @@ bool Turma::ProvaNaFormula(const QString& nome) const
         n = n.mid(7);
     else if (n.startsWith("NOT_"))
         n = n.mid(4);
-    return nomes.contains(n);
+    static const QMap<QString, FormulaMedia::Nome> provas = {
+        {"MPE", FormulaMedia::MPE}, {"MPO", FormulaMedia::MPO}, {"FE", FormulaMedia::FE}, {"FO", FormulaMedia::FO}};
+    return provas.contains(n) && Usa(provas.value(n));
 }
-
-namespace {
-const QString kMPE = QStringLiteral("MPE"), kMPO = QStringLiteral("MPO"), kFE = QStringLiteral("FE"),
-              kFO = QStringLiteral("FO");
-}  // namespace
 
 Nota MediaProvas(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo)
 {
-    const std::pair<const QString&, Nota> provas[] = {{kMPE, mpe}, {kMPO, mpo}, {kFE, fe}, {kFO, fo}};
+    const std::pair<FormulaMedia::Nome, Nota> provas[] = {
+        {FormulaMedia::MPE, mpe}, {FormulaMedia::MPO, mpo}, {FormulaMedia::FE, fe}, {FormulaMedia::FO, fo}};
     double soma = 0;
     int n = 0;
     for (const auto& [nome, valor] : provas) {
-        if (!t.nomes.contains(nome))
+        if (!t.Usa(nome))
             continue;
         if (!valor)
             return std::nullopt;
@@ -237,54 +306,23 @@ Nota MediaProvas(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo)
 
 QString ResultadoAprovacao(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo, Nota medtra)
 {
-    const std::pair<const QString&, Nota> provas[] = {{kMPE, mpe}, {kMPO, mpo}, {kFE, fe}, {kFO, fo}};
+    using F = FormulaMedia;
+    const std::pair<F::Nome, Nota> provas[] = {{F::MPE, mpe}, {F::MPO, mpo}, {F::FE, fe}, {F::FO, fo}};
     for (const auto& [nome, valor] : provas)
-        if (t.nomes.contains(nome) && !valor)
+        if (t.Usa(nome) && !valor)
             return {};
     if ((t.tipo == Tipo::AACS || t.tipo == Tipo::LG) && !medtra)
         return {};
     const double p = t.notApr;
-    const auto passa = [&](const QString& nome, Nota v) { return !t.nomes.contains(nome) || *v >= p; };
-    if (passa(kMPE, mpe) && passa(kMPO, mpo) && passa(kFE, fe) && passa(kFO, fo))
+    const auto passa = [&](F::Nome nome, Nota v) { return !t.Usa(nome) || *v >= p; };
+    if (passa(F::MPE, mpe) && passa(F::MPO, mpo) && passa(F::FE, fe) && passa(F::FO, fo))
         return QStringLiteral("A");
-    if (!passa(kFE, fe) || !passa(kFO, fo))
+    if (!passa(F::FE, fe) || !passa(F::FO, fo))
         return QStringLiteral("R");
-    const auto compensa = [&](const QString& nome, Nota meio, Nota final) {
-        return !t.nomes.contains(nome) || !meio || !final || *meio + *final >= 2 * p;
+    const auto compensa = [&](F::Nome nome, Nota meio, Nota final) {
+        return !t.Usa(nome) || !meio || !final || *meio + *final >= 2 * p;
     };
-    return compensa(kMPE, mpe, fe) && compensa(kMPO, mpo, fo) ? QStringLiteral("A") : QStringLiteral("R");
-}
-
-Resultado Calcula(const Turma& t, const Linha& l)
-{
-    Resultado r;
-    if (t.tipo == Tipo::DD) {
-        r.media = nota(l, "NOT_DID");
-        if (r.media)
-            r.veredito = *r.media < t.notApr ? QStringLiteral("R") : QStringLiteral("A");
-        return r;
-    }
-    if (!t.erroFormula.isEmpty())
-        throw db::DbError(t.erroFormula);
-    Nota mpe, mpo, fe, fo;
-    if (t.tipo == Tipo::Regular) {
-        mpe = NotaEfetiva(nota(l, "NOT_MPE"), nota(l, "NOT_NOVMPE"));
-        mpo = NotaEfetiva(nota(l, "NOT_MPO"), nota(l, "NOT_NOVMPO"));
-        fe = NotaEfetiva(nota(l, "NOT_FE"), nota(l, "NOT_NOVFE"));
-        fo = NotaEfetiva(nota(l, "NOT_FO"), nota(l, "NOT_NOVFO"));
-    } else {
-        mpe = nota(l, "NOT_MPE");
-        fe = nota(l, "NOT_FE");
-        r.medTra = t.tipo == Tipo::AACS
-                       ? MediaTrabalhos({nota(l, "NOT_ILP"), nota(l, "NOT_ASS"), nota(l, "NOT_CLASSPART"),
-                                         nota(l, "NOT_TERMPAPER")})
-                       : MediaTrabalhos({nota(l, "NOT_COMPAR"), nota(l, "NOT_LGP"), nota(l, "NOT_CLASSPART")});
-    }
-    r.medPrv = MediaProvas(t, mpe, mpo, fe, fo);
-    r.media = CalculaMediaFormula(t.formula, mpe, mpo, fe, fo, r.medTra);
-    if (r.media)
-        r.veredito = ResultadoAprovacao(t, mpe, mpo, fe, fo, r.medTra);
-    return r;
+    return compensa(F::MPE, mpe, fe) && compensa(F::MPO, mpo, fo) ? QStringLiteral("A") : QStringLiteral("R");
 }
 
 bool StatusFinal(const QString& status)
@@ -310,20 +348,26 @@ void GravaNota(db::Connection& c, const Turma& t, int codAlu, const QString& col
     chave(le, t).bind("Cod_Alu", codAlu).exec();
     if (!le.first())
         throw db::DbError(QStringLiteral("Matrícula do aluno %1 não encontrada nesta turma.").arg(codAlu));
-    Linha atual = linhaDe(le.record());
-    const QString guardado = status(atual);
+    Registro atual = leRegistro(le, 0);
+    const QString guardado = atual.status();
     if (ehStatus ? StatusFinal(guardado) : !PodeAlterarNota(guardado))
         throw db::DbError(QStringLiteral("Alteração não permitida para status %1.").arg(guardado));
 
     QVariant novo = valor;
-    if (col == "Num_Fal")
-        novo = valor.isNull() ? nulo(QMetaType::Int) : QVariant(valor.toInt());
-    else if (!ehStatus)
-        novo = valor.isNull() ? nulo(QMetaType::Double) : QVariant(valor.toDouble());
-    atual.insert(col.toUpper(), novo);
+    if (ehStatus) {
+        atual.fec = valor.isNull() ? Texto() : Texto(valor.toString());
+    } else {
+        static const QStringList lidas = kColunasLidas.split(QStringLiteral(", "));
+        const int posicao = lidas.indexOf(col);
+        atual.nota[posicao] = valor.isNull() ? std::nullopt : Nota(valor.toDouble());
+        if (posicao == NumFal)
+            novo = valor.isNull() ? nulo(QMetaType::Int) : QVariant(valor.toInt());
+        else
+            novo = real(atual.nota[posicao]);
+    }
     const Resultado r = Calcula(t, atual);
 
-    QString fec = status(atual);
+    QString fec = atual.status();
     Nota mf;
     QString apr;
     if (r.media) {
@@ -377,6 +421,7 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
                                     "WHERE M.Num_Per = $8 AND M.Cod_Cur = $9 AND M.Num_Niv = $10 AND M.Num_Tur = $11 "
                                     "AND M.Cod_Alu = v.Cod_Alu AND " + versao + " = v.Versao RETURNING 1) "
                                     "SELECT count(*) FROM U";
+    constexpr int inicio = 3, posVersao = inicio + kColunas;
     const QVariantList turma = {k.numPer, k.codCur, k.numNiv, k.numTur};
     int escritas = 0;
     for (int leituras = 0; leituras < 3; ++leituras) {
@@ -390,51 +435,50 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
             *lida = t;
         if (t.tipo != Tipo::DD && !t.erroFormula.isEmpty())
             throw db::DbError(t.erroFormula);
-        QList<QVariant> alunos, medTra, medPrv, mf, apr, fec, versoes;
-        QStringList nomes;
-        const QSqlRecord campos = le.record();
-        for (int i = 0; i < campos.count(); ++i)
-            nomes << campos.fieldName(i).toUpper();
+        const bool trabalhos = t.tipo == Tipo::AACS || t.tipo == Tipo::LG;
+        Vetor alunos, medTra, medPrv, mf, apr, fec, versoes;
+        int mudadas = 0;
         for (bool ha = true; ha; ha = le.next()) {
-            Linha l;
-            for (int i = 0; i < nomes.size(); ++i)
-                l.insert(nomes.at(i), le.value(i).variant());
-            if (l.value("COD_ALU").isNull())
+            if (le.value(inicio + CodAlu).isNull())
                 continue;
-            const QString s = status(l);
+            const Registro l = leRegistro(le, inicio);
+            const QString s = l.status();
             if (s == "MT" || s == "TROU")
                 continue;
             const Resultado res = Calcula(t, l);
-            QVariant novoTra = t.tipo == Tipo::AACS || t.tipo == Tipo::LG ? real(res.medTra) : l.value("NOT_MEDTRA");
-            QVariant novoPrv = t.tipo == Tipo::DD ? l.value("NOT_MEDPRV") : real(res.medPrv);
-            QVariant novoMF = l.value("NOT_MF"), novoApr = l.value("FLG_APR"), novoFec = l.value("FLG_FEC");
+            const Nota novoTra = trabalhos ? res.medTra : l.nota[MedTra];
+            const Nota novoPrv = t.tipo == Tipo::DD ? l.nota[MedPrv] : res.medPrv;
+            Nota novoMF = l.nota[MF];
+            Texto novoApr = l.apr, novoFec = l.fec;
             if (s == "APR" && !res.media) {
-                novoMF = novoApr = novoFec = QVariant();
+                novoMF.reset();
+                novoApr.reset();
+                novoFec.reset();
             } else if (s != "APR" && s != "REPR") {
-                novoMF = real(res.media);
-                novoApr = texto(res.veredito);
+                novoMF = res.media;
+                novoApr = textoOuNulo(res.veredito);
                 if (s.isEmpty() && res.veredito == "A")
                     novoFec = QStringLiteral("APR");
             }
-            if (mesmo(novoTra, l.value("NOT_MEDTRA")) && mesmo(novoPrv, l.value("NOT_MEDPRV")) &&
-                mesmo(novoMF, l.value("NOT_MF")) && mesmo(novoApr, l.value("FLG_APR")) &&
-                mesmo(novoFec, l.value("FLG_FEC")))
+            if (novoTra == l.nota[MedTra] && novoPrv == l.nota[MedPrv] && novoMF == l.nota[MF] && mesmo(novoApr, l.apr) &&
+                mesmo(novoFec, l.fec))
                 continue;
-            alunos << l.value("COD_ALU").toInt();
-            medTra << novoTra;
-            medPrv << novoPrv;
-            mf << novoMF;
-            apr << novoApr;
-            fec << novoFec;
-            versoes << l.value("VERSAO");
+            alunos.poe(l.codAlu);
+            medTra.poe(novoTra);
+            medPrv.poe(novoPrv);
+            mf.poe(novoMF);
+            apr.poe(novoApr);
+            fec.poe(novoFec);
+            versoes.poe(Texto(le.value(posVersao).asString()));
+            ++mudadas;
         }
-        if (alunos.isEmpty())
+        if (mudadas == 0)
             return escritas;
-        const QSqlRecord u = c.execParams(gravacao, QVariantList{vetor(alunos), vetor(medTra), vetor(medPrv), vetor(mf),
-                                                                 vetor(apr), vetor(fec), vetor(versoes)} + turma);
+        const QSqlRecord u = c.execParams(gravacao, QVariantList{alunos.texto(), medTra.texto(), medPrv.texto(), mf.texto(),
+                                                                 apr.texto(), fec.texto(), versoes.texto()} + turma);
         const int n = u.value(0).toInt();
         escritas += n;
-        if (n == alunos.size())
+        if (n == mudadas)
             return escritas;
     }
     return escritas;

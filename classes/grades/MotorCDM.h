@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/data/UtilitBD.h"
 #include "platform/db/Connection.h"
 
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -42,7 +42,8 @@ struct Turma {
     QString formula;
     double notApr = 0;
     Tipo tipo = Tipo::Regular;
-    QSet<QString> nomes;
+    // The formula as parsed once for the class; none in kind 2 or when refused.
+    std::optional<FormulaMedia> calculo;
     // Set when the formula was refused: no write of the class is made.
     QString erroFormula;
 
@@ -53,24 +54,15 @@ struct Turma {
                          const QString& sglUni);
     // The course acronym, pass mark and formula of the level: the kind and the formula's names follow.
     void DefineFormula(const QString& sgl, double aprovacao, const QString& dscCdm);
+    bool Usa(FormulaMedia::Nome nome) const { return calculo && calculo->usa(nome); }
     bool ProvaNaFormula(const QString& nome) const;
 };
 
 // One enrolment's marks and results, keyed by the column name upper-cased.
 using Linha = QMap<QString, QVariant>;
 
-struct Resultado {
-    Nota medTra;
-    Nota medPrv;
-    Nota media;
-    QString veredito;  // "A", "R" or empty
-};
-
 Nota MediaProvas(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo);
 QString ResultadoAprovacao(const Turma& t, Nota mpe, Nota mpo, Nota fe, Nota fo, Nota medtra);
-// Averages and verdict of a row's current values; a formula the parser refuses or a division by zero throws
-// db::DbError.
-Resultado Calcula(const Turma& t, const Linha& l);
 
 bool StatusFinal(const QString& status);
 bool PodeAlterarNota(const QString& status);

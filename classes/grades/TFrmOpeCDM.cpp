@@ -650,7 +650,7 @@ std::optional<report::PageModel> TFrmOpeCDM::Carta(const QString& qual)
     DadosCarta d;
     d.codAlu = l.value("COD_ALU").toInt();
     d.turma = turmaMostrada_;
-    for (const QString& exame : {"MPE", "MPO", "FE", "FO"})
+    for (const QString exame : {"MPE", "MPO", "FE", "FO"})
         d.provas << cdm::NotaEfetiva(l.value("NOT_" + exame).isNull() ? cdm::Nota() : cdm::Nota(l.value("NOT_" + exame).toDouble()),
                                      l.value("NOT_NOV" + exame).isNull() ? cdm::Nota()
                                                                          : cdm::Nota(l.value("NOT_NOV" + exame).toDouble()));

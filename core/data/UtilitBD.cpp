@@ -8,31 +8,38 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QSqlRecord>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
 
 db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
-// Recursive-descent evaluation of an average formula. Null operands give a null result, as SQL arithmetic does.
-class Formula {
-public:
-    Formula(const QString& texto, const QMap<QString, std::optional<double>>& valores)
-        : t_(texto), valores_(valores) {}
+const char* const kNomesFormula[] = {"MPE", "MPO", "FE", "FO", "MEDTRA"};
 
-    std::optional<double> avalia()
+}  // namespace
+
+// Recursive descent that writes the formula as postfix steps. Alongside it evaluates the formula with every name
+// null, so a division by a constant zero is refused here as it would be on every evaluation.
+class FormulaMedia::Leitor {
+public:
+    explicit Leitor(FormulaMedia& f) : f_(f), t_(f.texto_) {}
+
+    void le()
     {
         const auto v = expressao();
         espacos();
-        if (p_ != t_.size())
-            falha();
-        if (v && !std::isfinite(*v))
-            falha();
-        return v;
+        if (p_ != t_.size() || (v && !std::isfinite(*v)))
+            f_.falha();
     }
 
 private:
-    [[noreturn]] void falha() const { throw db::DbError("Fórmula de média inválida: " + t_); }
+    void emite(Passo::Op op, double valor = 0, int nome = 0)
+    {
+        f_.passos_.push_back({op, nome, valor});
+        profundidade_ += op == Passo::Valor || op == Passo::Nome ? 1 : op == Passo::Neg ? 0 : -1;
+        f_.profundidade_ = std::max(f_.profundidade_, profundidade_);
+    }
 
     void espacos()
     {
@@ -56,9 +63,11 @@ private:
         for (;;) {
             if (aceita('+')) {
                 const auto d = termo();
+                emite(Passo::Soma);
                 v = v && d ? std::optional(*v + *d) : std::nullopt;
             } else if (aceita('-')) {
                 const auto d = termo();
+                emite(Passo::Subtrai);
                 v = v && d ? std::optional(*v - *d) : std::nullopt;
             } else {
                 return v;
@@ -72,12 +81,12 @@ private:
         for (;;) {
             if (aceita('*')) {
                 const auto d = fator();
+                emite(Passo::Multiplica);
                 v = v && d ? std::optional(*v * *d) : std::nullopt;
             } else if (aceita('/')) {
                 const auto d = fator();
-                if (v && d && *d == 0)
-                    throw db::DbError("Divisão por zero na fórmula de média: " + t_);
-                v = v && d ? std::optional(*v / *d) : std::nullopt;
+                emite(Passo::Divide);
+                v = FormulaMedia::divide(v, d, f_.texto_);
             } else {
                 return v;
             }
@@ -90,12 +99,13 @@ private:
             return fator();
         if (aceita('-')) {
             const auto v = fator();
+            emite(Passo::Neg);
             return v ? std::optional(-*v) : std::nullopt;
         }
         if (aceita('(')) {
             const auto v = expressao();
             if (!aceita(')'))
-                falha();
+                f_.falha();
             return v;
         }
         espacos();
@@ -106,30 +116,89 @@ private:
             bool ok = false;
             const double v = t_.mid(inicio, p_ - inicio).toDouble(&ok);
             if (!ok)
-                falha();
+                f_.falha();
+            emite(Passo::Valor, v);
             return v;
         }
         while (p_ < t_.size() && (t_.at(p_).isLetterOrNumber() || t_.at(p_) == '_'))
             ++p_;
-        const QString nome = t_.mid(inicio, p_ - inicio);
-        if (!valores_.contains(nome))
-            falha();
-        nomes_.insert(nome);
-        return valores_.value(nome);
+        const QStringView nome = QStringView(t_).mid(inicio, p_ - inicio);
+        for (int i = 0; i < int(std::size(kNomesFormula)); ++i) {
+            if (nome == QLatin1String(kNomesFormula[i])) {
+                f_.usados_ |= 1u << i;
+                emite(Passo::Nome, 0, i);
+                return std::nullopt;
+            }
+        }
+        f_.falha();
     }
 
-public:
-    const QSet<QString>& nomes() const { return nomes_; }
-
-private:
-    QSet<QString> nomes_;
-
-    const QString t_;
-    const QMap<QString, std::optional<double>>& valores_;
+    FormulaMedia& f_;
+    const QString& t_;
     int p_ = 0;
+    int profundidade_ = 0;
 };
 
-}  // namespace
+FormulaMedia::FormulaMedia(const QString& texto) : texto_(texto) { Leitor(*this).le(); }
+
+void FormulaMedia::falha() const { throw db::DbError("Fórmula de média inválida: " + texto_); }
+
+std::optional<double> FormulaMedia::divide(std::optional<double> a, std::optional<double> b, const QString& texto)
+{
+    if (!a || !b)
+        return std::nullopt;
+    if (*b == 0)
+        throw db::DbError("Divisão por zero na fórmula de média: " + texto);
+    return *a / *b;
+}
+
+bool FormulaMedia::usa(Nome nome) const { return usados_ & (1u << nome); }
+
+QSet<QString> FormulaMedia::nomes() const
+{
+    QSet<QString> s;
+    for (int i = 0; i < int(std::size(kNomesFormula)); ++i)
+        if (usa(Nome(i)))
+            s.insert(QString::fromLatin1(kNomesFormula[i]));
+    return s;
+}
+
+std::optional<double> FormulaMedia::avalia(const Valores& valores) const
+{
+    QVarLengthArray<std::optional<double>, 16> pilha(profundidade_);
+    int topo = 0;
+    for (const Passo& p : passos_) {
+        switch (p.op) {
+        case Passo::Valor:
+            pilha[topo++] = p.valor;
+            continue;
+        case Passo::Nome:
+            pilha[topo++] = valores[p.nome];
+            continue;
+        case Passo::Neg:
+            if (pilha[topo - 1])
+                pilha[topo - 1] = -*pilha[topo - 1];
+            continue;
+        default:
+            break;
+        }
+        const std::optional<double> a = pilha[topo - 2], b = pilha[topo - 1];
+        --topo;
+        if (p.op == Passo::Divide) {
+            pilha[topo - 1] = divide(a, b, texto_);
+            continue;
+        }
+        if (!a || !b) {
+            pilha[topo - 1] = std::nullopt;
+            continue;
+        }
+        pilha[topo - 1] = p.op == Passo::Soma ? *a + *b : p.op == Passo::Subtrai ? *a - *b : *a * *b;
+    }
+    const std::optional<double> v = pilha[0];
+    if (v && !std::isfinite(*v))
+        falha();
+    return v;
+}
 
 QString ObtemSiglaNivel(int codCur, int numNiv)
 {
@@ -259,17 +328,7 @@ std::optional<double> CalculaMediaFormula(const QString& formula, std::optional<
                                           std::optional<double> fe, std::optional<double> fo,
                                           std::optional<double> medtra)
 {
-    const QMap<QString, std::optional<double>> valores = {
-        {"MPE", mpe}, {"MPO", mpo}, {"FE", fe}, {"FO", fo}, {"MEDTRA", medtra}};
-    return Formula(formula, valores).avalia();
+    return FormulaMedia(formula).avalia({mpe, mpo, fe, fo, medtra});
 }
 
-QSet<QString> NomesDaFormula(const QString& formula)
-{
-    // With every name null no division is carried out, so only the text itself can be refused.
-    const QMap<QString, std::optional<double>> nulos = {
-        {"MPE", std::nullopt}, {"MPO", std::nullopt}, {"FE", std::nullopt}, {"FO", std::nullopt}, {"MEDTRA", std::nullopt}};
-    Formula f(formula, nulos);
-    f.avalia();
-    return f.nomes();
-}
+QSet<QString> NomesDaFormula(const QString& formula) { return FormulaMedia(formula).nomes(); }

@@ -3,8 +3,10 @@
 #include <QDateTime>
 #include <QSet>
 #include <QString>
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 struct TDadosMov;
 class QJsonObject;
@@ -46,9 +48,38 @@ QJsonObject AtualizaMovEstoque(const TDadosMov& mov);
 // The field of a transfer-file line (values in double quotes, in the table's column order) that belongs to
 // the column. An unknown table or column throws db::DbError.
 QString ObtemCampoPorColuna(const QString& linha, const QString& tabela, const QString& coluna);
-// Evaluates a grade-average formula: numbers, + - * /, parentheses and the names MPE, MPO, FE, FO and MEDTRA
-// (upper case). A null value of a name the formula uses makes the result null. A malformed formula or a
-// division by zero throws db::DbError.
+// A grade-average formula parsed once: numbers, + - * /, parentheses and the names MPE, MPO, FE, FO and MEDTRA
+// (upper case). A malformed formula, or one dividing by zero whatever the marks, throws db::DbError.
+class FormulaMedia {
+public:
+    enum Nome { MPE, MPO, FE, FO, MEDTRA };
+    using Valores = std::array<std::optional<double>, 5>;
+
+    explicit FormulaMedia(const QString& texto);
+    bool usa(Nome nome) const;
+    // The names the formula uses, as its parser found them.
+    QSet<QString> nomes() const;
+    // The value for the names' values (by Nome). A null value of a name the formula uses makes the result null; a
+    // division by zero throws db::DbError.
+    std::optional<double> avalia(const Valores& valores) const;
+
+private:
+    class Leitor;
+    struct Passo {
+        enum Op : char { Valor, Nome, Soma, Subtrai, Multiplica, Divide, Neg } op;
+        int nome;
+        double valor;
+    };
+    [[noreturn]] void falha() const;
+    static std::optional<double> divide(std::optional<double> a, std::optional<double> b, const QString& texto);
+
+    QString texto_;
+    std::vector<Passo> passos_;
+    int profundidade_ = 0;
+    unsigned usados_ = 0;
+};
+
+// Evaluates a grade-average formula once (see FormulaMedia).
 std::optional<double> CalculaMediaFormula(const QString& formula, std::optional<double> mpe, std::optional<double> mpo,
                                           std::optional<double> fe, std::optional<double> fo,
                                           std::optional<double> medtra);

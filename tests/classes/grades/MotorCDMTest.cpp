@@ -43,7 +43,7 @@ TEST(MotorCDM, KindAndEffectiveMark)
 TEST(MotorCDM, TheFormulaNamesComeFromItsParser)
 {
     cdm::Turma t;
-    t.nomes = NomesDaFormula("(MPE + FE) / 2");
+    t.DefineFormula("ADU", 6, "(MPE + FE) / 2");
     EXPECT_TRUE(t.ProvaNaFormula("Not_MPE"));
     EXPECT_TRUE(t.ProvaNaFormula("NOT_NOVFE"));
     EXPECT_FALSE(t.ProvaNaFormula("NOT_MPO"));

@@ -52,6 +52,25 @@ TEST(UtilitBDTest, CalculaMediaFormulaRefusesAnythingElse)
     }
 }
 
+TEST(UtilitBDTest, AFormulaParsedOnceEvaluatesEachSetOfMarks)
+{
+    const std::optional<double> n;
+    const FormulaMedia f("-(MPE + MPO * 2) / FE + MEDTRA");
+    EXPECT_TRUE(f.usa(FormulaMedia::MPO));
+    EXPECT_FALSE(f.usa(FormulaMedia::FO));
+    const struct {
+        FormulaMedia::Valores valores;
+        std::optional<double> esperado;
+    } casos[] = {{{1, 2, 5, n, 3}, 2}, {{4, 1, 2, 9, 0}, -3}, {{4, n, 2, n, 0}, n}, {{n, 1, 0, n, 1}, n}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(f.avalia(c.valores), c.esperado);
+    }
+    // A zero mark divides by zero on that evaluation alone; a constant zero refuses the formula itself.
+    EXPECT_THROW(f.avalia({1, 1, 0, n, 1}), db::DbError);
+    EXPECT_EQ(f.avalia({1, 2, 5, n, 3}), 2);
+    EXPECT_THROW(FormulaMedia("MPE + 1 / (2 - 2)"), db::DbError);
+}
+
 class UtilitBDDbTest : public CoreTest {
 protected:
     void SetUp() override
