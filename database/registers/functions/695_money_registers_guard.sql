@@ -3,18 +3,31 @@
 -- holds the right of a screen that keeps them. The server's own functions (run as the owner) and the build pass.
 -- The trigger's arguments are the rights, any of which allows the write (a deleted payment plan takes its exam
 -- payment conditions with it, so the plans' screen keeps those too).
+
+-- Refuses a program user whose group holds none of pDireitos; the owner (the server's own functions, the build)
+-- passes.
+CREATE OR REPLACE FUNCTION dbo.ExigeDireitoDeCadastro(pDireitos text[])
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+        RETURN;
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM unnest(pDireitos) D(d) WHERE TemDireito(D.d)) THEN
+        RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION dbo.TgCadastroPorDireito()
 RETURNS trigger
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
-        RETURN NULL;
-    END IF;
-    IF NOT EXISTS (SELECT 1 FROM unnest(TG_ARGV) D(d) WHERE TemDireito(D.d)) THEN
-        RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
-    END IF;
+    PERFORM ExigeDireitoDeCadastro(TG_ARGV);
     RETURN NULL;
 END
 $$;

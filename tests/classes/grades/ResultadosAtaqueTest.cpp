@@ -33,4 +33,17 @@ TEST_F(ResultadosAtaqueTest, OnlyTheScreensThatEnterMarksChangeThem)
               "1 3 9 -");
 }
 
+// One statement over several enrolments is judged by each pair of its rows: a result changed among unchanged rows
+// is refused.
+TEST_F(ResultadosAtaqueTest, AStatementOverSeveralEnrolmentsIsJudgedRowByRow)
+{
+    matricula(1, 1, 1, "Not_MPE = 3");
+    matricula(2, 1, 1);
+    db::Connection& caixa = usuario("CXNOTA", {"MitOpeCxa"});
+    const char* escritas[] = {"UPDATE TbMatricula SET Not_MPE = coalesce(Not_MPE, 5)"};
+    EXPECT_EQ(testsupport::outrasRespostas(caixa, escritas, testsupport::kSemDireitoCadastro), QStringList());
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE (Cod_Alu = 1 AND Not_MPE = 3) OR (Cod_Alu = 2 AND Not_MPE IS NULL)"),
+              "2");
+}
+
 }  // namespace
