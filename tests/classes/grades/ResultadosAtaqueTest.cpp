@@ -42,7 +42,8 @@ TEST_F(ResultadosAtaqueTest, AStatementOverSeveralEnrolmentsIsJudgedRowByRow)
     db::Connection& caixa = usuario("CXNOTA", {"MitOpeCxa"});
     const char* escritas[] = {"UPDATE TbMatricula SET Not_MPE = coalesce(Not_MPE, 5)"};
     EXPECT_EQ(testsupport::outrasRespostas(caixa, escritas, testsupport::kSemDireitoCadastro), QStringList());
-    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE (Cod_Alu = 1 AND Not_MPE = 3) OR (Cod_Alu = 2 AND Not_MPE IS NULL)"),
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula "
+                 "WHERE (Cod_Alu = 1 AND Not_MPE = 3) OR (Cod_Alu = 2 AND Not_MPE IS NULL)"),
               "2");
 }
 
