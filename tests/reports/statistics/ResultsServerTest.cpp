@@ -2,8 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Senha.h"
-
-#include <QThread>
+#include "tests/support/Bloqueio.h"
 
 #include <future>
 #include <gtest/gtest.h>
@@ -38,12 +37,8 @@ TEST_F(StatisticsHistoryTest, AnEnrolmentCommittedDuringAnExamRefreshIsInBothIts
         atualiza(c, "SpEstEAN", "2026/1");
         c.close();
     });
-    bool esperando = false;
-    for (int i = 0; i < 500 && !esperando; ++i) {
-        QThread::msleep(10);
-        esperando = um("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted") != "0";
-    }
-    EXPECT_TRUE(esperando);
+    // Only this database's sessions: another test's refresh may be waiting on a lock of its own meanwhile.
+    EXPECT_TRUE(testsupport::aguardaBloqueio(params, refresh));
     sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE, Not_MPE) "
         "VALUES ('2026/1', 5, 1, 1, 11, 'CTR', 'MP', 'N', 8)");
     sql("SELECT pg_advisory_unlock(4242)");
