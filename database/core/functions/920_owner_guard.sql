@@ -1,3 +1,16 @@
+-- Whether the statement runs as the owner of the schema: the server's own functions (SECURITY DEFINER) and the
+-- build do, a program user never does. Plain SQL without SET, so that it is inlined and current_user stays the
+-- caller's.
+CREATE OR REPLACE FUNCTION dbo.FnDonoDoEsquema()
+RETURNS boolean
+LANGUAGE sql
+STABLE
+AS $$
+    SELECT pg_catalog.pg_has_role(current_user, N.nspowner, 'MEMBER')
+      FROM pg_catalog.pg_namespace N
+     WHERE N.nspname = 'dbo'
+$$;
+
 -- Rows that carry money or an enrolment's status are written by the server's own functions and triggers,
 -- which run as the owner of the schema (SECURITY DEFINER): inside them current_user is the owner, and nothing a
 -- program user runs (a statement, a function or trigger of his own, a temporary one) can be. Tables a screen
@@ -21,7 +34,7 @@ DECLARE
     vColunas text[];
     vGuardada boolean := true;
 BEGIN
-    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+    IF FnDonoDoEsquema() THEN
         RETURN CASE TG_OP WHEN 'DELETE' THEN OLD ELSE NEW END;
     END IF;
     vColunas := ARRAY(SELECT lower(c) FROM unnest(TG_ARGV[2:]) c);

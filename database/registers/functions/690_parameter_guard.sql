@@ -31,7 +31,7 @@ DECLARE
     vNovo jsonb;
     vColuna text;
 BEGIN
-    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+    IF FnDonoDoEsquema() THEN
         RETURN NEW;
     END IF;
     vVelho := to_jsonb(OLD);

@@ -12,7 +12,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER') THEN
+    IF FnDonoDoEsquema() THEN
         RETURN;
     END IF;
     IF NOT EXISTS (SELECT 1 FROM unnest(pDireitos) D(d) WHERE TemDireito(D.d)) THEN

@@ -8,7 +8,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    IF pg_has_role(current_user, (SELECT N.nspowner FROM pg_namespace N WHERE N.nspname = 'dbo'), 'MEMBER')
+    IF FnDonoDoEsquema()
        OR TemDireito('MitMulAtrPag') THEN
         RETURN NEW;
     END IF;
