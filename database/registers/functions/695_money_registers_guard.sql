@@ -1,6 +1,6 @@
 -- The money registers (fee values, price tables and groups, payment plans and exam payment conditions, products,
--- cash operations and the chart of accounts) are what the server prices and books receipts from: a program user writes them only when his group
--- holds the right of a screen that keeps them. The server's own functions (run as the owner) and the build pass.
+-- cash operations and the chart of accounts, the states' ICMS rates) are what the server prices and books receipts
+-- and documents from: a program user writes them only when his group holds the right of a screen that keeps them. The server's own functions (run as the owner) and the build pass.
 -- The trigger's arguments are the rights, any of which allows the write (a deleted payment plan takes its exam
 -- payment conditions with it, so the plans' screen keeps those too).
 
@@ -43,7 +43,8 @@ BEGIN
                                    ('TbOpeCaixa', ARRAY['MitPlaCnt']),
                                    ('TbPlaConta', ARRAY['MitPlaCnt']),
                                    ('TbGrpPrc', ARRAY['MitGrpPrc1']),
-                                   ('TbCoPrvPgt', ARRAY['MitCndPrvPag', 'MitVenAcrParMen'])) AS T(tabela, direitos) LOOP
+                                   ('TbCoPrvPgt', ARRAY['MitCndPrvPag', 'MitVenAcrParMen']),
+                                   ('TbUF', ARRAY['MitUF'])) AS T(tabela, direitos) LOOP
         EXECUTE format('DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.%I', lower(r.tabela));
         EXECUTE format('CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.%I '
                        'FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',

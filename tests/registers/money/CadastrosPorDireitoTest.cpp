@@ -27,6 +27,7 @@ TEST_F(CadastrosPorDireitoTest, EachRegisterOnlyForTheRightOfItsScreen)
         {caixa, "DELETE FROM TbTaxas", recusada},
         {caixa, "UPDATE TbProdutos SET Prc_Vis = 0.01", recusada},
         {caixa, "INSERT INTO TbOpeCaixa (Cod_Ope, Tip_Ope, Dsc_Ope) VALUES (900, 'RT', 'X')", recusada},
+        {caixa, "UPDATE TbUF SET Alq_ICMSCtb = 0", recusada},
         {produtos, "UPDATE TbTaxas SET Vlr_Tax = 0", recusada},
         {taxas, "UPDATE TbProdutos SET Prc_Vis = 0.01", recusada},
         {taxas, "UPDATE TbTaxas SET Vlr_Tax = 12", ""},
