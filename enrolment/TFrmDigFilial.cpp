@@ -10,7 +10,6 @@
 #include "enrolment/GuiaTransferencia.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -42,7 +41,6 @@ TFrmDigFilial::TFrmDigFilial(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmDigFilial"));
     setWindowTitle(QStringLiteral("SELECIONE A FILIAL/FRANQUIA"));
     montaTela();
-    setMinimumWidth(ui::LarguraDoTitulo(*this));
 }
 
 void TFrmDigFilial::montaTela()

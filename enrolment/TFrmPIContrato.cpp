@@ -99,7 +99,7 @@ TFrmPIContrato::TFrmPIContrato(int codCur, int numNiv, QWidget* parent) : QDialo
     lo->addWidget(LblRestantes, 0, Qt::AlignRight);
     layout->addWidget(obs);
     layout->addLayout(BarraConfirmaCancela(*this, QStringLiteral("&OK"), BtnOK, BtnCancelar));
-    resize(std::max(760, ui::LarguraDoTitulo(*this)), 620);
+    resize(760, 620);
 
     try {
         std::unique_ptr<db::QueryDataSet> q(TDmOpePeriodo::QryPrcLiv(nullptr));

@@ -72,7 +72,7 @@ TFrmPIDclMat::TFrmPIDclMat(int codAlu, Finalidade finalidade, QWidget* parent) :
         DbgMatriculas->setItem(i, 1, new QTableWidgetItem(matriculas_.at(i).SglTur));
     }
     ui::AjustaColunas(*DbgMatriculas);
-    resize(std::max(420, ui::LarguraDoTitulo(*this)), 300);
+    resize(420, 300);
     connect(DbgMatriculas, &QTableWidget::cellClicked, this, [this] { BtnOK->setEnabled(true); });
     connect(BtnOK, &QPushButton::clicked, this, [this] {
         const int linha = DbgMatriculas->currentRow();

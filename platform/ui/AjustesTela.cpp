@@ -50,6 +50,17 @@ bool ehJanelaComum(const QWidget& janela)
         && !(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
+// A window opens as wide as its whole title, as far as its own maximum allows (the screen's is kept after): the
+// window manager cuts a title wider than the window.
+void mostraTitulo(QWidget& janela)
+{
+    if (janela.windowTitle().isEmpty())
+        return;
+    const int largura = std::min(LarguraDoTitulo(janela), janela.maximumWidth());
+    if (janela.width() < largura)
+        janela.resize(largura, janela.height());
+}
+
 // A text the program puts into an edit shows its beginning, unless the user is typing in it.
 void mostraInicio(QLineEdit& campo)
 {
@@ -109,8 +120,10 @@ protected:
                 abreNosDocumentos(*dialogo);
                 mostraDatasDoPrograma(*dialogo);
             }
-            if (janela->isWindow() && ehJanelaComum(*janela))
+            if (janela->isWindow() && ehJanelaComum(*janela)) {
+                mostraTitulo(*janela);
                 MantemNaTela(*janela);
+            }
         } else if (evento->type() == QEvent::Polish) {
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
                 mostraInicio(*campo);

@@ -19,8 +19,8 @@ QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo =
 // needed); when no side has room, below it brought inside the area.
 QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 
-// For the whole program: every window opens inside the available area of its screen (a window placed past an
-// edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
+// For the whole program: every window opens as wide as its title and inside the available area of its screen (a
+// window placed past an edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
 // program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
 // no folder opens in the user's documents folder and shows its files' dates in the program's locale.
 void instalaAjustesDeTela(QApplication& app);

@@ -90,6 +90,27 @@ TEST_F(AjustesTelaTest, AWindowPlacedPastTheEdgeOpensInsideTheScreen)
     EXPECT_EQ(janela.size(), QSize(300, 200));
 }
 
+// A narrow window opens as wide as its title, one of fixed width keeps it, and a title longer than the screen
+// leaves the window inside the screen.
+TEST_F(AjustesTelaTest, AWindowOpensAsWideAsItsTitleInsideTheScreen)
+{
+    QDialog menu;
+    menu.setWindowTitle(QStringLiteral("ESTOQUE CONSUMO PRÓPRIO - MENU"));
+    menu.resize(150, 100);
+    menu.show();
+    EXPECT_EQ(menu.width(), ui::LarguraDoTitulo(menu));
+    QDialog fixa;
+    fixa.setWindowTitle(menu.windowTitle());
+    fixa.setFixedSize(150, 100);
+    fixa.show();
+    EXPECT_EQ(fixa.width(), 150);
+    QDialog longa;
+    longa.setWindowTitle(QString(400, QChar('M')));
+    longa.resize(150, 100);
+    longa.show();
+    EXPECT_TRUE(tela().contains(longa.frameGeometry()));
+}
+
 // A window taller than the screen is made as tall as the screen, down to its minimum; one nobody placed keeps
 // the position its dialog or window manager gives it.
 TEST_F(AjustesTelaTest, AWindowLargerThanTheScreenIsMadeSmallerDownToItsMinimum)
