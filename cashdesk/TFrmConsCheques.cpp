@@ -291,4 +291,14 @@ void TFrmConsCheques::AbreCCP()
     AbreTelaModal(QStringLiteral("MitCtrChqPre"), this);
 }
 
-REGISTER_SCREEN("MitConChq", OpenMode::Child, TFrmConsCheques)
+namespace {
+// From the main menu the queries fill the area; the cash book's screen opens them modally at their own size.
+const bool registrado = ScreenRegistry::instance().add(
+    "MitConChq", OpenMode::Child,
+    [](QWidget* parent) -> QWidget* {
+        auto* form = new TFrmConsCheques(parent);
+        form->setWindowState(Qt::WindowMaximized);
+        return form;
+    },
+    QStringLiteral("TFrmConsCheques"));
+}  // namespace

@@ -45,6 +45,7 @@ TFrmRemat::TFrmRemat(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("REMATRICULAR ALUNO  MT / TROU"));
+    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
 
     GrbAluno = new QGroupBox(this);

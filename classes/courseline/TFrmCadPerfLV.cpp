@@ -49,6 +49,7 @@ TFrmCadPerfLV::TFrmCadPerfLV(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("CADASTRO DE PERFORMANCE LIRVANE - CP-LV"));
+    setWindowState(Qt::WindowMaximized);
     EdtCodAlu = campoLeitura(this);
     EdtNomAlu = campoLeitura(this);
     BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), this);

@@ -470,12 +470,17 @@ void TFrmMain::abreTela(const QString& item)
     }
 }
 
-// A screen becomes a child window of the area, freed when closed; it opens inside the area, smaller than it
-// asks when the area is smaller (down to its minimum size).
+// A screen becomes a child window of the area, freed when closed; one made maximised fills the area, any other
+// opens inside it, smaller than it asks when the area is smaller (down to its minimum size).
 QWidget* TFrmMain::mostraFilha(QWidget* tela)
 {
     tela->ensurePolished();
+    const bool maximizada = tela->windowState().testFlag(Qt::WindowMaximized);
     QMdiSubWindow* sub = mdi_->addSubWindow(tela);
+    if (maximizada) {
+        sub->showMaximized();
+        return tela;
+    }
     sub->show();
     sub->setGeometry(ui::DentroDaArea(sub->geometry(), mdi_->viewport()->rect(), sub->minimumSizeHint()));
     return tela;

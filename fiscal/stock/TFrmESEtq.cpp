@@ -139,7 +139,8 @@ void TFrmESEtq::MontaTela()
         return w;
     };
     auto* layout = new QVBoxLayout(this);
-    auto* cabecalho = new QFormLayout;
+    cabecalho_ = new QFormLayout;
+    QFormLayout* cabecalho = cabecalho_;
     EdtNumNF = cria(new QLineEdit(this), "EdtNumNF");
     wwDlcDatNF = cria(new QLineEdit(this), "wwDlcDatNF");
     wwDlcDatNF->setInputMask(QStringLiteral("99/99/9999"));
@@ -170,7 +171,8 @@ void TFrmESEtq::MontaTela()
     auto* bcx = new QHBoxLayout;
     bcx->addWidget(EdtNumBCX);
     bcx->addWidget(DkcNumBCX);
-    cabecalho->addRow(QStringLiteral("Nº BCX :"), bcx);
+    lblBcx_ = new QLabel(QStringLiteral("Nº BCX :"), this);
+    cabecalho->addRow(lblBcx_, bcx);
     wwDlcProfessor = cria(new QLineEdit(this), "wwDlcProfessor");
     wwDlcProfessor->setReadOnly(true);
     BtnPesquisarProfessor = cria(new QPushButton(QStringLiteral("..."), this), "BtnPesquisarProfessor");
@@ -199,8 +201,10 @@ void TFrmESEtq::MontaTela()
     EdtDscNF->setReadOnly(true);
     EdtPrcCmp = cria(new QLineEdit(this), "EdtPrcCmp");
     LblDisponivel = cria(new QLabel(this), "LblDisponivel");
-    for (QWidget* w : std::initializer_list<QWidget*>{wwDlcProduto, BtnPesquisarProduto, SpeQtdPrd, EdtDscNF, EdtPrcCmp,
-                                                      LblDisponivel})
+    lblPreco_ = new QLabel(QStringLiteral("Preço de Compra :"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("Produto :"), this), wwDlcProduto,
+                                                      BtnPesquisarProduto, new QLabel(QStringLiteral("Qtde :"), this),
+                                                      SpeQtdPrd, EdtDscNF, lblPreco_, EdtPrcCmp, LblDisponivel})
         editor->addWidget(w);
     layout->addLayout(editor);
     auto* botoes = new QHBoxLayout;
@@ -218,6 +222,7 @@ void TFrmESEtq::MontaTela()
     StgProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StgProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
     StgProdutos->verticalHeader()->hide();
+    ui::AjustaColunas(*StgProdutos);
     layout->addWidget(StgProdutos, 1);
     BtnConfES = cria(new QPushButton(this), "BtnConfES");
     BtnConfES->setEnabled(false);
@@ -328,7 +333,7 @@ void TFrmESEtq::FormShow()
 {
     const bool entrada = tipo_ == 0;
     const bool comRecebedor = tipo_ == 2 || tipo_ == 3 || tipo_ == 4;
-    for (QWidget* w : std::initializer_list<QWidget*>{EdtNumNF, wwDlcDatNF, RbtSim, RbtNao, EdtNumCont, EdtPrcCmp})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtNumNF, wwDlcDatNF, RbtSim, RbtNao, EdtNumCont, lblPreco_, EdtPrcCmp})
         w->setVisible(entrada);
     for (QWidget* w : std::initializer_list<QWidget*>{RbtDevol, RbtTransf, RbtEstorno, DkcUnidade, EdtNFSai})
         w->setVisible(tipo_ == 1);
@@ -338,6 +343,9 @@ void TFrmESEtq::FormShow()
     BtnPesquisarProfessor->setVisible(tipo_ == 4);
     EdtNomUsu->setVisible(comRecebedor);
     EdtSnhUsu->setVisible(comRecebedor);
+    EscondeLinhasSemCampos();
+    if (destino_ == 3)
+        lblBcx_->setText(QStringLiteral("Transferir para Caixa Nº BCX :"));
     EdtNumCont->setEnabled(false);
     DkcUnidade->setEnabled(false);
     EdtNFSai->setEnabled(false);
@@ -388,6 +396,19 @@ void TFrmESEtq::FormShow()
         BtnConfES->setText(origem_ == 4 ? QStringLiteral("CONFIRMA &DEVOLUÇÃO") : QStringLiteral("CONFIRMA &EMPRÉSTIMO"));
         setWindowTitle(origem_ == 4 ? QStringLiteral("RECEBER DEVOLUÇÃO DO PROFESSOR")
                                     : QStringLiteral("FAZER EMPRÉSTIMO AO PROFESSOR"));
+    }
+}
+
+// A header row whose fields this movement does not use goes with its caption.
+void TFrmESEtq::EscondeLinhasSemCampos()
+{
+    for (int linha = 0; linha < cabecalho_->rowCount(); ++linha) {
+        const QLayout* campos = cabecalho_->itemAt(linha, QFormLayout::FieldRole)->layout();
+        bool usada = false;
+        for (int i = 0; campos && i < campos->count(); ++i)
+            if (const QWidget* w = campos->itemAt(i)->widget(); w && !qobject_cast<const QLabel*>(w) && !w->isHidden())
+                usada = true;
+        cabecalho_->setRowVisible(linha, usada);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -90,6 +91,7 @@ private:
     void AcrescentaLinha(const QString& codPrd, const QString& liv7d, const QString& tipPrd, int qtd,
                          const QString& dsc, const QString& prc);
     bool CarregaRetidos();
+    void EscondeLinhasSemCampos();
     void EscolheBcx(int indice);
     bool ConfereCabecalho();
     // The receiver's consent: his session, opened with the password typed, draws it; empty after the message.
@@ -106,4 +108,7 @@ private:
     int numBcx_ = 0;
     int disponivel_ = 0;
     int linhaEditada_ = -1;
+    QFormLayout* cabecalho_ = nullptr;
+    QLabel* lblBcx_ = nullptr;
+    QLabel* lblPreco_ = nullptr;
 };

@@ -137,6 +137,7 @@ TFrmOpeEtq::TFrmOpeEtq(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmOpeEtq"));
     setWindowTitle(QStringLiteral("OPERAR ESTOQUES"));
+    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     auto* painel = new QGridLayout;
     const auto botao = [this](const char* nome, const QString& texto) {

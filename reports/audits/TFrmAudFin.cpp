@@ -66,6 +66,7 @@ int codGrp() { return App::instance().session().Cod_Grp; }
 
 TFrmAudFin::TFrmAudFin(QWidget* parent) : TFrmControle(QStringLiteral("AUDITORIA FINANCEIRA"), true, parent)
 {
+    setWindowState(Qt::WindowMaximized);
     PeriodosAoRedor(9, 9);
     auto* filtros = new QHBoxLayout;
     MontaFiltros(filtros);

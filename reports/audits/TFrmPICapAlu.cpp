@@ -41,6 +41,7 @@ QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto, bool marc
 
 TFrmPICapAlu::TFrmPICapAlu(QWidget* parent) : QWidget(parent)
 {
+    setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("RELATÓRIO DE CAPTAÇÃO DE ALUNOS"));
     CbxPeriodo = controles::ComboPeriodos(this, 9, 9);

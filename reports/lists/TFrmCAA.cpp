@@ -28,6 +28,7 @@ bool MesmaChave(const controles::ChaveMatricula& a, const controles::ChaveMatric
 TFrmCAA::TFrmCAA(QWidget* parent)
     : TFrmControle(QStringLiteral("CAA - CONTROLE DE ALUNOS SUJEITOS A ACOMPANHAMENTO"), true, parent)
 {
+    setWindowState(Qt::WindowMaximized);
     SpeAno = listas::SpinAno(this, Topo, QStringLiteral("Matriculados em"));
     auto* ordenacao = new QWidget(this);
     RbtTurmaAlu = new QRadioButton(QStringLiteral("Turma/Nível e aluno"), ordenacao);

@@ -104,6 +104,7 @@ bool Disponivel(const QString& item)
 
 TFrmCartaDcl::TFrmCartaDcl(QWidget* parent) : QWidget(parent)
 {
+    setWindowState(Qt::WindowMaximized);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("EMITIR CARTAS / DECLARAÇÕES PADRONIZADAS"));
     // The period's letters, the longest group, on the right; the other groups on the left.

@@ -279,6 +279,29 @@ TEST_F(MainWindowTest, ItemsOpenTheirScreensAsRegistered)
     main.close();
 }
 
+// A screen made maximised fills the area when the menu opens it; any other keeps its own size.
+TEST_F(MainWindowTest, AScreenMadeMaximisedFillsTheArea)
+{
+    auto& registry = ScreenRegistry::instance();
+    registry.add("MitOpeFCE", OpenMode::Create, [](QWidget* p) { return new TelaTeste(p); });
+    registry.add("MitCAA", OpenMode::Child, [](QWidget* p) {
+        auto* tela = new OutraTela(p);
+        tela->setWindowState(Qt::WindowMaximized);
+        return tela;
+    });
+    entraComoSupervisor();
+    TFrmMain main;
+    main.show();
+    QMdiArea* area = main.mdiArea();
+    main.findChild<QAction*>("MitOpeFCE")->trigger();
+    EXPECT_FALSE(area->subWindowList().last()->isMaximized());
+    main.findChild<QAction*>("MitCAA")->trigger();
+    EXPECT_TRUE(area->subWindowList().last()->isMaximized());
+    EXPECT_EQ(area->subWindowList().last()->size(), area->viewport()->size());
+    prompts.answer(ui::Answer::Yes);
+    main.close();
+}
+
 TEST_F(MainWindowTest, WindowArrangementItems)
 {
     ScreenRegistry::instance().add("MitOpeFCE", OpenMode::Create, [](QWidget* p) { return new TelaTeste(p); });

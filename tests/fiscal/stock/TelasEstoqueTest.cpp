@@ -6,6 +6,7 @@
 #include "tests/fiscal/stock/EstoqueFixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,6 +110,35 @@ TEST_F(TelasEstoqueTest, ATransferNeedsTheReceiversOwnPassword)
     f.BtnConfESClick();
     EXPECT_EQ(saldo("LIV1"), "6/4/0/0");
     EXPECT_TRUE(emitidos.isEmpty());
+}
+
+// The header shows the captions of the fields the movement uses, and no other.
+TEST_F(TelasEstoqueTest, EachMovementShowsOnlyTheCaptionsOfItsHeaderFields)
+{
+    const auto legendas = [](TFrmESEtq& f) {
+        QStringList l;
+        for (const QLabel* rotulo : f.findChildren<QLabel*>())
+            if (rotulo->text().endsWith(':') && rotulo->isVisibleTo(&f))
+                l << rotulo->text();
+        l.sort();
+        return l.join(" | ");
+    };
+    const struct {
+        const char* quem;
+        int origem, destino;
+        const char* esperado;
+    } casos[] = {
+        {"ger", 5, 0, "Data : | Nº NF : | Preço de Compra : | Produto : | Qtde :"},
+        {"ger", 0, 5, "Produto : | Qtde : | Tipo de Saída :"},
+        {"ger", 0, 1, "Produto : | Qtde : | Recebedor : | Senha :"},
+        {"sec", 1, 3, "Produto : | Qtde : | Recebedor : | Senha : | Transferir para Caixa Nº BCX :"},
+    };
+    for (const auto& c : casos) {
+        como(QString::fromLatin1(c.quem) == "ger" ? ger : sec);
+        TFrmESEtq f;
+        ASSERT_TRUE(f.Prepara(c.origem, c.destino));
+        EXPECT_EQ(legendas(f), c.esperado) << c.origem << "->" << c.destino;
+    }
 }
 
 TEST_F(TelasEstoqueTest, OpeningRefusesWhoIsNotTheStocksResponsible)
