@@ -3,8 +3,10 @@
 #include "enrolment/TFrmDigFilial.h"
 #include "enrolment/TFrmFM1.h"
 #include "enrolment/TFrmTROU.h"
+#include "platform/ui/AjustesTela.h"
 #include "tests/enrolment/MatriculaFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,6 +19,8 @@ protected:
     void SetUp() override
     {
         MatriculaTest::SetUp();
+        // The windows open as the programs open them: as wide as their titles.
+        ui::instalaAjustesDeTela(*qApp);
         sql("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('NOR', 'OUTRA', 'UNIDADE NORTE', 'RJ')");
         sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/2', CURRENT_DATE + 170, CURRENT_DATE + 300)");
         sql("UPDATE TbAlunos SET Nom_Alu = 'ANA' WHERE Cod_Alu = 1");
