@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -155,6 +156,44 @@ void BarraTotais::LigaGrade(QTableWidget* grade, const QStringList& campos)
     const auto clicada = [this, campos](int coluna) { Destaca(campos.value(coluna)); };
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, clicada);
     connect(grade, &QTableWidget::cellClicked, this, [clicada](int, int coluna) { clicada(coluna); });
+    // Each total stands under its column, wherever the columns are resized or scrolled to.
+    grade_ = grade;
+    for (int c = 0; c < campos.size(); ++c)
+        if (auto* painel = findChild<QLabel*>("Pan" + QString(campos.at(c)).remove('_')); painel && !campos.at(c).isEmpty())
+            colunas_.insert(c, painel);
+    delete layout();
+    setFixedHeight(paineis_.value(0) ? paineis_.first()->sizeHint().height() : 0);
+    QHeaderView* titulos = grade->horizontalHeader();
+    connect(titulos, &QHeaderView::sectionResized, this, &BarraTotais::Alinha);
+    connect(titulos, &QHeaderView::geometriesChanged, this, &BarraTotais::Alinha);
+    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, this, &BarraTotais::Alinha);
+    Alinha();
+}
+
+void BarraTotais::resizeEvent(QResizeEvent* evento)
+{
+    QFrame::resizeEvent(evento);
+    Alinha();
+}
+
+void BarraTotais::Alinha()
+{
+    if (!grade_)
+        return;
+    const QHeaderView* titulos = grade_->horizontalHeader();
+    // The columns' visible stretch: a total scrolled out of it is cut or hidden, as its column is.
+    const int origem = mapFromGlobal(grade_->viewport()->mapToGlobal(QPoint(0, 0))).x();
+    const int fim = origem + grade_->viewport()->width();
+    int inicio = fim;
+    for (auto [coluna, painel] : colunas_.asKeyValueRange()) {
+        const int x = origem + titulos->sectionViewportPosition(coluna);
+        const int esquerda = std::max(x, origem);
+        const int direita = std::min(x + titulos->sectionSize(coluna), fim);
+        painel->setVisible(direita > esquerda);
+        painel->setGeometry(esquerda, 0, std::max(0, direita - esquerda), height());
+        inicio = std::min(inicio, esquerda);
+    }
+    findChild<QLabel*>(QStringLiteral("PanTitTot"))->setGeometry(0, 0, std::max(origem, inicio), height());
 }
 
 void BarraTotais::Reinicia()

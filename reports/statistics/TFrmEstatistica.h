@@ -4,6 +4,7 @@
 #include "reports/statistics/RelatorioEstatistica.h"
 
 #include <QFrame>
+#include <QMap>
 #include <QWidget>
 #include <functional>
 
@@ -103,10 +104,16 @@ public:
     void LigaGrade(QTableWidget* grade, const QStringList& campos);
     void Reinicia();
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
 private:
     void Destaca(const QString& campo);
+    void Alinha();
 
     QList<QLabel*> paineis_;
+    QTableWidget* grade_ = nullptr;
+    QMap<int, QLabel*> colunas_;
 };
 
 // A grid of fixed rows (languages, bands) and columns, read-only, named as the screen names it.

@@ -10,6 +10,7 @@
 #include "reports/statistics/TFrmERN.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -266,6 +267,18 @@ TEST_F(GeneralScreensTest, ENNAListsTheNewStudentsByLevelOfAdmission)
     tela.findChild<QCheckBox*>("ChkIdiE")->click();
     EXPECT_EQ(grade(tela.Grade()), "ADU1;3;2,80");
     EXPECT_EQ(tela.findChild<QLabel*>("PanARCNov")->text(), "2,80 ");
+    // Each total stands under its column, also after the column is widened.
+    tela.resize(900, 500);
+    tela.show();
+    QHeaderView* titulos = tela.Grade()->horizontalHeader();
+    titulos->resizeSection(1, titulos->sectionSize(1) + 40);
+    QApplication::processEvents();
+    for (auto [painel, coluna] : {std::pair{"PanARENov", 1}, {"PanARCNov", 2}}) {
+        const QLabel* total = tela.findChild<QLabel*>(painel);
+        const QPoint inicio = tela.Grade()->viewport()->mapToGlobal(QPoint(titulos->sectionViewportPosition(coluna), 0));
+        EXPECT_EQ(total->mapToGlobal(QPoint(0, 0)).x(), inicio.x()) << painel;
+        EXPECT_EQ(total->width(), titulos->sectionSize(coluna)) << painel;
+    }
 }
 
 TEST_F(GeneralScreensTest, ERNShowsThePreviousLevelsResultsAndTheReEnrolments)
