@@ -63,114 +63,91 @@ QStringList SituacoesListadas(const QString& flgFch)
 
 namespace {
 
-// The header's columns and the class they come from: a regular or revision class, with its teacher, and with a
-// student (not 0) only one he is enrolled in.
-const char* const kCabecalho =
-    "SELECT N.Sgl_Niv || '.' || T.Num_Tur, T.Cod_Pro, P.Nom_Hor, T.Flg_DiaAul, T.Num_Sal, "
-    "to_char(T.Hor_Ini, 'HH24:MI') || '/' || to_char(T.Hor_Fim, 'HH24:MI')";
-const char* const kTurma =
-    " FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
-    "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur AND C.Tip_Cur IN ('R', 'V') "
-    "LEFT JOIN TbProfessor P ON P.Cod_Pro = T.Cod_Pro ";
-const char* const kOndeTurma =
-    " WHERE T.Num_Per = :Num_Per AND T.Cod_Cur = :Cod_Cur AND T.Num_Niv = :Num_Niv AND T.Num_Tur = :Num_Tur "
-    "AND (CAST(:Cod_Alu AS integer) = 0 OR EXISTS (SELECT 1 FROM TbMatricula M WHERE M.Num_Per = T.Num_Per "
-    "AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = :Cod_Alu))";
+// The columns of FnFichaChamada: the kind of row, the header's, the student's, then the day's.
+enum Coluna { kTipo, kSglTur, kCodPro, kNomHor, kFlgDiaAul, kNumSal, kStrHor, kCodAlu, kNomAlu, kFlgMat, kNotMPO,
+              kNotMPE, kNumFal, kCodCoe, kDatAul, kNumAul };
+enum Tipo { kCabecalhoTurma, kAluno, kDiaDeAula, kFalta };
 
-Cabecalho cabecalhoDe(const db::Query& q)
+Cabecalho cabecalhoDe(const db::Query& q, int primeira)
 {
-    return Cabecalho{q.value(0).asString(), q.value(1).asInt(),    q.value(2).asString().trimmed(),
-                     q.value(3).asString(), q.value(4).asString(), q.value(5).asString()};
+    return Cabecalho{q.value(primeira).asString(),     q.value(primeira + 1).asInt(),
+                     q.value(primeira + 2).asString().trimmed(), q.value(primeira + 3).asString(),
+                     q.value(primeira + 4).asString(), q.value(primeira + 5).asString()};
 }
 
-// The header, then (when the class is there) its students listed by name, from one statement: the header's
-// columns repeat on every student's row, and a class without students gives one row without one.
-void leCabecalhoEAlunos(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu,
-                        Ficha& f)
+Aluno alunoDe(const db::Query& q)
 {
-    db::Query q(c, QLatin1String(kCabecalho) +
-                       QLatin1String(", A.Cod_Alu, A.Nom_Alu, M.Flg_Mat, M.Not_MPO, M.Not_MPE, M.Num_Fal, M.Cod_Coe") +
-                       QLatin1String(kTurma) +
-                       QLatin1String(
-                           "LEFT JOIN (TbMatricula M JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu) ON M.Num_Per = T.Num_Per "
-                           "AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur "
-                           "AND M.Sgl_Uni = :Sgl_Uni AND M.Via_HE = 'N' "
-                           "AND M.Flg_Mat = ANY (CAST(:Situacoes AS varchar[]))") +
-                       QLatin1String(kOndeTurma) + QLatin1String(" ORDER BY A.Nom_Alu, A.Cod_Alu"));
-    BindTurma(q, t)
-        .bind("Cod_Alu", codAlu)
-        .bind("Sgl_Uni", sglUni)
-        .bind("Situacoes", QLatin1Char('{') + SituacoesListadas(flgFch).join(',') + '}')
-        .exec();
-    if (!q.first())
-        return;
-    f.cabecalho = cabecalhoDe(q);
-    if (q.value(6).isNull())
-        return;
-    do
-        f.alunos << Aluno{q.value(6).asInt(),     q.value(7).asString(),   q.value(8).asString().trimmed(),
-                          q.value(9).variant(),   q.value(10).variant(),   q.value(11).variant(),
-                          q.value(12).asString().trimmed()};
-    while (q.next());
+    return Aluno{q.value(kCodAlu).asInt(),   q.value(kNomAlu).asString(), q.value(kFlgMat).asString().trimmed(),
+                 q.value(kNotMPO).variant(), q.value(kNotMPE).variant(), q.value(kNumFal).variant(),
+                 q.value(kCodCoe).asString().trimmed()};
 }
 
-// The lesson days with their absences marked on the students listed. The lesson rows and the absences come in
-// one statement, newest day first and each day's lessons before its absences: a lesson row (no student) counts a
-// lesson of its day, an absence marks its student there.
-void leDiasEFaltas(db::Connection& c, const Turma& t, Ficha& f)
-{
-    QHash<int, int> linhas;
-    for (int i = 0; i < f.alunos.size(); ++i)
-        linhas.insert(f.alunos.at(i).codAlu, i);
+// The rows of FnFichaChamada in their order: the header, the students, then each day followed by its absences;
+// an absence of a student not listed, or on a date without lessons, is left out.
+class Leitor {
+public:
+    explicit Leitor(Ficha& f) : f_(f) {}
 
-    db::Query q(c, QStringLiteral("SELECT CAST(Dat_Aul AS date), CAST(NULL AS integer), 0 FROM TbAulasDadas WHERE %1 "
-                                  "UNION ALL SELECT CAST(Dat_Aul AS date), Cod_Alu, CAST(extract(hour FROM Dat_Aul) AS integer) "
-                                  "FROM TbFaltaAlu WHERE %1 ORDER BY 1 DESC, 2 NULLS FIRST")
-                       .arg(kFiltroTurma));
-    BindTurma(q, t).exec();
+    void Le(const db::Query& q)
+    {
+        switch (q.value(kTipo).asInt()) {
+        case kCabecalhoTurma: f_.cabecalho = cabecalhoDe(q, kSglTur); break;
+        case kAluno:
+            linhas_.insert(q.value(kCodAlu).asInt(), int(f_.alunos.size()));
+            f_.alunos << alunoDe(q);
+            break;
+        case kDiaDeAula: f_.dias << Dia{q.value(kDatAul).asDate(), q.value(kNumAul).asInt()}; break;
+        default:
+            const int linha = linhas_.value(q.value(kCodAlu).asInt(), -1);
+            if (linha >= 0 && !f_.dias.isEmpty() && f_.dias.constLast().data == q.value(kDatAul).asDate())
+                faltas_ << Falta{linha, int(f_.dias.size()) - 1, AulaDaHora(q.value(kNumAul).asInt())};
+        }
+    }
+
+    // The marks of every student once the days are known.
+    void Marca()
+    {
+        f_.marcas.Prepara(f_.dias, int(f_.alunos.size()));
+        for (const Falta& x : faltas_)
+            f_.marcas.Falta(x.aluno, x.dia, x.aula);
+    }
+
+private:
     struct Falta {
         int aluno;
         int dia;
         int aula;
     };
-    QList<Falta> faltas;
-    while (q.next()) {
-        const QDate data = q.value(0).asDate();
-        const bool doDia = !f.dias.isEmpty() && f.dias.constLast().data == data;
-        if (q.value(1).isNull()) {
-            if (doDia)
-                ++f.dias.last().aulas;
-            else
-                f.dias << Dia{data, 1};
-            continue;
-        }
-        const int linha = linhas.value(q.value(1).asInt(), -1);
-        if (doDia && linha >= 0)
-            faltas << Falta{linha, int(f.dias.size()) - 1, AulaDaHora(q.value(2).asInt())};
-    }
-    f.marcas.Prepara(f.dias, int(f.alunos.size()));
-    for (const Falta& x : faltas)
-        f.marcas.Falta(x.aluno, x.dia, x.aula);
-}
+    Ficha& f_;
+    QHash<int, int> linhas_;  // student → row
+    QList<Falta> faltas_;
+};
 
 }  // namespace
 
 std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu)
 {
-    db::Query q(c, QLatin1String(kCabecalho) + QLatin1String(kTurma) + QLatin1String(kOndeTurma));
+    db::Query q(c, QStringLiteral("SELECT * FROM FnCabecalhoFch(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, :Cod_Alu)"));
     BindTurma(q, t).bind("Cod_Alu", codAlu).exec();
     if (!q.first())
         return std::nullopt;
-    return cabecalhoDe(q);
+    return cabecalhoDe(q, 0);
 }
 
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu)
 {
+    db::Query q(c, QStringLiteral("SELECT * FROM FnFichaChamada(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, :Sgl_Uni, "
+                                  ":Situacoes, :Cod_Alu)"));
+    BindTurma(q, t)
+        .bind("Sgl_Uni", sglUni)
+        .bind("Situacoes", QLatin1Char('{') + SituacoesListadas(flgFch).join(',') + '}')
+        .bind("Cod_Alu", codAlu)
+        .exec();
     Ficha f;
-    leCabecalhoEAlunos(c, t, sglUni, flgFch, codAlu, f);
-    if (!f.cabecalho)
-        return f;
-    leDiasEFaltas(c, t, f);
+    Leitor leitor(f);
+    while (q.next())
+        leitor.Le(q);
+    leitor.Marca();
     return f;
 }
 

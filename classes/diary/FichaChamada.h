@@ -15,7 +15,7 @@ class Query;
 }
 
 // The attendance sheet of a class as the server keeps it: its students, its lesson days with their lesson counts
-// and the absences, read in two statements; and the day's writes, each one server function.
+// and the absences, read in one call; and the day's writes, each one server function.
 namespace fch {
 
 struct Turma {
@@ -91,8 +91,8 @@ QStringList SituacoesListadas(const QString& flgFch);
 // Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
 std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
 
-// The header with the students in one statement, the lesson days with the absences in another; with a student
-// (not 0) only a class he is enrolled in.
+// The header, the students, the lesson days and the absences through one server function (FnFichaChamada), with
+// the caller's rights; with a student (not 0) only a class he is enrolled in.
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu = 0);
 
 // SpDataAulaValida: whether the date is a lesson day of the class and not a day without class.

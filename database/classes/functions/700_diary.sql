@@ -403,3 +403,71 @@ BEGIN
     RETURN vCodRit;
 END
 $$;
+
+-- The attendance sheet's header: a regular or revision class with its teacher, days, times and room; with a
+-- student (not 0) only a class he is enrolled in. Plain SQL with qualified names and no settings of its own, so
+-- a statement that reads it takes it into its own plan.
+DROP FUNCTION IF EXISTS dbo.FnFichaChamada(varchar, integer, integer, integer, varchar, varchar[], integer);
+DROP FUNCTION IF EXISTS dbo.FnCabecalhoFch(varchar, integer, integer, integer, integer);
+CREATE FUNCTION dbo.FnCabecalhoFch(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                   pCodAlu integer)
+RETURNS TABLE (Sgl_Tur text, Cod_Pro integer, Nom_Hor varchar, Flg_DiaAul varchar, Num_Sal integer, Str_Hor text)
+LANGUAGE sql STABLE
+AS $$
+SELECT N.Sgl_Niv || '.' || T.Num_Tur, T.Cod_Pro, P.Nom_Hor, T.Flg_DiaAul, T.Num_Sal,
+       to_char(T.Hor_Ini, 'HH24:MI') || '/' || to_char(T.Hor_Fim, 'HH24:MI')
+  FROM dbo.TbTurmas T
+  JOIN dbo.TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv
+  JOIN dbo.TbCursos C ON C.Cod_Cur = T.Cod_Cur AND C.Tip_Cur IN ('R', 'V')
+  LEFT JOIN dbo.TbProfessor P ON P.Cod_Pro = T.Cod_Pro
+ WHERE T.Num_Per = pNumPer AND T.Cod_Cur = pCodCur AND T.Num_Niv = pNumNiv AND T.Num_Tur = pNumTur
+   AND (pCodAlu = 0 OR EXISTS (SELECT 1 FROM dbo.TbMatricula M
+                                WHERE M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
+                                  AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = pCodAlu))
+$$;
+
+-- The attendance sheet of a class in one call, read with the caller's own rights: the header (Tipo 0; nothing
+-- at all when the class is not there for the student given), the students of the branch with the statuses given
+-- by name (1), then newest first each lesson day with its lesson count (2) followed by its absences with their
+-- hours (3). Its statements are fixed, so a session plans them once and reuses the plans.
+CREATE FUNCTION dbo.FnFichaChamada(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                   pSglUni varchar, pSituacoes varchar[], pCodAlu integer)
+RETURNS TABLE (Tipo integer, Sgl_Tur text, Cod_Pro integer, Nom_Hor varchar, Flg_DiaAul varchar, Num_Sal integer,
+               Str_Hor text, Cod_Alu integer, Nom_Alu varchar, Flg_Mat varchar, Not_MPO double precision,
+               Not_MPE double precision, Num_Fal smallint, Cod_Coe bpchar, Dat_Aul date, Num_Aul integer)
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+#variable_conflict use_column
+BEGIN
+    RETURN QUERY
+    SELECT 0, H.Sgl_Tur, H.Cod_Pro, H.Nom_Hor, H.Flg_DiaAul, H.Num_Sal, H.Str_Hor, NULL::integer, NULL::varchar,
+           NULL::varchar, NULL::double precision, NULL::double precision, NULL::smallint, NULL::bpchar,
+           NULL::date, NULL::integer
+      FROM FnCabecalhoFch(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu) H;
+    IF NOT FOUND THEN
+        RETURN;
+    END IF;
+    RETURN QUERY
+    SELECT 1, NULL::text, NULL::integer, NULL::varchar, NULL::varchar, NULL::integer, NULL::text, A.Cod_Alu,
+           A.Nom_Alu, M.Flg_Mat, M.Not_MPO, M.Not_MPE, M.Num_Fal, M.Cod_Coe::bpchar, NULL::date, NULL::integer
+      FROM TbMatricula M
+      JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+     WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCur AND M.Num_Niv = pNumNiv AND M.Num_Tur = pNumTur
+       AND M.Sgl_Uni = pSglUni AND M.Via_HE = 'N' AND M.Flg_Mat = ANY (pSituacoes)
+     ORDER BY A.Nom_Alu, A.Cod_Alu;
+    RETURN QUERY
+    SELECT R.Tipo, NULL::text, NULL::integer, NULL::varchar, NULL::varchar, NULL::integer, NULL::text, R.Cod_Alu,
+           NULL::varchar, NULL::varchar, NULL::double precision, NULL::double precision, NULL::smallint,
+           NULL::bpchar, R.Dia, R.Num
+      FROM (SELECT 2 AS Tipo, CAST(D.Dat_Aul AS date) AS Dia, NULL::integer AS Cod_Alu, count(*)::integer AS Num
+              FROM TbAulasDadas D
+             WHERE D.Num_Per = pNumPer AND D.Cod_Cur = pCodCur AND D.Num_Niv = pNumNiv AND D.Num_Tur = pNumTur
+             GROUP BY 2
+             UNION ALL
+            SELECT 3, CAST(F.Dat_Aul AS date), F.Cod_Alu, CAST(extract(hour FROM F.Dat_Aul) AS integer)
+              FROM TbFaltaAlu F
+             WHERE F.Num_Per = pNumPer AND F.Cod_Cur = pCodCur AND F.Num_Niv = pNumNiv AND F.Num_Tur = pNumTur) R
+     ORDER BY R.Dia DESC, R.Tipo;
+END
+$$;

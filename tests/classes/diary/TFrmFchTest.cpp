@@ -102,18 +102,20 @@ TEST_F(TFrmFchTest, ANewDayIsWrittenOnlyWhenPosted)
 }
 
 // Each day's cell holds its own lessons, newest day first, whatever the lesson counts of the days before it; the
-// locked student's absences stay off the computerised sheet.
+// locked student's absences stay off the computerised sheet, and an absence on a date without lessons is on no
+// day.
 TEST_F(TFrmFchTest, EachDaysMarksInItsOwnColumn)
 {
     ASSERT_EQ(lanca(*adminConnection, "2026-03-04", 3, "{3,3}", "{1,3}"), "3");
     ASSERT_EQ(lanca(*adminConnection, "2026-03-09", 2, "{2}", "{2}"), "2");
     sql("INSERT INTO TbFaltaAlu (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Aul) "
-        "VALUES ('2026/1', 1, 1, 1, 4, '2026-03-04 14:00')");  // written before DORA was locked
+        "VALUES ('2026/1', 1, 1, 1, 4, '2026-03-04 14:00'), "  // written before DORA was locked
+        "('2026/1', 1, 1, 1, 2, '2026-03-05 00:00')");
     auto w = abre();
     ASSERT_EQ(w->sgFch->rowCount(), 3);
     EXPECT_EQ(titulo(*w, 6) + " | " + titulo(*w, 8), "Seg 09 Mar | Seg 02 Mar");
     EXPECT_EQ(linha(*w, 0), "1|ANA|||1|**|***|F");
-    EXPECT_EQ(linha(*w, 1), "2|BETO|||1|*F|***|*");
+    EXPECT_EQ(linha(*w, 1), "2|BETO|||2|*F|***|*");
     EXPECT_EQ(linha(*w, 2), "3|CAIO|||2|**|F*F|*");
 }
 
