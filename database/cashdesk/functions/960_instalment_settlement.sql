@@ -158,3 +158,4 @@ SET search_path = dbo, public, pg_temp
 AS $$
     SELECT C.Num_Cnt, C.Dsc_His FROM FnContasOperacoes(pSglUni, ARRAY[pTipOpe], ARRAY[pDebito]) C WHERE C.Falha = 0
 $$;
+REVOKE EXECUTE ON FUNCTION dbo.FnContaOpeCaixa(varchar, varchar, boolean) FROM PUBLIC, "Usuarios";
