@@ -139,6 +139,10 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
         EXPECT_TRUE(falha(App::instance().DtbRADEZE(), QStringLiteral("UPDATE TbFF SET %1").arg(coluna)).contains("permission denied"))
             << coluna;
     EXPECT_EQ(falha(App::instance().DtbRADEZE(), "UPDATE TbFF SET Dat_Ven = current_date + 30 WHERE Num_Par = 4"), "");
+    // Nor call the settlement the receipt shares with the bank return: it books the amounts it is handed.
+    for (const char* chamada : {"SELECT FnTravaParcelas(NULL)", "SELECT FnGravaLiquidacao(NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+                                "SELECT * FROM FnContasOperacoes('CTR', '{RM}', NULL)"})
+        EXPECT_TRUE(falha(App::instance().DtbRADEZE(), chamada).contains("permission denied")) << chamada;
 }
 
 TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)

@@ -23,9 +23,9 @@ BEGIN
      WHERE (b.Sgl_Uni, b.Num_BCX) IN (SELECT N.Sgl_Uni, N.Num_BCX FROM Novos N)
      ORDER BY b.Sgl_Uni, b.Num_BCX
        FOR UPDATE OF b;
-    -- Each book summed once, then each new row's balance is the book's total less what this statement added
-    -- after it.
-    WITH Livros AS (
+    -- Each book summed once (materialised: inlined, its sums would run again for every new row), then each new
+    -- row's balance is the book's total less what this statement added after it.
+    WITH Livros AS MATERIALIZED (
         SELECT L.Sgl_Uni, L.Num_BCX,
                coalesce((SELECT b.Vlr_SldIni FROM dbo.TbBCX b WHERE b.Sgl_Uni = L.Sgl_Uni AND b.Num_BCX = L.Num_BCX), 0)
                + (SELECT coalesce(sum(coalesce(m.Vlr_Cre, 0) - coalesce(m.Vlr_Deb, 0)), 0) FROM dbo.TbMovBcx m

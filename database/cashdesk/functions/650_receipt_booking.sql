@@ -294,12 +294,10 @@ BEGIN
         SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
           FROM FnLinhasCheque(pCheques) C),
     Travadas AS (
-        SELECT 1 FROM TbFF F
-          JOIN Lidas T ON T.k = 1 AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-                      AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano
-                      AND F.Num_Par = T.Parcela
-         ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-           FOR UPDATE OF F),
+        SELECT FnTravaParcelas(array_agg(ROW(T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
+                                             NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela))
+                   AS Qtd
+          FROM Lidas T WHERE T.k = 1),
     Parametros AS (
         SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
           FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
@@ -316,31 +314,23 @@ BEGIN
           FROM Parametros P
          CROSS JOIN Lidas L
           LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
-    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT count(*) FROM Travadas) AS Travadas
+    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT Qtd FROM Travadas) AS Travadas
       INTO vLin
       FROM Parametros P
      CROSS JOIN Resumo S
      CROSS JOIN LATERAL (
-           SELECT coalesce(jsonb_object_agg(T.Tip_Ope, jsonb_build_object(
-                      'num_cnt', CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN O.Num_CntCre
-                                      ELSE btrim(U.Cod_Cnt) || '.' || O.Num_CntCre END,
-                      'dsc_his', O.Dsc_His, 'cod_cfo', O.Cod_CFO)) FILTER (WHERE O.Tip_Ope IS NOT NULL), '{}') AS Contas,
-                  (array_agg(CASE WHEN O.Tip_Ope IS NULL
-                                  THEN format('A operação de caixa "%s" não está cadastrada; recebimento não efetuado.',
-                                              T.Tip_Ope)
-                                  WHEN NULLIF(btrim(O.Num_CntCre), '') IS NULL
-                                  THEN format('A operação de caixa "%s" não tem conta de crédito; recebimento não '
-                                              'efetuado.', T.Tip_Ope)
-                                  ELSE format('A conta da operação de caixa "%s" não pôde ser formada: a filial não tem '
-                                              'código contábil.', T.Tip_Ope) END ORDER BY T.n)
-                       FILTER (WHERE O.Tip_Ope IS NULL OR NULLIF(btrim(O.Num_CntCre), '') IS NULL
-                                  OR (coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL)))[1]
-                      AS Falha
-             FROM unnest(S.Operacoes) WITH ORDINALITY AS T(Tip_Ope, n)
-             LEFT JOIN (SELECT DISTINCT ON (O.Tip_Ope) O.Tip_Ope, O.Num_CntCre, O.Flg_Mtz, O.Dsc_His, O.Cod_CFO
-                          FROM TbOpeCaixa O WHERE O.Tip_Ope = ANY (S.Operacoes)
-                         ORDER BY O.Tip_Ope, O.Cod_Ope) O ON O.Tip_Ope = T.Tip_Ope
-             LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni) O;
+           SELECT coalesce(jsonb_object_agg(C.Tip_Ope, jsonb_build_object(
+                      'num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His, 'cod_cfo', C.Cod_CFO)) FILTER (WHERE C.Falha = 0),
+                           '{}') AS Contas,
+                  (array_agg(format(CASE C.Falha
+                                        WHEN 1 THEN 'A operação de caixa "%s" não está cadastrada; recebimento não '
+                                                    'efetuado.'
+                                        WHEN 2 THEN 'A operação de caixa "%s" não tem conta de crédito; recebimento '
+                                                    'não efetuado.'
+                                        ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
+                                             'tem código contábil.' END, C.Tip_Ope) ORDER BY C.Ord)
+                       FILTER (WHERE C.Falha <> 0))[1] AS Falha
+             FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
     IF NOT vLin.Propria THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito na própria filial.' USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -373,8 +363,9 @@ BEGIN
     -- against the payment entry's rules. The first failure is reported (instalments in key order, then fees,
     -- cheques and the students' net amounts), with the first rule it breaks, and the whole receipt is then
     -- refused; nothing is written (nor a document code drawn) unless every line passes. Written together, at the
-    -- server's amounts: the cheques received, the carried balances consumed, what each student paid in the period,
-    -- the fees paid, the instalments, and the documents with their items and movements.
+    -- server's amounts: the cheques received, the fees paid and the documents with their items; then, as the bank
+    -- return writes them, the instalments (with the balances they consume and what each student paid in the
+    -- period) and the movements.
     WITH Valores AS MATERIALIZED (
         SELECT V.*
           FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
@@ -471,34 +462,15 @@ BEGIN
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
           FROM Cheques J, Ok WHERE Ok.Ok ORDER BY J.Ord),
-    Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING Linhas T, Ok
-         WHERE Ok.Ok AND T.VlrDebCre <> 0 AND S.Num_Per = T.Num_Per AND S.Cod_Alu = T.Cod_Alu
-           AND S.Cod_Cur = T.Cod_Cur AND S.Num_Niv = T.Num_Niv),
-    Acumulado AS (
-        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT pNumPer, T.Cod_Alu, vCodUsu, sum(T.VlrPagar) FROM Linhas T, Ok WHERE Ok.Ok
-         GROUP BY T.Cod_Alu ORDER BY T.Cod_Alu
-        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
     Pagas AS (
         INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
         SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T, Ok
          WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
-    Baixas AS (
-        UPDATE TbFF F
-           SET Cod_Bxa = 1, Vlr_Par = T.VlrPar, Vlr_Mul = T.VlrMul, VlrTarCob = T.VlrTarCob,
-               Vlr_DebCre = T.VlrDebCre, Flg_DebCre = T.FlgDebCre, Vlr_Pgt = T.VlrPagar,
-               Dat_Pgt = vAgora::date, Dat_HorPgt = vAgora, Num_BCX = pNumBCX, Cod_Usu = vCodUsu,
-               Num_Alt = coalesce(F.Num_Alt, 0) + 1
-          FROM Linhas T, Ok
-         WHERE Ok.Ok AND F.Num_Per = T.Num_Per AND F.Cod_Alu = T.Cod_Alu AND F.Cod_Cur = T.Cod_Cur
-           AND F.Num_Niv = T.Num_Niv AND F.Num_Tur = T.Num_Tur AND F.Pla_Pgto = T.Plano AND F.Num_Par = T.Parcela),
     -- The documents, one per person and fiscal operation, in the order the persons first appear in the basket,
-    -- their codes drawn in that order; their items, numbered from 1 in the basket's order; and the movements,
-    -- document by document: per operation the instalments net of discount (with the settled difference on the
-    -- level it was recorded on, so the bulletin holds the money received), their fines and bank fees; then the
-    -- fees. Zero amounts are not written; numbers follow the bulletin's counter, which the lock taken above keeps
-    -- to this receipt, and the counter moves past them.
+    -- their codes drawn in that order; their items, numbered from 1 in the basket's order; and the movements
+    -- (written after the statement), document by document: per operation the instalments net of discount (with
+    -- the settled difference on the level it was recorded on, so the bulletin holds the money received), their
+    -- fines and bank fees; then the fees.
     I AS MATERIALIZED (
         SELECT 0 AS Tipo, L.Ord, (CASE WHEN L.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END)::varchar AS Tip_Ope,
                'M:' || L.Cod_Alu AS Pessoa, CASE WHEN L.Num_Per = vPerLV THEN vOpes->'RF'->>'cod_cfo'
@@ -559,21 +531,15 @@ BEGIN
           SELECT I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, 1000000, 'RT', sum(I.Total)
             FROM ID I
            WHERE I.Tipo = 1
-           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc),
-    Movimentos AS (
-        INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
-                              Cod_NF, Num_NF, Flg_Rec, Nom_Emp, Dat_Dep)
-        SELECT pSglUni, pNumBCX, vAut + row_number() OVER (ORDER BY M.DocOrd, M.Posicao), M.Valor, 0,
-               vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc, M.Nome, M.TipDoc, M.Cod_NF, NULL,
-               'S', NULL, NULL
-          FROM M
-         WHERE M.Valor <> 0
-         ORDER BY M.DocOrd, M.Posicao
-        RETURNING 1),
-    Contador AS (
-        UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
-         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    SELECT R.Grupo, R.Falha, R.Dados, (SELECT bool_or(L.FlgMat = 'PM') FROM Linhas L) AS ComPM,
+           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc)
+    SELECT R.Grupo, R.Falha, R.Dados,
+           (SELECT array_agg(ROW(L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, 1, L.VlrPar,
+                                 L.VlrMul, L.VlrTarCob, L.VlrDebCre, L.FlgDebCre, L.VlrPagar, vAgora::date,
+                                 NULL)::TpBaixaParcela ORDER BY L.Pos)
+              FROM Linhas L) AS Baixas,
+           (SELECT array_agg(ROW(M.Valor, 0, vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc,
+                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa ORDER BY M.DocOrd, M.Posicao)
+              FROM M) AS Movimentos,
            (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.DocOrd), '{}') FROM D) AS Docs
       INTO vLin
       FROM (SELECT 1) U
@@ -583,16 +549,7 @@ BEGIN
             USING ERRCODE = CASE WHEN vLin.Grupo = 1 AND vLin.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END;
     END IF;
     vDocs := vLin.Docs;
-
-    -- Only a pre-enrolment changes status on payment.
-    IF vLin.ComPM THEN
-        FOR vLin IN SELECT DISTINCT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Cod_Alu FROM FnLinhasMens(vMens) T
-                      JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
-                                        AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = T.Cod_Alu AND M.Flg_Mat = 'PM'
-                  ORDER BY 1, 2, 3, 4, 5 LOOP
-            PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
-        END LOOP;
-    END IF;
+    PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vCodUsu, vAgora, pNumPer, vLin.Baixas, vLin.Movimentos);
 
     -- The settled difference as the student's credit or debit, once the instalments are written off.
     IF vAjuste <> 0 THEN

@@ -106,23 +106,6 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) TO "Usuarios";
 
--- The account a cash operation books on the given side: the operation's own when it is the head office's
--- (Flg_Mtz "S"), else the branch's accounting code, a point and the account. Null when the operation or its
--- account is missing.
-CREATE OR REPLACE FUNCTION dbo.FnContaOpeCaixa(pTipOpe varchar, pSglUni varchar, pDebito boolean)
-RETURNS TABLE (Num_Cnt varchar, Dsc_His varchar)
-LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
-AS $$
-SELECT CASE WHEN coalesce(O.Flg_Mtz, 'S') = 'S' THEN C.Conta
-            WHEN NULLIF(btrim(U.Cod_Cnt), '') IS NOT NULL THEN btrim(U.Cod_Cnt) || '.' || C.Conta END,
-       O.Dsc_His
-  FROM (SELECT O.* FROM TbOpeCaixa O WHERE O.Tip_Ope = pTipOpe ORDER BY O.Cod_Ope LIMIT 1) O
- CROSS JOIN LATERAL (SELECT NULLIF(btrim(CASE WHEN pDebito THEN O.Num_CntDeb ELSE O.Num_CntCre END), '') AS Conta) C
-  LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
- WHERE C.Conta IS NOT NULL
-$$;
-
 -- Books the liquidations of return pCodLotRet (objects: the title key with Plano/Parcela, NNumDoc, DatPagto,
 -- Dat_Venc, Vlr_Titulo, Vlr_Pago, Vlr_Multa, IdentOcorr, BcoCobrador) into the caller's open bulletin pNumBCX
 -- and gives each line back, in file order, with its flags. pRB is kept for the callers and not used.
@@ -150,7 +133,6 @@ DECLARE
     vCodUsu integer := FnUsuarioCaixa();
     vFilial varchar := FnFilialPropria();
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    vAut integer;
     vPerAtu varchar;
     vPerLV varchar;
     vContas jsonb;
@@ -163,7 +145,7 @@ BEGIN
             USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
-    vAut := coalesce(FnTravaBcxDoUsuario(vFilial, pNumBCX, vCodUsu), 0);
+    PERFORM FnTravaBcxDoUsuario(vFilial, pNumBCX, vCodUsu);
     IF NOT EXISTS (SELECT 1 FROM TbRetBco R
                     WHERE R.CodSeqRet = pCodLotRet AND btrim(R.Sgl_Uni) = vFilial AND R.Num_BCX = pNumBCX) THEN
         RAISE EXCEPTION 'O retorno % não foi registrado neste BCX da filial.', pCodLotRet;
@@ -172,15 +154,15 @@ BEGIN
       FROM TbParametros P LIMIT 1;
 
     -- The accounts the booking needs: DC on its debit side, the others on their credit side.
-    SELECT jsonb_object_agg(T.Tip, jsonb_build_object('num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His)),
-           min(T.Mensagem) FILTER (WHERE C.Num_Cnt IS NULL)
+    SELECT jsonb_object_agg(C.Tip_Ope, jsonb_build_object('num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His)),
+           (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
       INTO vContas, vFalta
-      FROM (VALUES ('DC', true, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
-                   ('RU', false, 'Não existe a Conta Contábil da Multa.'),
-                   ('TB', false, 'Não existe a Conta Contábil da Tarifa Bancária.'),
-                   ('RM', false, 'A operação de caixa "RM" não tem conta de crédito.'),
-                   ('RF', false, 'A operação de caixa "RF" não tem conta de crédito.')) AS T(Tip, Debito, Mensagem)
-      LEFT JOIN LATERAL FnContaOpeCaixa(T.Tip, vFilial, T.Debito) C ON true;
+      FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
+      JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
+                   (2, 'Não existe a Conta Contábil da Multa.'),
+                   (3, 'Não existe a Conta Contábil da Tarifa Bancária.'),
+                   (4, 'A operação de caixa "RM" não tem conta de crédito.'),
+                   (5, 'A operação de caixa "RF" não tem conta de crédito.')) AS T(Ord, Mensagem) ON T.Ord = C.Ord;
 
     -- The lines read once; their instalments locked in key order, so a cash-desk receipt of the same
     -- instalment waits or is waited for, and the statement after sees what it committed.
@@ -209,19 +191,19 @@ BEGIN
     IF vInvalida IS NOT NULL THEN
         RAISE EXCEPTION '%', vInvalida;
     END IF;
-    PERFORM 1 FROM TbFF F
-     WHERE F.NNumDoc IN (SELECT L.NNumDoc FROM TtLiqBco L)
-     ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-       FOR UPDATE OF F;
+    PERFORM FnTravaParcelas(ARRAY(
+        SELECT ROW(F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, NULL, NULL, NULL, NULL,
+                   NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela
+          FROM TbFF F WHERE F.NNumDoc IN (SELECT L.NNumDoc FROM TtLiqBco L)));
 
     CREATE TEMP TABLE IF NOT EXISTS TtLiqBcoCasada (Ord bigint, Achada boolean, Num_Per varchar, Cod_Alu integer,
-        Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer, Num_Par integer, VlrTarCob numeric,
-        VlrDebCre numeric, Flg_DebCre char(1), Devido numeric, Multa numeric, Titulo numeric, FlgMat varchar)
+        Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer, Num_Par integer, Vlr_Par numeric,
+        VlrTarCob numeric, VlrDebCre numeric, Flg_DebCre char(1), Devido numeric, Multa numeric, Titulo numeric)
         ON COMMIT DROP;
     TRUNCATE TtLiqBcoCasada;
     INSERT INTO TtLiqBcoCasada
     SELECT L.Ord, F.Num_Per IS NOT NULL, F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto,
-           F.Num_Par, F.VlrTarCob, F.Vlr_DebCre, F.Flg_DebCre, V.Titulo + V.Multa, V.Multa, V.Titulo, M.Flg_Mat
+           F.Num_Par, F.Vlr_Par, F.VlrTarCob, F.Vlr_DebCre, F.Flg_DebCre, V.Titulo + V.Multa, V.Multa, V.Titulo
       FROM TtLiqBco L
       LEFT JOIN LATERAL (
            SELECT F.* FROM TbFF F
@@ -239,37 +221,18 @@ BEGIN
                           + coalesce(F.VlrTarCob, 0)
                           + CASE F.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(F.Vlr_DebCre, 0)
                           AS Titulo) B
-            WHERE F.Num_Per IS NOT NULL) V ON true
-      LEFT JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
-                             AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu;
+            WHERE F.Num_Per IS NOT NULL) V ON true;
 
     ANALYZE TtLiqBcoCasada;
     IF vFalta IS NOT NULL AND EXISTS (SELECT 1 FROM TtLiqBcoCasada C WHERE C.Achada) THEN
         RAISE EXCEPTION '%', vFalta;
     END IF;
 
-    -- What the bank's credits consume and write: the instalments, the carried balances, what each student
-    -- paid in the period, the errors, the movements and the bulletin's counter.
+    -- The errors recorded and, from the same reading, the write-offs (the amounts billed kept, the payment, its
+    -- date and the interest paid) and the movements, written as the cash desk writes its own.
     WITH Casadas AS (
         SELECT C.*, L.DatPagto, L.Vlr_Pago, L.Vlr_Multa AS Juros, L.NNumDoc AS Doc
           FROM TtLiqBcoCasada C JOIN TtLiqBco L ON L.Ord = C.Ord WHERE C.Achada),
-    Baixas AS (
-        UPDATE TbFF F
-           SET Cod_Bxa = 3, Dat_Pgt = C.DatPagto, Dat_HorPgt = vAgora, Vlr_Pgt = C.Vlr_Pago, Vlr_Mul = C.Juros,
-               CodSeqRet = pCodLotRet, Num_BCX = pNumBCX, Cod_Usu = vCodUsu, Num_Alt = coalesce(F.Num_Alt, 0) + 1
-          FROM Casadas C
-         WHERE F.Num_Per = C.Num_Per AND F.Cod_Alu = C.Cod_Alu AND F.Cod_Cur = C.Cod_Cur AND F.Num_Niv = C.Num_Niv
-           AND F.Num_Tur = C.Num_Tur AND F.Pla_Pgto = C.Pla_Pgto AND F.Num_Par = C.Num_Par
-        RETURNING 1),
-    Saldos AS (
-        DELETE FROM TbSaldoDebCre S USING Casadas C
-         WHERE coalesce(C.VlrDebCre, 0) <> 0 AND S.Num_Per = C.Num_Per AND S.Cod_Alu = C.Cod_Alu
-           AND S.Cod_Cur = C.Cod_Cur AND S.Num_Niv = C.Num_Niv),
-    Acumulado AS (
-        INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-        SELECT vPerAtu, C.Cod_Alu, vCodUsu, sum(C.Vlr_Pago) FROM Casadas C
-         WHERE vPerAtu IS NOT NULL GROUP BY C.Cod_Alu ORDER BY C.Cod_Alu
-        ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
     Erros AS (
         INSERT INTO TbRetBcoErro (CodSeqRet, CodErroRet, NNumDoc, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur,
                                   Pla_Pgto, Num_Par, Dat_Venc, DatPagto, Vlr_Pago, Vlr_Titulo, Vlr_Multa, Dat_Cri,
@@ -281,8 +244,7 @@ BEGIN
         SELECT pCodLotRet, 2, C.Doc, C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par,
                L.Dat_Venc, C.DatPagto, C.Vlr_Pago, C.Titulo, C.Multa, vAgora, C.Devido - C.Vlr_Pago, L.BcoCobrador
           FROM Casadas C JOIN TtLiqBco L ON L.Ord = C.Ord
-         WHERE C.Devido <> C.Vlr_Pago
-        RETURNING 1),
+         WHERE C.Devido <> C.Vlr_Pago),
     Partes AS (
         SELECT C.Ord, C.Cod_Alu, C.Num_Per, P.Cobre, C.Vlr_Pago,
                CASE WHEN P.Cobre THEN C.Juros ELSE 0 END AS Ru,
@@ -296,27 +258,21 @@ BEGIN
                                     (3, CASE WHEN P.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END, P.Vlr_Pago - P.Ru - P.Tb))
                             AS V(K, Tip, Valor)
         UNION ALL
-        SELECT 1e18, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P),
-    Movimentos AS (
-        INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu)
-        SELECT vFilial, pNumBCX, vAut + row_number() OVER (ORDER BY M.Ord, M.K),
-               CASE WHEN M.Credito THEN M.Valor ELSE 0 END, CASE WHEN M.Credito THEN 0 ELSE M.Valor END,
-               vContas->M.Tip->>'num_cnt', vContas->M.Tip->>'dsc_his', M.Cod_Alu, left(A.Nom_Alu, 50),
-               CASE WHEN M.Cod_Alu IS NOT NULL THEN 'M' END
-          FROM M LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
-         WHERE coalesce(M.Valor, 0) <> 0
-         ORDER BY M.Ord, M.K
-        RETURNING 1),
-    Contador AS (
-        UPDATE TbBCX SET Num_AutUlt = vAut + (SELECT count(*) FROM Movimentos)
-         WHERE Sgl_Uni = vFilial AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    SELECT (SELECT count(*) FROM Baixas) AS Baixas, (SELECT count(*) FROM Erros) AS Erros INTO vLin;
-
-    -- Only a pre-enrolment changes status on payment.
-    FOR vLin IN SELECT DISTINCT C.Num_Per, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Cod_Alu FROM TtLiqBcoCasada C
-                 WHERE C.Achada AND C.FlgMat = 'PM' ORDER BY 1, 2, 3, 4, 5 LOOP
-        PERFORM SpStatusAposPagamento(vLin.Num_Per, vLin.Cod_Cur, vLin.Num_Niv, vLin.Num_Tur, vLin.Cod_Alu);
-    END LOOP;
+        SELECT 1e18, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P)
+    SELECT ARRAY(SELECT ROW(C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par, 3, C.Vlr_Par,
+                            C.Juros, C.VlrTarCob, C.VlrDebCre, C.Flg_DebCre, C.Vlr_Pago, C.DatPagto,
+                            pCodLotRet)::TpBaixaParcela
+                   FROM Casadas C ORDER BY C.Ord) AS Baixas,
+           ARRAY(SELECT ROW(CASE WHEN M.Credito THEN M.Valor ELSE 0 END, CASE WHEN M.Credito THEN 0 ELSE M.Valor END,
+                            vContas->M.Tip->>'num_cnt', vContas->M.Tip->>'dsc_his', M.Cod_Alu, A.Nom_Alu,
+                            CASE WHEN M.Cod_Alu IS NOT NULL THEN 'M' END, NULL, NULL)::TpMovimentoCaixa
+                   FROM M LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+                  WHERE M.Valor <> 0
+                  ORDER BY M.Ord, M.K) AS Movimentos
+      INTO vLin;
+    IF cardinality(vLin.Baixas) > 0 THEN
+        PERFORM FnGravaLiquidacao(vFilial, pNumBCX, vCodUsu, vAgora, vPerAtu, vLin.Baixas, vLin.Movimentos);
+    END IF;
 
     RETURN QUERY
     SELECT L.Ord, L.NNumDoc, L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.DatPagto,
