@@ -3,6 +3,8 @@
 #include "collection/TDMTolbrin.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
+#include <cstring>
 
 namespace tolbrin {
 
@@ -188,15 +190,20 @@ QList<QByteArray> LeLinhasRetorno(QIODevice& arquivo, QByteArray* sha256)
     qint64 n;
     while ((n = arquivo.read(bloco, sizeof bloco)) > 0) {
         hash.addData(QByteArrayView(bloco, n));
-        for (qint64 i = 0; i < n; ++i) {
-            if (bloco[i] == '\n') {
-                if (atual.endsWith('\r'))
-                    atual.chop(1);
-                linhas << atual;
-                atual.clear();
-            } else if (atual.size() < kMaxBytesLinha) {
-                atual.append(bloco[i]);
-            }
+        // Each stretch up to a line end is kept whole as far as the line's limit allows.
+        const char* const fim = bloco + n;
+        for (const char* p = bloco; p < fim;) {
+            const auto* quebra = static_cast<const char*>(std::memchr(p, '\n', fim - p));
+            const char* ate = quebra ? quebra : fim;
+            if (const qsizetype cabe = std::min<qsizetype>(ate - p, kMaxBytesLinha - atual.size()); cabe > 0)
+                atual.append(p, cabe);
+            if (!quebra)
+                break;
+            if (atual.endsWith('\r'))
+                atual.chop(1);
+            linhas << atual;
+            atual.clear();
+            p = quebra + 1;
         }
     }
     if (!atual.isEmpty() && atual != QByteArray(1, kCtrlZ))

@@ -61,6 +61,8 @@ QString recusa(const QByteArray& bytes)
 TEST(ArquivoRetornoTest, LinesEndAtLfWithoutCrAndCtrlZAndKeepAtMost402Bytes)
 {
     const QByteArray enorme(5'000'000, '1');
+    // Lines of 401 bytes and CR LF: line ends, and a CR apart from its LF, fall across the reading's blocks.
+    const QByteArray muitas = (QByteArray(401, 'x') + "\r\n").repeated(1000);
     struct Caso {
         QByteArray bytes;
         QList<QByteArray> esperado;
@@ -74,6 +76,7 @@ TEST(ArquivoRetornoTest, LinesEndAtLfWithoutCrAndCtrlZAndKeepAtMost402Bytes)
         {"", {}},
         {"a\r\rb\n", {"a\r\rb"}},
         {enorme, {QByteArray(402, '1')}},
+        {muitas, QList<QByteArray>(1000, QByteArray(401, 'x'))},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(linhas(c.bytes), c.esperado) << c.bytes.left(20).toStdString();
