@@ -2,7 +2,9 @@
 -- program computes them (the formula never reaches the server) and writes back the rows that change. Both
 -- statements are static PL/pgSQL on a generic plan, so that a session plans them once however many classes it
 -- opens (planned per call, the join cost more than the rows it reads). Both run with the caller's rights: the
--- results guard of the enrolments judges the write as it judges any other.
+-- results guard of the enrolments judges the write as it judges any other. Each first takes the user's code and
+-- then his right, as ExigeUmDosDireitos does for a list: called here, that function cost the opening half a
+-- millisecond more.
 
 -- The class's course acronym, pass mark and formula beside each of its own-branch, real, not pre-enrolled
 -- enrolments with its row version (a class without them: one row, its enrolment columns null). No row when the
@@ -21,9 +23,13 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
+    vUsuario integer;
     vFilial varchar;
 BEGIN
-    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeCDM'], 'Usuário sem permissão para esta operação.');
+    vUsuario := ExigeUsuarioAtivo();
+    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     vFilial := FnFilialPropria();
     RETURN QUERY
     SELECT C.Sgl_Cur::text, N.Not_Apr, D.Dsc_CDM::text, M.Cod_Alu, M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO,
@@ -54,10 +60,14 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
+    vUsuario integer;
     vFilial varchar;
     vLinhas integer;
 BEGIN
-    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeCDM'], 'Usuário sem permissão para esta operação.');
+    vUsuario := ExigeUsuarioAtivo();
+    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     vFilial := FnFilialPropria();
     UPDATE TbMatricula M
        SET Not_MedTra = V.Tra, Not_MedPrv = V.Prv, Not_MF = V.MF, Flg_Apr = V.Apr, Flg_Fec = V.Fec
