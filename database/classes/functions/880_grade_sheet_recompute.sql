@@ -2,9 +2,26 @@
 -- program computes them (the formula never reaches the server) and writes back the rows that change. Both
 -- statements are static PL/pgSQL on a generic plan, so that a session plans them once however many classes it
 -- opens (planned per call, the join cost more than the rows it reads). Both run with the caller's rights: the
--- results guard of the enrolments judges the write as it judges any other. Each first takes the user's code and
--- then his right, as ExigeUmDosDireitos does for a list: called here, that function cost the opening half a
--- millisecond more.
+-- results guard of the enrolments judges the write as it judges any other.
+
+-- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
+-- branch. The user's code is taken first and then his right, as ExigeUmDosDireitos does for a list: called by the
+-- functions below, that one cost the opening half a millisecond more.
+CREATE OR REPLACE FUNCTION dbo.FnFilialCDM()
+RETURNS varchar
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vUsuario integer;
+BEGIN
+    vUsuario := ExigeUsuarioAtivo();
+    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
+        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN FnFilialPropria();
+END
+$$;
 
 -- The class's course acronym, pass mark and formula beside each of its own-branch, real, not pre-enrolled
 -- enrolments with its row version (a class without them: one row, its enrolment columns null). No row when the
@@ -23,14 +40,9 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
-    vUsuario integer;
     vFilial varchar;
 BEGIN
-    vUsuario := ExigeUsuarioAtivo();
-    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
-        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    vFilial := FnFilialPropria();
+    vFilial := FnFilialCDM();
     RETURN QUERY
     SELECT C.Sgl_Cur::text, N.Not_Apr, D.Dsc_CDM::text, M.Cod_Alu, M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO,
            M.Not_FE, M.Not_NovFE, M.Not_FO, M.Not_NovFO, M.Num_Fal, M.Not_ILP, M.Not_ASS, M.Not_ClassPart,
@@ -60,15 +72,10 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
-    vUsuario integer;
     vFilial varchar;
     vLinhas integer;
 BEGIN
-    vUsuario := ExigeUsuarioAtivo();
-    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
-        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    vFilial := FnFilialPropria();
+    vFilial := FnFilialCDM();
     UPDATE TbMatricula M
        SET Not_MedTra = V.Tra, Not_MedPrv = V.Prv, Not_MF = V.MF, Flg_Apr = V.Apr, Flg_Fec = V.Fec
       FROM unnest(pAlunos, pMedTra, pMedPrv, pMF, pApr, pFec, pVersoes) AS V(Cod_Alu, Tra, Prv, MF, Apr, Fec, Versao)
