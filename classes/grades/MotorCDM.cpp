@@ -404,29 +404,18 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
 {
     // The class's formula and rows are read together; the write then takes only the rows still as they were
     // read (their row version), so that a mark written meanwhile by another workstation is never overwritten with
-    // an average of the old marks: such a row is read and computed again.
-    static const QString versao = QStringLiteral("M.xmin::text");
+    // an average of the old marks: such a row is read and computed again. Both are server functions whose
+    // statements keep their plans for the session.
     static const QString leitura =
-        "SELECT C.Sgl_Cur, N.Not_Apr, D.Dsc_CDM, " + QString(kColunasLidas).replace(", ", ", M.").prepend("M.") + ", " +
-        versao + " AS Versao FROM TbTurmas T JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
-        "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM "
-        "LEFT JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv "
-        "AND M.Num_Tur = T.Num_Tur AND M.Sgl_Uni = :Sgl_Uni AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM' "
-        "WHERE T.Num_Per = :Num_Per AND T.Cod_Cur = :Cod_Cur AND T.Num_Niv = :Num_Niv AND T.Num_Tur = :Num_Tur";
-    static const QString gravacao = "WITH U AS (UPDATE TbMatricula M SET Not_MedTra = v.Tra, Not_MedPrv = v.Prv, "
-                                    "Not_MF = v.MF, Flg_Apr = v.Apr, Flg_Fec = v.Fec "
-                                    "FROM unnest($1::integer[], $2::double precision[], $3::double precision[], "
-                                    "$4::double precision[], $5::text[], $6::text[], $7::text[]) "
-                                    "AS v(Cod_Alu, Tra, Prv, MF, Apr, Fec, Versao) "
-                                    "WHERE M.Num_Per = $8 AND M.Cod_Cur = $9 AND M.Num_Niv = $10 AND M.Num_Tur = $11 "
-                                    "AND M.Cod_Alu = v.Cod_Alu AND " + versao + " = v.Versao RETURNING 1) "
-                                    "SELECT count(*) FROM U";
+        QStringLiteral("SELECT * FROM dbo.FnNotasTurmaCDM(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur)");
+    static const QString gravacao =
+        QStringLiteral("SELECT dbo.SpGravaMediasCDM($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
     constexpr int inicio = 3, posVersao = inicio + kColunas;
     const QVariantList turma = {k.numPer, k.codCur, k.numNiv, k.numTur};
     int escritas = 0;
     for (int leituras = 0; leituras < 3; ++leituras) {
         db::Query le(c, leitura);
-        chave(le, k).bind("Sgl_Uni", k.sglUni).exec();
+        chave(le, k).exec();
         if (!le.first())
             return escritas;
         Turma t = k;
@@ -474,8 +463,8 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
         }
         if (mudadas == 0)
             return escritas;
-        const QSqlRecord u = c.execParams(gravacao, QVariantList{alunos.texto(), medTra.texto(), medPrv.texto(), mf.texto(),
-                                                                 apr.texto(), fec.texto(), versoes.texto()} + turma);
+        const QSqlRecord u = c.execParams(gravacao, turma + QVariantList{alunos.texto(), medTra.texto(), medPrv.texto(),
+                                                                         mf.texto(), apr.texto(), fec.texto(), versoes.texto()});
         const int n = u.value(0).toInt();
         escritas += n;
         if (n == mudadas)

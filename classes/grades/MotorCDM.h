@@ -75,10 +75,11 @@ void GravaNota(db::Connection& c, const Turma& t, int codAlu, const QString& col
 // nothing; false when nothing was written.
 bool GravaNotaDigitada(db::Connection& c, const Turma& t, int codAlu, const QString& coluna, double valor);
 
-// Brings the stored averages, verdicts and closings of the class (its key and branch; the level's formula is read
-// again) up to date in one statement: only the rows that change are written. A refused formula or a division by
-// zero throws db::DbError before anything is written. Returns how many rows were. The class as read with its
-// rows (its formula defined, a refused one in erroFormula) goes to *lida, so an opening reads it only once.
+// Brings the stored averages, verdicts and closings of the class (its key; the level's formula is read again, the
+// branch is the server's own) up to date in one statement: only the rows that change are written. A refused
+// formula or a division by zero throws db::DbError before anything is written. Returns how many rows were. The
+// class as read with its rows (its formula defined, a refused one in erroFormula) goes to *lida, so an opening
+// reads it only once.
 int Recalcula(db::Connection& c, const Turma& chave, Turma* lida = nullptr);
 
 }  // namespace cdm

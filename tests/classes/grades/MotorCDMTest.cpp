@@ -1,9 +1,11 @@
 #include "core/data/UtilitBD.h"
 #include "tests/classes/GradesFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -178,6 +180,29 @@ TEST_F(MotorCDMTest, ARefusedFormulaWritesNothing)
     EXPECT_EQ(um("SELECT string_agg(coalesce(Not_MF::text, '-') || coalesce(Flg_Fec, '-'), ' ' ORDER BY Cod_Alu) "
                  "FROM TbMatricula"),
               "-- --");
+}
+
+// The recompute is the grade sheet's own: a user without its right is refused with nothing written, and a row of
+// another branch in the class is written neither by an opening nor when its key and version go to the write itself.
+TEST_F(MotorCDMTest, TheRecomputeIsTheGradeSheetsOwn)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope, Raz_Soc, Cod_Cnt, Cod_Emp) "
+        "VALUES ('OUT', 'UNIDADE OUTRA', 'ESCOLA OUTRA LTDA', '124', '003')");
+    matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8");
+    matricula(2, 1, 1, "Not_MPE = 8, Not_FE = 8, Sgl_Uni = 'OUT'");
+    db::Connection& caixa = usuario("CXCDM", {"MitOpeCxa"});
+    EXPECT_EQ(testsupport::recusa([&] { cdm::Recalcula(caixa, turma(1)); }),
+              "42501 Usuário sem permissão para esta operação.");
+    EXPECT_EQ(resultado(1, 1), "- - - - -");
+    db::Connection& notas = usuario("CDMREC", {"MitOpeCDM"});
+    EXPECT_EQ(cdm::Recalcula(notas, turma(1)), 1);
+    EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
+    const QString versao = um("SELECT xmin FROM TbMatricula WHERE Cod_Alu = 2");
+    const QSqlRecord escritas = notas.execParams("SELECT dbo.SpGravaMediasCDM('2026/1', 1, 1, 1, '{2}', '{NULL}', '{9}', "
+                                                 "'{9}', '{A}', '{APR}', $1)",
+                                                 {"{" + versao + "}"});
+    EXPECT_EQ(escritas.value(0).toInt(), 0);
+    EXPECT_EQ(resultado(2, 1), "- - - - -");
 }
 
 TEST_F(MotorCDMTest, TwoWorkstations)
