@@ -1,6 +1,17 @@
 -- What every statistic refresh shares: the caller's check, the period's check and calendar, the lock per
 -- statistic, branch and period, the stamp, and the enrolments a statistic counts.
 
+-- The enrolments of a period with their enrolment dates (null without one).
+CREATE OR REPLACE FUNCTION dbo.FnDatasMatricula(pNumPer varchar)
+RETURNS TABLE (Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Dat_Mat date)
+LANGUAGE sql STABLE
+AS $$
+    SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, D.Dat_Mat
+      FROM dbo.TbMatricula M
+      LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, false) D ON true
+     WHERE M.Num_Per = pNumPer
+$$;
+
 -- The period's calendar as the statistics read it: its first lesson, day 10 of its second month (month 1 is
 -- the month of the first lesson) and the last days of months 2, 3 and 4. 'Período inválido.' for a period
 -- that is not registered or is the course line's pseudo-period.
@@ -95,8 +106,7 @@ AS $$
               JOIN dbo.TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
               JOIN dbo.TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
               LEFT JOIN dbo.TbPeriodos Per ON Per.Num_Per = M.Num_Per
-              LEFT JOIN dbo.FnDatasMatricula(pNumPer) D
-                ON (D.Cod_Alu, D.Cod_Cur, D.Num_Niv, D.Num_Tur) = (M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur)
+              LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, true) D ON true
               LEFT JOIN LATERAL (SELECT max(X.Dat_Tra) AS Dat_Tra FROM dbo.TbFTM X
                                   WHERE X.Num_Per = M.Num_Per AND X.Cod_Cur = M.Cod_Cur AND X.Num_Niv = M.Num_Niv
                                     AND X.Num_Tur = M.Num_Tur AND X.Cod_Alu = M.Cod_Alu) T ON true

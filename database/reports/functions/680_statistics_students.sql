@@ -140,7 +140,7 @@ BEGIN
               FROM TbMatricula M
               JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
               JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur
-              LEFT JOIN FnDatasMatricula(pNumPerLV) D
+              LEFT JOIN FnDataDescontoMatriculas(pNumPerLV, true) D
                 ON (D.Cod_Alu, D.Cod_Cur, D.Num_Niv, D.Num_Tur) = (M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur)
              WHERE M.Num_Per = pNumPerLV AND COALESCE(M.Via_HE, 'N') = 'N' AND btrim(M.Flg_Mat) <> 'PM'
              GROUP BY M.Cod_Alu, M.Cod_Cur, C.Cod_Idi) A
