@@ -8,7 +8,7 @@ LANGUAGE sql STABLE
 AS $$
     SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, D.Dat_Mat
       FROM dbo.TbMatricula M
-      LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
+      LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, false) D ON true
      WHERE M.Num_Per = pNumPer
 $$;
 
@@ -95,7 +95,7 @@ AS $$
       FROM (SELECT M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, btrim(M.Flg_Mat)::varchar AS Flg_Mat, C.Cod_Idi,
                    D.Dat_Mat AS Dat_MatReal, COALESCE(D.Dat_Mat, Per.Dat_PriAul) AS Dat_Mat,
                    CASE WHEN btrim(M.Flg_Mat) = 'MT' THEN COALESCE(T.Dat_Tra::date, Per.Dat_PriAul) END AS Dat_Trc,
-                   LEAST(GREATEST(COALESCE(F.Per_Des, 0), 0), 100) AS Per_Des,
+                   LEAST(GREATEST(COALESCE(D.Per_Des, 0), 0), 100) AS Per_Des,
                    NOT EXISTS (SELECT 1 FROM dbo.TbMatricula A JOIN dbo.TbCursos CA ON CA.Cod_Cur = A.Cod_Cur
                                 WHERE A.Cod_Alu = M.Cod_Alu AND A.Num_Per < M.Num_Per AND CA.Cod_Idi = C.Cod_Idi)
                        AS Eh_Novo,
@@ -106,13 +106,10 @@ AS $$
               JOIN dbo.TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
               JOIN dbo.TbCursos C ON C.Cod_Cur = M.Cod_Cur AND C.Tip_Cur = 'R'
               LEFT JOIN dbo.TbPeriodos Per ON Per.Num_Per = M.Num_Per
-              LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
+              LEFT JOIN LATERAL dbo.FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur, true) D ON true
               LEFT JOIN LATERAL (SELECT max(X.Dat_Tra) AS Dat_Tra FROM dbo.TbFTM X
                                   WHERE X.Num_Per = M.Num_Per AND X.Cod_Cur = M.Cod_Cur AND X.Num_Niv = M.Num_Niv
                                     AND X.Num_Tur = M.Num_Tur AND X.Cod_Alu = M.Cod_Alu) T ON true
-              LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM dbo.TbFF Y
-                                  WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
-                                    AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
              WHERE M.Num_Per = pNumPer AND COALESCE(M.Via_HE, 'N') = 'N'
                AND (btrim(M.Flg_Mat) IN ('MP', 'MD') OR (pComMT AND btrim(M.Flg_Mat) = 'MT')
                     OR (pComTR AND btrim(M.Flg_Mat) = 'TR'))) Mat

@@ -76,7 +76,7 @@ BEGIN
     PERFORM FnCalendarioEstatistica(pNumPerAtu);
     vAnteriores := FnPeriodosAnterioresERN(pNumPerAtu);
     DELETE FROM TbERN WHERE Sgl_Uni = vSglUni AND Num_Per = pNumPerAtu;
-    WITH M AS (SELECT P.Num_Per, X.*
+    WITH M AS (SELECT P.Num_Per, X.Cod_Alu, X.Cod_Cur, X.Num_Niv, X.Flg_Apr, X.Fez_Todas
                  FROM unnest(vAnteriores || pNumPerAtu) P(Num_Per)
                  CROSS JOIN LATERAL FnMatriculasEstatistica(P.Num_Per, true, false) X),
     Res AS (SELECT M.Num_Per, M.Cod_Cur, M.Num_Niv,

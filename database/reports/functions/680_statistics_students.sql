@@ -136,14 +136,12 @@ BEGIN
       FROM (SELECT M.Cod_Alu, M.Cod_Cur, C.Cod_Idi,
                    CASE WHEN bool_or(btrim(M.Flg_Mat) = 'MP' AND M.Not_MF IS NULL) THEN 'S' ELSE 'N' END AS Flg_Atv,
                    min(D.Dat_Mat) AS Dat_Mat,
-                   1 - LEAST(GREATEST(COALESCE(max(F.Per_Des), 0), 0), 100) / 100 AS ARC
+                   1 - LEAST(GREATEST(COALESCE(max(D.Per_Des), 0), 0), 100) / 100 AS ARC
               FROM TbMatricula M
               JOIN TbParametros P ON P.Sgl_Uni = M.Sgl_Uni
               JOIN TbCursos C ON C.Cod_Cur = M.Cod_Cur
-              LEFT JOIN LATERAL FnDataMatricula(M.Num_Per, M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur) D ON true
-              LEFT JOIN LATERAL (SELECT max(Y.Per_Des) AS Per_Des FROM TbFF Y
-                                  WHERE Y.Num_Per = M.Num_Per AND Y.Cod_Alu = M.Cod_Alu AND Y.Cod_Cur = M.Cod_Cur
-                                    AND Y.Num_Niv = M.Num_Niv AND Y.Num_Tur = M.Num_Tur) F ON true
+              LEFT JOIN FnDataDescontoMatriculas(pNumPerLV, true) D
+                ON (D.Cod_Alu, D.Cod_Cur, D.Num_Niv, D.Num_Tur) = (M.Cod_Alu, M.Cod_Cur, M.Num_Niv, M.Num_Tur)
              WHERE M.Num_Per = pNumPerLV AND COALESCE(M.Via_HE, 'N') = 'N' AND btrim(M.Flg_Mat) <> 'PM'
              GROUP BY M.Cod_Alu, M.Cod_Cur, C.Cod_Idi) A
      GROUP BY A.Cod_Idi, A.Flg_Atv, A.Dat_Mat;

@@ -100,6 +100,15 @@ TEST_F(StatisticsHistoryTest, CourseLineAndPermanence)
     atualiza(usuario, "SpEstEMLV", "9999/9");
     EXPECT_EQ(linhas("SELECT Cod_Idi, Flg_Atv, Dat_Mat, Tot_ARE, Tot_ARC FROM TbEMLV ORDER BY 2"),
               "I N - 1 1.0000 | I S - 1 1.0000");
+    // 1 is dated by its full proof alone (the half one earlier does not count); 2 by its unpaid first
+    // instalment's creation, with the highest discount of its instalments.
+    sql("INSERT INTO TbFCB (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Cod_TipBol, Dat_FCB, Per_FCB) VALUES "
+        "('9999/9', 1, 30, 1, 1, 1, '2026-01-05', 100), ('9999/9', 1, 30, 1, 1, 2, '2026-01-02', 50)");
+    sql("INSERT INTO TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Per_Des, Dat_Cri) VALUES "
+        "('9999/9', 2, 30, 1, 1, 2, 1, 0, '2026-01-07 10:00'), ('9999/9', 2, 30, 1, 1, 2, 2, 50, '2026-01-03 10:00')");
+    atualiza(usuario, "SpEstEMLV", "9999/9");
+    EXPECT_EQ(linhas("SELECT Cod_Idi, Flg_Atv, Dat_Mat, Tot_ARE, Tot_ARC FROM TbEMLV ORDER BY 2"),
+              "I N 2026-01-07 1 0.5000 | I S 2026-01-05 1 1.0000");
     refusa(usuario, "SELECT dbo.SpEstEMLV('2026/1')");
     db::Query(usuario, "SELECT dbo.SpEstEPP()").exec();
     db::Query(usuario, "SELECT dbo.SpEstEPP()").exec();
