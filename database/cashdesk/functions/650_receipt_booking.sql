@@ -549,7 +549,10 @@ BEGIN
             USING ERRCODE = CASE WHEN vLin.Grupo = 1 AND vLin.Falha IN (1, 2, 6) THEN '40001' ELSE 'P0001' END;
     END IF;
     vDocs := vLin.Docs;
-    PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vCodUsu, vAgora, pNumPer, vLin.Baixas, vLin.Movimentos);
+    -- Products alone (their documents and movements are written) leave nothing more.
+    IF vLin.Baixas IS NOT NULL OR vLin.Movimentos IS NOT NULL THEN
+        PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vCodUsu, vAgora, pNumPer, vLin.Baixas, vLin.Movimentos);
+    END IF;
 
     -- The settled difference as the student's credit or debit, once the instalments are written off.
     IF vAjuste <> 0 THEN
