@@ -203,6 +203,17 @@ TEST_F(MotorCDMTest, TheRecomputeIsTheGradeSheetsOwn)
                                                  {"{" + versao + "}"});
     EXPECT_EQ(escritas.value(0).toInt(), 0);
     EXPECT_EQ(resultado(2, 1), "- - - - -");
+    // An average that is no number is refused, sent to the write or to the table itself.
+    const QString minha = "{" + um("SELECT xmin FROM TbMatricula WHERE Cod_Alu = 1") + "}";
+    for (const char* media : {"NaN", "Infinity"})
+        EXPECT_TRUE(testsupport::recusa([&] {
+                        notas.execParams("SELECT dbo.SpGravaMediasCDM('2026/1', 1, 1, 1, '{1}', '{NULL}', '{9}', $1, "
+                                         "'{A}', '{APR}', $2)",
+                                         {QStringLiteral("{%1}").arg(media), minha});
+                    }).startsWith("23514")) << media;
+    EXPECT_TRUE(testsupport::recusa([&] { notas.execute("UPDATE TbMatricula SET Not_MPE = 'NaN' WHERE Cod_Alu = 1"); })
+                    .startsWith("23514"));
+    EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
 }
 
 TEST_F(MotorCDMTest, TwoWorkstations)
