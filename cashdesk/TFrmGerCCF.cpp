@@ -72,7 +72,9 @@ TFrmGerCCF::TFrmGerCCF(QWidget* parent, const QString& modo, int numCCF)
     LblSituacao = new QLabel(this);
     LblSituacao->setObjectName(QStringLiteral("LblSituacao"));
     escolha->addWidget(LblSituacao);
-    escolha->addWidget(new QLabel(QStringLiteral("Fechado em"), this));
+    LblDatFec = new QLabel(QStringLiteral("Fechado em"), this);
+    LblDatFec->setObjectName(QStringLiteral("LblDatFec"));
+    escolha->addWidget(LblDatFec);
     EdtDatFec = CampoLeitura(this, "EdtDatFec");
     escolha->addWidget(EdtDatFec);
     layout->addLayout(escolha);
@@ -146,7 +148,7 @@ TFrmGerCCF::TFrmGerCCF(QWidget* parent, const QString& modo, int numCCF)
     connect(LblConsultarCCF, &QPushButton::clicked, this, [this] { Relatorio(false); });
     connect(LblIniCCF, &QPushButton::clicked, this, &TFrmGerCCF::IniSaldo);
 
-    EdtDatFec->hide();
+    MostraFechamento(false);
     ListaCCF(modo_ == QStringLiteral("AUDCAIXA") ? numCCFAudit_ : 0);
 }
 
@@ -197,11 +199,18 @@ void TFrmGerCCF::Habilita()
     LblIniCCF->setEnabled(escolhido && TemAcesso(QStringLiteral("BtnIniSldCCF"), App::instance().session().Cod_Grp));
 }
 
+// The closing date and its caption are shown only for a closed CCF.
+void TFrmGerCCF::MostraFechamento(bool visivel)
+{
+    LblDatFec->setVisible(visivel);
+    EdtDatFec->setVisible(visivel);
+}
+
 void TFrmGerCCF::Calcula()
 {
     for (QLineEdit* e : Figuras)
         e->clear();
-    EdtDatFec->hide();
+    MostraFechamento(false);
     if (DkcCCF->currentIndex() < 0)
         return;
     datIni_ = QDate(datCCF_.year(), datCCF_.month(), 1);
@@ -218,7 +227,7 @@ void TFrmGerCCF::Calcula()
             Figuras.value(n)->setText(q.value(n).asString());
         if (!q.value("DatFec").isNull()) {
             EdtDatFec->setText(q.value("DatFec").asDateTime().toString(QStringLiteral("dd/MM/yyyy")));
-            EdtDatFec->show();
+            MostraFechamento(true);
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);

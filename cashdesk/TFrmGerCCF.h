@@ -22,6 +22,7 @@ public:
 
     QComboBox* DkcCCF;
     QLineEdit* EdtDatCCF;
+    QLabel* LblDatFec;
     QLineEdit* EdtDatFec;
     QLabel* LblSituacao;
     QLabel* LblSldIni;
@@ -37,6 +38,7 @@ public:
 private:
     void ListaCCF(int escolher);
     void DkcCCFClick();
+    void MostraFechamento(bool visivel);
     void Calcula();
     void Habilita();
     void Fecha();

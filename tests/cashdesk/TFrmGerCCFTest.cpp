@@ -45,8 +45,10 @@ TEST_F(TFrmGerCCFTest, FiguresCloseAndInitialBalance)
     TFrmGerCCF t;
     EXPECT_FALSE(t.LblGerCCF->isEnabled());
     EXPECT_EQ(t.GrbDocumentos->title(), "NOTAS FISCAIS EMITIDAS");
+    EXPECT_TRUE(t.LblDatFec->isHidden());
     escolhe(t, 1);
     EXPECT_EQ(t.LblSituacao->text(), "ABERTO");
+    EXPECT_TRUE(t.LblDatFec->isHidden() && t.EdtDatFec->isHidden());
     EXPECT_EQ(t.LblSldIni->text(), "Saldo Inicial");
     EXPECT_EQ(t.Figuras["TotDeb"]->text(), "40,00");
     EXPECT_EQ(t.Figuras["TotCre"]->text(), "320,00");
@@ -83,6 +85,7 @@ TEST_F(TFrmGerCCFTest, FiguresCloseAndInitialBalance)
     EXPECT_EQ(t.LblSituacao->text(), "FECHADO");
     EXPECT_FALSE(t.LblGerCCF->isEnabled());
     EXPECT_FALSE(t.EdtDatFec->isHidden());
+    EXPECT_FALSE(t.LblDatFec->isHidden());
     EXPECT_EQ(um("SELECT Flg_Sta || Vlr_Sld FROM TbCCF WHERE Num_CCF = 1"), "F1514.56");
 
     // A closed CCF's balance is not changed.
