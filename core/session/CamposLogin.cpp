@@ -47,6 +47,8 @@ void LigaCamposLogin(QDialog* dialogo, QLineEdit* usuario, QLineEdit* senha, QPu
         });
     }
     usuario->installEventFilter(new PreencheSupervisor(usuario, senha));
+    // The buttons stand right under the edits, not at the foot of a taller window.
+    dialogo->setFixedHeight(dialogo->sizeHint().height());
     QObject::connect(ok, &QPushButton::clicked, dialogo, autentica);
     QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
     QObject::connect(usuario, &QLineEdit::returnPressed, dialogo, autentica);
