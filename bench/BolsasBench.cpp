@@ -41,9 +41,12 @@ int cupons(db::Connection& c, const QString& periodo)
     q.prepare(QString::fromLatin1(kCuponsSQL));
     q.bindValue(":p", periodo);
     q.exec();
+    // The last column's position read once: a record built on every row would charge the bare side with work the
+    // statement does not need.
+    const int ultima = q.record().count() - 1;
     int linhas = 0;
     for (; q.next(); ++linhas) {
-        QString v = q.value(q.record().count() - 1).toString();
+        QString v = q.value(ultima).toString();
         benchmark::DoNotOptimize(v);
     }
     return linhas;

@@ -13,11 +13,13 @@
 namespace {
 
 // The coupons in one statement: the students of the choice with an open record and their open instalments'
-// amounts. What is the same on every coupon (branch, period, messages) is read once by kCabecalho.
+// amounts, the instalment and its due date already as the coupon prints them. What is the same on every coupon
+// (branch, period, messages) is read once by kCabecalho.
 const QString kCupons = QStringLiteral(R"(
 SELECT A.Cod_Alu, A.Nom_Alu,
        btrim(N.Sgl_Niv) || CASE WHEN v.Num_Per = :lv THEN '' ELSE '.' || v.Num_Tur END AS Turma,
-       v.Num_Par, v.Pla_Pgto, F.Dat_Ven, v.VlrPagar, coalesce(F.Per_Des, 0) AS Per_Des,
+       v.Num_Par || '/' || v.Pla_Pgto AS Parcela, coalesce(to_char(F.Dat_Ven, 'DD/MM/YYYY'), 'Na Matrícula') AS Vencimento,
+       v.VlrPagar, nullif(F.Per_Des, 0) AS Per_Des,
        EXISTS (SELECT 1 FROM TbPacMat K WHERE K.Num_Per = v.Num_Per AND K.Cod_Cur = v.Cod_Cur AND K.Num_Niv = v.Num_Niv
                   AND K.Num_Tur = v.Num_Tur AND K.Cod_Alu = v.Cod_Alu) AS Pacote
   FROM (SELECT DISTINCT M.Cod_Alu FROM TbMatricula M
@@ -42,7 +44,7 @@ SELECT U.Tel, U.CGC, U.Ins_Est, U.End_Uni, U.Bai, U.Cid, U.UF, U.CEP, R.sMsgCne1
   LEFT JOIN TbParametros R ON R.Sgl_Uni = :u
   LEFT JOIN TbPeriodos P ON P.Num_Per = :p)");
 
-QString dinheiro(const QVariant& v)
+QString percentual(const QVariant& v)
 {
     static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     return brasil.toString(v.toDouble(), 'f', 2);
@@ -93,20 +95,15 @@ report::PageModel TFrmImpCarne::Renderiza() const
                                                                                                    filtro_.NumPer.section('/', 0, 0)));
     cupom.line({0, 31, 195.8, 0});
     cupom.text({2, 32, 40, 5}, QStringLiteral("Mensalidades")).bold();
-    cupom.expr({2, 37, 60, 5}, [](const report::Context& c) {
-        return QStringLiteral("Parcela : ") + c.field(QStringLiteral("Num_Par")).toString() + '/' +
-               c.field(QStringLiteral("Pla_Pgto")).toString();
-    });
-    cupom.expr({62, 37, 80, 5}, [](const report::Context& c) {
-        const QDate d = c.field(QStringLiteral("Dat_Ven")).toDate();
-        return QStringLiteral("Data de vencimento : ") + (d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Na Matrícula"));
-    });
+    cupom.expr({2, 37, 60, 5}, comTexto(QStringLiteral("Parcela : "), "Parcela"));
+    cupom.expr({62, 37, 80, 5}, comTexto(QStringLiteral("Data de vencimento : "), "Vencimento"));
+    // The amount has cents only: its exact digits print without a detour through floating point.
     cupom.expr({142, 37, 52, 5}, [](const report::Context& c) {
-        return QStringLiteral("Valor a pagar : R$ ") + dinheiro(c.field(QStringLiteral("VlrPagar")));
+        return QStringLiteral("Valor a pagar : R$ ") + c.text(QStringLiteral("VlrPagar"), QStringLiteral("#,##0.00"));
     }).bold();
     cupom.expr({2, 42, 120, 5}, [](const report::Context& c) {
-        return QStringLiteral("Inclui desconto promocional de ") + dinheiro(c.field(QStringLiteral("Per_Des"))) + QStringLiteral(" %");
-    }).showIf([](const report::Context& c) { return c.field(QStringLiteral("Per_Des")).toDouble() != 0; });
+        return QStringLiteral("Inclui desconto promocional de ") + percentual(c.field(QStringLiteral("Per_Des"))) + QStringLiteral(" %");
+    }).showIf([](const report::Context& c) { return !c.field(QStringLiteral("Per_Des")).isNull(); });
     cupom.text({2, 48, 190, 5}, TFrmImCmpPre::TextoMulta(cab.value(10).asFloat(), cab.value(11).asFloat(), cab.value(12).asInt()));
     cupom.text({2, 54, 190, 5}, de(8));
     cupom.text({2, 60, 190, 5}, de(9));

@@ -1,7 +1,6 @@
 #include "platform/report/Format.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace report {
@@ -17,16 +16,19 @@ struct Mask {
     int maxDecimals = 0;
 };
 
+bool isDigitSign(QChar c) { return c == '0' || c == '#'; }
+
+// Read by hand, as toDecimal below: a report formats a number on every record, and a regular expression costs more
+// than all the rest of the formatting.
 Mask parseMask(const QString& mask)
 {
-    static const QRegularExpression digits(QStringLiteral("[0#]"));
     Mask m;
-    const qsizetype first = mask.indexOf(digits);
-    if (first < 0) {
+    const auto first = std::find_if(mask.begin(), mask.end(), isDigitSign) - mask.begin();
+    if (first == mask.size()) {
         m.prefix = mask;
         return m;
     }
-    const qsizetype last = mask.lastIndexOf(digits);
+    const qsizetype last = mask.size() - 1 - (std::find_if(mask.rbegin(), mask.rend(), isDigitSign) - mask.rbegin());
     m.prefix = mask.left(first);
     m.suffix = mask.mid(last + 1);
     const QString body = mask.mid(first, last - first + 1);
@@ -48,11 +50,23 @@ struct Decimal {
     QString fraction;
 };
 
+bool isBlank(QChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool isAsciiDigit(QChar c) { return c >= '0' && c <= '9'; }
+
+// The digits of text from `at` on; `at` ends past them.
+QString digitsFrom(const QString& text, qsizetype& at)
+{
+    const qsizetype from = at;
+    while (at < text.size() && isAsciiDigit(text.at(at)))
+        ++at;
+    return text.mid(from, at - from);
+}
+
 // The value's digits as exactly as it has them: integers and numeric text digit by digit, floating point
-// through its shortest decimal form.
+// through its shortest decimal form. Text is blanks, a sign, digits, a point or comma and digits, blanks.
 bool toDecimal(const QVariant& value, Decimal& d)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*([+-]?)(\d*)(?:[.,](\d*))?\s*$)"));
     QString text;
     switch (value.typeId()) {
     case QMetaType::Double:
@@ -64,13 +78,18 @@ bool toDecimal(const QVariant& value, Decimal& d)
     default:
         text = value.toString();
     }
-    const auto m = number.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return false;
-    d.negative = m.captured(1) == "-";
-    d.integer = m.captured(2);
-    d.fraction = m.captured(3);
-    return true;
+    qsizetype at = 0;
+    while (at < text.size() && isBlank(text.at(at)))
+        ++at;
+    d.negative = at < text.size() && text.at(at) == '-';
+    if (at < text.size() && (text.at(at) == '-' || text.at(at) == '+'))
+        ++at;
+    d.integer = digitsFrom(text, at);
+    if (at < text.size() && (text.at(at) == '.' || text.at(at) == ','))
+        d.fraction = digitsFrom(text, ++at);
+    while (at < text.size() && isBlank(text.at(at)))
+        ++at;
+    return at == text.size() && !(d.integer.isEmpty() && d.fraction.isEmpty());
 }
 
 // Adds one to the last digit of a digit string, carrying to the left.

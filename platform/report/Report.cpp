@@ -23,13 +23,6 @@ QFontMetricsF metricsAtPrintResolution(const QFont& font)
     return QFontMetricsF(font, &device);
 }
 
-double textHeightMm(const QFont& font, double widthMm, const QString& text)
-{
-    const double widthPx = widthMm * kMeasureDpi / 25.4;
-    const QRectF bounds = metricsAtPrintResolution(font).boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
-    return bounds.height() * 25.4 / kMeasureDpi;
-}
-
 // The width a one-line text may take inside its band: it overflows its element on the side its alignment
 // leaves open, up to the band's edge.
 double roomInBand(const Item& item, double bandWidth)
@@ -41,29 +34,38 @@ double roomInBand(const Item& item, double bandWidth)
     return bandWidth - item.rect.left();
 }
 
-// Text widths at print resolution, each text measured once per report: shaping is the dearest part of a
-// layout, and a booklet repeats the branch's lines and the captions on every coupon.
-class Widths {
+// A font's metrics at print resolution and the widths of the texts measured in it, each text once per report:
+// shaping is the dearest part of a layout, and a booklet repeats the branch's lines and the captions on every
+// coupon. The metrics are kept too, so the font is matched to its face once rather than on every measure.
+class FontWidths {
 public:
-    double advance(const QFont& font, const QString& text)
+    explicit FontWidths(const QFont& font) : metrics_(metricsAtPrintResolution(font)) {}
+
+    double advance(const QString& text)
     {
-        QHash<QString, double>& ofFont = known_[font];
-        const auto known = ofFont.constFind(text);
-        if (known != ofFont.constEnd())
+        const auto known = known_.constFind(text);
+        if (known != known_.constEnd())
             return *known;
-        return *ofFont.insert(text, metricsAtPrintResolution(font).horizontalAdvance(text));
+        return *known_.insert(text, metrics_.horizontalAdvance(text));
+    }
+
+    double heightMm(double widthMm, const QString& text) const
+    {
+        const double widthPx = widthMm * kMeasureDpi / 25.4;
+        return metrics_.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text).height() * 25.4 / kMeasureDpi;
     }
 
 private:
-    QHash<QFont, QHash<QString, double>> known_;
+    QFontMetricsF metrics_;
+    QHash<QString, double> known_;
 };
 
 // The longest beginning of a one-line text that fits the width: what does not fit is cut, never printed past
 // its element (and so past the page).
-QString cutToWidth(Widths& widths, const QFont& font, double widthMm, QString text)
+QString cutToWidth(FontWidths& widths, double widthMm, QString text)
 {
     const double widthPx = widthMm * kMeasureDpi / 25.4;
-    while (!text.isEmpty() && widths.advance(font, text) > widthPx)
+    while (!text.isEmpty() && widths.advance(text) > widthPx)
         text.chop(1);
     return text;
 }
@@ -238,15 +240,18 @@ private:
     Built build(const Band& b, const Context& c) const;
     double bandWidth(const Band& b) const;
     void put(Built built, double x, double y);
-    // What an element keeps across records: its font, and its last text with the room it had and what of it
-    // fitted, so a text that repeats on every record is measured once.
+    // What an element keeps across records: its font and the font's widths, and its last text with the room it
+    // had and what of it fitted, so a text that repeats on every record is measured once.
     struct ElementState {
         QFont font;
+        FontWidths* widths = nullptr;
         QString text;
         double room = -1;
         QString fitted;
     };
-    ElementState& stateOf(const Element& e) const;
+    // The states of a band's elements, in the order of its elements.
+    std::vector<ElementState>& statesOf(const Band& b) const;
+    FontWidths& widthsOf(const QFont& font) const;
     void place(const Band& b, const Record& record, const Totals& totals);
     void placeFixed(const Band& b, const Record& record, const Totals& totals);
     void placeCell(const Band& b, const Record& record, const Totals& totals);
@@ -263,8 +268,8 @@ private:
     int width_ = 0;
     // The column each total adds up; -1 when the source has none of its name.
     std::vector<int> totalColumns_;
-    mutable Widths widths_;
-    mutable QHash<const Element*, ElementState> states_;
+    mutable QHash<QFont, std::shared_ptr<FontWidths>> widths_;
+    mutable QHash<const Band*, std::vector<ElementState>> states_;
     QDateTime printedAt_;
     QRectF content_;
     double bottom_ = 0;
@@ -299,12 +304,16 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
     Built out;
     out.height = b.height_;
     out.items.reserve(qsizetype(b.elements_.size()));
-    for (const Element& e : b.elements_) {
+    std::vector<ElementState>& states = statesOf(b);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const Element& e = b.elements_[i];
         if (e.showIf_ && !e.showIf_(c))
             continue;
-        // Made whole at once: a default font, then replaced, costs more than the rest of the item.
-        ElementState& state = stateOf(e);
-        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_, e.image_, e.pen_, e.color_};
+        ElementState& state = states[i];
+        // Made whole at once: a default font, then replaced, costs more than the rest of the item; only an image
+        // element copies its image.
+        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_,
+                  e.kind_ == ItemKind::Image ? e.image_ : QImage(), e.pen_, e.color_};
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
         if (e.kind_ == ItemKind::Text) {
@@ -314,12 +323,12 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
                 if (room != state.room || item.text != state.text) {
                     state.text = item.text;
                     state.room = room;
-                    state.fitted = cutToWidth(widths_, item.font, room, item.text);
+                    state.fitted = cutToWidth(*state.widths, room, item.text);
                 }
                 item.text = state.fitted;
             }
             else if (b.stretch_) {
-                const double needed = textHeightMm(item.font, item.rect.width(), item.text);
+                const double needed = state.widths->heightMm(item.rect.width(), item.text);
                 item.rect.setHeight(std::max(item.rect.height(), needed));
                 out.height = std::max(out.height, item.rect.bottom());
             }
@@ -341,18 +350,31 @@ void Layout::put(Built built, double x, double y)
     model_.pages.last().items.append(std::move(built.items));
 }
 
-Layout::ElementState& Layout::stateOf(const Element& e) const
+std::vector<Layout::ElementState>& Layout::statesOf(const Band& b) const
 {
-    auto state = states_.find(&e);
-    if (state == states_.end()) {
-        QFont f = r_.font;
-        if (e.points_ > 0)
-            f.setPointSizeF(e.points_);
-        f.setBold(e.bold_);
-        f.setItalic(e.italic_);
-        state = states_.insert(&e, ElementState{f, {}, -1, {}});
+    auto states = states_.find(&b);
+    if (states == states_.end()) {
+        std::vector<ElementState> made;
+        made.reserve(b.elements_.size());
+        for (const Element& e : b.elements_) {
+            QFont f = r_.font;
+            if (e.points_ > 0)
+                f.setPointSizeF(e.points_);
+            f.setBold(e.bold_);
+            f.setItalic(e.italic_);
+            made.push_back(ElementState{f, &widthsOf(f), {}, -1, {}});
+        }
+        states = states_.insert(&b, std::move(made));
     }
-    return *state;
+    return *states;
+}
+
+FontWidths& Layout::widthsOf(const QFont& font) const
+{
+    std::shared_ptr<FontWidths>& widths = widths_[font];
+    if (!widths)
+        widths = std::make_shared<FontWidths>(font);
+    return *widths;
 }
 
 bool Layout::onThisPage(OnPages rule, int page, bool last)

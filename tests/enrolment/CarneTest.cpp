@@ -42,6 +42,7 @@ protected:
 
 TEST_F(CarneTest, CouponsOnlyForWhatIsStillToPayThreeToAPage)
 {
+    sql("UPDATE TbFF SET Dat_Ven = NULL WHERE Cod_Alu = 3 AND Num_Par = 2");
     const report::PageModel m = TFrmImpCarne({"2026/1", QVariant(), 1, 1, 2}).Renderiza();
     ASSERT_EQ(m.pages.size(), 2);
     QStringList cupons;
@@ -57,6 +58,9 @@ TEST_F(CarneTest, CouponsOnlyForWhatIsStillToPayThreeToAPage)
     const QStringList primeira = m.pages.first().texts();
     EXPECT_TRUE(primeira.contains("Valor a pagar : R$ 250,00"));
     EXPECT_TRUE(primeira.contains("Valor a pagar : R$ 225,00"));
+    const QString vencimento = QDate::fromString(um("SELECT (current_date + 10)::text"), Qt::ISODate).toString("dd/MM/yyyy");
+    EXPECT_EQ(primeira.count("Data de vencimento : " + vencimento), 2);
+    EXPECT_EQ(primeira.count(QStringLiteral("Data de vencimento : Na Matrícula")), 1);
     EXPECT_TRUE(primeira.contains("Inclui desconto promocional de 10,00 %"));
     EXPECT_TRUE(primeira.contains("Após o vencimento, há incidência de multa de 2,00% e mora de 1,00% a cada 30 dia(s) de atraso."));
     EXPECT_TRUE(primeira.contains("PAGUE EM DIA"));

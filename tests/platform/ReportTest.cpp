@@ -351,6 +351,15 @@ TEST(ReportFormat, NumberMasksRoundExactlyWithTheGivenSeparators)
         {"3", "R$ #,##0.00", br, "R$ 3,00"},
         {QVariant(), "0.00", br, ""},
         {"ABC", "0.00", br, "ABC"},
+        // Numeric text: blanks around, a sign, either decimal mark, a side of the mark left out.
+        {" +12,5 ", "0.00", br, "12,50"},
+        {".5", "0.00", br, "0,50"},
+        {"12.", "0", br, "12"},
+        {"12a", "0.00", br, "12a"},
+        {"1.2.3", "0.00", br, "1.2.3"},
+        {".", "0", br, "."},
+        {"- 1", "0", br, "- 1"},
+        {"-7.5", "(#,##0.0)", br, "-(7,5)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(report::formatNumber(c.value, c.mask, c.seps), c.expected)
