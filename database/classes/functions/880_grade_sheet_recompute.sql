@@ -5,8 +5,9 @@
 -- results guard of the enrolments judges the write as it judges any other.
 
 -- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
--- branch. The user's code is taken first and then his right, as ExigeUmDosDireitos does for a list: called by the
--- functions below, that one cost the opening half a millisecond more.
+-- branch. The branch and the user's active row are read in one statement of this function's kept plan: called by
+-- the functions below, FnFilialPropria (planned again on every call) and ExigeUsuarioAtivo cost the opening a tenth
+-- of a millisecond each time. Without an active row ExigeUsuarioAtivo decides, as it does for everyone.
 CREATE OR REPLACE FUNCTION dbo.FnFilialCDM()
 RETURNS varchar
 LANGUAGE plpgsql STABLE
@@ -14,12 +15,18 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vUsuario integer;
+    vFilial varchar;
 BEGIN
-    vUsuario := ExigeUsuarioAtivo();
-    IF vUsuario IS NOT NULL AND NOT TemDireito('MitOpeCDM') THEN
+    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu
+      INTO vFilial, vUsuario
+      FROM (SELECT) X
+      LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+    IF vUsuario IS NULL THEN
+        PERFORM ExigeUsuarioAtivo();
+    ELSIF NOT TemDireito('MitOpeCDM') THEN
         RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    RETURN FnFilialPropria();
+    RETURN vFilial;
 END
 $$;
 

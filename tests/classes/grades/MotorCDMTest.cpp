@@ -193,6 +193,12 @@ TEST_F(MotorCDMTest, TheRecomputeIsTheGradeSheetsOwn)
     db::Connection& caixa = usuario("CXCDM", {"MitOpeCxa"});
     EXPECT_EQ(testsupport::recusa([&] { cdm::Recalcula(caixa, turma(1)); }),
               "42501 Usuário sem permissão para esta operação.");
+    // A login whose row is inactive (its group holds the right) or missing is no administrator.
+    for (const auto& [base, semLinha] : {std::pair{"CDMINA", false}, std::pair{"CDMSEM", true}}) {
+        db::Connection& c = sessao(createUser(base, "SENHA12", "I", semLinha));
+        EXPECT_EQ(testsupport::recusa([&] { cdm::Recalcula(c, turma(1)); }),
+                  "42501 Usuário inativo ou não cadastrado no sistema.") << base;
+    }
     EXPECT_EQ(resultado(1, 1), "- - - - -");
     db::Connection& notas = usuario("CDMREC", {"MitOpeCDM"});
     EXPECT_EQ(cdm::Recalcula(notas, turma(1)), 1);
