@@ -113,6 +113,28 @@ AS $$
            cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
 $$;
 
+-- The cheques of a receipt with the first payment-entry rule each breaks (0 none): a value above zero, bank,
+-- branch, account and number typed, a cheque ("N") or pre-dated one ("P") to deposit ("A"), a pre-dated one
+-- dated after today and only it dated, and the receipt's student's (pAlunoConfere: he is a student of its lines).
+CREATE OR REPLACE FUNCTION dbo.FnChequesRecebimento(pCheques jsonb, pCodAlu integer, pAlunoConfere boolean)
+RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
+               Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar, Falha integer)
+LANGUAGE sql STABLE
+AS $$
+    SELECT J.*,
+           CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
+                WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
+                WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
+                WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
+                WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
+                WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
+                WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
+                WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
+                WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAlu, -1) OR NOT pAlunoConfere THEN 9
+                ELSE 0 END
+      FROM dbo.FnLinhasCheque(pCheques) J
+$$;
+
 -- An amount as the cash desk writes it ("1234,50"), for the receipt's messages.
 CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
 RETURNS text
@@ -357,6 +379,25 @@ BEGIN
         RAISE EXCEPTION '%', vLin.Falha;
     END IF;
 
+    -- Without instalments and fees (products, booked above, and their pre-dated cheques) only the cheques are left:
+    -- checked and written in a statement of their own, which spares the instalments' plan.
+    IF vMens = '[]' AND vTax = '[]' THEN
+        WITH Cheques AS MATERIALIZED (SELECT * FROM FnChequesRecebimento(pCheques, pCodAluDebCre, vAlunoConfere)),
+        Falha AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
+        Emitidos AS (
+            INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
+                                   Dat_Dep, Cod_Alu, Nom_Alu)
+            SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta,
+                   J.Flg_Tip, J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
+              FROM Cheques J WHERE NOT EXISTS (SELECT 1 FROM Falha) ORDER BY J.Ord)
+        SELECT F.Falha, F.Dados INTO vLin FROM (SELECT 1) U LEFT JOIN Falha F ON true;
+        IF vLin.Falha IS NOT NULL THEN
+            RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.Falha, vLin.Dados);
+        END IF;
+        RETURN QUERY SELECT u.c FROM unnest(vDocsPrd) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
+        RETURN;
+    END IF;
+
     -- Checked and booked in one statement. Every line is checked on what its instalment holds now, under the lock
     -- (every part of the statement reads the state before it), against the amounts the server computes for it
     -- (Valores: every open instalment of its student and period); the fees against their register, the cheques
@@ -424,19 +465,7 @@ BEGIN
           LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax
           -- The student looked up by key, line by line: a NOT EXISTS here is planned as a hash of every student.
           LEFT JOIN LATERAL (SELECT true AS Existe FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu LIMIT 1) Al ON true),
-    Cheques AS MATERIALIZED (
-        SELECT J.*,
-               CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
-                    WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
-                    WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
-                    WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
-                    WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
-                    WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
-                    WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
-                    WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
-                    WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAluDebCre, -1) OR NOT vAlunoConfere THEN 9
-                    ELSE 0 END AS Falha
-          FROM FnLinhasCheque(pCheques) J),
+    Cheques AS MATERIALIZED (SELECT * FROM FnChequesRecebimento(pCheques, pCodAluDebCre, vAlunoConfere)),
     -- The instalments' net amount per student and operation, with the difference settled on its level: the money
     -- the bulletin takes for them cannot be negative.
     Liquidos AS (

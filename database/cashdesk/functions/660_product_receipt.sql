@@ -1,22 +1,7 @@
 -- The books, sets and other products of a cash-desk receipt: checked, priced again, taken from the stock the cash
 -- desk sells from, and booked with their documents and cash movements, in the receipt's transaction.
 
--- The ICMS rate of a product sold or sent by the branch: none on books and sets, else the own state's rate.
--- PL/pgSQL, so its lookup is planned once per session rather than once per statement that calls it.
-CREATE OR REPLACE FUNCTION dbo.FnAliquotaICMS(pFlgTipPrd varchar)
-RETURNS numeric
-LANGUAGE plpgsql STABLE
-SET search_path = dbo, public, pg_temp
-AS $$
-BEGIN
-    IF pFlgTipPrd IN ('L', 'E', 'C') THEN
-        RETURN 0;
-    END IF;
-    RETURN coalesce((SELECT F.Alq_ICMSCtb FROM TbParametros P
-                       JOIN TbUnidades U ON U.Sgl_Uni = P.Sgl_Uni
-                       JOIN TbUF F ON F.Cod_UF = U.UF LIMIT 1), 0);
-END
-$$;
+DROP FUNCTION IF EXISTS dbo.FnAliquotaICMS(varchar);
 
 -- The basket's product rows, numbered in their order; keys as the work table spells the columns or in lower
 -- case; the quantity and amounts as sent, judged by the receipt.
@@ -59,12 +44,15 @@ DECLARE
     vLin record;
     vFeito record;
 BEGIN
-    -- Every row checked and priced (the first failure in basket order is reported); what leaves the stock, per
-    -- product: single books and products, and every book of each set sold; the operations' credit accounts
-    -- (Flg_Mtz "N": the branch's accounting code, a point and the account).
+    -- Every row checked and priced (the first failure in basket order is reported), with its ICMS rate (none on
+    -- books and sets, else the own state's); what leaves the stock, per product: single books and products, and
+    -- every book of each set sold; the operations' credit accounts (Flg_Mtz "N": the branch's accounting code, a
+    -- point and the account).
     WITH Par AS (
         SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
-               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados
+               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados,
+               coalesce((SELECT F.Alq_ICMSCtb FROM TbUnidades U JOIN TbUF F ON F.Cod_UF = U.UF
+                          WHERE U.Sgl_Uni = P.Sgl_Uni), 0) AS AliquotaUF
           FROM TbParametros P LIMIT 1),
     L AS (
         SELECT J.*, P.Flg_TipPrd, P.Flg_Cjt, P.Flg_Sit, P.Cod_Cur, P.Num_Niv,
@@ -89,8 +77,10 @@ BEGIN
                CASE L.Plano WHEN 1 THEN coalesce(L.Vista, 0) WHEN 2 THEN 2 * L.Par2 ELSE L.Par3a + 2 * L.Par3b END
                    AS Unitario,
                CASE WHEN L.Flg_TipPrd = 'O' THEN 'RP' ELSE 'RL' END AS Tip_Ope,
+               CASE WHEN L.Flg_TipPrd IN ('L', 'E', 'C') THEN 0 ELSE (SELECT Par.AliquotaUF FROM Par) END AS Aliquota,
+               -- The student read by key: a NOT EXISTS here is planned as a hash of every student.
                CASE WHEN L.Tip_Alu IS NULL OR L.Tip_Alu NOT IN ('M', 'O')
-                         OR (L.Tip_Alu = 'M' AND NOT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu))
+                         OR (L.Tip_Alu = 'M' AND (SELECT A.Cod_Alu FROM TbAlunos A WHERE A.Cod_Alu = L.Cod_Alu) IS NULL)
                          OR (L.Tip_Alu = 'O' AND coalesce(btrim(L.Nom_Alu), '') = '') THEN 1
                     WHEN L.Flg_Sit IS DISTINCT FROM 'A' OR L.Flg_TipPrd IS DISTINCT FROM L.Tip_Prd
                          OR L.Flg_TipPrd NOT IN ('L', 'C', 'O') THEN 2
@@ -145,7 +135,7 @@ BEGIN
            (SELECT jsonb_agg(jsonb_build_object('ord', V.Ord, 'cod_alu', V.Cod_Alu, 'tip_alu', V.Tip_Alu,
                                                 'nom_alu', V.Nom_Alu, 'cod_prd', V.Cod_Prd, 'flg_tipprd', V.Flg_TipPrd,
                                                 'tip_ope', V.Tip_Ope, 'quantidade', V.Quantidade,
-                                                'unitario', V.Unitario)) FROM V) AS Linhas,
+                                                'unitario', V.Unitario, 'aliquota', V.Aliquota)) FROM V) AS Linhas,
            (SELECT jsonb_agg(jsonb_build_object('cod_prd', S.Cod_Prd, 'qtd', S.Qtd)) FROM Saida S) AS Saida,
            Opes.Contas, Opes.Falha AS FalhaOpe
       INTO vLin
@@ -197,10 +187,10 @@ BEGIN
     Ok AS (SELECT Falta.Cod_Prd IS NULL AND vLin.FalhaOpe IS NULL AS Ok FROM Falta),
     X AS (
         SELECT X.*, CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || upper(btrim(X.Nom_Alu)) ELSE 'M:' || X.Cod_Alu END AS Pessoa,
-               X.Quantidade * X.Unitario AS Total, FnAliquotaICMS(X.Flg_TipPrd) AS Aliquota
+               X.Quantidade * X.Unitario AS Total
           FROM jsonb_to_recordset(vLin.Linhas) AS X(ord bigint, cod_alu integer, tip_alu varchar, nom_alu varchar,
                                                     cod_prd varchar, flg_tipprd varchar, tip_ope varchar,
-                                                    quantidade integer, unitario numeric)),
+                                                    quantidade integer, unitario numeric, aliquota numeric)),
     D AS MATERIALIZED (
         SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
                row_number() OVER () AS DocOrd, G.*
