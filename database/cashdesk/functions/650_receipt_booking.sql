@@ -267,6 +267,7 @@ DECLARE
     vLin record;
     vDocs integer[];
     vDocsPrd integer[] := '{}';
+    vSoCheques boolean := coalesce(pMensalidades, '[]') = '[]' AND coalesce(pTaxas, '[]') = '[]';
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
@@ -298,7 +299,8 @@ BEGIN
     -- courses) and the JSON rows; names the first amount that is not a finite number (text, NaN, Infinity); tells
     -- whether the receipt's student is a student of its lines (none when it has none); and gives the cash
     -- operations the receipt books with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point
-    -- and the account) and the first one that cannot be booked.
+    -- and the account) and the first one that cannot be booked. A receipt without instalments and fees has its
+    -- cheques checked and written here too.
     WITH Lidas AS MATERIALIZED (
         SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
                coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
@@ -315,11 +317,13 @@ BEGIN
         UNION ALL
         SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
           FROM FnLinhasCheque(pCheques) C),
+    -- Called only when there are instalments to lock.
     Travadas AS (
-        SELECT FnTravaParcelas(array_agg(ROW(T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
-                                             NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela))
-                   AS Qtd
-          FROM Lidas T WHERE T.k = 1),
+        SELECT FnTravaParcelas(A.Chaves) AS Qtd
+          FROM (SELECT array_agg(ROW(T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela, NULL,
+                                     NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela) AS Chaves
+                  FROM Lidas T WHERE T.k = 1) A
+         WHERE A.Chaves IS NOT NULL),
     Parametros AS (
         SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
           FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
@@ -335,8 +339,22 @@ BEGIN
                                   CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
           FROM Parametros P
          CROSS JOIN Lidas L
-          LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
-    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT Qtd FROM Travadas) AS Travadas
+          LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true),
+    -- A receipt without instalments and fees has its cheques checked here, once their values are numbers, and
+    -- written when they all pass on the own branch.
+    Cheques AS MATERIALIZED (
+        SELECT C.* FROM Resumo S CROSS JOIN LATERAL FnChequesRecebimento(pCheques, pCodAluDebCre, S.AlunoConfere) C
+         WHERE vSoCheques AND S.NaoFinito IS NULL),
+    FalhaCheque AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
+    Emitidos AS (
+        INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
+                               Dat_Dep, Cod_Alu, Nom_Alu)
+        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
+               J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
+          FROM Cheques J, Parametros P
+         WHERE P.Propria AND NOT EXISTS (SELECT 1 FROM FalhaCheque) ORDER BY J.Ord)
+    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT Qtd FROM Travadas) AS Travadas,
+           (SELECT F.Falha FROM FalhaCheque F) AS FalhaCheque, (SELECT F.Dados FROM FalhaCheque F) AS DadosCheque
       INTO vLin
       FROM Parametros P
      CROSS JOIN Resumo S
@@ -379,20 +397,11 @@ BEGIN
         RAISE EXCEPTION '%', vLin.Falha;
     END IF;
 
-    -- Without instalments and fees (products, booked above, and their pre-dated cheques) only the cheques are left:
-    -- checked and written in a statement of their own, which spares the instalments' plan.
-    IF vMens = '[]' AND vTax = '[]' THEN
-        WITH Cheques AS MATERIALIZED (SELECT * FROM FnChequesRecebimento(pCheques, pCodAluDebCre, vAlunoConfere)),
-        Falha AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
-        Emitidos AS (
-            INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
-                                   Dat_Dep, Cod_Alu, Nom_Alu)
-            SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta,
-                   J.Flg_Tip, J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-              FROM Cheques J WHERE NOT EXISTS (SELECT 1 FROM Falha) ORDER BY J.Ord)
-        SELECT F.Falha, F.Dados INTO vLin FROM (SELECT 1) U LEFT JOIN Falha F ON true;
-        IF vLin.Falha IS NOT NULL THEN
-            RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.Falha, vLin.Dados);
+    -- Without instalments and fees (products, booked above, and their pre-dated cheques) the cheques, checked and
+    -- written with the reading, were all that was left.
+    IF vSoCheques THEN
+        IF vLin.FalhaCheque IS NOT NULL THEN
+            RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.FalhaCheque, vLin.DadosCheque);
         END IF;
         RETURN QUERY SELECT u.c FROM unnest(vDocsPrd) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
         RETURN;

@@ -30,7 +30,8 @@ $$;
 -- the cash desk's own stock (Flg_EtqCxa "S") is the bulletin's, else the secretary's, with an exit row that
 -- carries the bulletin. One document per buyer and operation ("RL" books and sets, "RP" other products) with its
 -- lines at their full price (later instalments stand in the pre-dated cheques) and one cash movement of its total.
--- Two statements whatever the basket holds: one reads and checks, one takes the stock and writes the documents.
+-- One statement whatever the basket holds: it reads and checks, and only when every row passes takes the stock
+-- and, when that sufficed, writes the documents.
 DROP FUNCTION IF EXISTS dbo.FnSaida(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
@@ -42,7 +43,6 @@ AS $$
 DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vLin record;
-    vFeito record;
 BEGIN
     -- Every row checked and priced (the first failure in basket order is reported), with its ICMS rate (none on
     -- books and sets, else the own state's); what leaves the stock, per product: single books and products, and
@@ -113,54 +113,42 @@ BEGIN
                    AS Falha
           FROM (SELECT DISTINCT V.Tip_Ope FROM V) T
           LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
-          LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni)
-    SELECT (SELECT CASE V.Falha
-                   WHEN 1 THEN format('O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa com '
-                                      'nome ("O").', V.Cod_Prd)
+          LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni),
+    -- The first failure of the rows, and whether the stock may be taken.
+    Recusa AS MATERIALIZED (
+        SELECT (SELECT CASE V.Falha
+                   WHEN 1 THEN format('O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa '
+                                      'com nome ("O").', V.Cod_Prd)
                    WHEN 2 THEN format('O produto %s não está ativo ou não é do tipo informado; refaça a seleção '
                                       'dos produtos.', V.Cod_Prd)
                    WHEN 3 THEN format('A quantidade do produto %s deve ser um número inteiro de pelo menos 1.',
                                       V.Cod_Prd)
                    WHEN 4 THEN format('A forma de pagamento do produto %s não é permitida.', V.Cod_Prd)
-                   WHEN 5 THEN format('O produto %s está mais de uma vez para o mesmo comprador neste recebimento.',
-                                      V.Cod_Prd)
+                   WHEN 5 THEN format('O produto %s está mais de uma vez para o mesmo comprador neste '
+                                      'recebimento.', V.Cod_Prd)
                    ELSE format('O preço do produto %s informado não é um número.', V.Cod_Prd) END
-              FROM V WHERE V.Falha <> 0 ORDER BY V.Ord LIMIT 1) AS Msg,
-           (SELECT format('O preço do produto %s mudou (%s). Refaça a seleção dos produtos.', V.Cod_Prd,
-                          FnTextoValor(V.PrecoServidor))
-              FROM V WHERE round(V.Preco, 2) <> V.PrecoServidor OR round(V.Preco3X, 2) <> V.Preco3XServidor
-             ORDER BY V.Ord LIMIT 1) AS MsgPreco,
-           (SELECT max(V.Plano) FROM V) AS Plano, Par.PreDatados, Par.DoCaixa,
-           (SELECT B.Conjunto FROM Livros B WHERE B.Cod_Prd IS NULL ORDER BY B.Ord LIMIT 1) AS SemLivros,
-           (SELECT jsonb_agg(jsonb_build_object('ord', V.Ord, 'cod_alu', V.Cod_Alu, 'tip_alu', V.Tip_Alu,
-                                                'nom_alu', V.Nom_Alu, 'cod_prd', V.Cod_Prd, 'flg_tipprd', V.Flg_TipPrd,
-                                                'tip_ope', V.Tip_Ope, 'quantidade', V.Quantidade,
-                                                'unitario', V.Unitario, 'aliquota', V.Aliquota)) FROM V) AS Linhas,
-           (SELECT jsonb_agg(jsonb_build_object('cod_prd', S.Cod_Prd, 'qtd', S.Qtd)) FROM Saida S) AS Saida,
-           Opes.Contas, Opes.Falha AS FalhaOpe
-      INTO vLin
-      FROM Opes LEFT JOIN Par ON true;
-    IF coalesce(vLin.Msg, vLin.MsgPreco) IS NOT NULL THEN
-        RAISE EXCEPTION '%', coalesce(vLin.Msg, vLin.MsgPreco);
-    END IF;
-    IF vLin.Plano - 1 > vLin.PreDatados THEN
-        RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vLin.Plano,
-            vLin.Plano - 1;
-    END IF;
-    IF vLin.SemLivros IS NOT NULL THEN
-        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.SemLivros;
-    END IF;
-
+                  FROM V WHERE V.Falha <> 0 ORDER BY V.Ord LIMIT 1) AS Msg,
+               (SELECT format('O preço do produto %s mudou (%s). Refaça a seleção dos produtos.', V.Cod_Prd,
+                              FnTextoValor(V.PrecoServidor))
+                  FROM V WHERE round(V.Preco, 2) <> V.PrecoServidor OR round(V.Preco3X, 2) <> V.Preco3XServidor
+                 ORDER BY V.Ord LIMIT 1) AS MsgPreco,
+               (SELECT max(V.Plano) FROM V) AS Plano, Par.PreDatados, Par.DoCaixa,
+               (SELECT B.Conjunto FROM Livros B WHERE B.Cod_Prd IS NULL ORDER BY B.Ord LIMIT 1) AS SemLivros,
+               Opes.Contas, Opes.Falha AS FalhaOpe
+          FROM Opes LEFT JOIN Par ON true),
+    Pode AS (
+        SELECT R.Msg IS NULL AND R.MsgPreco IS NULL AND R.Plano - 1 <= R.PreDatados AND R.SemLivros IS NULL AS Pode,
+               R.DoCaixa
+          FROM Recusa R),
     -- The balances locked in product order, so two cashiers selling the same products never wait crosswise, and
     -- taken only where they suffice. Only when every one sufficed and the operations can be booked are the
     -- documents written: one per buyer and operation, in the order the buyers first appear, with their lines,
     -- their totals and their movements, numbered from the bulletin's counter.
-    WITH S AS (
-        SELECT * FROM jsonb_to_recordset(vLin.Saida) AS S(cod_prd varchar, qtd integer)),
+    S AS (SELECT Saida.Cod_Prd, Saida.Qtd FROM Saida, Pode WHERE Pode.Pode),
     -- Read by key (the generic plan would otherwise merge with the whole balance index to get the order).
     TravaCaixa AS MATERIALIZED (
         SELECT B.Cod_Prd FROM TbSaldoBCX B
-         WHERE vLin.DoCaixa AND B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
+         WHERE (SELECT Pode.DoCaixa FROM Pode) AND B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
            AND B.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
          ORDER BY B.Cod_Prd FOR UPDATE OF B),
     Caixa AS (
@@ -169,7 +157,7 @@ BEGIN
         RETURNING B.Cod_Prd),
     TravaSecretaria AS MATERIALIZED (
         SELECT E.Cod_Prd FROM TbSaldoEtq E
-         WHERE NOT vLin.DoCaixa AND E.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
+         WHERE NOT (SELECT Pode.DoCaixa FROM Pode) AND E.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
          ORDER BY E.Cod_Prd FOR UPDATE OF E),
     Secretaria AS (
         UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM TravaSecretaria T JOIN S ON S.Cod_Prd = T.Cod_Prd
@@ -184,13 +172,13 @@ BEGIN
         RETURNING Cod_Prd),
     Tomados AS (SELECT Cod_Prd FROM Caixa UNION ALL SELECT Cod_Prd FROM Saidas),
     Falta AS (SELECT min(S.Cod_Prd) AS Cod_Prd FROM S WHERE S.Cod_Prd NOT IN (SELECT T.Cod_Prd FROM Tomados T)),
-    Ok AS (SELECT Falta.Cod_Prd IS NULL AND vLin.FalhaOpe IS NULL AS Ok FROM Falta),
+    Ok AS (SELECT Pode.Pode AND Falta.Cod_Prd IS NULL AND (SELECT R.FalhaOpe FROM Recusa R) IS NULL AS Ok
+             FROM Pode, Falta),
     X AS (
-        SELECT X.*, CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || upper(btrim(X.Nom_Alu)) ELSE 'M:' || X.Cod_Alu END AS Pessoa,
-               X.Quantidade * X.Unitario AS Total
-          FROM jsonb_to_recordset(vLin.Linhas) AS X(ord bigint, cod_alu integer, tip_alu varchar, nom_alu varchar,
-                                                    cod_prd varchar, flg_tipprd varchar, tip_ope varchar,
-                                                    quantidade integer, unitario numeric, aliquota numeric)),
+        SELECT V.Ord, V.Cod_Alu, V.Tip_Alu, V.Nom_Alu, V.Cod_Prd, V.Tip_Ope, V.Quantidade, V.Unitario, V.Aliquota,
+               CASE WHEN V.Tip_Alu = 'O' THEN 'O:' || upper(btrim(V.Nom_Alu)) ELSE 'M:' || V.Cod_Alu END AS Pessoa,
+               V.Quantidade * V.Unitario AS Total
+          FROM V),
     D AS MATERIALIZED (
         SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
                row_number() OVER () AS DocOrd, G.*
@@ -201,7 +189,7 @@ BEGIN
                   FROM X WHERE (SELECT Ok.Ok FROM Ok)
                  GROUP BY X.Pessoa, X.Tip_Ope ORDER BY min(X.Ord), X.Tip_Ope OFFSET 0) G),
     DA AS (
-        SELECT D.*, A.Nom_Alu AS NomAluno,
+        SELECT D.*, A.Nom_Alu AS NomAluno, (SELECT R.Contas FROM Recusa R)->D.Tip_Ope AS Conta,
                left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
                          ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
                                                       WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50)
@@ -212,7 +200,7 @@ BEGIN
         INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
                                  Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser,
                                  Vlr_Tot, Vlr_BasICMS, Vlr_ICMS)
-        SELECT D.Cod_NF, pSglUni, pNumBCX, vLin.Contas->D.Tip_Ope->>'cod_cfo',
+        SELECT D.Cod_NF, pSglUni, pNumBCX, D.Conta->>'cod_cfo',
                CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END, D.Destinatario, D.Num_CPFRes, D.End_Res, D.Bai_Res,
                D.Cid_Res, D.CEP_Res, D.UF_Res, vAgora::date, vAgora, 'N', 'S', D.Total, 0, D.Total,
                coalesce(D.Base, 0), D.ICMS
@@ -226,7 +214,7 @@ BEGIN
         INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
                               Cod_NF, Flg_Rec)
         SELECT pSglUni, pNumBCX, pAut + row_number() OVER (ORDER BY D.DocOrd), D.Total, 0,
-               vLin.Contas->D.Tip_Ope->>'num_cnt', vLin.Contas->D.Tip_Ope->>'dsc_his',
+               D.Conta->>'num_cnt', D.Conta->>'dsc_his',
                CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
                CASE WHEN D.Tip_Alu = 'M' THEN D.NomAluno ELSE D.Nom_Alu END, D.Tip_Alu, D.Cod_NF, 'S'
           FROM DA D WHERE D.Total <> 0 ORDER BY D.DocOrd
@@ -234,19 +222,31 @@ BEGIN
     Contador AS (
         UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
          WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    SELECT (SELECT Falta.Cod_Prd FROM Falta) AS Falta, (SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) FROM D) AS Docs,
+    SELECT R.Msg, R.MsgPreco, R.Plano, R.PreDatados, R.DoCaixa, R.SemLivros, R.FalhaOpe,
+           (SELECT Falta.Cod_Prd FROM Falta) AS Falta, (SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) FROM D) AS Docs,
            coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut) AS Aut
-      INTO vFeito;
-    IF vFeito.Falta IS NOT NULL THEN
+      INTO vLin
+      FROM Recusa R;
+    IF coalesce(vLin.Msg, vLin.MsgPreco) IS NOT NULL THEN
+        RAISE EXCEPTION '%', coalesce(vLin.Msg, vLin.MsgPreco);
+    END IF;
+    IF vLin.Plano - 1 > vLin.PreDatados THEN
+        RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vLin.Plano,
+            vLin.Plano - 1;
+    END IF;
+    IF vLin.SemLivros IS NOT NULL THEN
+        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.SemLivros;
+    END IF;
+    IF vLin.Falta IS NOT NULL THEN
         RAISE EXCEPTION '% do produto %.', CASE WHEN vLin.DoCaixa THEN 'Estoque do Caixa insuficiente'
-                                                 ELSE 'Estoque insuficiente' END, vFeito.Falta;
+                                                 ELSE 'Estoque insuficiente' END, vLin.Falta;
     END IF;
     IF vLin.FalhaOpe IS NOT NULL THEN
         RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada com conta de crédito; recebimento não '
                         'efetuado.', vLin.FalhaOpe;
     END IF;
-    Docs := vFeito.Docs;
-    Aut := vFeito.Aut;
+    Docs := vLin.Docs;
+    Aut := vLin.Aut;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb) FROM PUBLIC, "Usuarios";
