@@ -31,12 +31,18 @@ $$;
 -- carries the bulletin. One document per buyer and operation ("RL" books and sets, "RP" other products) with its
 -- lines at their full price (later instalments stand in the pre-dated cheques) and one cash movement of its total.
 -- One statement whatever the basket holds: it reads and checks, and only when every row passes takes the stock
--- and, when that sufficed, writes the documents.
+-- and, when that sufficed, writes the documents. With pComCheques (a receipt without instalments and fees, whose
+-- student is pCodAlu) it also tells whether the receipt is the own branch's (Propria) and names a cheque value that
+-- is not a finite number (NaoFinito); when there is none it checks the cheques as the receipt does (FalhaCheque, and
+-- the failing row in DadosCheque) and writes them when they all pass on the own branch.
 DROP FUNCTION IF EXISTS dbo.FnSaida(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
+DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
 CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAut integer,
-                                               pProdutos jsonb, pCheques jsonb, OUT Docs integer[], OUT Aut integer)
+                                               pProdutos jsonb, pCheques jsonb, pCodAlu integer, pComCheques boolean,
+                                               OUT Docs integer[], OUT Aut integer, OUT Propria boolean,
+                                               OUT NaoFinito text, OUT FalhaCheque integer, OUT DadosCheque jsonb)
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
@@ -137,8 +143,8 @@ BEGIN
                Opes.Contas, Opes.Falha AS FalhaOpe
           FROM Opes LEFT JOIN Par ON true),
     Pode AS (
-        SELECT R.Msg IS NULL AND R.MsgPreco IS NULL AND R.Plano - 1 <= R.PreDatados AND R.SemLivros IS NULL AS Pode,
-               R.DoCaixa
+        SELECT R.Msg IS NULL AND R.MsgPreco IS NULL AND coalesce(R.Plano - 1 <= R.PreDatados, true)
+               AND R.SemLivros IS NULL AS Pode, R.DoCaixa
           FROM Recusa R),
     -- The balances locked in product order, so two cashiers selling the same products never wait crosswise, and
     -- taken only where they suffice. Only when every one sufficed and the operations can be booked are the
@@ -221,10 +227,34 @@ BEGIN
         RETURNING Num_Aut),
     Contador AS (
         UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
-         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
+         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos)),
+    -- The receipt's cheques, when asked for: their values must be numbers before each is checked.
+    Valores AS (
+        SELECT EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) AS Propria,
+               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM FnLinhasCheque(pCheques) C) AS NaoFinito
+         WHERE pComCheques),
+    -- The buyers handed in as a column: a sub-select among the arguments would keep the check from being inlined.
+    Cheques AS MATERIALIZED (
+        SELECT C.*
+          FROM (SELECT FnAlunoDoRecebimento(pCodAlu, array_agg(V.Cod_Alu) FILTER (WHERE coalesce(V.Tip_Alu, 'M') = 'M'))
+                           AS Confere
+                  FROM V) A
+         CROSS JOIN LATERAL FnChequesRecebimento(pCheques, pCodAlu, A.Confere) C
+         WHERE (SELECT Valores.NaoFinito IS NULL FROM Valores)),
+    FalhaCheque AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
+    Emitidos AS (
+        INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
+                               Dat_Dep, Cod_Alu, Nom_Alu)
+        SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
+               J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
+          FROM Cheques J
+         WHERE (SELECT Valores.Propria FROM Valores) AND NOT EXISTS (SELECT 1 FROM FalhaCheque) ORDER BY J.Ord)
     SELECT R.Msg, R.MsgPreco, R.Plano, R.PreDatados, R.DoCaixa, R.SemLivros, R.FalhaOpe,
            (SELECT Falta.Cod_Prd FROM Falta) AS Falta, (SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) FROM D) AS Docs,
-           coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut) AS Aut
+           coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut) AS Aut,
+           (SELECT X.Propria FROM Valores X) AS Propria, (SELECT X.NaoFinito FROM Valores X) AS NaoFinito,
+           (SELECT F.Falha FROM FalhaCheque F) AS FalhaCheque,
+           (SELECT F.Dados FROM FalhaCheque F) AS DadosCheque
       INTO vLin
       FROM Recusa R;
     IF coalesce(vLin.Msg, vLin.MsgPreco) IS NOT NULL THEN
@@ -247,6 +277,11 @@ BEGIN
     END IF;
     Docs := vLin.Docs;
     Aut := vLin.Aut;
+    Propria := vLin.Propria;
+    NaoFinito := vLin.NaoFinito;
+    FalhaCheque := vLin.FalhaCheque;
+    DadosCheque := vLin.DadosCheque;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb) FROM PUBLIC, "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean)
+    FROM PUBLIC, "Usuarios";
