@@ -5,6 +5,8 @@
 // once and rolled back, so both make one round trip; the ratio is printed at the end.
 //
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/venda_produtos_bench
+// With RADEZE_BENCH_KEEP set the database and the cashier stay, and both sides' statements are printed first, for
+// looking at the plans.
 #include "bench/BancadaCaixa.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
@@ -155,6 +157,7 @@ int main(int argc, char** argv)
     const QString banco = "radeze_bench_venda_" + pid;
     const QString caixa = "caixa_venda_" + pid;
     const QString senha = "cx" + pid;
+    const bool mantem = qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP");
     int saida = 0;
     try {
         QElapsedTimer relogio;
@@ -173,18 +176,24 @@ int main(int argc, char** argv)
         std::printf("filial gerada em %.1f s\n", relogio.elapsed() / 1000.0);
         registra("Venda/SpRecebeMovCaixa", operador, venda(cesta, bcx));
         registra("Venda/SQLManual", admin, sqlManual(cesta, bcx));
+        if (mantem)
+            std::printf("%s\n\n%s\n\n", qPrintable(venda(cesta, bcx)), qPrintable(sqlManual(cesta, bcx)));
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
         razoes.imprime("Venda/SpRecebeMovCaixa_median", "Venda/SQLManual_median");
         operador.close();
-        admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));
+        if (!mantem)
+            admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    bancada::removeBanco(banco, caixa);
+    if (mantem)
+        std::printf("banco %s e caixa %s (senha %s) mantidos\n", qPrintable(banco), qPrintable(caixa), qPrintable(senha));
+    else
+        bancada::removeBanco(banco, caixa);
     benchmark::Shutdown();
     return saida;
 }

@@ -113,6 +113,48 @@ AS $$
            cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
 $$;
 
+-- The message for an amount of a receipt, sent as text, that is not a finite number (text, NaN, Infinity); none
+-- for a number.
+CREATE OR REPLACE FUNCTION dbo.FnValorNaoFinito(pValor text, pCampo text)
+RETURNS text
+LANGUAGE sql STABLE
+AS $$
+    SELECT CASE WHEN pValor !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$'
+                THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo) END
+$$;
+
+-- Whether pCodAlu, the student a receipt names (-1 none), is one of the students of its lines (pAlunos; none
+-- when it names none).
+CREATE OR REPLACE FUNCTION dbo.FnAlunoDoRecebimento(pCodAlu integer, pAlunos integer[])
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT CASE WHEN pCodAlu = -1 THEN coalesce(cardinality(pAlunos), 0) = 0
+                ELSE coalesce(pCodAlu = ANY (pAlunos), false) END
+$$;
+
+-- The cheques of a receipt with the first payment-entry rule each breaks (0 none): a value above zero, bank,
+-- branch, account and number typed, a cheque ("N") or pre-dated one ("P") to deposit ("A"), a pre-dated one
+-- dated after today and only it dated, and the receipt's student's (pAlunoConfere: he is a student of its lines).
+CREATE OR REPLACE FUNCTION dbo.FnChequesRecebimento(pCheques jsonb, pCodAlu integer, pAlunoConfere boolean)
+RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
+               Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar, Falha integer)
+LANGUAGE sql STABLE
+AS $$
+    SELECT J.*,
+           CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
+                WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
+                WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
+                WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
+                WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
+                WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
+                WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
+                WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
+                WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAlu, -1) OR NOT pAlunoConfere THEN 9
+                ELSE 0 END
+      FROM dbo.FnLinhasCheque(pCheques) J
+$$;
+
 -- An amount as the cash desk writes it ("1234,50"), for the receipt's messages.
 CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
 RETURNS text
@@ -245,6 +287,7 @@ DECLARE
     vLin record;
     vDocs integer[];
     vDocsPrd integer[] := '{}';
+    vSoCheques boolean := coalesce(pMensalidades, '[]') = '[]' AND coalesce(pTaxas, '[]') = '[]';
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito pelo próprio usuário conectado.'
@@ -266,82 +309,90 @@ BEGIN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
 
-    IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
-        SELECT R.Docs, R.Aut INTO vDocsPrd, vAut
-          FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
-    END IF;
+    -- Without instalments and fees the products' statement reads, checks and writes the cheques too.
+    IF vSoCheques THEN
+        SELECT * INTO vLin FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques, pCodAluDebCre,
+                                                  true) R;
+        vDocsPrd := coalesce(vLin.Docs, '{}');
+    ELSE
+        IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
+            SELECT R.Docs, R.Aut INTO vDocsPrd, vAut
+              FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques, pCodAluDebCre, false) R;
+        END IF;
 
-    -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
-    -- other crosswise; reads the branch's parameters (the receipt is the own branch's; the period of the holiday
-    -- courses) and the JSON rows; names the first amount that is not a finite number (text, NaN, Infinity); tells
-    -- whether the receipt's student is a student of its lines (none when it has none); and gives the cash
-    -- operations the receipt books with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point
-    -- and the account) and the first one that cannot be booked.
-    WITH Lidas AS MATERIALIZED (
-        SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
-               coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
-               ARRAY[T.Vlr_Parc, T.Vlr_Mul, T.Vlr_Dsc, T.Vlr_Pgr, T.Vlr_DebCre, T.Vlr_TarCob] AS Valores,
-               '{Vlr_Parc,Vlr_Mul,Vlr_Dsc,Vlr_Pgr,Vlr_DebCre,Vlr_TarCob}'::text[] AS Campos
-          FROM FnLinhasMens(pMensalidades) T
-        UNION ALL
-        SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit], '{Pco_Unit}'
-          FROM FnLinhasTaxa(pTaxas) X
-        UNION ALL
-        -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
-        SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), '{}', '{}'
-          FROM FnLinhasProduto(pProdutos) P
-        UNION ALL
-        SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
-          FROM FnLinhasCheque(pCheques) C),
-    Travadas AS (
-        SELECT FnTravaParcelas(array_agg(ROW(T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
-                                             NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela))
-                   AS Qtd
-          FROM Lidas T WHERE T.k = 1),
-    Parametros AS (
-        SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
-          FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
-    Resumo AS (
-        SELECT min(format('O valor "%s" informado em %s não é um número finito', V.v, V.k))
-                   FILTER (WHERE V.v !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$') AS NaoFinito,
-               CASE WHEN pCodAluDebCre = -1 THEN NOT coalesce(bool_or(L.Tip_Alu = 'M'), false)
-                    ELSE coalesce(bool_or(L.Tip_Alu = 'M' AND L.Cod_Alu = pCodAluDebCre), false) END AS AlunoConfere,
-               array_remove(ARRAY[CASE WHEN bool_or(L.k = 1 AND L.Num_Per IS DISTINCT FROM P.PerLV) THEN 'RM' END,
-                                  CASE WHEN bool_or(L.k = 1 AND L.Num_Per = P.PerLV) THEN 'RF' END,
-                                  CASE WHEN bool_or(L.k = 2) THEN 'RT' END,
-                                  CASE WHEN bool_or(L.k = 1) THEN 'RU' END,
-                                  CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
+        -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
+        -- other crosswise; reads the branch's parameters (the receipt is the own branch's; the period of the holiday
+        -- courses) and the JSON rows; names the first amount that is not a finite number (text, NaN, Infinity); tells
+        -- whether the receipt's student is a student of its lines (none when it has none); and gives the cash
+        -- operations the receipt books with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point
+        -- and the account) and the first one that cannot be booked.
+        WITH Lidas AS MATERIALIZED (
+            SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
+                   coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
+                   ARRAY[T.Vlr_Parc, T.Vlr_Mul, T.Vlr_Dsc, T.Vlr_Pgr, T.Vlr_DebCre, T.Vlr_TarCob] AS Valores,
+                   '{Vlr_Parc,Vlr_Mul,Vlr_Dsc,Vlr_Pgr,Vlr_DebCre,Vlr_TarCob}'::text[] AS Campos
+              FROM FnLinhasMens(pMensalidades) T
+            UNION ALL
+            SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit],
+                   '{Pco_Unit}'
+              FROM FnLinhasTaxa(pTaxas) X
+            UNION ALL
+            -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
+            SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), '{}', '{}'
+              FROM FnLinhasProduto(pProdutos) P
+            UNION ALL
+            SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
+              FROM FnLinhasCheque(pCheques) C),
+        -- Called only when there are instalments to lock.
+        Travadas AS (
+            SELECT FnTravaParcelas(A.Chaves) AS Qtd
+              FROM (SELECT array_agg(ROW(T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
+                                         NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela)
+                           AS Chaves
+                      FROM Lidas T WHERE T.k = 1) A
+             WHERE A.Chaves IS NOT NULL),
+        Parametros AS (
+            SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
+              FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
+        Resumo AS (
+            SELECT min(FnValorNaoFinito(V.v, V.k)) AS NaoFinito,
+                   FnAlunoDoRecebimento(pCodAluDebCre, array_agg(L.Cod_Alu) FILTER (WHERE L.Tip_Alu = 'M'))
+                       AS AlunoConfere,
+                   array_remove(ARRAY[CASE WHEN bool_or(L.k = 1 AND L.Num_Per IS DISTINCT FROM P.PerLV) THEN 'RM' END,
+                                      CASE WHEN bool_or(L.k = 1 AND L.Num_Per = P.PerLV) THEN 'RF' END,
+                                      CASE WHEN bool_or(L.k = 2) THEN 'RT' END,
+                                      CASE WHEN bool_or(L.k = 1) THEN 'RU' END,
+                                      CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
+              FROM Parametros P
+             CROSS JOIN Lidas L
+              LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
+        SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha,
+               (SELECT Qtd FROM Travadas) AS Travadas
+          INTO vLin
           FROM Parametros P
-         CROSS JOIN Lidas L
-          LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
-    SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha, (SELECT Qtd FROM Travadas) AS Travadas
-      INTO vLin
-      FROM Parametros P
-     CROSS JOIN Resumo S
-     CROSS JOIN LATERAL (
-           SELECT coalesce(jsonb_object_agg(C.Tip_Ope, jsonb_build_object(
-                      'num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His, 'cod_cfo', C.Cod_CFO)) FILTER (WHERE C.Falha = 0),
-                           '{}') AS Contas,
-                  (array_agg(format(CASE C.Falha
-                                        WHEN 1 THEN 'A operação de caixa "%s" não está cadastrada; recebimento não '
-                                                    'efetuado.'
-                                        WHEN 2 THEN 'A operação de caixa "%s" não tem conta de crédito; recebimento '
-                                                    'não efetuado.'
-                                        ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
-                                             'tem código contábil.' END, C.Tip_Ope) ORDER BY C.Ord)
-                       FILTER (WHERE C.Falha <> 0))[1] AS Falha
-             FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
+         CROSS JOIN Resumo S
+         CROSS JOIN LATERAL (
+               SELECT coalesce(jsonb_object_agg(C.Tip_Ope, jsonb_build_object(
+                          'num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His, 'cod_cfo', C.Cod_CFO)) FILTER (WHERE C.Falha = 0),
+                               '{}') AS Contas,
+                      (array_agg(format(CASE C.Falha
+                                            WHEN 1 THEN 'A operação de caixa "%s" não está cadastrada; recebimento não '
+                                                        'efetuado.'
+                                            WHEN 2 THEN 'A operação de caixa "%s" não tem conta de crédito; '
+                                                        'recebimento não efetuado.'
+                                            ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
+                                                 'tem código contábil.' END, C.Tip_Ope) ORDER BY C.Ord)
+                           FILTER (WHERE C.Falha <> 0))[1] AS Falha
+                 FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
+    END IF;
     IF NOT vLin.Propria THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito na própria filial.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     IF vLin.NaoFinito IS NOT NULL THEN
         RAISE EXCEPTION '%; recebimento não efetuado.', vLin.NaoFinito;
     END IF;
-    vPerLV := vLin.PerLV;
     vMens := coalesce(pMensalidades, '[]');
     vTax := coalesce(pTaxas, '[]');
-    vAlunoConfere := vLin.AlunoConfere;
-    vOpes := vLin.Contas;
 
     -- The difference settled as a credit or debit goes on the level of the student's first instalment here.
     IF pFlgDebCre IN ('C', 'D') AND coalesce(pVlrDebCre, 0) <> 0 THEN
@@ -353,6 +404,17 @@ BEGIN
         END IF;
         vAjuste := round(pVlrDebCre, 2) * CASE pFlgDebCre WHEN 'C' THEN 1 ELSE -1 END;
     END IF;
+    -- Without instalments and fees the products' statement has written all there was.
+    IF vSoCheques THEN
+        IF vLin.FalhaCheque IS NOT NULL THEN
+            RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.FalhaCheque, vLin.DadosCheque);
+        END IF;
+        RETURN QUERY SELECT u.c FROM unnest(vDocsPrd) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
+        RETURN;
+    END IF;
+    vPerLV := vLin.PerLV;
+    vAlunoConfere := vLin.AlunoConfere;
+    vOpes := vLin.Contas;
     IF vLin.Falha IS NOT NULL THEN
         RAISE EXCEPTION '%', vLin.Falha;
     END IF;
@@ -424,19 +486,7 @@ BEGIN
           LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax
           -- The student looked up by key, line by line: a NOT EXISTS here is planned as a hash of every student.
           LEFT JOIN LATERAL (SELECT true AS Existe FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu LIMIT 1) Al ON true),
-    Cheques AS MATERIALIZED (
-        SELECT J.*,
-               CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
-                    WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
-                    WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
-                    WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
-                    WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
-                    WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
-                    WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
-                    WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
-                    WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAluDebCre, -1) OR NOT vAlunoConfere THEN 9
-                    ELSE 0 END AS Falha
-          FROM FnLinhasCheque(pCheques) J),
+    Cheques AS MATERIALIZED (SELECT * FROM FnChequesRecebimento(pCheques, pCodAluDebCre, vAlunoConfere)),
     -- The instalments' net amount per student and operation, with the difference settled on its level: the money
     -- the bulletin takes for them cannot be negative.
     Liquidos AS (

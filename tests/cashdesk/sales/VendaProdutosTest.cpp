@@ -131,6 +131,43 @@ TEST_F(VendaTest, AStudentBuyingOnlyBooksPaysTheLaterInstalmentsWithHisPreDatedC
     EXPECT_EQ(movimentos(), "3.1.02:69.30:10");
 }
 
+// A basket without instalments or fees has its cheques judged by the receipt's rules all the same: a refused
+// cheque refuses the whole receipt, stock and documents included.
+TEST_F(VendaTest, ABasketWithoutInstalmentsRefusesTheChequesTheReceiptWould)
+{
+    const QString mes = QDate::currentDate().addMonths(1).toString(Qt::ISODate);
+    const auto cheques = [&mes](const QString& valor, const QString& data, int aluno) {
+        return QStringLiteral("[{\"Num_Banco\": \"001\", \"Num_Agc\": \"1\", \"Num_Cnt\": \"2\", \"Num_Chq\": \"101\", "
+                              "\"Vlr_Chq\": \"23.10\", \"Flg_Sta\": \"A\", \"Flg_Tip\": \"P\", \"Dat_Dep\": \"%1\", "
+                              "\"Cod_Alu\": 10}, {\"Num_Banco\": \"001\", \"Num_Agc\": \"1\", \"Num_Cnt\": \"2\", "
+                              "\"Num_Chq\": \"102\", \"Vlr_Chq\": \"%2\", \"Flg_Sta\": \"A\", \"Flg_Tip\": \"P\", "
+                              "\"Dat_Dep\": \"%3\", \"Cod_Alu\": %4}]")
+            .arg(mes, valor, data)
+            .arg(aluno);
+    };
+    const QString hoje = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        QString cheques;
+        int aluno;
+        QString resultado;
+    } casos[] = {
+        {cheques("23.10", mes, 11), 10, "erro: O cheque 102 não é do aluno deste recebimento."},
+        {cheques("23.10", mes, 10), 11, "erro: O cheque 101 não é do aluno deste recebimento."},
+        {cheques("abc", mes, 10), 10,
+         "erro: O valor \"abc\" informado em Vlr_Chq não é um número finito; recebimento não efetuado."},
+        {cheques("0", mes, 10), 10, "erro: O valor do cheque 102 deve ser maior que zero."},
+        {cheques("23.10", hoje, 10), 10, "erro: Data do cheque pré-datado deve ser maior que a data atual."},
+    };
+    const QString antes = escrito();
+    for (const auto& c : casos)
+        EXPECT_EQ(recebe({}, "[]", c.cheques, "N", c.aluno, "0", "[" + produto("1-1C", "C", 1, "3", "23.10", "23.10") + "]"),
+                  c.resultado)
+            << qPrintable(c.cheques);
+    EXPECT_EQ(escrito(), antes);
+    EXPECT_EQ(estoque(), "CAN1:10 LIV1:5 LIV2:3 LIV3:4");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovEtq"), "0");
+}
+
 // The payment entry books a basket as begin, one call, commit: products do not add a round trip.
 TEST_F(VendaTest, ABasketOfProductsIsBookedInThreeRoundTrips)
 {
