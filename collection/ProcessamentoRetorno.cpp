@@ -33,26 +33,6 @@ QString jsonRejeitados(const QList<RejeicaoRetorno>& rejeicoes)
     return jsonTexto(a);
 }
 
-QJsonValue jsonData(QDate d) { return d.isValid() ? QJsonValue(d.toString(Qt::ISODate)) : QJsonValue(); }
-
-QString jsonLiquidacoes(const QList<LiquidacaoRetorno>& liquidacoes)
-{
-    QJsonArray a;
-    for (const LiquidacaoRetorno& l : liquidacoes) {
-        QJsonObject o = jsonChave(l.chave, "Plano", "Parcela");
-        o["NNumDoc"] = l.NNumDoc;
-        o["DatPagto"] = jsonData(l.DatPagto);
-        o["Dat_Venc"] = jsonData(l.Dat_Venc);
-        o["Vlr_Titulo"] = l.Vlr_Titulo.toString();
-        o["Vlr_Pago"] = l.Vlr_Pago.toString();
-        o["Vlr_Multa"] = l.Vlr_Multa.toString();
-        o["IdentOcorr"] = l.IdentOcorr;
-        o["BcoCobrador"] = l.BcoCobrador;
-        a << o;
-    }
-    return jsonTexto(a);
-}
-
 QString jsonTextos(const QStringList& textos) { return jsonTexto(QJsonArray::fromStringList(textos)); }
 
 bool existe(db::Connection& c, const QString& sql)
@@ -125,7 +105,7 @@ RetornoProcessado ProcessaRetorno(db::Connection& c, const RetornoPreparado& p, 
     }
     if (!r.liquidacoes.isEmpty()) {
         const QList<FlagsLiquidacao> flags =
-            TDMTolbrin(c).RecebMovBco(codUsu, numBCX, jsonLiquidacoes(r.liquidacoes), res.CodSeqRet, r.credito);
+            TDMTolbrin(c).RecebMovBco(codUsu, numBCX, r.liquidacoes, res.CodSeqRet, r.credito);
         for (qsizetype i = 0; i < r.liquidacoes.size(); ++i)
             res.liquidacoes << LiquidacaoProcessada{r.liquidacoes[i], i < flags.size() && flags[i].erroLiquidacao,
                                                     i < flags.size() && flags[i].erroValor};

@@ -1,5 +1,6 @@
 #include "collection/TDMTolbrin.h"
 
+#include "collection/LiteralRegistros.h"
 #include "platform/settings/Defaults.h"
 #include "platform/settings/Settings.h"
 
@@ -139,16 +140,25 @@ void TDMTolbrin::GravaCadastroInicial(const QString& pastaRemessa, const QString
                {{"pdiret1", pastaRemessa}, {"pdiret2", pastaRetorno}, {"ptarcob", tarifa.toVariant()}});
 }
 
-QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
-                                               QDate credito)
+QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QList<LiquidacaoRetorno>& liquidacoes,
+                                               int codLotRet, QDate credito)
 {
+    LiteralRegistros linhas;
+    for (const LiquidacaoRetorno& l : liquidacoes) {
+        linhas << l.chave.Num_Per << l.chave.Cod_Alu << l.chave.Cod_Cur << l.chave.Num_Niv << l.chave.Num_Tur
+               << l.chave.Pla_Pgto << l.chave.Num_Par << l.NNumDoc << l.DatPagto << l.Dat_Venc << l.Vlr_Titulo
+               << l.Vlr_Pago << l.Vlr_Multa << l.IdentOcorr << l.BcoCobrador;
+        linhas.fecha();
+    }
     db::Query q = ExecutaSQL(c_,
                              "SELECT FLG_ERRO_LIQ, FLG_ERRO_VALOR\n"
-                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS jsonb), :CodLotRet, :DatCre)\n"
+                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS TpLiquidacaoRetorno[]),\n"
+                             "                     :CodLotRet, :DatCre)\n"
                              "ORDER  BY Ord",
-                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", liquidacoesJson},
+                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", linhas.texto()},
                               {"CodLotRet", codLotRet}, {"DatCre", credito}});
     QList<FlagsLiquidacao> flags;
+    flags.reserve(liquidacoes.size());
     while (q.next())
         flags << FlagsLiquidacao{q.value(0).asString() == "S", q.value(1).asString() == "S"};
     return flags;
