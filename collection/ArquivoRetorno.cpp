@@ -50,7 +50,7 @@ private:
 int numero(const QByteArray& linha, int inicio, int tamanho)
 {
     bool ok = false;
-    const int v = CampoRetorno(linha, inicio, tamanho).trimmed().toInt(&ok);
+    const int v = QStringView(CampoRetorno(linha, inicio, tamanho)).trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -252,7 +252,8 @@ QDate DataRetorno(const QString& ddmmaa)
 {
     if (ddmmaa.size() != 6 || !CampoDeDigitos(ddmmaa))
         return {};
-    return QDate(2000 + ddmmaa.mid(4, 2).toInt(), ddmmaa.mid(2, 2).toInt(), ddmmaa.left(2).toInt());
+    const QStringView t(ddmmaa);
+    return QDate(2000 + t.sliced(4, 2).toInt(), t.sliced(2, 2).toInt(), t.first(2).toInt());
 }
 
 bool OcorrenciaConhecida(const QString& codigo)

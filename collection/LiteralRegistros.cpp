@@ -6,15 +6,20 @@ namespace tolbrin {
 
 namespace {
 
-// A quoted text escapes its quotes and backslashes, as both the record and the array input read them.
+// A quoted text escapes its quotes and backslashes, as both the record and the array input read them; the
+// stretches between them are copied whole.
 void anexaEntreAspas(QString& destino, QStringView t)
 {
     destino += '"';
-    for (const QChar c : t) {
-        if (c == '"' || c == '\\')
-            destino += '\\';
-        destino += c;
+    qsizetype de = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != '"' && t[i] != '\\')
+            continue;
+        destino += t.sliced(de, i - de);
+        destino += '\\';
+        de = i;
     }
+    destino += t.sliced(de);
     destino += '"';
 }
 
@@ -88,13 +93,32 @@ LiteralRegistros& LiteralRegistros::operator<<(db::Money valor)
     return *this;
 }
 
+LiteralRegistros& LiteralRegistros::operator<<(const ChaveTitulo& chave)
+{
+    return *this << chave.Num_Per << chave.Cod_Alu << chave.Cod_Cur << chave.Num_Niv << chave.Num_Tur << chave.Pla_Pgto
+                 << chave.Num_Par;
+}
+
 void LiteralRegistros::fecha()
 {
     if (texto_.size() > 1)
         texto_ += ',';
-    anexaEntreAspas(texto_, QString(QLatin1Char('(') + registro_ + QLatin1Char(')')));
+    registro_.prepend('(');
+    registro_ += ')';
+    anexaEntreAspas(texto_, registro_);
     registro_.clear();
     primeiroCampo_ = true;
+}
+
+QString LiteralTextos(const QStringList& textos)
+{
+    QString r = QStringLiteral("{");
+    for (const QString& t : textos) {
+        if (r.size() > 1)
+            r += ',';
+        anexaEntreAspas(r, t);
+    }
+    return r + '}';
 }
 
 }  // namespace tolbrin

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "collection/ArquivoRemessa.h"
 #include "platform/db/Money.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace tolbrin {
 
@@ -17,6 +19,8 @@ public:
     // An invalid date is null.
     LiteralRegistros& operator<<(QDate data);
     LiteralRegistros& operator<<(db::Money valor);
+    // The title key's seven fields.
+    LiteralRegistros& operator<<(const ChaveTitulo& chave);
     // Ends the current record.
     void fecha();
     QString texto() const { return texto_ + '}'; }
@@ -29,5 +33,8 @@ private:
     QString registro_;
     bool primeiroCampo_ = true;
 };
+
+// The text of a server array of texts, for one parameter cast to "text[]".
+QString LiteralTextos(const QStringList& textos);
 
 }  // namespace tolbrin

@@ -1,39 +1,26 @@
 #include "collection/ProcessamentoRetorno.h"
 
+#include "collection/LiteralRegistros.h"
 #include "collection/TDMTolbrin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <stdexcept>
 
 namespace tolbrin {
 
 namespace {
 
-QString jsonTexto(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
-
-QJsonObject jsonChave(const ChaveTitulo& k, const QString& plano, const QString& parcela)
+QString literalRejeitados(const QList<RejeicaoRetorno>& rejeicoes)
 {
-    return {{"Num_Per", k.Num_Per}, {"Cod_Alu", k.Cod_Alu}, {"Cod_Cur", k.Cod_Cur}, {"Num_Niv", k.Num_Niv},
-            {"Num_Tur", k.Num_Tur}, {plano, k.Pla_Pgto}, {parcela, k.Num_Par}};
-}
-
-QString jsonRejeitados(const QList<RejeicaoRetorno>& rejeicoes)
-{
-    QJsonArray a;
+    LiteralRegistros literal;
     for (const RejeicaoRetorno& r : rejeicoes) {
-        QJsonObject o = jsonChave(r.chave, "Pla_Pgto", "Num_Par");
-        o["NNumDoc"] = r.NNumDoc;
-        a << o;
+        literal << r.chave << r.NNumDoc;
+        literal.fecha();
     }
-    return jsonTexto(a);
+    return literal.texto();
 }
-
-QString jsonTextos(const QStringList& textos) { return jsonTexto(QJsonArray::fromStringList(textos)); }
 
 bool existe(db::Connection& c, const QString& sql)
 {
@@ -99,7 +86,8 @@ RetornoProcessado ProcessaRetorno(db::Connection& c, const RetornoPreparado& p, 
     res.CodSeqRetAux = ret.value(1).asInt();
 
     if (!r.rejeicoes.isEmpty()) {
-        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS jsonb))", {{"rej", jsonRejeitados(r.rejeicoes)}});
+        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS TpTituloRetorno[]))",
+                                 {{"rej", literalRejeitados(r.rejeicoes)}});
         q.first();
         res.liberados = q.value(0).asInt();
     }
@@ -111,7 +99,7 @@ RetornoProcessado ProcessaRetorno(db::Connection& c, const RetornoPreparado& p, 
                                                     i < flags.size() && flags[i].erroValor};
     }
     if (!r.aceitos.isEmpty())
-        res.remessasNaoAtualizadas = TDMTolbrin(c).AtzQtdRem(jsonTextos(r.aceitos));
+        res.remessasNaoAtualizadas = TDMTolbrin(c).AtzQtdRem(r.aceitos);
     t.commit();
     return res;
 }

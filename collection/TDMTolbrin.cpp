@@ -145,9 +145,8 @@ QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QLi
 {
     LiteralRegistros linhas;
     for (const LiquidacaoRetorno& l : liquidacoes) {
-        linhas << l.chave.Num_Per << l.chave.Cod_Alu << l.chave.Cod_Cur << l.chave.Num_Niv << l.chave.Num_Tur
-               << l.chave.Pla_Pgto << l.chave.Num_Par << l.NNumDoc << l.DatPagto << l.Dat_Venc << l.Vlr_Titulo
-               << l.Vlr_Pago << l.Vlr_Multa << l.IdentOcorr << l.BcoCobrador;
+        linhas << l.chave << l.NNumDoc << l.DatPagto << l.Dat_Venc << l.Vlr_Titulo << l.Vlr_Pago << l.Vlr_Multa
+               << l.IdentOcorr << l.BcoCobrador;
         linhas.fecha();
     }
     db::Query q = ExecutaSQL(c_,
@@ -164,11 +163,11 @@ QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QLi
     return flags;
 }
 
-QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
+QList<int> TDMTolbrin::AtzQtdRem(const QStringList& documentos)
 {
     db::Query q = ExecutaSQL(c_,
                              "WITH A AS (SELECT F.CodSeqRem, count(*) AS TotTit\n"
-                             "             FROM jsonb_array_elements_text(CAST(:pDocumentos AS jsonb)) D(NNumDoc)\n"
+                             "             FROM unnest(CAST(:pDocumentos AS text[])) D(NNumDoc)\n"
                              "             JOIN TbFF F ON F.NNumDoc = D.NNumDoc\n"
                              "            WHERE F.CodSeqRem > 0\n"
                              "            GROUP BY F.CodSeqRem),\n"
@@ -176,7 +175,7 @@ QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
                              "             FROM A WHERE R.CodSeqRem = A.CodSeqRem\n"
                              "           RETURNING R.CodSeqRem)\n"
                              "SELECT A.CodSeqRem FROM A WHERE A.CodSeqRem NOT IN (SELECT CodSeqRem FROM U) ORDER BY 1",
-                             {{"pDocumentos", documentosJson}});
+                             {{"pDocumentos", LiteralTextos(documentos)}});
     QList<int> remessas;
     while (q.next())
         remessas << q.value(0).asInt();

@@ -65,9 +65,9 @@ public:
     // file order.
     QList<FlagsLiquidacao> RecebMovBco(int codUsu, int numBCX, const QList<LiquidacaoRetorno>& liquidacoes,
                                        int codLotRet, QDate credito);
-    // Adds the accepted titles (a JSON array of documents) to their batches in one statement (QyAtzQtdRem) and gives
-    // the batches no row was updated for.
-    QList<int> AtzQtdRem(const QString& documentosJson);
+    // Adds the accepted titles (their documents, sent as one array) to their batches in one statement (QyAtzQtdRem)
+    // and gives the batches no row was updated for.
+    QList<int> AtzQtdRem(const QStringList& documentos);
 
     // The instalments holding the documents, read in one bound statement (QrypesqDoc), keyed by document.
     QHash<QString, DocumentoPesquisado> PesqDoc(const QStringList& documentos);

@@ -68,11 +68,16 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) TO "Usuarios";
 
--- The rejected titles of a return (objects with the title key and NNumDoc) are freed for a new remittance: only
--- an open instalment whose key and document both match; a title re-sent under a new document, or paid, stays.
--- Gives the number of instalments freed.
+-- The rejected titles of a return (the title key and NNumDoc) are freed for a new remittance: only an open
+-- instalment whose key and document both match; a title re-sent under a new document, or paid, stays. Gives the
+-- number of instalments freed.
 DROP FUNCTION IF EXISTS dbo.SpLiberaTitulosRet(jsonb);
-CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados jsonb)
+DROP TYPE IF EXISTS dbo.TpTituloRetorno CASCADE;
+CREATE TYPE dbo.TpTituloRetorno AS (
+    Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer,
+    Num_Par integer, NNumDoc varchar);
+
+CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados dbo.TpTituloRetorno[])
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
@@ -81,15 +86,12 @@ DECLARE
     vQtd integer;
 BEGIN
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
-    WITH R AS (
-        SELECT * FROM jsonb_to_recordset(coalesce(pRejeitados, '[]')) AS J(
-            "Num_Per" varchar, "Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer, "Num_Tur" integer,
-            "Pla_Pgto" integer, "Num_Par" integer, "NNumDoc" varchar)),
-    Travadas AS (
+    WITH Travadas AS (
         SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-          FROM TbFF F JOIN R ON F.Num_Per = R."Num_Per" AND F.Cod_Alu = R."Cod_Alu" AND F.Cod_Cur = R."Cod_Cur"
-                            AND F.Num_Niv = R."Num_Niv" AND F.Num_Tur = R."Num_Tur" AND F.Pla_Pgto = R."Pla_Pgto"
-                            AND F.Num_Par = R."Num_Par" AND F.NNumDoc = R."NNumDoc"
+          FROM TbFF F JOIN unnest(pRejeitados) R
+               ON F.Num_Per = R.Num_Per AND F.Cod_Alu = R.Cod_Alu AND F.Cod_Cur = R.Cod_Cur AND F.Num_Niv = R.Num_Niv
+              AND F.Num_Tur = R.Num_Tur AND F.Pla_Pgto = R.Pla_Pgto AND F.Num_Par = R.Num_Par
+              AND F.NNumDoc = R.NNumDoc
          WHERE F.Cod_Bxa IS NULL
          ORDER BY 1, 2, 3, 4, 5, 6, 7
            FOR UPDATE OF F),
@@ -103,8 +105,8 @@ BEGIN
     RETURN vQtd;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) TO "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) TO "Usuarios";
 
 -- A liquidation line of a return as the program read it: the title key with Plano/Parcela, the document, the
 -- dates and the amounts the bank sent.
@@ -142,7 +144,6 @@ DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vPerAtu varchar;
     vPerLV varchar;
-    vContas jsonb;
     vFalta text;
     vInvalida text;
     vLin record;
@@ -161,9 +162,8 @@ BEGIN
       FROM TbParametros P LIMIT 1;
 
     -- The accounts the booking needs: DC on its debit side, the others on their credit side.
-    SELECT jsonb_object_agg(C.Tip_Ope, jsonb_build_object('num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His)),
-           (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
-      INTO vContas, vFalta
+    SELECT (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
+      INTO vFalta
       FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
       JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
                    (2, 'Não existe a Conta Contábil da Multa.'),
@@ -197,7 +197,7 @@ BEGIN
         SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, F.NNumDoc, F.Vlr_Par,
                F.Per_Des, F.VlrTarCob, F.Vlr_DebCre, F.Flg_DebCre, F.Flg_Mul, F.Dat_Ven
           FROM TbFF F
-         WHERE F.NNumDoc IN (SELECT L.NNumDoc FROM L) AND F.CodSeqRem IS NOT NULL AND F.Cod_Bxa IS NULL
+         WHERE F.NNumDoc = ANY (ARRAY(SELECT L.NNumDoc FROM L)) AND F.CodSeqRem IS NOT NULL AND F.Cod_Bxa IS NULL
          ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
            FOR UPDATE OF F),
     C AS MATERIALIZED (
@@ -247,18 +247,21 @@ BEGIN
                                     (3, CASE WHEN P.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END, P.Vlr_Pago - P.Ru - P.Tb))
                             AS V(K, Tip, Valor)
         UNION ALL
-        SELECT 1e18, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P)
+        SELECT NULL, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P),
+    Contas AS (
+        SELECT K.Tip_Ope, K.Num_Cnt, K.Dsc_His
+          FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') K)
     SELECT EXISTS (SELECT 1 FROM Casadas) AS Achou,
            ARRAY(SELECT ROW(C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par, 3, C.Vlr_Par,
                             C.Juros, C.VlrTarCob, C.Vlr_DebCre, C.Flg_DebCre, C.Vlr_Pago, C.DatPagto,
                             pCodLotRet)::TpBaixaParcela
                    FROM Casadas C ORDER BY C.Ord) AS Baixas,
            ARRAY(SELECT ROW(CASE WHEN M.Credito THEN M.Valor ELSE 0 END, CASE WHEN M.Credito THEN 0 ELSE M.Valor END,
-                            vContas->M.Tip->>'num_cnt', vContas->M.Tip->>'dsc_his', M.Cod_Alu, A.Nom_Alu,
+                            K.Num_Cnt, K.Dsc_His, M.Cod_Alu, A.Nom_Alu,
                             CASE WHEN M.Cod_Alu IS NOT NULL THEN 'M' END, NULL, NULL)::TpMovimentoCaixa
-                   FROM M LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+                   FROM M JOIN Contas K ON K.Tip_Ope = M.Tip LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
                   WHERE M.Valor <> 0
-                  ORDER BY M.Ord, M.K) AS Movimentos,
+                  ORDER BY M.Credito DESC, M.Ord, M.K) AS Movimentos,
            ARRAY(SELECT CASE WHEN NOT C.Achada THEN 'S' END FROM C ORDER BY C.Ord) AS ErroLiq,
            ARRAY(SELECT CASE WHEN C.Achada AND C.Devido <> C.Vlr_Pago THEN 'S' END FROM C ORDER BY C.Ord) AS ErroValor
       INTO vLin;
