@@ -144,6 +144,8 @@ DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vPerAtu varchar;
     vPerLV varchar;
+    vContas varchar[];
+    vHistoricos varchar[];
     vFalta text;
     vInvalida text;
     vLin record;
@@ -161,9 +163,10 @@ BEGIN
     SELECT P.Num_PerAtu, coalesce(NULLIF(btrim(P.sNumPerLV), ''), '9999/9') INTO vPerAtu, vPerLV
       FROM TbParametros P LIMIT 1;
 
-    -- The accounts the booking needs: DC on its debit side, the others on their credit side.
-    SELECT (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
-      INTO vFalta
+    -- The accounts the booking needs, in this order: DC on its debit side, the others on their credit side.
+    SELECT array_agg(C.Num_Cnt ORDER BY C.Ord), array_agg(C.Dsc_His ORDER BY C.Ord),
+           (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
+      INTO vContas, vHistoricos, vFalta
       FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
       JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
                    (2, 'Não existe a Conta Contábil da Multa.'),
@@ -235,31 +238,30 @@ BEGIN
           FROM Casadas C JOIN L ON L.Ord = C.Ord
          WHERE C.Devido <> C.Vlr_Pago),
     Partes AS (
-        SELECT C.Ord, C.Cod_Alu, C.Num_Per, C.Vlr_Pago,
+        SELECT C.Ord, C.Cod_Alu, A.Nom_Alu, C.Num_Per, C.Vlr_Pago,
                CASE WHEN P.Cobre THEN C.Juros ELSE 0 END AS Ru,
                CASE WHEN P.Cobre THEN coalesce(C.VlrTarCob, 0) ELSE 0 END AS Tb
           FROM Casadas C
+          LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
          CROSS JOIN LATERAL (SELECT C.Vlr_Pago >= C.Juros + coalesce(C.VlrTarCob, 0) AS Cobre) P),
+    -- Conta: the operation's place in vContas (DC 1, RU 2, TB 3, RM 4, RF 5).
     M AS (
-        SELECT P.Ord, V.K, P.Cod_Alu, V.Tip, V.Valor, true AS Credito
+        SELECT P.Ord, V.K, P.Cod_Alu, P.Nom_Alu, V.Conta, V.Valor, true AS Credito
           FROM Partes P
-         CROSS JOIN LATERAL (VALUES (1, 'RU', P.Ru), (2, 'TB', P.Tb),
-                                    (3, CASE WHEN P.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END, P.Vlr_Pago - P.Ru - P.Tb))
-                            AS V(K, Tip, Valor)
+         CROSS JOIN LATERAL (VALUES (1, 2, P.Ru), (2, 3, P.Tb),
+                                    (3, CASE WHEN P.Num_Per = vPerLV THEN 5 ELSE 4 END, P.Vlr_Pago - P.Ru - P.Tb))
+                            AS V(K, Conta, Valor)
         UNION ALL
-        SELECT NULL, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P),
-    Contas AS (
-        SELECT K.Tip_Ope, K.Num_Cnt, K.Dsc_His
-          FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') K)
+        SELECT NULL, 0, NULL, NULL, 1, sum(P.Vlr_Pago), false FROM Partes P)
     SELECT EXISTS (SELECT 1 FROM Casadas) AS Achou,
            ARRAY(SELECT ROW(C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par, 3, C.Vlr_Par,
                             C.Juros, C.VlrTarCob, C.Vlr_DebCre, C.Flg_DebCre, C.Vlr_Pago, C.DatPagto,
                             pCodLotRet)::TpBaixaParcela
                    FROM Casadas C ORDER BY C.Ord) AS Baixas,
            ARRAY(SELECT ROW(CASE WHEN M.Credito THEN M.Valor ELSE 0 END, CASE WHEN M.Credito THEN 0 ELSE M.Valor END,
-                            K.Num_Cnt, K.Dsc_His, M.Cod_Alu, A.Nom_Alu,
+                            vContas[M.Conta], vHistoricos[M.Conta], M.Cod_Alu, M.Nom_Alu,
                             CASE WHEN M.Cod_Alu IS NOT NULL THEN 'M' END, NULL, NULL)::TpMovimentoCaixa
-                   FROM M JOIN Contas K ON K.Tip_Ope = M.Tip LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+                   FROM M
                   WHERE M.Valor <> 0
                   ORDER BY M.Credito DESC, M.Ord, M.K) AS Movimentos,
            ARRAY(SELECT CASE WHEN NOT C.Achada THEN 'S' END FROM C ORDER BY C.Ord) AS ErroLiq,
