@@ -106,7 +106,7 @@ void LiteralRegistros::fecha()
     registro_.prepend('(');
     registro_ += ')';
     anexaEntreAspas(texto_, registro_);
-    registro_.clear();
+    registro_.resize(0);  // keeps its room for the next record
     primeiroCampo_ = true;
 }
 
