@@ -289,14 +289,13 @@ bool SoAlgarismos(QStringView t)
     return true;
 }
 
-QString Decodifica1252(const QByteArray& bytes)
+QString Decodifica1252(QByteArrayView bytes)
 {
-    QString r;
-    r.reserve(bytes.size());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        r += u >= 0x80 && u < 0xA0 && k1252[u - 0x80] != 0 ? QChar(k1252[u - 0x80]) : QChar(u);
-    }
+    // Latin-1 but for 0x80-0x9F, where the code page has its own signs (the unassigned keep their code).
+    QString r = QString::fromLatin1(bytes);
+    for (QChar& c : r)
+        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && k1252[u - 0x80] != 0)
+            c = QChar(k1252[u - 0x80]);
     return r;
 }
 

@@ -59,7 +59,7 @@ QByteArray Codifica1252(const QString& texto);
 bool SoAlgarismos(QStringView t);
 
 // The text of Windows-1252 bytes; a byte the code page leaves undefined keeps its own code.
-QString Decodifica1252(const QByteArray& bytes);
+QString Decodifica1252(QByteArrayView bytes);
 
 // "#,##0.00" with "," and "." whatever the locale: 1234.5 is "1.234,50".
 QString FormataValorBanco(db::Money valor);

@@ -2,9 +2,11 @@
 
 #include "collection/TDMTolbrin.h"
 
-#include <QCryptographicHash>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace tolbrin {
 
@@ -21,11 +23,34 @@ const QString kNaoRetorno = QStringLiteral(
     "Arquivo pode não ser de retorno de cobrança ou pode estar DANIFICADO. Favor verificar o arquivo.");
 
 
+// SHA-256 through libcrypto, which uses the processor's hashing instructions: Qt's portable one took most of the
+// time of reading a return of some megabytes.
+class Sha256 {
+public:
+    Sha256()
+    {
+        if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 indisponível.");
+    }
+    void adiciona(const char* dados, qint64 n) { EVP_DigestUpdate(ctx_.get(), dados, static_cast<size_t>(n)); }
+    QByteArray resultado()
+    {
+        QByteArray r(EVP_MAX_MD_SIZE, Qt::Uninitialized);
+        unsigned int n = 0;
+        EVP_DigestFinal_ex(ctx_.get(), reinterpret_cast<unsigned char*>(r.data()), &n);
+        r.truncate(n);
+        return r;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+};
+
 // A number field; what does not convert counts as 0.
 int numero(const QByteArray& linha, int inicio, int tamanho)
 {
     bool ok = false;
-    const int v = CampoRetorno(linha, inicio, tamanho).trimmed().toInt(&ok);
+    const int v = QStringView(CampoRetorno(linha, inicio, tamanho)).trimmed().toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -183,13 +208,13 @@ void separa(const QByteArray& l, const QString& ocorrencia, Retorno& r)
 
 QList<QByteArray> LeLinhasRetorno(QIODevice& arquivo, QByteArray* sha256)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QList<QByteArray> linhas;
     QByteArray atual;
     char bloco[65536];
     qint64 n;
     while ((n = arquivo.read(bloco, sizeof bloco)) > 0) {
-        hash.addData(QByteArrayView(bloco, n));
+        hash.adiciona(bloco, n);
         // Each stretch up to a line end is kept whole as far as the line's limit allows.
         const char* const fim = bloco + n;
         for (const char* p = bloco; p < fim;) {
@@ -211,7 +236,7 @@ QList<QByteArray> LeLinhasRetorno(QIODevice& arquivo, QByteArray* sha256)
     if (!linhas.isEmpty() && linhas.last() == QByteArray(1, kCtrlZ))
         linhas.removeLast();
     if (sha256)
-        *sha256 = hash.result();
+        *sha256 = hash.resultado();
     return linhas;
 }
 
@@ -219,14 +244,16 @@ bool CampoDeDigitos(const QString& t) { return !t.isEmpty() && SoAlgarismos(t); 
 
 QString CampoRetorno(const QByteArray& linha, int inicio, int tamanho)
 {
-    return Decodifica1252(linha.mid(inicio - 1, tamanho));
+    const qsizetype de = std::min<qsizetype>(inicio - 1, linha.size());
+    return Decodifica1252(QByteArrayView(linha).sliced(de, std::min<qsizetype>(tamanho, linha.size() - de)));
 }
 
 QDate DataRetorno(const QString& ddmmaa)
 {
     if (ddmmaa.size() != 6 || !CampoDeDigitos(ddmmaa))
         return {};
-    return QDate(2000 + ddmmaa.mid(4, 2).toInt(), ddmmaa.mid(2, 2).toInt(), ddmmaa.left(2).toInt());
+    const QStringView t(ddmmaa);
+    return QDate(2000 + t.sliced(4, 2).toInt(), t.sliced(2, 2).toInt(), t.first(2).toInt());
 }
 
 bool OcorrenciaConhecida(const QString& codigo)

@@ -1,59 +1,26 @@
 #include "collection/ProcessamentoRetorno.h"
 
+#include "collection/LiteralRegistros.h"
 #include "collection/TDMTolbrin.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <stdexcept>
 
 namespace tolbrin {
 
 namespace {
 
-QString jsonTexto(const QJsonArray& a) { return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact)); }
-
-QJsonObject jsonChave(const ChaveTitulo& k, const QString& plano, const QString& parcela)
+QString literalRejeitados(const QList<RejeicaoRetorno>& rejeicoes)
 {
-    return {{"Num_Per", k.Num_Per}, {"Cod_Alu", k.Cod_Alu}, {"Cod_Cur", k.Cod_Cur}, {"Num_Niv", k.Num_Niv},
-            {"Num_Tur", k.Num_Tur}, {plano, k.Pla_Pgto}, {parcela, k.Num_Par}};
-}
-
-QString jsonRejeitados(const QList<RejeicaoRetorno>& rejeicoes)
-{
-    QJsonArray a;
+    LiteralRegistros literal;
     for (const RejeicaoRetorno& r : rejeicoes) {
-        QJsonObject o = jsonChave(r.chave, "Pla_Pgto", "Num_Par");
-        o["NNumDoc"] = r.NNumDoc;
-        a << o;
+        literal << r.chave << r.NNumDoc;
+        literal.fecha();
     }
-    return jsonTexto(a);
+    return literal.texto();
 }
-
-QJsonValue jsonData(QDate d) { return d.isValid() ? QJsonValue(d.toString(Qt::ISODate)) : QJsonValue(); }
-
-QString jsonLiquidacoes(const QList<LiquidacaoRetorno>& liquidacoes)
-{
-    QJsonArray a;
-    for (const LiquidacaoRetorno& l : liquidacoes) {
-        QJsonObject o = jsonChave(l.chave, "Plano", "Parcela");
-        o["NNumDoc"] = l.NNumDoc;
-        o["DatPagto"] = jsonData(l.DatPagto);
-        o["Dat_Venc"] = jsonData(l.Dat_Venc);
-        o["Vlr_Titulo"] = l.Vlr_Titulo.toString();
-        o["Vlr_Pago"] = l.Vlr_Pago.toString();
-        o["Vlr_Multa"] = l.Vlr_Multa.toString();
-        o["IdentOcorr"] = l.IdentOcorr;
-        o["BcoCobrador"] = l.BcoCobrador;
-        a << o;
-    }
-    return jsonTexto(a);
-}
-
-QString jsonTextos(const QStringList& textos) { return jsonTexto(QJsonArray::fromStringList(textos)); }
 
 bool existe(db::Connection& c, const QString& sql)
 {
@@ -119,19 +86,20 @@ RetornoProcessado ProcessaRetorno(db::Connection& c, const RetornoPreparado& p, 
     res.CodSeqRetAux = ret.value(1).asInt();
 
     if (!r.rejeicoes.isEmpty()) {
-        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS jsonb))", {{"rej", jsonRejeitados(r.rejeicoes)}});
+        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS TpTituloRetorno[]))",
+                                 {{"rej", literalRejeitados(r.rejeicoes)}});
         q.first();
         res.liberados = q.value(0).asInt();
     }
     if (!r.liquidacoes.isEmpty()) {
         const QList<FlagsLiquidacao> flags =
-            TDMTolbrin(c).RecebMovBco(codUsu, numBCX, jsonLiquidacoes(r.liquidacoes), res.CodSeqRet, r.credito);
+            TDMTolbrin(c).RecebMovBco(codUsu, numBCX, r.liquidacoes, res.CodSeqRet, r.credito);
         for (qsizetype i = 0; i < r.liquidacoes.size(); ++i)
             res.liquidacoes << LiquidacaoProcessada{r.liquidacoes[i], i < flags.size() && flags[i].erroLiquidacao,
                                                     i < flags.size() && flags[i].erroValor};
     }
     if (!r.aceitos.isEmpty())
-        res.remessasNaoAtualizadas = TDMTolbrin(c).AtzQtdRem(jsonTextos(r.aceitos));
+        res.remessasNaoAtualizadas = TDMTolbrin(c).AtzQtdRem(r.aceitos);
     t.commit();
     return res;
 }

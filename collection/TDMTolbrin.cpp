@@ -1,5 +1,6 @@
 #include "collection/TDMTolbrin.h"
 
+#include "collection/LiteralRegistros.h"
 #include "platform/settings/Defaults.h"
 #include "platform/settings/Settings.h"
 
@@ -139,26 +140,34 @@ void TDMTolbrin::GravaCadastroInicial(const QString& pastaRemessa, const QString
                {{"pdiret1", pastaRemessa}, {"pdiret2", pastaRetorno}, {"ptarcob", tarifa.toVariant()}});
 }
 
-QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
-                                               QDate credito)
+QList<FlagsLiquidacao> TDMTolbrin::RecebMovBco(int codUsu, int numBCX, const QList<LiquidacaoRetorno>& liquidacoes,
+                                               int codLotRet, QDate credito)
 {
+    LiteralRegistros linhas;
+    for (const LiquidacaoRetorno& l : liquidacoes) {
+        linhas << l.chave << l.NNumDoc << l.DatPagto << l.Dat_Venc << l.Vlr_Titulo << l.Vlr_Pago << l.Vlr_Multa
+               << l.IdentOcorr << l.BcoCobrador;
+        linhas.fecha();
+    }
     db::Query q = ExecutaSQL(c_,
                              "SELECT FLG_ERRO_LIQ, FLG_ERRO_VALOR\n"
-                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS jsonb), :CodLotRet, :DatCre)\n"
+                             "FROM   SpRecebMovBco(:CodUsu, :NumBCX, :RB, CAST(:Liquidacoes AS TpLiquidacaoRetorno[]),\n"
+                             "                     :CodLotRet, :DatCre)\n"
                              "ORDER  BY Ord",
-                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", liquidacoesJson},
+                             {{"CodUsu", codUsu}, {"NumBCX", numBCX}, {"RB", "N"}, {"Liquidacoes", linhas.texto()},
                               {"CodLotRet", codLotRet}, {"DatCre", credito}});
     QList<FlagsLiquidacao> flags;
+    flags.reserve(liquidacoes.size());
     while (q.next())
         flags << FlagsLiquidacao{q.value(0).asString() == "S", q.value(1).asString() == "S"};
     return flags;
 }
 
-QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
+QList<int> TDMTolbrin::AtzQtdRem(const QStringList& documentos)
 {
     db::Query q = ExecutaSQL(c_,
                              "WITH A AS (SELECT F.CodSeqRem, count(*) AS TotTit\n"
-                             "             FROM jsonb_array_elements_text(CAST(:pDocumentos AS jsonb)) D(NNumDoc)\n"
+                             "             FROM unnest(CAST(:pDocumentos AS text[])) D(NNumDoc)\n"
                              "             JOIN TbFF F ON F.NNumDoc = D.NNumDoc\n"
                              "            WHERE F.CodSeqRem > 0\n"
                              "            GROUP BY F.CodSeqRem),\n"
@@ -166,7 +175,7 @@ QList<int> TDMTolbrin::AtzQtdRem(const QString& documentosJson)
                              "             FROM A WHERE R.CodSeqRem = A.CodSeqRem\n"
                              "           RETURNING R.CodSeqRem)\n"
                              "SELECT A.CodSeqRem FROM A WHERE A.CodSeqRem NOT IN (SELECT CodSeqRem FROM U) ORDER BY 1",
-                             {{"pDocumentos", documentosJson}});
+                             {{"pDocumentos", LiteralTextos(documentos)}});
     QList<int> remessas;
     while (q.next())
         remessas << q.value(0).asInt();

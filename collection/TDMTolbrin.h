@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/ArquivoRemessa.h"
+#include "collection/ArquivoRetorno.h"
 #include "platform/db/Query.h"
 
 #include <QDate>
@@ -61,12 +61,13 @@ public:
     // Saves the initial register's folders and bank fee (SpGrvCadIniCobranca).
     void GravaCadastroInicial(const QString& pastaRemessa, const QString& pastaRetorno, db::Money tarifa);
 
-    // Books a return's liquidations (SpRecebMovBco) and gives each line's flags in file order.
-    QList<FlagsLiquidacao> RecebMovBco(int codUsu, int numBCX, const QString& liquidacoesJson, int codLotRet,
-                                       QDate credito);
-    // Adds the accepted titles (a JSON array of documents) to their batches in one statement (QyAtzQtdRem) and gives
-    // the batches no row was updated for.
-    QList<int> AtzQtdRem(const QString& documentosJson);
+    // Books a return's liquidations (SpRecebMovBco, the lines sent as one array) and gives each line's flags in
+    // file order.
+    QList<FlagsLiquidacao> RecebMovBco(int codUsu, int numBCX, const QList<LiquidacaoRetorno>& liquidacoes,
+                                       int codLotRet, QDate credito);
+    // Adds the accepted titles (their documents, sent as one array) to their batches in one statement (QyAtzQtdRem)
+    // and gives the batches no row was updated for.
+    QList<int> AtzQtdRem(const QStringList& documentos);
 
     // The instalments holding the documents, read in one bound statement (QrypesqDoc), keyed by document.
     QHash<QString, DocumentoPesquisado> PesqDoc(const QStringList& documentos);

@@ -106,6 +106,14 @@ TEST(ArquivoRemessa, TextsAreWindows1252OfTheirExactWidths)
         EXPECT_EQ(linha.size(), 401);
 }
 
+// Bytes read back: Latin-1 but for 0x80-0x9F, where the code page has its signs and the unassigned keep their code.
+TEST(ArquivoRemessa, Windows1252BytesReadAsTheirCharacters)
+{
+    EXPECT_EQ(Decodifica1252(QByteArray("A\x80\x81\x8A\x9F\xA0\xE3\xFF", 8)),
+              QString::fromUtf8("A€\u0081ŠŸ\u00A0ãÿ"));
+    EXPECT_EQ(Decodifica1252(QByteArray()), QString());
+}
+
 TEST(ArquivoRemessa, MessageLinesTellTheDiscountAndTheBalance)
 {
     TituloRemessa semNada = titulo(), debito = titulo(), credito = titulo();

@@ -340,13 +340,12 @@ TEST_F(DeskERetornoTest, TheReturnFirstLeavesTheDeskItsRefusal)
         db::Transaction t(banco);
         ExecutaSQL(banco, "SELECT * FROM SpGravaRetBco('4321', 60, :d, 7, decode(:s, 'hex'))",
                    {{"d", dia(31)}, {"s", QString::fromLatin1(p.sha256.toHex())}});
-        TDMTolbrin(banco).RecebMovBco(codUsu, 7,
-                                      QStringLiteral("[{\"Num_Per\": \"2026/3\", \"Cod_Alu\": 10, \"Cod_Cur\": 1, "
-                                                     "\"Num_Niv\": 1, \"Num_Tur\": 1, \"Plano\": 4, \"Parcela\": 2, "
-                                                     "\"NNumDoc\": \"0000000001\", \"DatPagto\": \"%1\", "
-                                                     "\"Vlr_Titulo\": 252.50, \"Vlr_Pago\": 252.50, \"Vlr_Multa\": 0}]")
-                                          .arg(dia(30).toString(Qt::ISODate)),
-                                      60, dia(31));
+        LiquidacaoRetorno l;
+        l.chave = {"2026/3", 10, 1, 1, 1, 4, 2};
+        l.NNumDoc = "0000000001";
+        l.DatPagto = dia(30);
+        l.Vlr_Titulo = l.Vlr_Pago = db::Money::fromCents(25250);
+        TDMTolbrin(banco).RecebMovBco(codUsu, 7, {l}, 60, dia(31));
         const db::ConnectParams params = database->as(caixa, CodificaSenha("CX1234"));
         std::thread th([&] {
             db::Connection desk("retorno_caixa");
@@ -406,7 +405,7 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
     }
     // Booking on a return not recorded on the bulletin.
     try {
-        TDMTolbrin(sessao(usuario)).RecebMovBco(codUsu, 7, "[]", 999, dia(31));
+        TDMTolbrin(sessao(usuario)).RecebMovBco(codUsu, 7, {}, 999, dia(31));
         ADD_FAILURE() << "booked on an unknown return";
     } catch (const db::DbError& e) {
         EXPECT_EQ(primeiraLinha(e), "O retorno 999 não foi registrado neste BCX da filial.");

@@ -1,3 +1,4 @@
+#include "collection/LiteralRegistros.h"
 #include "collection/TDMTolbrin.h"
 #include "platform/settings/Settings.h"
 #include "tests/collection/CobrancaFixture.h"
@@ -27,6 +28,31 @@ TEST_F(CobrancaTest, TheSqlLogIsOffByDefaultAndWhenOnKeepsTheStatementWithoutIts
     EXPECT_EQ(log.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     EXPECT_TRUE(arquivo.contains(gerador()));
+}
+
+// Many rows go to the server as one array of records: awkward texts, a null date and amounts of either sign come
+// back as they were written.
+TEST_F(CobrancaTest, RecordsTravelAsOneArrayWhateverTheirTexts)
+{
+    const QStringList textos{"", " a ", "x,y", "(p)", "{c}", "a\"b", "b\\c", "\\\"", "NULL", QString::fromUtf8("ção€\t")};
+    tolbrin::LiteralRegistros literal;
+    QStringList esperado;
+    for (int i = 0; i < textos.size(); ++i) {
+        const db::Money valor = db::Money::fromCents(i % 2 ? -i * 101 : i * 1001);
+        literal << textos[i] << i << QDate(2030, 1, i + 1) << QDate() << valor;
+        literal.fecha();
+        esperado << QStringLiteral("%1|%2|2030-01-%3|-|%4").arg(textos[i]).arg(i).arg(i + 1, 2, 10, QChar('0'))
+                        .arg(valor.toString());
+    }
+    adminConnection->execute("CREATE TYPE pg_temp.TpTeste AS (t text, n integer, d date, sem date, v numeric)");
+    db::Query q(*adminConnection, "SELECT concat_ws('|', x.t, x.n, x.d, coalesce(x.sem::text, '-'), x.v) "
+                                  "FROM unnest(CAST(:l AS pg_temp.TpTeste[])) x");
+    q.bind("l", literal.texto()).exec();
+    QStringList lidos;
+    while (q.next())
+        lidos << q.value(0).asString();
+    EXPECT_EQ(lidos, esperado);
+    EXPECT_EQ(tolbrin::LiteralRegistros().texto(), "{}");
 }
 
 TEST(TDMTolbrin, ZerosEsquerdaKeepsTheRightmostDigits)

@@ -1,8 +1,9 @@
 -- What the cash desk's receipt and the bank return do alike when money settles instalments: the instalments
--- locked in key order, the accounts of the cash operations, and what the settlement leaves: the write-offs with
--- the carried balances they consume, what each student paid in the period, the movements numbered on the
--- bulletin's counter and the status of a pre-enrolment. Internal: only the owner's booking functions call them,
--- after their own checks, with amounts they computed.
+-- locked in key order (the return locks its own in that order as it reads them), the accounts of the cash
+-- operations, and what the settlement leaves: the write-offs with the carried balances they consume, what each
+-- student paid in the period, the movements numbered on the bulletin's counter and the status of a
+-- pre-enrolment. Internal: only the owner's booking functions call them, after their own checks, with amounts
+-- they computed.
 --
 -- A settlement touches a few rows of large tables (a bank return some thousands), each by its key. The rows come
 -- in as arrays, which have no statistics: the planner, blind to how few rows of the table each one meets, would

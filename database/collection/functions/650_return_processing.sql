@@ -68,11 +68,16 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) TO "Usuarios";
 
--- The rejected titles of a return (objects with the title key and NNumDoc) are freed for a new remittance: only
--- an open instalment whose key and document both match; a title re-sent under a new document, or paid, stays.
--- Gives the number of instalments freed.
+-- The rejected titles of a return (the title key and NNumDoc) are freed for a new remittance: only an open
+-- instalment whose key and document both match; a title re-sent under a new document, or paid, stays. Gives the
+-- number of instalments freed.
 DROP FUNCTION IF EXISTS dbo.SpLiberaTitulosRet(jsonb);
-CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados jsonb)
+DROP TYPE IF EXISTS dbo.TpTituloRetorno CASCADE;
+CREATE TYPE dbo.TpTituloRetorno AS (
+    Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer,
+    Num_Par integer, NNumDoc varchar);
+
+CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados dbo.TpTituloRetorno[])
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
@@ -81,15 +86,12 @@ DECLARE
     vQtd integer;
 BEGIN
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
-    WITH R AS (
-        SELECT * FROM jsonb_to_recordset(coalesce(pRejeitados, '[]')) AS J(
-            "Num_Per" varchar, "Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer, "Num_Tur" integer,
-            "Pla_Pgto" integer, "Num_Par" integer, "NNumDoc" varchar)),
-    Travadas AS (
+    WITH Travadas AS (
         SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-          FROM TbFF F JOIN R ON F.Num_Per = R."Num_Per" AND F.Cod_Alu = R."Cod_Alu" AND F.Cod_Cur = R."Cod_Cur"
-                            AND F.Num_Niv = R."Num_Niv" AND F.Num_Tur = R."Num_Tur" AND F.Pla_Pgto = R."Pla_Pgto"
-                            AND F.Num_Par = R."Num_Par" AND F.NNumDoc = R."NNumDoc"
+          FROM TbFF F JOIN unnest(pRejeitados) R
+               ON F.Num_Per = R.Num_Per AND F.Cod_Alu = R.Cod_Alu AND F.Cod_Cur = R.Cod_Cur AND F.Num_Niv = R.Num_Niv
+              AND F.Num_Tur = R.Num_Tur AND F.Pla_Pgto = R.Pla_Pgto AND F.Num_Par = R.Num_Par
+              AND F.NNumDoc = R.NNumDoc
          WHERE F.Cod_Bxa IS NULL
          ORDER BY 1, 2, 3, 4, 5, 6, 7
            FOR UPDATE OF F),
@@ -103,12 +105,20 @@ BEGIN
     RETURN vQtd;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) TO "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) TO "Usuarios";
 
--- Books the liquidations of return pCodLotRet (objects: the title key with Plano/Parcela, NNumDoc, DatPagto,
--- Dat_Venc, Vlr_Titulo, Vlr_Pago, Vlr_Multa, IdentOcorr, BcoCobrador) into the caller's open bulletin pNumBCX
--- and gives each line back, in file order, with its flags. pRB is kept for the callers and not used.
+-- A liquidation line of a return as the program read it: the title key with Plano/Parcela, the document, the
+-- dates and the amounts the bank sent.
+DROP FUNCTION IF EXISTS dbo.SpRecebMovBco(integer, integer, varchar, jsonb, integer, date);
+DROP TYPE IF EXISTS dbo.TpLiquidacaoRetorno CASCADE;
+CREATE TYPE dbo.TpLiquidacaoRetorno AS (
+    Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer, Plano integer,
+    Parcela integer, NNumDoc varchar, DatPagto date, Dat_Venc date, Vlr_Titulo numeric, Vlr_Pago numeric,
+    Vlr_Multa numeric, IdentOcorr varchar, BcoCobrador varchar);
+
+-- Books the liquidations of return pCodLotRet (in file order) into the caller's open bulletin pNumBCX and gives
+-- each line back, in file order, with its flags. pRB is kept for the callers and not used.
 --
 -- A line settles the marked instalment holding its document, open, whose key matches the line's when the line
 -- carries one (student not 0), and only the first line naming that document; any other line is recorded as a
@@ -119,9 +129,8 @@ GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(jsonb) TO "Usuarios";
 -- order: per settled line the interest paid (RU), the bank fee (TB) and the rest (RM, RF on the course line; all
 -- of it when the payment does not cover interest and fee), credited with the student; then one debit (DC) of the
 -- settled total: the money is at the bank, so the drawer's balance does not move.
-DROP FUNCTION IF EXISTS dbo.SpRecebMovBco(integer, integer, varchar, jsonb, integer, date);
-CREATE FUNCTION dbo.SpRecebMovBco(pCodUsu integer, pNumBCX integer, pRB varchar, pLiquidacoes jsonb,
-                                  pCodLotRet integer, pDatCre date)
+CREATE FUNCTION dbo.SpRecebMovBco(pCodUsu integer, pNumBCX integer, pRB varchar,
+                                  pLiquidacoes dbo.TpLiquidacaoRetorno[], pCodLotRet integer, pDatCre date)
 RETURNS TABLE (Ord bigint, NNumDoc varchar, Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer,
                Num_Tur integer, Plano integer, Parcela integer, DatPagto date, Vlr_Pago numeric, FLG_ERRO_LIQ char(1),
                FLG_ERRO_VALOR char(1))
@@ -135,7 +144,8 @@ DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vPerAtu varchar;
     vPerLV varchar;
-    vContas jsonb;
+    vContas varchar[];
+    vHistoricos varchar[];
     vFalta text;
     vInvalida text;
     vLin record;
@@ -153,10 +163,10 @@ BEGIN
     SELECT P.Num_PerAtu, coalesce(NULLIF(btrim(P.sNumPerLV), ''), '9999/9') INTO vPerAtu, vPerLV
       FROM TbParametros P LIMIT 1;
 
-    -- The accounts the booking needs: DC on its debit side, the others on their credit side.
-    SELECT jsonb_object_agg(C.Tip_Ope, jsonb_build_object('num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His)),
+    -- The accounts the booking needs, in this order: DC on its debit side, the others on their credit side.
+    SELECT array_agg(C.Num_Cnt ORDER BY C.Ord), array_agg(C.Dsc_His ORDER BY C.Ord),
            (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
-      INTO vContas, vFalta
+      INTO vContas, vHistoricos, vFalta
       FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
       JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
                    (2, 'Não existe a Conta Contábil da Multa.'),
@@ -164,123 +174,117 @@ BEGIN
                    (4, 'A operação de caixa "RM" não tem conta de crédito.'),
                    (5, 'A operação de caixa "RF" não tem conta de crédito.')) AS T(Ord, Mensagem) ON T.Ord = C.Ord;
 
-    -- The lines read once; their instalments locked in key order, so a cash-desk receipt of the same
-    -- instalment waits or is waited for, and the statement after sees what it committed.
-    CREATE TEMP TABLE IF NOT EXISTS TtLiqBco (
-        Ord bigint, Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer,
-        Plano integer, Parcela integer, NNumDoc varchar, DatPagto date, Dat_Venc date, Vlr_Titulo numeric,
-        Vlr_Pago numeric, Vlr_Multa numeric, IdentOcorr varchar, BcoCobrador varchar, Primeira boolean) ON COMMIT DROP;
-    TRUNCATE TtLiqBco;
-    INSERT INTO TtLiqBco
-    SELECT E.n, J."Num_Per", J."Cod_Alu", J."Cod_Cur", J."Num_Niv", J."Num_Tur", J."Plano", J."Parcela",
-           btrim(J."NNumDoc"), J."DatPagto", J."Dat_Venc", J."Vlr_Titulo", J."Vlr_Pago", J."Vlr_Multa",
-           J."IdentOcorr", J."BcoCobrador",
-           row_number() OVER (PARTITION BY btrim(J."NNumDoc") ORDER BY E.n) = 1
-      FROM jsonb_array_elements(coalesce(pLiquidacoes, '[]')) WITH ORDINALITY AS E(e, n)
-     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           "Num_Per" varchar, "Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer, "Num_Tur" integer,
-           "Plano" integer, "Parcela" integer, "NNumDoc" varchar, "DatPagto" date, "Dat_Venc" date,
-           "Vlr_Titulo" numeric, "Vlr_Pago" numeric, "Vlr_Multa" numeric, "IdentOcorr" varchar, "BcoCobrador" varchar);
-    ANALYZE TtLiqBco;
-    SELECT min(format('Valor inválido na liquidação do documento %s.', coalesce(L.NNumDoc, '')))
+    SELECT min(format('Valor inválido na liquidação do documento %s.', coalesce(btrim(L.NNumDoc), '')))
       INTO vInvalida
-      FROM TtLiqBco L
+      FROM unnest(pLiquidacoes) L
      WHERE L.NNumDoc IS NULL OR L.DatPagto IS NULL
         OR NOT (L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e10) OR NOT (L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e10)
         OR NOT (L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10);
     IF vInvalida IS NOT NULL THEN
         RAISE EXCEPTION '%', vInvalida;
     END IF;
-    PERFORM FnTravaParcelas(ARRAY(
-        SELECT ROW(F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, NULL, NULL, NULL, NULL,
-                   NULL, NULL, NULL, NULL, NULL)::TpBaixaParcela
-          FROM TbFF F WHERE F.NNumDoc IN (SELECT L.NNumDoc FROM TtLiqBco L)));
 
-    CREATE TEMP TABLE IF NOT EXISTS TtLiqBcoCasada (Ord bigint, Achada boolean, Num_Per varchar, Cod_Alu integer,
-        Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer, Num_Par integer, Vlr_Par numeric,
-        VlrTarCob numeric, VlrDebCre numeric, Flg_DebCre char(1), Devido numeric, Multa numeric, Titulo numeric)
-        ON COMMIT DROP;
-    TRUNCATE TtLiqBcoCasada;
-    INSERT INTO TtLiqBcoCasada
-    SELECT L.Ord, F.Num_Per IS NOT NULL, F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto,
-           F.Num_Par, F.Vlr_Par, F.VlrTarCob, F.Vlr_DebCre, F.Flg_DebCre, V.Titulo + V.Multa, V.Multa, V.Titulo
-      FROM TtLiqBco L
-      LEFT JOIN LATERAL (
-           SELECT F.* FROM TbFF F
-            WHERE F.NNumDoc = L.NNumDoc AND F.CodSeqRem IS NOT NULL AND F.Cod_Bxa IS NULL
-              AND (coalesce(L.Cod_Alu, 0) = 0
-                   OR (F.Num_Per = L.Num_Per AND F.Cod_Alu = L.Cod_Alu AND F.Cod_Cur = L.Cod_Cur
-                       AND F.Num_Niv = L.Num_Niv AND F.Num_Tur = L.Num_Tur AND F.Pla_Pgto = L.Plano
-                       AND F.Num_Par = L.Parcela))
-              AND L.Primeira) F ON true
-      LEFT JOIN LATERAL (
-           SELECT B.Titulo,
-                  CASE WHEN F.Flg_Mul = 'N' OR L.DatPagto <= F.Dat_Ven::date THEN 0
-                       ELSE coalesce(SpCalculaMultaTBN(F.Num_Per, B.Titulo - coalesce(F.VlrTarCob, 0)), 0) END AS Multa
-             FROM (SELECT coalesce(F.Vlr_Par, 0) - round(coalesce(F.Vlr_Par, 0) * coalesce(F.Per_Des, 0) * 0.01, 2)
-                          + coalesce(F.VlrTarCob, 0)
-                          + CASE F.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * coalesce(F.Vlr_DebCre, 0)
-                          AS Titulo) B
-            WHERE F.Num_Per IS NOT NULL) V ON true;
-
-    ANALYZE TtLiqBcoCasada;
-    IF vFalta IS NOT NULL AND EXISTS (SELECT 1 FROM TtLiqBcoCasada C WHERE C.Achada) THEN
-        RAISE EXCEPTION '%', vFalta;
-    END IF;
-
-    -- The errors recorded and, from the same reading, the write-offs (the amounts billed kept, the payment, its
-    -- date and the interest paid) and the movements, written as the cash desk writes its own.
-    WITH Casadas AS (
-        SELECT C.*, L.DatPagto, L.Vlr_Pago, L.Vlr_Multa AS Juros, L.NNumDoc AS Doc
-          FROM TtLiqBcoCasada C JOIN TtLiqBco L ON L.Ord = C.Ord WHERE C.Achada),
+    -- In one statement: the open marked instalments of the documents locked in key order (so a cash-desk receipt
+    -- of the same instalment waits or is waited for) and read as locked, so one the desk settled meanwhile no
+    -- longer matches; each line matched; the errors recorded; and, from the same reading, the write-offs (the
+    -- amounts billed kept, the payment, its date and the interest paid) and the movements, written as the cash
+    -- desk writes its own.
+    WITH L AS MATERIALIZED (
+        SELECT E.n AS Ord, E.Num_Per, E.Cod_Alu, E.Cod_Cur, E.Num_Niv, E.Num_Tur, E.Plano, E.Parcela,
+               btrim(E.NNumDoc)::varchar AS NNumDoc, E.DatPagto, E.Dat_Venc, E.Vlr_Titulo, E.Vlr_Pago, E.Vlr_Multa,
+               E.BcoCobrador, row_number() OVER (PARTITION BY btrim(E.NNumDoc) ORDER BY E.n) = 1 AS Primeira
+          FROM unnest(pLiquidacoes) WITH ORDINALITY AS E(Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Plano, Parcela,
+                                                         NNumDoc, DatPagto, Dat_Venc, Vlr_Titulo, Vlr_Pago, Vlr_Multa,
+                                                         IdentOcorr, BcoCobrador, n)),
+    Travadas AS MATERIALIZED (
+        SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, F.NNumDoc, F.Vlr_Par,
+               F.Per_Des, F.VlrTarCob, F.Vlr_DebCre, F.Flg_DebCre, F.Flg_Mul, F.Dat_Ven
+          FROM TbFF F
+         WHERE F.NNumDoc = ANY (ARRAY(SELECT L.NNumDoc FROM L)) AND F.CodSeqRem IS NOT NULL AND F.Cod_Bxa IS NULL
+         ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
+           FOR UPDATE OF F),
+    C AS MATERIALIZED (
+        SELECT L.Ord, L.NNumDoc AS Doc, L.DatPagto, L.Vlr_Pago, L.Vlr_Multa AS Juros, F.Num_Per IS NOT NULL AS Achada,
+               F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.VlrTarCob,
+               F.Vlr_DebCre, F.Flg_DebCre, V.Titulo + V.Multa AS Devido, V.Multa, V.Titulo
+          FROM L
+          LEFT JOIN Travadas F
+                 ON F.NNumDoc = L.NNumDoc AND L.Primeira
+                AND (coalesce(L.Cod_Alu, 0) = 0
+                     OR (F.Num_Per = L.Num_Per AND F.Cod_Alu = L.Cod_Alu AND F.Cod_Cur = L.Cod_Cur
+                         AND F.Num_Niv = L.Num_Niv AND F.Num_Tur = L.Num_Tur AND F.Pla_Pgto = L.Plano
+                         AND F.Num_Par = L.Parcela))
+          LEFT JOIN LATERAL (
+               SELECT B.Titulo,
+                      CASE WHEN F.Flg_Mul = 'N' OR L.DatPagto <= F.Dat_Ven::date THEN 0
+                           ELSE coalesce(SpCalculaMultaTBN(F.Num_Per, B.Titulo - coalesce(F.VlrTarCob, 0)), 0)
+                      END AS Multa
+                 FROM (SELECT coalesce(F.Vlr_Par, 0) - round(coalesce(F.Vlr_Par, 0) * coalesce(F.Per_Des, 0) * 0.01, 2)
+                              + coalesce(F.VlrTarCob, 0)
+                              + CASE F.Flg_DebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END
+                                * coalesce(F.Vlr_DebCre, 0) AS Titulo) B
+                WHERE F.Num_Per IS NOT NULL) V ON true),
+    Casadas AS (SELECT * FROM C WHERE C.Achada),
     Erros AS (
         INSERT INTO TbRetBcoErro (CodSeqRet, CodErroRet, NNumDoc, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur,
                                   Pla_Pgto, Num_Par, Dat_Venc, DatPagto, Vlr_Pago, Vlr_Titulo, Vlr_Multa, Dat_Cri,
                                   Vlr_Dif, BcoCobrador)
         SELECT pCodLotRet, 1, L.NNumDoc, L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela,
                L.Dat_Venc, L.DatPagto, L.Vlr_Pago, L.Vlr_Titulo, L.Vlr_Multa, vAgora, 0, L.BcoCobrador
-          FROM TtLiqBco L JOIN TtLiqBcoCasada C ON C.Ord = L.Ord AND NOT C.Achada
+          FROM L JOIN C ON C.Ord = L.Ord AND NOT C.Achada
         UNION ALL
         SELECT pCodLotRet, 2, C.Doc, C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par,
                L.Dat_Venc, C.DatPagto, C.Vlr_Pago, C.Titulo, C.Multa, vAgora, C.Devido - C.Vlr_Pago, L.BcoCobrador
-          FROM Casadas C JOIN TtLiqBco L ON L.Ord = C.Ord
+          FROM Casadas C JOIN L ON L.Ord = C.Ord
          WHERE C.Devido <> C.Vlr_Pago),
     Partes AS (
-        SELECT C.Ord, C.Cod_Alu, C.Num_Per, P.Cobre, C.Vlr_Pago,
+        SELECT C.Ord, C.Cod_Alu, A.Nom_Alu, C.Num_Per, C.Vlr_Pago,
                CASE WHEN P.Cobre THEN C.Juros ELSE 0 END AS Ru,
                CASE WHEN P.Cobre THEN coalesce(C.VlrTarCob, 0) ELSE 0 END AS Tb
           FROM Casadas C
+          LEFT JOIN TbAlunos A ON A.Cod_Alu = C.Cod_Alu
          CROSS JOIN LATERAL (SELECT C.Vlr_Pago >= C.Juros + coalesce(C.VlrTarCob, 0) AS Cobre) P),
+    -- Conta: the operation's place in vContas (DC 1, RU 2, TB 3, RM 4, RF 5).
     M AS (
-        SELECT P.Ord, V.K, P.Cod_Alu, V.Tip, V.Valor, true AS Credito
+        SELECT P.Ord, V.K, P.Cod_Alu, P.Nom_Alu, V.Conta, V.Valor, true AS Credito
           FROM Partes P
-         CROSS JOIN LATERAL (VALUES (1, 'RU', P.Ru), (2, 'TB', P.Tb),
-                                    (3, CASE WHEN P.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END, P.Vlr_Pago - P.Ru - P.Tb))
-                            AS V(K, Tip, Valor)
+         CROSS JOIN LATERAL (VALUES (1, 2, P.Ru), (2, 3, P.Tb),
+                                    (3, CASE WHEN P.Num_Per = vPerLV THEN 5 ELSE 4 END, P.Vlr_Pago - P.Ru - P.Tb))
+                            AS V(K, Conta, Valor)
         UNION ALL
-        SELECT 1e18, 0, NULL, 'DC', sum(P.Vlr_Pago), false FROM Partes P)
-    SELECT ARRAY(SELECT ROW(C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par, 3, C.Vlr_Par,
-                            C.Juros, C.VlrTarCob, C.VlrDebCre, C.Flg_DebCre, C.Vlr_Pago, C.DatPagto,
+        SELECT NULL, 0, NULL, NULL, 1, sum(P.Vlr_Pago), false FROM Partes P)
+    SELECT EXISTS (SELECT 1 FROM Casadas) AS Achou,
+           ARRAY(SELECT ROW(C.Num_Per, C.Cod_Alu, C.Cod_Cur, C.Num_Niv, C.Num_Tur, C.Pla_Pgto, C.Num_Par, 3, C.Vlr_Par,
+                            C.Juros, C.VlrTarCob, C.Vlr_DebCre, C.Flg_DebCre, C.Vlr_Pago, C.DatPagto,
                             pCodLotRet)::TpBaixaParcela
                    FROM Casadas C ORDER BY C.Ord) AS Baixas,
            ARRAY(SELECT ROW(CASE WHEN M.Credito THEN M.Valor ELSE 0 END, CASE WHEN M.Credito THEN 0 ELSE M.Valor END,
-                            vContas->M.Tip->>'num_cnt', vContas->M.Tip->>'dsc_his', M.Cod_Alu, A.Nom_Alu,
+                            vContas[M.Conta], vHistoricos[M.Conta], M.Cod_Alu, M.Nom_Alu,
                             CASE WHEN M.Cod_Alu IS NOT NULL THEN 'M' END, NULL, NULL)::TpMovimentoCaixa
-                   FROM M LEFT JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
+                   FROM M
                   WHERE M.Valor <> 0
-                  ORDER BY M.Ord, M.K) AS Movimentos
+                  ORDER BY M.Credito DESC, M.Ord, M.K) AS Movimentos,
+           ARRAY(SELECT CASE WHEN NOT C.Achada THEN 'S' END FROM C ORDER BY C.Ord) AS ErroLiq,
+           ARRAY(SELECT CASE WHEN C.Achada AND C.Devido <> C.Vlr_Pago THEN 'S' END FROM C ORDER BY C.Ord) AS ErroValor
       INTO vLin;
-    IF cardinality(vLin.Baixas) > 0 THEN
+    IF vLin.Achou AND vFalta IS NOT NULL THEN
+        RAISE EXCEPTION '%', vFalta;
+    END IF;
+    IF vLin.Achou THEN
         PERFORM FnGravaLiquidacao(vFilial, pNumBCX, vCodUsu, vAgora, vPerAtu, vLin.Baixas, vLin.Movimentos);
     END IF;
 
     RETURN QUERY
-    SELECT L.Ord, L.NNumDoc, L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.DatPagto,
-           L.Vlr_Pago, CASE WHEN NOT C.Achada THEN 'S' END::char(1),
-           CASE WHEN C.Achada AND C.Devido <> L.Vlr_Pago THEN 'S' END::char(1)
-      FROM TtLiqBco L JOIN TtLiqBcoCasada C ON C.Ord = L.Ord
-     ORDER BY L.Ord;
+    SELECT E.n, btrim(E.NNumDoc)::varchar, E.Num_Per, E.Cod_Alu, E.Cod_Cur, E.Num_Niv, E.Num_Tur, E.Plano, E.Parcela,
+           E.DatPagto, E.Vlr_Pago, F.ErroLiq::char(1), F.ErroValor::char(1)
+      FROM unnest(pLiquidacoes) WITH ORDINALITY AS E(Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Plano, Parcela,
+                                                     NNumDoc, DatPagto, Dat_Venc, Vlr_Titulo, Vlr_Pago, Vlr_Multa,
+                                                     IdentOcorr, BcoCobrador, n)
+      JOIN unnest(vLin.ErroLiq, vLin.ErroValor) WITH ORDINALITY AS F(ErroLiq, ErroValor, n) ON F.n = E.n
+     ORDER BY E.n;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.SpRecebMovBco(integer, integer, varchar, jsonb, integer, date) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dbo.SpRecebMovBco(integer, integer, varchar, jsonb, integer, date) TO "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.SpRecebMovBco(integer, integer, varchar, dbo.TpLiquidacaoRetorno[], integer, date)
+    FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpRecebMovBco(integer, integer, varchar, dbo.TpLiquidacaoRetorno[], integer, date)
+    TO "Usuarios";
