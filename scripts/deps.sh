@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6sql6-psql libgl-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib libpq-dev
-  libzip-dev
+  libzip-dev libssl-dev
   libfaketime
 )
 
