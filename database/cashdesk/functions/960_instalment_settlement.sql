@@ -30,9 +30,6 @@ CREATE FUNCTION dbo.FnTravaParcelas(pChaves dbo.TpBaixaParcela[])
 RETURNS bigint
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
-SET enable_seqscan = off
-SET enable_hashjoin = off
-SET enable_mergejoin = off
 AS $$
 DECLARE
     vQtd bigint;
