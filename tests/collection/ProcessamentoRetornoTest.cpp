@@ -410,6 +410,22 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
     } catch (const db::DbError& e) {
         EXPECT_EQ(primeiraLinha(e), "O retorno 999 não foi registrado neste BCX da filial.");
     }
+    // Amounts no return file can carry (title, paid, interest), sent straight to the booking of a recorded return:
+    // refused, nothing booked.
+    sql("INSERT INTO TbRetBco (CodSeqRet, Sgl_Uni, Num_BCX) VALUES (5, 'CTR', 7)");
+    for (const char* valores : {"252.50, 'NaN', 0", "252.50, -1, 0", "252.50, 252.505, 0", "'Infinity', 252.50, 0",
+                                "252.50, 252.50, 0.001", "252.501, 252.50, 0"}) {
+        const QString chamada = QStringLiteral(
+            "SELECT count(*) FROM SpRecebMovBco(%1, 7, 'S', ARRAY[ROW('2026/1', 10, 1, 1, 1, 4, 2, '00000001', current_date, "
+            "current_date, %2, 'RP', '001')]::TpLiquidacaoRetorno[], 5, current_date)").arg(codUsu).arg(valores);
+        try {
+            sessao(usuario).execute(chamada);
+            ADD_FAILURE() << "booked " << valores;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(primeiraLinha(e), "Valor inválido na liquidação do documento 00000001.") << valores;
+        }
+    }
+    sql("DELETE FROM TbRetBco");
     EXPECT_THROW(sessao(usuario).execute("INSERT INTO TbRetBco (CodSeqRet) VALUES (1)"), db::DbError);
     EXPECT_THROW(sessao(usuario).execute("UPDATE TbSequencias SET CodSeqRetAux = 0"), db::DbError);
 

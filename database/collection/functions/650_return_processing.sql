@@ -179,7 +179,10 @@ BEGIN
       FROM unnest(pLiquidacoes) L
      WHERE L.NNumDoc IS NULL OR L.DatPagto IS NULL
         OR NOT (L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e10) OR NOT (L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e10)
-        OR NOT (L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10);
+        OR NOT (L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10)
+        -- The file carries cents: a fraction of a cent cannot come from it.
+        OR L.Vlr_Pago <> round(L.Vlr_Pago, 2) OR L.Vlr_Multa <> round(L.Vlr_Multa, 2)
+        OR L.Vlr_Titulo <> round(L.Vlr_Titulo, 2);
     IF vInvalida IS NOT NULL THEN
         RAISE EXCEPTION '%', vInvalida;
     END IF;
