@@ -6,6 +6,7 @@
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/cdm_bench
+// With RADEZE_BENCH_KEEP set the database and the program user stay, for looking at the plans.
 #include "bench/Bancada.h"
 #include "bench/GeradorFilial.h"
 #include "bench/Razoes.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     const QString banco = "radeze_bench_cdm_" + pid;
     const QString usuario = "cdm_bench_" + pid;
     const QString senha = "cd" + pid;
+    const bool mantem = qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP");
     int saida = 0;
     try {
         server::DatabaseBuilder builder;
@@ -160,13 +162,17 @@ int main(int argc, char** argv)
         std::printf("\n");
         razoes.imprime("CDM/Tela_median", "CDM/SQLManual_median");
         operador.close();
-        admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
+        if (!mantem)
+            admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    bancada::removeBanco(banco, usuario);
+    if (mantem)
+        std::printf("banco %s e usuário %s (senha %s) mantidos\n", qPrintable(banco), qPrintable(usuario), qPrintable(senha));
+    else
+        bancada::removeBanco(banco, usuario);
     benchmark::Shutdown();
     return saida;
 }
