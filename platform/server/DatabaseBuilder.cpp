@@ -58,7 +58,7 @@ QString readScript(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw ServerError("Cannot read " + path);
+        throw ServerError("Não foi possível ler " + path + ".");
     return QString::fromUtf8(f.readAll());
 }
 
@@ -126,7 +126,7 @@ QString supervisorVerifierFor(db::Connection& c, const QString& password)
         db::Connection check("supervisor-password-check");
         check.open(p);
     } catch (const db::DbError&) {
-        throw ServerError("The server's SUPERVISOR login has another password: give that one. Nothing was built.");
+        throw ServerError("O login SUPERVISOR do servidor tem outra senha: informe essa. Nada foi criado.");
     }
     return q.value(0).asString();
 }
@@ -220,7 +220,7 @@ bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
 void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorPassword& supervisorPassword) const
 {
     if (scripts(false).isEmpty())
-        throw ServerError("No database scripts in " + root_);
+        throw ServerError("Não há scripts do banco de dados em " + root_ + ".");
     const QString target = fingerprint(withDemo);
     // The scripts' notices ("already exists, skipping") are no news to the user.
     c.execute("SET client_min_messages = warning");
@@ -228,7 +228,7 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
     if (supervisorPassword && !withDemo && emptyDatabase(c)) {
         const std::optional<QString> password = supervisorPassword();
         if (!password || password->isEmpty())
-            throw ServerError("The supervisor's password was not given: nothing was built.");
+            throw ServerError("A senha do supervisor não foi informada: nada foi criado.");
         supervisorVerifier = supervisorVerifierFor(c, *password);
     }
     UpdateLock lock(c);

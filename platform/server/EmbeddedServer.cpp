@@ -118,7 +118,7 @@ db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announ
 
     const auto login = adminLogin();
     if (!login)
-        throw ServerError("The administrator password of the embedded server is missing.");
+        throw ServerError("A senha de administrador do servidor embutido não foi encontrada.");
     db::ConnectParams admin{"127.0.0.1", port(), "postgres", login->user, login->password};
     const DatabaseBuilder builder;
     if (!databaseExists(admin, settings::kBranchDatabase)) {

@@ -5,9 +5,32 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <unistd.h>
 
 namespace server {
+
+namespace {
+
+// Why the last start failed, as the server wrote it: the fatal lines of its last attempt and their hints.
+QString motivoNoRegistro(const QString& log)
+{
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList linhas = QString::fromLocal8Bit(f.readAll()).split('\n');
+    qsizetype inicio = linhas.size();
+    while (inicio > 0 && !linhas.at(inicio - 1).contains("starting PostgreSQL"))
+        --inicio;
+    QStringList motivo;
+    for (qsizetype i = std::max<qsizetype>(inicio - 1, 0); i < linhas.size(); ++i)
+        for (const char* nivel : {"FATAL:", "PANIC:", "DETAIL:", "HINT:"})
+            if (const qsizetype at = linhas.at(i).indexOf(nivel); at >= 0)
+                motivo << linhas.at(i).mid(at);
+    return motivo.join('\n');
+}
+
+}  // namespace
 
 LocalCluster::LocalCluster(ClusterConfig config) : config_(std::move(config)) {}
 
@@ -21,7 +44,7 @@ QString LocalCluster::binDir()
     for (const QString& v : versions)
         if (QFile::exists(base.filePath(v + "/bin/initdb")))
             return base.filePath(v + "/bin");
-    throw ServerError("PostgreSQL server programs not found under /usr/lib/postgresql");
+    throw ServerError("Os programas do servidor PostgreSQL não foram encontrados em /usr/lib/postgresql.");
 }
 
 int LocalCluster::run(const QString& program, const QStringList& args, QString* output) const
@@ -35,7 +58,7 @@ int LocalCluster::run(const QString& program, const QStringList& args, QString* 
     else
         p.start(exe, args);
     if (!p.waitForStarted(10000))
-        throw ServerError("Could not start " + program);
+        throw ServerError("Não foi possível executar " + program + ".");
     p.waitForFinished(120000);
     if (output)
         *output = QString::fromLocal8Bit(p.readAll());
@@ -49,14 +72,14 @@ void LocalCluster::init(const QString& adminPassword)
     QDir().mkpath(config_.dataDir);
     QFile::setPermissions(config_.dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (runningAsRoot() && QProcess::execute("chown", {"postgres:postgres", config_.dataDir}) != 0)
-        throw ServerError("Could not give " + config_.dataDir + " to the postgres account");
+        throw ServerError("Não foi possível passar a pasta " + config_.dataDir + " para a conta postgres.");
 
     // The password reaches initdb through a file only the server account can read.
     const QString pwFile = config_.dataDir + "/.pw";
     {
         QFile f(pwFile);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw ServerError("Could not write " + pwFile);
+            throw ServerError("Não foi possível gravar " + pwFile + ".");
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         f.write(adminPassword.toUtf8() + "\n");
     }
@@ -69,11 +92,11 @@ void LocalCluster::init(const QString& adminPassword)
                        &out);
     QFile::remove(pwFile);
     if (rc != 0)
-        throw ServerError("initdb failed:\n" + out);
+        throw ServerError("O servidor de banco de dados não pôde ser criado:\n" + out);
 
     QFile conf(pgData() + "/postgresql.conf");
     if (!conf.open(QIODevice::Append))
-        throw ServerError("Could not configure the cluster");
+        throw ServerError("Não foi possível configurar o servidor de banco de dados.");
     QString extra = QStringLiteral("\nlisten_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n")
                         .arg(config_.port)
                         .arg(config_.dataDir);
@@ -93,9 +116,9 @@ void LocalCluster::start()
 {
     if (running())
         return;
-    QString out;
-    if (run("pg_ctl", {"start", "-w", "-t", "60", "-D", pgData(), "-l", config_.dataDir + "/server.log"}, &out) != 0)
-        throw ServerError("The database server did not start:\n" + out);
+    const QString log = config_.dataDir + "/server.log";
+    if (run("pg_ctl", {"start", "-w", "-t", "60", "-D", pgData(), "-l", log}) != 0)
+        throw ServerError("O servidor de banco de dados não iniciou. Veja o registro " + log + ":\n" + motivoNoRegistro(log));
 }
 
 void LocalCluster::stop()

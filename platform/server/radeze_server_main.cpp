@@ -40,11 +40,11 @@ std::optional<QString> readHidden(const char* question)
 
 std::optional<QString> typedOnTheTerminal()
 {
-    const auto first = readHidden("Password of the branch's SUPERVISOR (letters, digits and _, 6 to 20): ");
+    const auto first = readHidden("Senha do SUPERVISOR da filial (letras, algarismos e _, de 6 a 20): ");
     if (!first)
         return std::nullopt;
-    if (readHidden("The same password again: ") != first)
-        throw server::ServerError("The two passwords differ.");
+    if (readHidden("A mesma senha outra vez: ") != first)
+        throw server::ServerError("As duas senhas são diferentes.");
     return first;
 }
 
@@ -55,11 +55,11 @@ server::SupervisorPassword fromTheInstaller(const QString& variable)
     const std::optional<QString> given =
         variable.isEmpty() ? typedOnTheTerminal() : std::optional<QString>(qEnvironmentVariable(qPrintable(variable)));
     if (!given)
-        throw server::ServerError("Without --demo the supervisor's password is needed: give --supervisor-password-env "
-                                  "or run on a terminal.");
+        throw server::ServerError("Sem --demo é preciso a senha do supervisor: informe --supervisor-password-env ou "
+                                  "execute num terminal.");
     const std::optional<QString> typed = server::typedSupervisorPassword(*given);
     if (!typed)
-        throw server::ServerError("The supervisor's password must have 6 to 20 letters, digits or _.");
+        throw server::ServerError("A senha do supervisor deve ter de 6 a 20 letras, algarismos ou _.");
     return [scrambled = CodificaSenha(*typed)] { return std::optional<QString>(scrambled); };
 }
 
@@ -69,13 +69,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser p;
-    p.addPositionalArgument("command", "init, start, stop or build");
-    p.addOption({"dir", "cluster folder", "dir"});
-    p.addOption({"port", "port", "port"});
-    p.addOption({"database", "database to build", "name"});
-    p.addOption({"throwaway", "no fsync (test clusters)"});
-    p.addOption({"demo", "add the demo branch"});
-    p.addOption({"supervisor-password-env", "variable holding the supervisor's password of a branch", "variable"});
+    p.addPositionalArgument("comando", "init, start, stop ou build");
+    p.addOption({"dir", "pasta do servidor", "pasta"});
+    p.addOption({"port", "porta", "porta"});
+    p.addOption({"database", "banco de dados a criar", "nome"});
+    p.addOption({"throwaway", "sem fsync (servidores de teste)"});
+    p.addOption({"demo", "inclui a filial de demonstração"});
+    p.addOption({"supervisor-password-env", "variável com a senha do supervisor da filial", "variável"});
     p.process(app);
     const QString command = p.positionalArguments().value(0);
     const QString password = qEnvironmentVariable("RADEZE_ADMIN_PASSWORD");

@@ -175,7 +175,7 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
         d.builder().update(d.connection(), false, answer(QStringLiteral("OUTRA")));
         ADD_FAILURE() << "another password for the server's supervisor was taken";
     } catch (const server::ServerError& e) {
-        EXPECT_TRUE(QString::fromStdString(e.what()).contains("another password")) << e.what();
+        EXPECT_TRUE(QString::fromStdString(e.what()).contains("tem outra senha")) << e.what();
     }
     EXPECT_EQ(d.value("SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'"), "0");
     const QString password = CodificaSenha(testsupport::TestServer::senhaSupervisor());

@@ -1,0 +1,62 @@
+#include "platform/server/LocalCluster.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A port of 127.0.0.1 held by this process while it lives.
+class PortoOcupado {
+public:
+    PortoOcupado()
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof a;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &tamanho) == 0)
+            porta_ = ntohs(a.sin_port);
+    }
+    ~PortoOcupado() { ::close(fd_); }
+    PortoOcupado(const PortoOcupado&) = delete;
+    PortoOcupado& operator=(const PortoOcupado&) = delete;
+    int porta() const { return porta_; }
+
+private:
+    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int porta_ = 0;
+};
+
+}  // namespace
+
+// A server that cannot start (its port taken by another program) is reported in the suite's language, with the
+// log to look at and the reason the server wrote there.
+TEST(LocalCluster, AStartThatFailsNamesTheLogAndTheServersReason)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    if (server::LocalCluster::runningAsRoot())
+        QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther);
+    const PortoOcupado ocupado;
+    ASSERT_GT(ocupado.porta(), 0);
+    server::LocalCluster cluster({pasta.filePath("cluster"), ocupado.porta(), "sa", false});
+    cluster.init("senha-do-teste");
+    try {
+        cluster.start();
+        cluster.stop();
+        FAIL() << "the server started on a port already taken";
+    } catch (const server::ServerError& e) {
+        const QString texto = e.message();
+        EXPECT_TRUE(texto.startsWith("O servidor de banco de dados não iniciou. Veja o registro "
+                                     + pasta.filePath("cluster/server.log") + ":\n"))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains("FATAL:")) << texto.toStdString();
+        EXPECT_FALSE(texto.contains("pg_ctl")) << texto.toStdString();
+    }
+}
