@@ -25,8 +25,10 @@ QString motivoNoRegistro(const QString& log)
     QStringList motivo;
     for (qsizetype i = std::max<qsizetype>(inicio - 1, 0); i < linhas.size(); ++i)
         for (const char* nivel : {"FATAL:", "PANIC:", "DETAIL:", "HINT:"})
-            if (const qsizetype at = linhas.at(i).indexOf(nivel); at >= 0)
+            if (const qsizetype at = linhas.at(i).indexOf(nivel); at >= 0) {
                 motivo << linhas.at(i).mid(at);
+                break;
+            }
     return motivo.join('\n');
 }
 
