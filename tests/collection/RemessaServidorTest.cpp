@@ -118,6 +118,18 @@ TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannot
         }
     }
     EXPECT_THROW(comoGerador().execute("INSERT INTO TbRemBco (CodSeqRem, DatRem) VALUES (9, current_date)"), db::DbError);
+
+    // A batch's record: renumbered, its number could be generated again; its day and author are the generation's.
+    sql("INSERT INTO TbRemBco (CodSeqRem, DatRem, Cod_Usu) VALUES (77, current_date, 1)");
+    for (const char* mudanca : {"CodSeqRem = 78", "DatRem = current_date - 30", "Cod_Usu = NULL", "Dat_Cri = NULL"}) {
+        try {
+            comoGerador().execute(QStringLiteral("UPDATE TbRemBco SET %1 WHERE CodSeqRem = 77").arg(mudanca));
+            ADD_FAILURE() << mudanca;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlState(), "42501") << mudanca;
+        }
+    }
+    EXPECT_EQ(um("SELECT CodSeqRem || ' ' || (DatRem = current_date) || ' ' || Cod_Usu FROM TbRemBco"), "77 true 1");
 }
 
 // A batch prices its students together: each keeps his own amounts, among them a debit on his level's first open

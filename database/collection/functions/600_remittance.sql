@@ -180,3 +180,7 @@ GRANT EXECUTE ON FUNCTION dbo.SpGeraRemCobBco(integer, date, date) TO "Usuarios"
 
 -- The remittance and return marks are written by the collection's functions only.
 REVOKE UPDATE (CodSeqRem, NNumBco, DigNNumBco, NNumDoc, CodSeqRet) ON dbo.TbFF FROM "Usuarios";
+-- A batch's number, day and author are the generation's; the return's processing on the user's connection only
+-- counts the titles the bank accepted.
+REVOKE UPDATE ON dbo.TbRemBco FROM "Usuarios";
+GRANT UPDATE (QtdTitAct) ON dbo.TbRemBco TO "Usuarios";
