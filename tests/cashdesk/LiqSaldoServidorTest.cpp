@@ -121,6 +121,10 @@ TEST_F(LiqSaldoServidorTest, AStaleValueAnEmptyBulletinAndAnotherCashiersCodeLea
         EXPECT_TRUE(r.startsWith("erro: ") && r.contains(c.esperado)) << c.nome << ": " << r.toStdString();
         EXPECT_EQ(estado(), antes) << c.nome;
     }
+    // A cheque under half a cent would be kept as a cheque of nothing.
+    EXPECT_EQ(liquida(10, "D", "50.00", QString(kCheque30).replace("30.00", "0.004")),
+              "erro: O valor do cheque 000101 deve ser maior que zero.");
+    EXPECT_EQ(estado(), antes);
     EXPECT_EQ(liquidaEm(App::instance().DtbRADEZE(), 1, 900, 10, "D", "50.00"),
               "erro: A liquidação só pode ser feita pelo próprio usuário conectado.");
 }

@@ -131,6 +131,8 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
          "MARIA DA SILVA (10) neste recebimento (260,00).", "[]", "[]", "D", "260.01"},
         {"a cheque of nothing", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"), cheque("0")},
         {"a negative cheque", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"), cheque("-15.00")},
+        {"a cheque under half a cent", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"),
+         cheque("0.004")},
         {"a cheque already deposited", {},
          "O cheque 000101 deve ser um cheque (\"N\") ou pré-datado (\"P\") a depositar (\"A\").", taxa("1", "15.00"),
          cheque("15.00", "D")},

@@ -133,7 +133,7 @@ AS $$
                 ELSE coalesce(pCodAlu = ANY (pAlunos), false) END
 $$;
 
--- The cheques of a receipt with the first payment-entry rule each breaks (0 none): a value above zero, bank,
+-- The cheques of a receipt with the first payment-entry rule each breaks (0 none): a value of a cent or more, bank,
 -- branch, account and number typed, a cheque ("N") or pre-dated one ("P") to deposit ("A"), a pre-dated one
 -- dated after today and only it dated, and the receipt's student's (pAlunoConfere: he is a student of its lines).
 CREATE OR REPLACE FUNCTION dbo.FnChequesRecebimento(pCheques jsonb, pCodAlu integer, pAlunoConfere boolean)
@@ -142,7 +142,7 @@ RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, 
 LANGUAGE sql STABLE
 AS $$
     SELECT J.*,
-           CASE WHEN J.Vlr_Chq IS NULL OR J.Vlr_Chq::numeric <= 0 THEN 1
+           CASE WHEN J.Vlr_Chq IS NULL OR round(J.Vlr_Chq::numeric, 2) <= 0 THEN 1
                 WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
                 WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
                 WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4

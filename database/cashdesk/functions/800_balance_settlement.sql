@@ -109,7 +109,7 @@ DECLARE
     c record;
 BEGIN
     FOR c IN SELECT * FROM FnLinhasCheque(coalesce(pCheques, '[]')) ORDER BY Ord LOOP
-        IF c.Vlr_Chq IS NULL OR c.Vlr_Chq !~ '^\s*[0-9]+([.][0-9]*)?\s*$' OR c.Vlr_Chq::numeric <= 0 THEN
+        IF c.Vlr_Chq IS NULL OR c.Vlr_Chq !~ '^\s*[0-9]+([.][0-9]*)?\s*$' OR round(c.Vlr_Chq::numeric, 2) <= 0 THEN
             RAISE EXCEPTION 'O valor do cheque % deve ser maior que zero.', coalesce(c.Num_Chq, '');
         ELSIF coalesce(btrim(c.Num_Banco), '') = '' THEN
             RAISE EXCEPTION 'Digitação de campo "Banco" obrigatória.';
