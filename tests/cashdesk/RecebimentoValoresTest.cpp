@@ -151,6 +151,11 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
     }
     EXPECT_EQ(um("SELECT count(*) FROM TbSaldoDebCre"), "1");
 
+    // A receipt of nothing, its cheque of no student, would only put the cheque in the bulletin in place of cash.
+    const QString semAluno = cheque("15.00").replace("\"Cod_Alu\": 10", "\"Cod_Alu\": null");
+    EXPECT_EQ(recebeEm(conexao, codOperador, numBcx, "[]", "[]", semAluno, "N", -1), "erro: Não há valores a receber.");
+    EXPECT_EQ(escrito(), "0 0 0 0 0 0 0 0");
+
     // Nor on another cashier's book, nor without the cash desk's right.
     EXPECT_EQ(recebeComo({comSaldo("10.00", "260.00")}, "[]", "[]", "N", "0", 900),
               "erro: Este BCX não pertence ao usuário conectado.");

@@ -308,6 +308,10 @@ BEGIN
     IF pVlrDebCre < 0 THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
+    -- A receipt of nothing would only put its cheques in the bulletin, in place of cash.
+    IF vSoCheques AND coalesce(pProdutos, '[]') = '[]' THEN
+        RAISE EXCEPTION 'Não há valores a receber.';
+    END IF;
 
     -- Without instalments and fees the products' statement reads, checks and writes the cheques too.
     IF vSoCheques THEN
