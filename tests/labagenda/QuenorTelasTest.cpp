@@ -54,6 +54,14 @@ protected:
             r << t->horizontalHeaderItem(col)->text();
         return r;
     }
+    // The agenda on Monday with INTERNET ticked, and its new-session window.
+    TFmNovSes* novaSessao(TFmAgenda& agenda)
+    {
+        agenda.setData(segunda());
+        campo<QCheckBox>(agenda, "ChbItn")->setChecked(true);
+        agenda.BbtNovSesClick();
+        return agenda.findChild<TFmNovSes*>();
+    }
     QString horarios()
     {
         return um("SELECT concat_ws(' ', dMhaHorIni, dMhaHorFim, dTdeHorIni, dTdeHorFim, dNteHorIni, dNteHorFim, "
@@ -191,10 +199,7 @@ TEST_F(QuenorTelasTest, BookingKeepsTheTimesInsideThePeriodsAndTheLength)
 {
     sessao("CTR", 1, segunda(), "14:30", "15:30", "P7");
     TFmAgenda agenda(*principal);
-    agenda.setData(segunda());
-    campo<QCheckBox>(agenda, "ChbItn")->setChecked(true);
-    agenda.BbtNovSesClick();
-    auto* nova = agenda.findChild<TFmNovSes*>();
+    auto* nova = novaSessao(agenda);
     ASSERT_NE(nova, nullptr);
     auto* computadores = campo<QComboBox>(*nova, "DblcNumCpd");
     EXPECT_EQ(computadores->count(), 1);  // the inactive computer 2 is not offered
@@ -244,10 +249,7 @@ TEST_F(QuenorTelasTest, BookingKeepsTheTimesInsideThePeriodsAndTheLength)
 TEST_F(QuenorTelasTest, ATimeIsCheckedWhenTheUserLeavesItNotWhenAWindowTakesTheFocus)
 {
     TFmAgenda agenda(*principal);
-    agenda.setData(segunda());
-    campo<QCheckBox>(agenda, "ChbItn")->setChecked(true);
-    agenda.BbtNovSesClick();
-    auto* nova = agenda.findChild<TFmNovSes*>();
+    auto* nova = novaSessao(agenda);
     ASSERT_NE(nova, nullptr);
     nova->show();
     TFmHorarios horarios(*principal);
