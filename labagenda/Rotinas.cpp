@@ -3,6 +3,7 @@
 #include "platform/ui/Prompts.h"
 
 #include <QButtonGroup>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -45,6 +46,14 @@ bool ValidaHoraLab(QLineEdit* edit)
     edit->clear();
     edit->setFocus();
     return false;
+}
+
+bool SaiuDoCampo(const QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(event)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 QButtonGroup* CriaGrupoUsuario(QWidget* pai, const QString& nome, const QString& prefixo)

@@ -4,6 +4,7 @@
 #include <QTime>
 
 class QButtonGroup;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +25,9 @@ QString NormalizaHora(const QString& hhmm, QChar tipo);
 void NormalizaHoraEdit(QLineEdit* edit, QChar tipo);
 // An edit with nothing typed or no time: "Hora inválida !", the edit cleared and focused, false.
 bool ValidaHoraLab(QLineEdit* edit);
+// The user left a field for another one of its window: not a message box or another window taking the focus,
+// which would check the field again while its own message is up.
+bool SaiuDoCampo(const QEvent* event);
 // "Usuário": the three kinds of person a session is for (0 student of this unit, 1 teacher, 2 student of another
 // unit), as radio buttons named prefixo + id in a group box of that name.
 QButtonGroup* CriaGrupoUsuario(QWidget* pai, const QString& nome, const QString& prefixo);

@@ -316,7 +316,8 @@ void TFmComputadores::depoisDeGravar()
     DbgCpd->setEnabled(true);
     recarrega();
     Limpa_Tela();
-    Ativa_Botoes(0, 0, 1, 1);
+    // The fields are cleared: no computer is left for EXCLUIR to act on.
+    Ativa_Botoes(0, 0, 1, 0);
     DbgCpd->setFocus();
 }
 

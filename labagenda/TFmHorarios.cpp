@@ -6,7 +6,6 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -217,7 +216,7 @@ void TFmHorarios::BbtCanClick()
 
 bool TFmHorarios::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (SaiuDoCampo(event)) {
         auto* e = qobject_cast<QLineEdit*>(watched);
         if (e && edits_.contains(e) && BbtGrv->isEnabled())
             SaiDoCampo(e);

@@ -11,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -275,7 +274,7 @@ void TFmNovSes::BbtCanClick()
 
 bool TFmNovSes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut && isVisible()) {
+    if (SaiuDoCampo(event) && isVisible()) {
         if (watched == MedHorIni)
             SaiHoraIni();
         else if (watched == MedHorFim)

@@ -78,7 +78,9 @@ void Tfrm_conf::btn_gravarClick()
     }
     const QString servidor = edt_srv->text().trimmed();
     if (!ConfiguracaoPaxtor::EnderecoValido(servidor)) {
-        ui::Prompts::error("Não foi digitado um endereço para o servidor do Marvesta!");
+        ui::Prompts::error(servidor.isEmpty() ? "Não foi digitado um endereço para o servidor do Marvesta!"
+                                              : "O endereço digitado para o servidor do Marvesta não é válido! Use "
+                                                "somente letras, números, pontos, hífens e dois-pontos.");
         edt_srv->setFocus();
         return;
     }

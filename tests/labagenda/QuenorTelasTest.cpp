@@ -9,6 +9,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,14 @@ protected:
         for (int col = 0; col < t->columnCount(); ++col)
             r << t->horizontalHeaderItem(col)->text();
         return r;
+    }
+    // The agenda on Monday with INTERNET ticked, and its new-session window.
+    TFmNovSes* novaSessao(TFmAgenda& agenda)
+    {
+        agenda.setData(segunda());
+        campo<QCheckBox>(agenda, "ChbItn")->setChecked(true);
+        agenda.BbtNovSesClick();
+        return agenda.findChild<TFmNovSes*>();
     }
     QString horarios()
     {
@@ -189,10 +199,7 @@ TEST_F(QuenorTelasTest, BookingKeepsTheTimesInsideThePeriodsAndTheLength)
 {
     sessao("CTR", 1, segunda(), "14:30", "15:30", "P7");
     TFmAgenda agenda(*principal);
-    agenda.setData(segunda());
-    campo<QCheckBox>(agenda, "ChbItn")->setChecked(true);
-    agenda.BbtNovSesClick();
-    auto* nova = agenda.findChild<TFmNovSes*>();
+    auto* nova = novaSessao(agenda);
     ASSERT_NE(nova, nullptr);
     auto* computadores = campo<QComboBox>(*nova, "DblcNumCpd");
     EXPECT_EQ(computadores->count(), 1);  // the inactive computer 2 is not offered
@@ -236,6 +243,34 @@ TEST_F(QuenorTelasTest, BookingKeepsTheTimesInsideThePeriodsAndTheLength)
     EXPECT_EQ(sessoes(), "CTR/1 2026-12-14 13:30-14:30 S ZECA | CTR/1 2026-12-14 14:30-15:30 S P7");
     EXPECT_EQ(linhas(campo<QTableWidget>(agenda, "StgGridAgn")).first(),
               "13:00-14:00 | 13:30-14:30 ZECA | Desativado");
+}
+
+// A message box or another window taking the focus from a time does not check it again under its own message.
+TEST_F(QuenorTelasTest, ATimeIsCheckedWhenTheUserLeavesItNotWhenAWindowTakesTheFocus)
+{
+    TFmAgenda agenda(*principal);
+    auto* nova = novaSessao(agenda);
+    ASSERT_NE(nova, nullptr);
+    nova->show();
+    TFmHorarios horarios(*principal);
+    horarios.show();
+    auto* doHorario = campo<QLineEdit>(horarios, "MedMhaIni");
+    doHorario->setText("25:00");
+    emit doHorario->textEdited(doHorario->text());  // as typed: the screen's save is enabled
+
+    for (QLineEdit* edit : {campo<QLineEdit>(*nova, "MedHorIni"), doHorario}) {
+        for (const Qt::FocusReason motivo : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            edit->setText("25:00");
+            prompts.clear();
+            QFocusEvent saida(QEvent::FocusOut, motivo);
+            QCoreApplication::sendEvent(edit, &saida);
+            EXPECT_TRUE(prompts.texts().isEmpty()) << edit->objectName().toStdString() << motivo;
+            EXPECT_EQ(edit->text(), "25:00");
+        }
+        QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &tab);
+        EXPECT_EQ(prompts.texts(), QStringList{"Hora inválida !"}) << edit->objectName().toStdString();
+    }
 }
 
 TEST_F(QuenorTelasTest, CancellingMarksEachSelectedRowAndTellsWhatChangedMeanwhile)

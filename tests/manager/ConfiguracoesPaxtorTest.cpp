@@ -13,7 +13,10 @@ namespace {
 
 const QString kNaoConferem = "A senha digitada como nova e a sua confirmação não são iguais, ou estão em branco! "
                              "Verifique a digitação e tente novamente.";
-const QString kServidorInvalido = "Não foi digitado um endereço para o servidor do Marvesta!";
+const QString kServidorVazio = "Não foi digitado um endereço para o servidor do Marvesta!";
+const QString kServidorInvalido =
+    "O endereço digitado para o servidor do Marvesta não é válido! Use somente letras, números, pontos, hífens e "
+    "dois-pontos.";
 
 QLineEdit* campo(QWidget& w, const char* nome) { return w.findChild<QLineEdit*>(nome); }
 void clica(QWidget& w, const char* nome) { w.findChild<QPushButton*>(nome)->click(); }
@@ -167,7 +170,9 @@ TEST_F(SenhaPaxtorTest, EnderecoDoServidor)
         prompts.clear();
         campo(conf, "edt_srv")->setText(invalido);
         clica(conf, "btn_gravar");
-        EXPECT_EQ(prompts.texts(), QStringList{kServidorInvalido}) << invalido.toStdString();
+        // A typed address is not told that nothing was typed.
+        EXPECT_EQ(prompts.texts(), QStringList{invalido.trimmed().isEmpty() ? kServidorVazio : kServidorInvalido})
+            << invalido.toStdString();
         EXPECT_NE(conf.result(), QDialog::Accepted);
     }
     EXPECT_TRUE(configuracao.Servidor().isEmpty());
