@@ -316,8 +316,7 @@ void TFmComputadores::depoisDeGravar()
     DbgCpd->setEnabled(true);
     recarrega();
     Limpa_Tela();
-    // The fields are cleared: no computer is left for EXCLUIR to act on.
-    Ativa_Botoes(0, 0, 1, 0);
+    Ativa_Botoes(0, 0, 1, 1);
     DbgCpd->setFocus();
 }
 

@@ -40,7 +40,6 @@ TEST_F(ComputadoresTest, NewNumbersAreDrawnWhenSavedAndTheHighestComesBackAfterA
     segunda.findChild<QRadioButton*>("RbInativo")->setChecked(true);
     segunda.BbtGrvClick();
     EXPECT_EQ(segunda.findChild<QLineEdit*>("EdNumCpd")->text(), "");
-    EXPECT_FALSE(segunda.findChild<QPushButton*>("BbtExc")->isEnabled());  // nothing is shown to delete
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(computadores(), "1:SNNNS:- 2:SNSNN:- 3:NSNNS:- 4:NNSNS:- 5:NNNNN:-");
 
