@@ -99,16 +99,13 @@ SELECT usename, COALESCE(host(client_addr), 'local') AS origem
     return false;
 }
 
-// The password verifiers of the logins saved with a backup, by login name.
-QHash<QString, QString> senhasDosLogins(const QString& arquivo)
+// The password verifiers of the logins saved with a backup (the file's contents), by login name.
+QHash<QString, QString> senhasDosLogins(const QByteArray& logins)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw db::DbError("Não foi possível ler o arquivo " + arquivo + ".");
     static const QRegularExpression alteraPapel(R"(^ALTER ROLE ("(?:[^"]|"")+"|\S+) WITH .* PASSWORD '((?:[^']|'')*)';$)");
     QHash<QString, QString> senhas;
-    while (!f.atEnd()) {
-        const QRegularExpressionMatch m = alteraPapel.match(QString::fromUtf8(f.readLine()).trimmed());
+    for (const QByteArray& linha : logins.split('\n')) {
+        const QRegularExpressionMatch m = alteraPapel.match(QString::fromUtf8(linha).trimmed());
         if (!m.hasMatch())
             continue;
         QString nome = m.captured(1);
@@ -124,7 +121,7 @@ QHash<QString, QString> senhasDosLogins(const QString& arquivo)
 // server's administrators are never touched. Returns the users that have no login here and none in the
 // backup.
 QStringList recriaLogins(db::Connection& master, const db::ConnectParams& admin, const QString& banco,
-                         const QString& arquivoLogins)
+                         const QHash<QString, QString>& senhas)
 {
     QHash<QString, QString> usuarios;  // name -> LOGIN or NOLOGIN
     {
@@ -137,7 +134,6 @@ QStringList recriaLogins(db::Connection& master, const db::ConnectParams& admin,
         while (q.next())
             usuarios.insert(q.value(0).asString(), q.value(1).variant().toBool() ? "LOGIN" : "NOLOGIN");
     }
-    const QHash<QString, QString> senhas = senhasDosLogins(arquivoLogins);
     QStringList semLogin;
     for (auto usuario = usuarios.cbegin(); usuario != usuarios.cend(); ++usuario) {
         const QString& nome = usuario.key();
@@ -180,6 +176,13 @@ QByteArray somaDoArquivo(const QString& arquivo)
     if (!f.open(QIODevice::ReadOnly) || !soma.addData(&f))
         return {};
     return soma.result().toHex();
+}
+
+// The whole of a small file; empty when it cannot be read.
+QByteArray conteudoDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Names the pair in `par` (a folder inside `dir`) as the backup: the manifest is written under another name
@@ -271,6 +274,16 @@ SELECT 'ACL FUNCTION ' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid 
         itens << q.value(0).asString();
     itens.sort();
     return itens;
+}
+
+// An archive of a branch database lists the tables a restore and a login read.
+bool ehBancoDaFilial(const QString& lista)
+{
+    const QStringList itens = catalogoDoArquivo(lista);
+    for (const char* tabela : {"tbusuarios", "tbgrpusu", "tbparametros", "tbunidades"})
+        if (!itens.contains(QStringLiteral("TABLE ") + tabela))
+            return false;
+    return true;
 }
 
 // The restored database must hold what the archive lists: the same tables, functions and grants.
@@ -405,21 +418,35 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
         ui::Prompts::message("O arquivo de cópia de segurança dos usuários (BkpLogins.sql) não foi localizado na pasta indicada.");
         return false;
     }
-    // A backup that is not exactly what was written is refused before anything is touched.
-    for (const auto& [arquivo, soma] : {std::pair{copia.banco, copia.somaBanco}, std::pair{copia.logins, copia.somaLogins}}) {
-        if (somaDoArquivo(arquivo) != soma) {
+    // A backup that is not exactly what was written is refused before anything is touched. The logins are read
+    // here once and used from memory after the swap, whatever becomes of their file meanwhile.
+    const QByteArray logins = conteudoDoArquivo(copia.logins);
+    for (const auto& [arquivo, confere] :
+         {std::pair{copia.banco, somaDoArquivo(copia.banco) == copia.somaBanco},
+          std::pair{copia.logins, QCryptographicHash::hash(logins, QCryptographicHash::Sha256).toHex() == copia.somaLogins}}) {
+        if (!confere) {
             ui::Prompts::error("A cópia de segurança não pode ser restaurada: o arquivo " + QFileInfo(arquivo).fileName()
                                + " não confere com a sua soma de verificação (" + kManifesto
                                + "). Ele está danificado ou foi alterado.\n\nNada foi alterado no banco de dados.");
             return false;
         }
     }
+    // Only an archive of a branch database is restored: its list is read before anything is touched, and the
+    // restored database is checked against it.
+    const db::ConnectParams& admin = dm.admin();
+    QString lista;
+    if (ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &lista) != 0 || !ehBancoDaFilial(lista)) {
+        ui::Prompts::error(QStringLiteral("A cópia de segurança não pode ser restaurada: o arquivo %1 não é uma cópia de "
+                                          "segurança do banco de dados do Marvesta ou está danificado.\n\n"
+                                          "Nada foi alterado no banco de dados.")
+                               .arg(kArquivoBanco));
+        return false;
+    }
     App& app = App::instance();
     const QString senhaLaboratorio = settings::AdminSecret::laboratoryPassword(
         app.embedded() ? server::EmbeddedServer::secretFile() : settings::AdminSecret::path());
 
     db::Connection& master = dm.DbMasterTmp();
-    const db::ConnectParams& admin = dm.admin();
     const QString banco = admin.database;
     int propria = 0;
     if (app.DtbRADEZE().isOpen()) {
@@ -457,9 +484,6 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
                               ArgumentosConexao(admin) + QStringList{"-d", restaurado, "--exit-on-error", "--single-transaction", copia.banco},
                               admin, &saida) != 0)
             throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + saida);
-        QString lista;
-        if (ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &lista) != 0)
-            throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + lista);
         {
             db::ConnectParams p = admin;
             p.database = restaurado;
@@ -492,7 +516,7 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
 
     // The database is in place: what fails from here on is reported, and the restore still ends the program.
     try {
-        semLogin = recriaLogins(master, admin, banco, copia.logins);
+        semLogin = recriaLogins(master, admin, banco, senhasDosLogins(logins));
         recriaLoginLaboratorio(master, senhaLaboratorio);
         app.openAdmin();
         TFrmManut::Executa(app.DtbVLSUPER(), false);
