@@ -29,8 +29,9 @@ namespace {
 // administrator's login.
 const char* const kLoginLaboratorio = "LABORATORIO";
 
-// Each pair's folder inside the chosen one.
+// Each pair's folder inside the chosen one: the prefix and six letters or digits drawn when it is made.
 const char* const kPrefixoPar = "BkpRadEzePrd-";
+const char* const kSufixoPar = "XXXXXX";
 
 // Runs a statement whose identifiers (%I) and literals (%L) the server quotes.
 void executaFormatado(db::Connection& c, const QString& modelo, const QStringList& valores)
@@ -202,12 +203,16 @@ bool gravaManifesto(const QDir& dir, const QString& par)
            && manifesto.write(linhas) == linhas.size() && manifesto.commit();
 }
 
-// The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept.
+// The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept. Only names
+// of the form a backup draws: a copy the user keeps beside them under a longer name is not ours to remove.
 void apagaParesAntigos(const QDir& dir, const QString& atual)
 {
-    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot))
-        if (par != atual)
+    static const QRegularExpression nomeDePar(
+        QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(kPrefixoPar)).arg(qstrlen(kSufixoPar)));
+    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (par != atual && nomeDePar.match(par).hasMatch())
             QDir(dir.filePath(par)).removeRecursively();
+    }
 }
 
 // The branch's functions are restored without their bodies checked; they are checked here, in the restored
@@ -384,7 +389,7 @@ bool TFrmBkpBanco::fazBackup(TDmFerram& dm, const QString& pasta, bool mostraRes
     const QDir dir(pasta);
     // The pair is written into a new folder of its own (private to its owner, as the files the tools write),
     // beside the previous pair, which the manifest names until the new one is complete and verified.
-    QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + "XXXXXX"));
+    QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + kSufixoPar));
     if (!novo.isValid())
         throw db::DbError("Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em " + pasta + ".");
     const QString par = QFileInfo(novo.path()).fileName();

@@ -737,3 +737,26 @@ TEST_F(BackupTest, OddFolderNamesAreOnlyPathsAndNoCommandLineCarriesThePassword)
     db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
     EXPECT_FALSE(marca.exec().hasRow());
 }
+
+// A new backup takes away the earlier pairs it wrote, and only those: copies the user keeps beside them, under
+// names that merely start like a pair's, stay.
+TEST_F(BackupTest, ANewBackupRemovesOnlyThePairsItWrote)
+{
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    const QString anterior = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
+    const QStringList guardadas{anterior + " (cópia)", "BkpRadEzePrd-dezembro"};
+    for (const QString& guardada : guardadas)
+        ASSERT_EQ(QProcess::execute("cp", {"-a", pasta.filePath(anterior), pasta.filePath(guardada)}), 0);
+    fazBackup(pasta.path());
+    const QString nova = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
+    EXPECT_NE(nova, anterior);
+    QStringList esperadas = guardadas;
+    esperadas << nova;
+    esperadas.sort();
+    QStringList pastas = QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    pastas.sort();
+    EXPECT_EQ(pastas, esperadas);
+    for (const QString& guardada : guardadas)
+        EXPECT_EQ(arquivos(pasta.filePath(guardada)), (QStringList{"BkpLogins.sql", "BkpRadEzePrd.BAK"})) << guardada.toStdString();
+}
