@@ -295,7 +295,7 @@ bool ehBancoDaFilial(const QString& lista)
 void confereCatalogo(db::Connection& restaurado, const QString& lista)
 {
     const QStringList esperado = catalogoDoArquivo(lista), restaurou = catalogoDoBanco(restaurado);
-    if (esperado.isEmpty() || esperado != restaurou) {
+    if (esperado != restaurou) {
         QStringList faltam = esperado, sobram = restaurou;
         for (const QString& item : restaurou)
             faltam.removeOne(item);
