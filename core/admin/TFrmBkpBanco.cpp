@@ -29,8 +29,9 @@ namespace {
 // administrator's login.
 const char* const kLoginLaboratorio = "LABORATORIO";
 
-// Each pair's folder inside the chosen one.
+// Each pair's folder inside the chosen one: the prefix and six letters or digits drawn when it is made.
 const char* const kPrefixoPar = "BkpRadEzePrd-";
+const char* const kSufixoPar = "XXXXXX";
 
 // Runs a statement whose identifiers (%I) and literals (%L) the server quotes.
 void executaFormatado(db::Connection& c, const QString& modelo, const QStringList& valores)
@@ -99,16 +100,13 @@ SELECT usename, COALESCE(host(client_addr), 'local') AS origem
     return false;
 }
 
-// The password verifiers of the logins saved with a backup, by login name.
-QHash<QString, QString> senhasDosLogins(const QString& arquivo)
+// The password verifiers of the logins saved with a backup (the file's contents), by login name.
+QHash<QString, QString> senhasDosLogins(const QByteArray& logins)
 {
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw db::DbError("Não foi possível ler o arquivo " + arquivo + ".");
     static const QRegularExpression alteraPapel(R"(^ALTER ROLE ("(?:[^"]|"")+"|\S+) WITH .* PASSWORD '((?:[^']|'')*)';$)");
     QHash<QString, QString> senhas;
-    while (!f.atEnd()) {
-        const QRegularExpressionMatch m = alteraPapel.match(QString::fromUtf8(f.readLine()).trimmed());
+    for (const QByteArray& linha : logins.split('\n')) {
+        const QRegularExpressionMatch m = alteraPapel.match(QString::fromUtf8(linha).trimmed());
         if (!m.hasMatch())
             continue;
         QString nome = m.captured(1);
@@ -124,7 +122,7 @@ QHash<QString, QString> senhasDosLogins(const QString& arquivo)
 // server's administrators are never touched. Returns the users that have no login here and none in the
 // backup.
 QStringList recriaLogins(db::Connection& master, const db::ConnectParams& admin, const QString& banco,
-                         const QString& arquivoLogins)
+                         const QHash<QString, QString>& senhas)
 {
     QHash<QString, QString> usuarios;  // name -> LOGIN or NOLOGIN
     {
@@ -137,7 +135,6 @@ QStringList recriaLogins(db::Connection& master, const db::ConnectParams& admin,
         while (q.next())
             usuarios.insert(q.value(0).asString(), q.value(1).variant().toBool() ? "LOGIN" : "NOLOGIN");
     }
-    const QHash<QString, QString> senhas = senhasDosLogins(arquivoLogins);
     QStringList semLogin;
     for (auto usuario = usuarios.cbegin(); usuario != usuarios.cend(); ++usuario) {
         const QString& nome = usuario.key();
@@ -182,6 +179,13 @@ QByteArray somaDoArquivo(const QString& arquivo)
     return soma.result().toHex();
 }
 
+// The whole of a small file; empty when it cannot be read.
+QByteArray conteudoDoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // Names the pair in `par` (a folder inside `dir`) as the backup: the manifest is written under another name
 // and renamed over the previous one. False when it could not be written; the previous manifest then stays.
 bool gravaManifesto(const QDir& dir, const QString& par)
@@ -199,12 +203,16 @@ bool gravaManifesto(const QDir& dir, const QString& par)
            && manifesto.write(linhas) == linhas.size() && manifesto.commit();
 }
 
-// The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept.
+// The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept. Only names
+// of the form a backup draws: a copy the user keeps beside them under a longer name is not ours to remove.
 void apagaParesAntigos(const QDir& dir, const QString& atual)
 {
-    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot))
-        if (par != atual)
+    static const QRegularExpression nomeDePar(
+        QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(kPrefixoPar)).arg(qstrlen(kSufixoPar)));
+    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (par != atual && nomeDePar.match(par).hasMatch())
             QDir(dir.filePath(par)).removeRecursively();
+    }
 }
 
 // The branch's functions are restored without their bodies checked; they are checked here, in the restored
@@ -273,11 +281,21 @@ SELECT 'ACL FUNCTION ' || p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid 
     return itens;
 }
 
+// An archive of a branch database lists the tables a restore and a login read.
+bool ehBancoDaFilial(const QString& lista)
+{
+    const QStringList itens = catalogoDoArquivo(lista);
+    for (const char* tabela : {"tbusuarios", "tbgrpusu", "tbparametros", "tbunidades"})
+        if (!itens.contains(QStringLiteral("TABLE ") + tabela))
+            return false;
+    return true;
+}
+
 // The restored database must hold what the archive lists: the same tables, functions and grants.
 void confereCatalogo(db::Connection& restaurado, const QString& lista)
 {
     const QStringList esperado = catalogoDoArquivo(lista), restaurou = catalogoDoBanco(restaurado);
-    if (esperado.isEmpty() || esperado != restaurou) {
+    if (esperado != restaurou) {
         QStringList faltam = esperado, sobram = restaurou;
         for (const QString& item : restaurou)
             faltam.removeOne(item);
@@ -371,7 +389,7 @@ bool TFrmBkpBanco::fazBackup(TDmFerram& dm, const QString& pasta, bool mostraRes
     const QDir dir(pasta);
     // The pair is written into a new folder of its own (private to its owner, as the files the tools write),
     // beside the previous pair, which the manifest names until the new one is complete and verified.
-    QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + "XXXXXX"));
+    QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + kSufixoPar));
     if (!novo.isValid())
         throw db::DbError("Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em " + pasta + ".");
     const QString par = QFileInfo(novo.path()).fileName();
@@ -405,21 +423,35 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
         ui::Prompts::message("O arquivo de cópia de segurança dos usuários (BkpLogins.sql) não foi localizado na pasta indicada.");
         return false;
     }
-    // A backup that is not exactly what was written is refused before anything is touched.
-    for (const auto& [arquivo, soma] : {std::pair{copia.banco, copia.somaBanco}, std::pair{copia.logins, copia.somaLogins}}) {
-        if (somaDoArquivo(arquivo) != soma) {
+    // A backup that is not exactly what was written is refused before anything is touched. The logins are read
+    // here once and used from memory after the swap, whatever becomes of their file meanwhile.
+    const QByteArray logins = conteudoDoArquivo(copia.logins);
+    for (const auto& [arquivo, confere] :
+         {std::pair{copia.banco, somaDoArquivo(copia.banco) == copia.somaBanco},
+          std::pair{copia.logins, QCryptographicHash::hash(logins, QCryptographicHash::Sha256).toHex() == copia.somaLogins}}) {
+        if (!confere) {
             ui::Prompts::error("A cópia de segurança não pode ser restaurada: o arquivo " + QFileInfo(arquivo).fileName()
                                + " não confere com a sua soma de verificação (" + kManifesto
                                + "). Ele está danificado ou foi alterado.\n\nNada foi alterado no banco de dados.");
             return false;
         }
     }
+    // Only an archive of a branch database is restored: its list is read before anything is touched, and the
+    // restored database is checked against it.
+    const db::ConnectParams& admin = dm.admin();
+    QString lista;
+    if (ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &lista) != 0 || !ehBancoDaFilial(lista)) {
+        ui::Prompts::error(QStringLiteral("A cópia de segurança não pode ser restaurada: o arquivo %1 não é uma cópia de "
+                                          "segurança do banco de dados do Marvesta ou está danificado.\n\n"
+                                          "Nada foi alterado no banco de dados.")
+                               .arg(kArquivoBanco));
+        return false;
+    }
     App& app = App::instance();
     const QString senhaLaboratorio = settings::AdminSecret::laboratoryPassword(
         app.embedded() ? server::EmbeddedServer::secretFile() : settings::AdminSecret::path());
 
     db::Connection& master = dm.DbMasterTmp();
-    const db::ConnectParams& admin = dm.admin();
     const QString banco = admin.database;
     int propria = 0;
     if (app.DtbRADEZE().isOpen()) {
@@ -457,9 +489,6 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
                               ArgumentosConexao(admin) + QStringList{"-d", restaurado, "--exit-on-error", "--single-transaction", copia.banco},
                               admin, &saida) != 0)
             throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + saida);
-        QString lista;
-        if (ExecutaFerramenta("pg_restore", {"--list", copia.banco}, admin, &lista) != 0)
-            throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + lista);
         {
             db::ConnectParams p = admin;
             p.database = restaurado;
@@ -492,7 +521,7 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
 
     // The database is in place: what fails from here on is reported, and the restore still ends the program.
     try {
-        semLogin = recriaLogins(master, admin, banco, copia.logins);
+        semLogin = recriaLogins(master, admin, banco, senhasDosLogins(logins));
         recriaLoginLaboratorio(master, senhaLaboratorio);
         app.openAdmin();
         TFrmManut::Executa(app.DtbVLSUPER(), false);

@@ -361,9 +361,9 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
         << prompts.texts()[0].toStdString();
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
 
-    // An archive damaged as it was written, whose checksum matches: the restore fails and the branch
-    // database stays, with the user's connection.
-    const QByteArray metade = anterior.left(anterior.size() / 2);
+    // An archive damaged as it was written, whose checksum matches, cut in its data: the restore fails and the
+    // branch database stays, with the user's connection.
+    const QByteArray metade = anterior.left(anterior.size() - 16);
     grava(copiada.banco, metade);
     const QString manifesto = vazia.filePath(TFrmBkpBanco::kManifesto);
     grava(manifesto, conteudo(manifesto).replace(copiada.somaBanco, soma(metade)));
@@ -587,4 +587,176 @@ TEST_F(BackupTest, KillingTheRestoreAtAnyMomentLeavesTheBranchItsDatabase)
     EXPECT_EQ(ramo("SELECT count(*) FROM TbUnidades WHERE Sgl_Uni = 'NOV'"), 0);
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
     EXPECT_FALSE(existeBanco(database->name() + "_anterior"));
+}
+
+namespace {
+
+// A pair in `pasta` holding the given archive and logins, named by a manifest with their true checksums, as
+// sha256sum writes it: what a foreign file looks like once someone wrote its manifest.
+void gravaPar(const QString& pasta, const QByteArray& banco, const QByteArray& logins)
+{
+    const QDir dir(pasta);
+    ASSERT_TRUE(dir.mkpath("BkpRadEzePrd-outro"));
+    grava(dir.filePath("BkpRadEzePrd-outro/BkpRadEzePrd.BAK"), banco);
+    grava(dir.filePath("BkpRadEzePrd-outro/BkpLogins.sql"), logins);
+    grava(dir.filePath(TFrmBkpBanco::kManifesto), soma(banco) + "  BkpRadEzePrd-outro/BkpRadEzePrd.BAK\n" + soma(logins)
+                                                      + "  BkpRadEzePrd-outro/BkpLogins.sql\n");
+}
+
+// The archive of a database that is no branch's, though it has a schema dbo of its own.
+QByteArray arquivoDeOutroBanco(const QString& nome)
+{
+    const db::ConnectParams admin = testsupport::TestServer::admin();
+    db::Connection master("outro-banco");
+    master.open(admin);
+    master.execute("CREATE DATABASE " + nome);
+    {
+        db::Connection outro("outro-banco-tabelas");
+        outro.open(testsupport::TestServer::admin(nome));
+        outro.execute("CREATE SCHEMA dbo; CREATE TABLE dbo.TbNotas (Id integer PRIMARY KEY, Txt text); "
+                      "INSERT INTO dbo.TbNotas VALUES (1, 'NOTA')");
+    }
+    QTemporaryDir pasta;
+    QString saida;
+    const int rc = ExecutaFerramenta("pg_dump", ArgumentosConexao(admin) + QStringList{"-Fc", "-f", pasta.filePath("a"), "-d", nome},
+                                     admin, &saida);
+    server::dropDatabase(admin, nome);
+    EXPECT_EQ(rc, 0) << saida.toStdString();
+    return conteudo(pasta.filePath("a"));
+}
+
+}  // namespace
+
+// Files that are no archive of a branch database, whose manifest matches them: refused before the user's
+// connection is closed or the server touched, in Portuguese, and the branch database stays as it was.
+TEST_F(BackupTest, AnArchiveThatIsNoBranchBackupIsRefusedBeforeAnythingIsTouched)
+{
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    const TFrmBkpBanco::Copia copia = TFrmBkpBanco::LeCopia(pasta.path());
+    const QByteArray logins = conteudo(copia.logins), bom = conteudo(copia.banco);
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489");
+    const QList<std::pair<const char*, QByteArray>> casos{{"empty", {}},
+                                                         {"text", "Lista de presença\nTurma 1\n"},
+                                                         {"image", png},
+                                                         {"cut in its list", bom.left(bom.size() / 2)},
+                                                         {"another database", arquivoDeOutroBanco(database->name() + "_outro")}};
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    TFrmBkpBanco form;
+    for (const auto& [caso, arquivo] : casos) {
+        QTemporaryDir outra;
+        gravaPar(outra.path(), arquivo, logins);
+        prompts.clear();
+        EXPECT_FALSE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, outra.path(), true)) << caso;
+        EXPECT_EQ(prompts.texts(), QStringList{"A cópia de segurança não pode ser restaurada: o arquivo BkpRadEzePrd.BAK não "
+                                               "é uma cópia de segurança do banco de dados do Marvesta ou está danificado."
+                                               "\n\nNada foi alterado no banco de dados."})
+            << caso;
+        EXPECT_TRUE(App::instance().DtbRADEZE().isOpen()) << caso;
+        EXPECT_FALSE(existeBanco(database->name() + "_restauracao")) << caso;
+    }
+    adminConnection->open(database->admin());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_TRUE(marca.exec().hasRow());
+}
+
+// The logins file taken away while the database is being restored: the users still get their logins back, as
+// the file was when its checksum was checked.
+TEST_F(BackupTest, ALoginsFileThatDisappearsDuringTheRestoreStillGivesTheUsersTheirLogins)
+{
+    const QString usuario = createUser("BKP", "SENHA1");
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    sql(QStringLiteral("DROP ROLE \"%1\"").arg(usuario));
+    adminConnection->close();
+    const QString logins = TFrmBkpBanco::LeCopia(pasta.path()).logins;
+    std::atomic<bool> fim{false}, removido{false};
+    std::thread vigia([&] {
+        db::Connection master("vigia");
+        master.open(testsupport::TestServer::admin());
+        while (!fim && !removido) {
+            db::Query q(master, "SELECT 1 FROM pg_database WHERE datname = :nome");
+            if (q.bind("nome", database->name() + "_restauracao").exec().hasRow())
+                removido = QFile::remove(logins);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    TFrmBkpBanco form;
+    EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta.path(), true));
+    fim = true;
+    vigia.join();
+    ASSERT_TRUE(removido);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts()[0].startsWith("Restauração realizada com sucesso."));
+
+    db::Connection conexao("usuario-restaurado");
+    EXPECT_NO_THROW(conexao.open(database->as(usuario, CodificaSenha("SENHA1"))));
+}
+
+// A folder whose name a shell would split or read as an option or a command: the backup and the restore go
+// through it as any other, and no tool they start carries the administrator's password on its command line.
+TEST_F(BackupTest, OddFolderNamesAreOnlyPathsAndNoCommandLineCarriesThePassword)
+{
+    QTemporaryDir base;
+    const QString pasta = base.filePath("-d c\u00f3pia 'a' \"b\" $(id); `id`");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QByteArray senha = testsupport::TestServer::admin().password.toUtf8();
+    ASSERT_FALSE(senha.isEmpty());
+    std::atomic<bool> fim{false};
+    std::atomic<int> ferramentas{0};
+    QByteArrayList comSenha;
+    std::thread vigia([&] {
+        while (!fim) {
+            for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                QFile f("/proc/" + pid + "/cmdline");
+                if (!pid.front().isDigit() || !f.open(QIODevice::ReadOnly))
+                    continue;
+                const QByteArray linha = f.readAll();
+                if (linha.contains("pg_dump") || linha.contains("pg_restore"))
+                    ++ferramentas;
+                if (linha.contains(senha))
+                    comSenha << linha;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    fazBackup(pasta);
+    sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('NOV')");
+    adminConnection->close();
+    {
+        TFrmBkpBanco form;
+        EXPECT_TRUE(form.Executa(TFrmBkpBanco::Operacao::Restauracao, pasta, true)) << prompts.texts().join('|').toStdString();
+    }
+    fim = true;
+    vigia.join();
+    EXPECT_GT(ferramentas, 0);
+    EXPECT_TRUE(comSenha.isEmpty()) << comSenha.join('\n').toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{TFrmBkpBanco::kManifesto});
+    adminConnection->open(database->admin());
+    db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
+    EXPECT_FALSE(marca.exec().hasRow());
+}
+
+// A new backup takes away the earlier pairs it wrote, and only those: copies the user keeps beside them, under
+// names that merely start like a pair's, stay.
+TEST_F(BackupTest, ANewBackupRemovesOnlyThePairsItWrote)
+{
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    const QString anterior = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
+    const QStringList guardadas{anterior + " (cópia)", "BkpRadEzePrd-dezembro"};
+    for (const QString& guardada : guardadas)
+        ASSERT_EQ(QProcess::execute("cp", {"-a", pasta.filePath(anterior), pasta.filePath(guardada)}), 0);
+    fazBackup(pasta.path());
+    const QString nova = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
+    EXPECT_NE(nova, anterior);
+    QStringList esperadas = guardadas;
+    esperadas << nova;
+    esperadas.sort();
+    QStringList pastas = QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    pastas.sort();
+    EXPECT_EQ(pastas, esperadas);
+    for (const QString& guardada : guardadas)
+        EXPECT_EQ(arquivos(pasta.filePath(guardada)), (QStringList{"BkpLogins.sql", "BkpRadEzePrd.BAK"})) << guardada.toStdString();
 }
