@@ -27,9 +27,19 @@ ResultadoConexao ConectaUsuario(db::Connection& c, const db::ConnectParams& fili
         c.open(p);
     } catch (const std::exception& e) {
         // An inactive user's login may not connect; the server says so only after the password matched.
-        return loginDesativado(e) ? ResultadoConexao::Inativo : ResultadoConexao::Recusada;
+        if (loginDesativado(e))
+            return ResultadoConexao::Inativo;
+        return db::Connection::serverAnswers(filial) ? ResultadoConexao::Recusada : ResultadoConexao::SemServidor;
     }
     return ResultadoConexao::Aberta;
+}
+
+QString MensagemSemServidor(const db::ConnectParams& filial)
+{
+    return QStringLiteral("Não foi possível conectar ao servidor do banco de dados (%1, porta %2). Verifique se ele "
+                          "está ligado e acessível por esta estação e tente novamente.")
+        .arg(filial.host)
+        .arg(filial.port);
 }
 
 UsuarioConectado LeUsuarioConectado(db::Connection& c)

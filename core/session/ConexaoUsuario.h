@@ -11,7 +11,11 @@ enum class ResultadoConexao {
     Aberta,
     Recusada,  // wrong name or password
     Inativo,   // the login may not connect: the user is inactive
+    SemServidor,  // no server answers at the branch's address: nothing was said of the name or password
 };
+
+// What the login windows say when no server answers.
+QString MensagemSemServidor(const db::ConnectParams& filial);
 
 // The user's row, read for session_user.
 struct UsuarioConectado {

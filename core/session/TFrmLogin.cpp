@@ -71,9 +71,12 @@ void TFrmLogin::Autentica()
     db::Connection& radeze = App::instance().DtbRADEZE();
 
     if (!LoginOk) {
-        const ResultadoConexao conexao = ConectaUsuario(radeze, App::instance().branchParams(), usuario, senha);
+        const db::ConnectParams filial = App::instance().branchParams();
+        const ResultadoConexao conexao = ConectaUsuario(radeze, filial, usuario, senha);
         if (conexao != ResultadoConexao::Aberta) {
-            ui::Prompts::error(conexao == ResultadoConexao::Inativo ? QStringLiteral("Usuário inativo.") : QString(kInvalido));
+            ui::Prompts::error(conexao == ResultadoConexao::Inativo      ? QStringLiteral("Usuário inativo.")
+                               : conexao == ResultadoConexao::SemServidor ? MensagemSemServidor(filial)
+                                                                          : QString(kInvalido));
             ui->EdtNom_Usu->setFocus();
             return;
         }

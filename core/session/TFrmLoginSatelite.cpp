@@ -83,9 +83,10 @@ void TFrmLoginSatelite::Autentica()
 bool TFrmLoginSatelite::verificaUsuario(const QString& usuario, const QString& senha)
 {
     db::Connection& radeze = App::instance().DtbRADEZE();
-    const ResultadoConexao conexao = ConectaUsuario(radeze, App::instance().branchParams(), usuario, senha);
-    if (conexao == ResultadoConexao::Recusada) {
-        ui::Prompts::error(regras_.bancoInvalido);
+    const db::ConnectParams filial = App::instance().branchParams();
+    const ResultadoConexao conexao = ConectaUsuario(radeze, filial, usuario, senha);
+    if (conexao == ResultadoConexao::Recusada || conexao == ResultadoConexao::SemServidor) {
+        ui::Prompts::error(conexao == ResultadoConexao::SemServidor ? MensagemSemServidor(filial) : regras_.bancoInvalido);
         ui->EdtNom_Usu->setFocus();
         return false;
     }

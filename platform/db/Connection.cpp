@@ -73,6 +73,15 @@ void Connection::open(const ConnectParams& params)
     applyLockTimeout();
 }
 
+bool Connection::serverAnswers(const ConnectParams& params)
+{
+    const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port),
+                     database = params.database.toUtf8();
+    const char* const keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
+    const char* const values[] = {host.constData(), port.constData(), database.constData(), "10", nullptr};
+    return PQpingParams(keys, values, 0) == PQPING_OK;
+}
+
 void Connection::setLockTimeout(int milliseconds)
 {
     lockTimeout_ = std::max(0, milliseconds);

@@ -28,6 +28,8 @@ public:
 
     // Throws DbError with the server's message when the server refuses.
     void open(const ConnectParams& params);
+    // Whether a server answers at the address of `params` (whatever it would say of their login).
+    static bool serverAnswers(const ConnectParams& params);
     void close();
     bool isOpen() const;
     const QString& name() const { return name_; }

@@ -1,6 +1,8 @@
+#include "core/session/ConexaoUsuario.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/ServerClock.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -196,4 +198,24 @@ TEST_F(LoginSateliteTest, F12FillsTheSupervisorFromTheSettingsAndNothingWithoutT
     EXPECT_EQ(usuario->text(), "SUPERVISOR");
     EXPECT_EQ(edit("EdtDsc_Snh")->text(), "KEBO");
     EXPECT_TRUE(login->isVisible());
+}
+
+// The satellite programs too tell a server that does not answer from a refused name or password.
+TEST_F(LoginSateliteTest, NoServerAtTheBranchsAddressIsSaidSoAndNotTakenForAWrongPassword)
+{
+    const QString nome = criaUsuario("SAT", "SENHA12", {"MitSirnel"});
+    const db::ConnectParams filial = App::instance().branchParams();
+    db::ConnectParams semServidor = filial;
+    semServidor.port = testsupport::freePort();
+    App::instance().setBranchParams(semServidor);
+    abre(regrasDeTeste());
+    attempt(nome, "SENHA12");
+    App::instance().setBranchParams(filial);
+    EXPECT_EQ(prompts.texts(), QStringList{MensagemSemServidor(semServidor)});
+    EXPECT_FALSE(conectado());
+    EXPECT_TRUE(login->isVisible());
+
+    prompts.clear();
+    attempt(nome, "SENHA13");
+    EXPECT_EQ(prompts.texts(), QStringList{"banco"});
 }

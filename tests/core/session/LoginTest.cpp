@@ -1,3 +1,4 @@
+#include "core/session/ConexaoUsuario.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
@@ -6,6 +7,7 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/ServerClock.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,25 @@ TEST_F(LoginTest, WrongPasswordFiveTimesKeepsTheFormOpen)
     EXPECT_EQ(prompts.texts(), QStringList(5, kInvalido));
     EXPECT_TRUE(login->isVisible());
     EXPECT_FALSE(login->LoginOk);
+}
+
+// A server that does not answer is no wrong password: the user is told where the program looked, and the same
+// name and password log in once the server answers.
+TEST_F(LoginTest, NoServerAtTheBranchsAddressIsSaidSoAndNotTakenForAWrongPassword)
+{
+    const db::ConnectParams filial = App::instance().branchParams();
+    db::ConnectParams semServidor = filial;
+    semServidor.port = testsupport::freePort();
+    App::instance().setBranchParams(semServidor);
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
+    App::instance().setBranchParams(filial);
+    EXPECT_EQ(prompts.texts(), QStringList{MensagemSemServidor(semServidor)});
+    EXPECT_TRUE(prompts.texts().value(0).contains(QString::number(semServidor.port)));
+    EXPECT_TRUE(login->isVisible());
+
+    prompts.clear();
+    attempt("SUPERVISOR", "ERRADA");
+    EXPECT_EQ(prompts.texts(), QStringList{kInvalido});
 }
 
 TEST_F(LoginTest, ServerLoginWithoutUserRowEndsOnTheThirdAttempt)
