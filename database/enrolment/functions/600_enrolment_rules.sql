@@ -208,6 +208,12 @@ CREATE TRIGGER TgDonoGuardaInclusaoReal AFTER INSERT ON dbo.TbMatricula FOR EACH
     WHEN (coalesce(NEW.Via_HE, 'S') = 'N')
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
 
+-- An instalment's due date sets its late fine. On the user's connection the enrolment bar's step writes the dates
+-- typed for the course line, and a changed due-date set reaches the open instalments (TgUpdDatVen).
+DROP TRIGGER IF EXISTS TgDonoGuardaVencimento ON dbo.TbFF;
+CREATE TRIGGER TgDonoGuardaVencimento BEFORE UPDATE OF Dat_Ven ON dbo.TbFF
+    FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitVenAcrParMen');
+
 -- The TPM text of a plan: "5 x 230,00" without discount, "5 x 186,30 c/ Desc." with the compounded discounts
 -- (rounded to cents after every step). Empty when the level has no price.
 CREATE OR REPLACE FUNCTION dbo.FnDscTPM(pNumPer varchar, pCodCur integer, pNumNiv integer, pPlaPgto integer,
