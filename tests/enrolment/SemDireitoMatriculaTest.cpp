@@ -58,10 +58,14 @@ TEST_F(SemDireitoMatriculaTest, AUserWithoutTheBarsRightNeitherEnrolsNorCancelsN
     for (const auto& c : casos)
         EXPECT_EQ(recusa(fca, c.comando), QString::fromUtf8(c.resposta)) << c.comando.toStdString();
     EXPECT_EQ(estado(), antes);
-    // A history row takes no place and gets no instalment: it stays the history screens'.
+    // A history row takes no place and gets no instalment: it stays the history screens'. Made a real one, it
+    // would take a place.
     EXPECT_EQ(recusa(fca, "INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, "
-                          "Flg_Mat, Via_HE) VALUES ('2025/2', 1, 1, 1, 3, 'F', 'CTR', 'MP', 'S')"),
+                          "Flg_Mat, Via_HE) VALUES ('2026/1', 1, 1, 2, 3, 'F', 'CTR', 'PM', 'S')"),
               "");
+    EXPECT_EQ(recusa(fca, "UPDATE TbMatricula SET Via_HE = 'N' WHERE Cod_Alu = 3"),
+              "42501 Você não tem permissão para alterar este cadastro.");
+    EXPECT_EQ(vagas(1, 2), "8");
 }
 
 TEST_F(SemDireitoMatriculaTest, TheBarAndTheControlsStillDoTheirWork)

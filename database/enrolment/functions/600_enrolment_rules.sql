@@ -202,10 +202,15 @@ CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH RO
                                            'dbo.FnMatriculaComParcelas');
 
 -- A real enrolment takes a place and gets its instalments: on the user's connection only the enrolment bar's step
--- and the collective pre-enrolment write one. History rows stay the screens' that keep them.
+-- and the collective pre-enrolment write one, nor does a history row become one elsewhere. History rows stay the
+-- screens' that keep them.
 DROP TRIGGER IF EXISTS TgDonoGuardaInclusaoReal ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaInclusaoReal AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
     WHEN (coalesce(NEW.Via_HE, 'S') = 'N')
+    EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
+DROP TRIGGER IF EXISTS TgDonoGuardaVireReal ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaVireReal AFTER UPDATE OF Via_HE ON dbo.TbMatricula FOR EACH ROW
+    WHEN (coalesce(NEW.Via_HE, 'S') = 'N' AND coalesce(OLD.Via_HE, 'S') <> 'N')
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
 
 -- An instalment's due date sets its late fine. On the user's connection the enrolment bar's step writes the dates
