@@ -158,7 +158,7 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
 
 TEST_F(LinhasGuardadasTest, TheScreensOwnWritesStayOpen)
 {
-    entra({"MitCadTur"});
+    entra({"MitCadTur", "MitMatPreMat"});
     // The record's due date; the register's maximum moves the free places by itself.
     EXPECT_EQ(recusa("UPDATE TbFF SET Dat_Ven = DATE '2026-03-15' WHERE Cod_Alu = 1 AND Num_Par = 2"), "");
     EXPECT_EQ(vagas(1, 2), "8");

@@ -175,9 +175,19 @@ AS $$
     SELECT pData + CASE WHEN pQtdAul = 1 THEN time '00:00' ELSE (ARRAY[time '08:00', '14:00', '16:00'])[pAula] END
 $$;
 
+-- Refuses a caller without the rights of the screens that post and delete lesson days.
+CREATE OR REPLACE FUNCTION dbo.ExigeDireitoFCH()
+RETURNS void
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT ExigeUmDosDireitos(ARRAY['MitOpeFCH', 'MitCADAluDev'], 'Usuário sem permissão para esta operação.')
+$$;
+
 -- Posts a new lesson day of a class: its lessons and the absences (student and lesson number, pairwise) at once.
 -- A day that has lessons already is refused, as is an absence of a student not enrolled in the class, locked or
--- transferred, or of a lesson the day does not have. Returns the lessons written.
+-- transferred, or of a lesson the day does not have. Returns the lessons written. The attendance sheet posts and
+-- deletes days: opened from its menu or, for one student, from the debtors' control.
 DROP FUNCTION IF EXISTS dbo.SpLancaPresencas(varchar, integer, integer, integer, date, integer, integer[], integer[]);
 CREATE FUNCTION dbo.SpLancaPresencas(Num_Per varchar, Cod_Cur integer, Num_Niv integer, Num_Tur integer,
                                      Dat_Aul date, Qtd_Aul integer, Alunos integer[], Aulas integer[])
@@ -188,7 +198,7 @@ AS $$
 DECLARE
     vAluno integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeDireitoFCH();
     IF Qtd_Aul IS NULL OR Qtd_Aul NOT BETWEEN 1 AND 3 THEN
         RAISE EXCEPTION 'Número de aulas inválido.';
     END IF;
@@ -242,7 +252,7 @@ AS $$
 DECLARE
     vLinhas integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeDireitoFCH();
     PERFORM FnTravaTurma(Num_Per, Cod_Cur, Num_Niv, Num_Tur);
     DELETE FROM TbFaltaAlu F
      WHERE F.Num_Per = SpExcluiAulaDia.Num_Per AND F.Cod_Cur = SpExcluiAulaDia.Cod_Cur

@@ -201,6 +201,24 @@ CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH RO
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Matrícula com Ficha Financeira não pode ser excluída.',
                                            'dbo.FnMatriculaComParcelas');
 
+-- A real enrolment takes a place and gets its instalments: on the user's connection only the enrolment bar's step
+-- and the collective pre-enrolment write one, nor does a history row become one elsewhere. History rows stay the
+-- screens' that keep them.
+DROP TRIGGER IF EXISTS TgDonoGuardaInclusaoReal ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaInclusaoReal AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
+    WHEN (coalesce(NEW.Via_HE, 'S') = 'N')
+    EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
+DROP TRIGGER IF EXISTS TgDonoGuardaVireReal ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaVireReal AFTER UPDATE OF Via_HE ON dbo.TbMatricula FOR EACH ROW
+    WHEN (coalesce(NEW.Via_HE, 'S') = 'N' AND coalesce(OLD.Via_HE, 'S') <> 'N')
+    EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
+
+-- An instalment's due date sets its late fine. On the user's connection the enrolment bar's step writes the dates
+-- typed for the course line, and a changed due-date set reaches the open instalments (TgUpdDatVen).
+DROP TRIGGER IF EXISTS TgDonoGuardaVencimento ON dbo.TbFF;
+CREATE TRIGGER TgDonoGuardaVencimento BEFORE UPDATE OF Dat_Ven ON dbo.TbFF
+    FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitVenAcrParMen');
+
 -- The TPM text of a plan: "5 x 230,00" without discount, "5 x 186,30 c/ Desc." with the compounded discounts
 -- (rounded to cents after every step). Empty when the level has no price.
 CREATE OR REPLACE FUNCTION dbo.FnDscTPM(pNumPer varchar, pCodCur integer, pNumNiv integer, pPlaPgto integer,
@@ -235,7 +253,7 @@ $$;
 -- is derived again from the proofs and the chain). Refused for an
 -- enrolment that does not exist and while an instalment is written off. For the Lirvane line pDatasVenctos
 -- carries the due dates of instalments 2..plan as dd/mm/yyyy joined by ","; regular courses pass it empty and
--- take TbDatVen's.
+-- take TbDatVen's. Only the enrolment bar changes a plan.
 DROP FUNCTION IF EXISTS dbo.SpAlteraPlanoPgto(varchar, integer, integer, integer, integer, integer, varchar, numeric,
                                               numeric, numeric, numeric, varchar, text);
 CREATE FUNCTION dbo.SpAlteraPlanoPgto(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
@@ -250,7 +268,7 @@ DECLARE
     vFlgDesCPB char(1);
     vDatas text[];
 BEGIN
-    PERFORM dbo.ExigeUsuarioAtivo();
+    PERFORM dbo.ExigeUmDosDireitos(ARRAY['MitMatPreMat'], 'Usuário sem direito de alterar o plano de pagamento.');
     PERFORM dbo.ExigeValoresFinitos('Percentual de desconto inválido.', pPerDes, pPerDesAdc1, pPerDesAdc2, pPerDesAdc3);
     PERFORM 1 FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
@@ -301,7 +319,8 @@ $$;
 
 -- Deletes a pre-enrolment, its instalments and its scholarship proofs in the caller's transaction; the delete
 -- gives its place back.
--- A row already gone is success. pRB is kept for the callers and not used.
+-- A row already gone is success. pRB is kept for the callers and not used. The screens that cancel one are the
+-- enrolment bar and the re-enrolment and pre-enrolment controls.
 DROP FUNCTION IF EXISTS dbo.SpDelPreMatricula(varchar, integer, integer, integer, integer, boolean);
 CREATE FUNCTION dbo.SpDelPreMatricula(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
                                       pCodAlu integer, pRB boolean)
@@ -312,7 +331,8 @@ AS $$
 DECLARE
     vFlgMat varchar;
 BEGIN
-    PERFORM dbo.ExigeUsuarioAtivo();
+    PERFORM dbo.ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitCGR', 'MitCPV'],
+                                   'Usuário sem direito de cancelar pré-matrículas.');
     SELECT m.Flg_Mat INTO vFlgMat FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv AND m.Num_Tur = pNumTur
        AND m.Cod_Alu = pCodAlu

@@ -6,7 +6,7 @@
 
 TEST_F(DiarioTest, CountsFollowPostsAndDayDeletions)
 {
-    const QString nome = criaUsuario("FCHCNT", "SENHA12");
+    const QString nome = criaUsuario("FCHCNT", "SENHA12", {"MitOpeFCH"});
     db::Connection& u = sessao(nome);
     EXPECT_EQ(lanca(u, "2026-03-02", 1, "{1}", "{1}"), "1");
     EXPECT_EQ(lanca(u, "2026-03-04", 3, "{1,1,2}", "{2,3,1}"), "3");
@@ -34,9 +34,29 @@ TEST_F(DiarioTest, CountsFollowPostsAndDayDeletions)
     EXPECT_EQ(um("SELECT count(*) FROM TbFaltaAlu"), "2");
 }
 
+// Lesson days decide absences, and so results: only the attendance sheet's users post or delete them, the debtors'
+// control's too (it opens a student's sheet).
+TEST_F(DiarioTest, OnlyTheAttendanceSheetsUsersPostOrDeleteADay)
+{
+    ASSERT_EQ(lanca(*adminConnection, "2026-03-02", 1, "{1}", "{1}"), "1");
+    const QString antes = contagens();
+    const QString recusa = QStringLiteral("erro: Usuário sem permissão para esta operação.");
+    for (db::Connection* u : {&usuario("FCHSEM", {}), &usuario("FCHCDM", {"MitOpeCDM"})}) {
+        EXPECT_EQ(lanca(*u, "2026-03-04", 1, "{2}", "{1}"), recusa);
+        EXPECT_EQ(resultado(*u, "SELECT SpExcluiAulaDia('2026/1', 1, 1, 1, '2026-03-02')"), recusa);
+    }
+    EXPECT_EQ(contagens(), antes);
+    EXPECT_EQ(um("SELECT count(*) FROM TbAulasDadas"), "1");
+
+    db::Connection& devedores = usuario("FCHCAD", {"MitCADAluDev"});
+    EXPECT_EQ(lanca(devedores, "2026-03-04", 1, "{2}", "{1}"), "1");
+    EXPECT_EQ(resultado(devedores, "SELECT SpExcluiAulaDia('2026/1', 1, 1, 1, '2026-03-02')"), "1");
+    EXPECT_EQ(contagens(), "1 0 0 | 2 1 1 | 3 - 0 | 4 - 0");
+}
+
 TEST_F(DiarioTest, APostIsRefusedWhole)
 {
-    db::Connection& u = usuario("FCHREC", {});
+    db::Connection& u = usuario("FCHREC", {"MitOpeFCH"});
     ASSERT_EQ(lanca(u, "2026-03-02", 1), "1");
     const struct {
         const char* data;
@@ -65,7 +85,7 @@ TEST_F(DiarioTest, APostIsRefusedWhole)
 
 TEST_F(DiarioTest, TwoWorkstationsPostTheSameDay)
 {
-    const QString nome = criaUsuario("FCHDUP", "SENHA12");
+    const QString nome = criaUsuario("FCHDUP", "SENHA12", {"MitOpeFCH"});
     db::Connection& u = sessao(nome);
     u.begin();
     ASSERT_EQ(lanca(u, "2026-03-02", 2, "{1}", "{2}"), "2");
@@ -116,7 +136,7 @@ TEST_F(DiarioTest, LessonDayOfTheClass)
 // until the sheet changes that enrolment's absences. The diary's own posting is never stopped.
 TEST_F(DiarioTest, TheGradeSheetTypesCountsOnlyWithoutTheAttendanceSheet)
 {
-    const QString nome = criaUsuario("CDMFAL", "SENHA12", {"MitOpeCDM"});
+    const QString nome = criaUsuario("CDMFAL", "SENHA12", {"MitOpeCDM", "MitOpeFCH"});
     db::Connection& u = sessao(nome);
     const cdm::Turma t = turma(u, 1);
     sql("UPDATE TbParametros SET Flg_Fch = 'S'");

@@ -132,7 +132,7 @@ TEST_F(RitSecTest, ThresholdsOfTheGeneration)
 
 TEST_F(RitSecTest, RepeatedAndConcurrentGenerationsAddEachRowOnce)
 {
-    const QString nome = criaUsuario("RITDUP", "SENHA12", {"MitOpeRITSec"});
+    const QString nome = criaUsuario("RITDUP", "SENHA12", {"MitOpeRITSec", "MitOpeFCH"});
     db::Connection& u = sessao(nome);
     EXPECT_EQ(gera(u, 2, 3), "3");
     EXPECT_EQ(gera(u, 2, 3), "0");
