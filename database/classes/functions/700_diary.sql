@@ -181,13 +181,15 @@ RETURNS void
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT ExigeUmDosDireitos(ARRAY['MitOpeFCH', 'MitCADAluDev'], 'Usuário sem permissão para esta operação.')
+    SELECT ExigeUmDosDireitos(ARRAY['MitOpeFCH', 'MitCADAluDev', 'MitMT', 'MitTROU'],
+                              'Usuário sem permissão para esta operação.')
 $$;
 
 -- Posts a new lesson day of a class: its lessons and the absences (student and lesson number, pairwise) at once.
 -- A day that has lessons already is refused, as is an absence of a student not enrolled in the class, locked or
 -- transferred, or of a lesson the day does not have. Returns the lessons written. The attendance sheet posts and
--- deletes days: opened from its menu or, for one student, from the debtors' control.
+-- deletes days: opened from its menu or, for one student, from the debtors' control, the lock
+-- preparation and the transfer screens.
 DROP FUNCTION IF EXISTS dbo.SpLancaPresencas(varchar, integer, integer, integer, date, integer, integer[], integer[]);
 CREATE FUNCTION dbo.SpLancaPresencas(Num_Per varchar, Cod_Cur integer, Num_Niv integer, Num_Tur integer,
                                      Dat_Aul date, Qtd_Aul integer, Alunos integer[], Aulas integer[])

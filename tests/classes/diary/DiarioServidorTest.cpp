@@ -34,8 +34,8 @@ TEST_F(DiarioTest, CountsFollowPostsAndDayDeletions)
     EXPECT_EQ(um("SELECT count(*) FROM TbFaltaAlu"), "2");
 }
 
-// Lesson days decide absences, and so results: only the attendance sheet's users post or delete them, the debtors'
-// control's too (it opens a student's sheet).
+// Lesson days decide absences, and so results: only the attendance sheet's users post or delete them, and those of
+// the screens that open a student's sheet (the debtors' control, the lock preparation, the transfer).
 TEST_F(DiarioTest, OnlyTheAttendanceSheetsUsersPostOrDeleteADay)
 {
     ASSERT_EQ(lanca(*adminConnection, "2026-03-02", 1, "{1}", "{1}"), "1");
@@ -48,6 +48,11 @@ TEST_F(DiarioTest, OnlyTheAttendanceSheetsUsersPostOrDeleteADay)
     EXPECT_EQ(contagens(), antes);
     EXPECT_EQ(um("SELECT count(*) FROM TbAulasDadas"), "1");
 
+    for (const auto& [nome, direito] : {std::pair{"FCHTM", "MitMT"}, std::pair{"FCHTROU", "MitTROU"}}) {
+        db::Connection& u = usuario(nome, {direito});
+        EXPECT_EQ(lanca(u, "2026-03-04", 1, "{2}", "{1}"), "1") << direito;
+        EXPECT_EQ(resultado(u, "SELECT SpExcluiAulaDia('2026/1', 1, 1, 1, '2026-03-04')"), "1") << direito;
+    }
     db::Connection& devedores = usuario("FCHCAD", {"MitCADAluDev"});
     EXPECT_EQ(lanca(devedores, "2026-03-04", 1, "{2}", "{1}"), "1");
     EXPECT_EQ(resultado(devedores, "SELECT SpExcluiAulaDia('2026/1', 1, 1, 1, '2026-03-02')"), "1");
