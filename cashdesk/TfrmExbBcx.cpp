@@ -159,12 +159,14 @@ void TfrmExbBcx::Carrega()
 {
     TdmCaixa& dm = TdmCaixa::instance();
     try {
-        dm.CarregaBcx(numBcx_);
+        // A number no bulletin has leaves the data module's figures of the bulletin read before: none are shown.
+        const bool achado = dm.CarregaBcx(numBcx_);
+        const db::Money inicial = achado ? dm.SldIniBcx : db::Money();
         EdtNumBCX->setText(QString::number(numBcx_));
-        EdtDatBCX->setText(dm.DatBcxAtual.toString(QStringLiteral("dd/MM/yyyy")));
+        EdtDatBCX->setText(achado ? dm.DatBcxAtual.toString(QStringLiteral("dd/MM/yyyy")) : QString());
         EdtNumCCF->setText(dm.NumCCFAtual < 0 ? QString() : QString::number(dm.NumCCFAtual));
-        EdtOperador->setText(dm.NomeOperador());
-        EdtSldIni->setText(FormataValor(dm.SldIniBcx));
+        EdtOperador->setText(achado ? dm.NomeOperador() : QString());
+        EdtSldIni->setText(FormataValor(inicial));
         db::Query q(App::instance().DtbRADEZE(), R"(
 SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STATUS, B.Flg_Sta,
        B.Vlr_SldChqDep, B.Vlr_SldChqDev, B.Vlr_SldTot,
@@ -182,7 +184,7 @@ SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STAT
         const db::Money deb = existe ? q.value("TotDeb").asMoney() : db::Money();
         const db::Money cre = existe ? q.value("TotCre").asMoney() : db::Money();
         const bool fechado = existe && q.value("Flg_Sta").asString() == "F";
-        const db::Money total = fechado ? q.value("Vlr_SldTot").asMoney() : dm.SldIniBcx + cre - deb;
+        const db::Money total = fechado ? q.value("Vlr_SldTot").asMoney() : inicial + cre - deb;
         const db::Money cheques = fechado ? q.value("Vlr_SldChqDep").asMoney() : (existe ? q.value("ChqADep").asMoney() : db::Money());
         const db::Money devolvidos = fechado ? q.value("Vlr_SldChqDev").asMoney() : (existe ? q.value("ChqDev").asMoney() : db::Money());
         EdtTotDeb->setText(FormataValor(deb));

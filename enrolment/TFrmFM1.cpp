@@ -259,7 +259,10 @@ void TFrmFM1::closeEvent(QCloseEvent* event)
     const bool aberta = qry_ && qry_->isOpen();
     qry_.reset();
     QDialog::closeEvent(event);
-    if (aberta && !fechandoPeloChamador_ && chamadoPelaBarra())
-        if (auto* barra = qobject_cast<TFrmFM*>(parentWidget()))
-            barra->LimpaBarra();
+    if (!aberta || fechandoPeloChamador_)
+        return;
+    if (!chamadoPelaBarra())
+        emit Fechada();
+    else if (auto* barra = qobject_cast<TFrmFM*>(parentWidget()))
+        barra->LimpaBarra();
 }

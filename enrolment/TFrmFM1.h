@@ -60,6 +60,8 @@ public:
 signals:
     // A row was shown: callers other than the bar set their buttons by its status.
     void MatriculaExibida(const QString& status);
+    // Closed by the user rather than by its caller: no enrolment is shown any more.
+    void Fechada();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

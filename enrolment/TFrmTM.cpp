@@ -245,6 +245,7 @@ void TFrmTM::CarregaMatriculas()
         Visualizador->PeriodoFM1 = CbxNumPer->currentText().trimmed();
         Visualizador->Chamador = QStringLiteral("FrmTM");
         connect(Visualizador, &TFrmFM1::MatriculaExibida, this, &TFrmTM::MatriculaExibida);
+        connect(Visualizador, &TFrmFM1::Fechada, this, [this] { HabilitaBotoes(2, 2, 2, 2, 0, 0); });
         Visualizador->CarregaLista();
         Visualizador->show();
     } catch (const std::exception& e) {

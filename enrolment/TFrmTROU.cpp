@@ -48,6 +48,7 @@ TFrmTROU::TFrmTROU(QWidget* parent) : QWidget(parent)
     FrmFM1 = new TFrmFM1(this);
     FrmFM1->Chamador = objectName();
     connect(FrmFM1, &TFrmFM1::MatriculaExibida, this, &TFrmTROU::MatriculaExibida);
+    connect(FrmFM1, &TFrmFM1::Fechada, this, [this] { HabilitaBotoes(2, 2, 2, 2, 0, 0); });
 }
 
 TFrmTROU::~TFrmTROU() = default;

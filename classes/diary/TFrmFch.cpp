@@ -104,6 +104,8 @@ void TFrmFch::MontaTela()
     data->addWidget(new QLabel(QStringLiteral("Data da aula a ser lançada :"), this));
     cbxDatAul = new QComboBox(this);
     cbxDatAul->setObjectName(QStringLiteral("cbxDatAul"));
+    // Filled with each class after the screen is shown: the box widens to its dates then.
+    cbxDatAul->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     data->addWidget(cbxDatAul);
     wwDbDatAul = new QLineEdit(this);
     wwDbDatAul->setObjectName(QStringLiteral("wwDbDatAul"));

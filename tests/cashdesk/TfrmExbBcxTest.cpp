@@ -55,6 +55,22 @@ TEST_F(TfrmExbBcxTest, RunningBalanceAndComposition)
     EXPECT_EQ(coluna(t.DbgCheques, 0), QStringList{"N1"});
 }
 
+// A number no bulletin has shows nothing of the bulletin shown before it.
+TEST_F(TfrmExbBcxTest, AnUnknownNumberShowsNoOtherBulletinsFigures)
+{
+    sql("UPDATE TbBCX SET Vlr_SldIni = 100 WHERE Num_BCX = 900");
+    movimento(900, "0", "50");
+    { TfrmExbBcx antes(nullptr, 900); }
+    TfrmExbBcx t(nullptr, 999999);
+    EXPECT_EQ(t.EdtNumBCX->text(), "999999");
+    EXPECT_EQ(t.EdtDatBCX->text(), "");
+    EXPECT_EQ(t.EdtOperador->text(), "");
+    EXPECT_EQ(t.EdtSituacao->text(), "");
+    for (QLineEdit* valor : {t.EdtSldIni, t.EdtTotal, t.EdtSaldoFinal, t.EdtDinheiro})
+        EXPECT_EQ(valor->text(), "0,00") << valor->objectName().toStdString();
+    EXPECT_EQ(t.DbgMovimentos->model()->rowCount(), 0);
+}
+
 // 200.00 of normal cheques, 80.00 pre-dated and 500.00 in the book: the close stores 220.00, 200.00 and 420.00.
 TEST_F(TfrmExbBcxTest, ClosesTheBulletinWithItsWarnings)
 {

@@ -165,6 +165,22 @@ TEST_F(FichaTrancamentoTest, ThePreparationScreenLocksOnlyWhatIsShownAsMP)
     outra->close();
 }
 
+// The viewer closed by the user shows no enrolment: nothing is left to lock on the period it no longer shows.
+TEST_F(FichaTrancamentoTest, ClosingTheViewerTakesTheLockAway)
+{
+    auto* tm = new TFrmTM;
+    tm->setProperty("CodAluno", 3);
+    tm->setProperty("NomAluno", "ALUNO 3");
+    tm->setProperty("Periodo", "2026/1");
+    tm->show();
+    ASSERT_NE(tm->Visualizador, nullptr);
+    ASSERT_TRUE(tm->PanTM->isEnabled());
+    tm->Visualizador->close();
+    EXPECT_FALSE(tm->PanTM->isEnabled());
+    EXPECT_FALSE(tm->PanImpCred->isEnabled());
+    tm->close();
+}
+
 // FI from the preparation screen: the record closed stored gives the screen its name (changed meanwhile elsewhere);
 // closed with a typed name left unsaved, the screen keeps its own.
 TEST_F(FichaTrancamentoTest, ThePreparationScreenTakesTheNameOfAStoredRecord)

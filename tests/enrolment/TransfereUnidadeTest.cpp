@@ -153,6 +153,17 @@ TEST_F(TransfereUnidadeTest, QuestionsAndRefusalsLeaveEverythingAsItWas)
                                   "matrículas do pacote.");
 }
 
+// The viewer closed by the user shows no enrolment: the transfer is no longer offered, rather than doing nothing.
+TEST_F(TransfereUnidadeTest, ClosingTheViewerTakesTheTransferAway)
+{
+    TFrmTROU& t = tela(0);
+    escolheAna(t);
+    ASSERT_TRUE(painel(t, "PanTROU")->isEnabled());
+    t.FrmFM1->close();
+    EXPECT_FALSE(painel(t, "PanTROU")->isEnabled());
+    EXPECT_FALSE(painel(t, "PanGerImpGuia")->isEnabled());
+}
+
 // A transferred enrolment offers its guide again: the recorded destination and period, frozen; OK asks the
 // printer once and writes nothing.
 TEST_F(TransfereUnidadeTest, TheGuideOfATransferredEnrolmentIsPrintedAgain)

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -37,6 +39,7 @@ protected:
         std::unique_ptr<TFrmFch> w(TFrmFch::CreateTurma(nullptr, Qt::Widget, "2026/1", 2, 2, false, 0));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
+        QCoreApplication::processEvents();  // laid out empty, as the user sees it before choosing a class
         w->CarregaTurma({"2026/1", 1, 1, 1});
         return w;
     }
@@ -99,6 +102,21 @@ TEST_F(TFrmFchTest, ANewDayIsWrittenOnlyWhenPosted)
     EXPECT_EQ(linha(*w, 1), "2|BETO|||1|*F*|*");  // the absence at 14:00 is the second lesson
     EXPECT_TRUE(w->cbxPeriodo->isEnabled());
     EXPECT_FALSE(w->BtnLancar->isEnabled());
+}
+
+// The dates arrive after the screen is shown: the box must still widen to show them whole, year included.
+TEST_F(TFrmFchTest, TheLessonDatesShowWhole)
+{
+    auto w = abre();
+    QCoreApplication::processEvents();
+    QComboBox& datas = *w->cbxDatAul;
+    ASSERT_GT(datas.count(), 1);
+    QStyleOptionComboBox opcao;
+    opcao.initFrom(&datas);
+    opcao.editable = datas.isEditable();
+    const int campo = datas.style()->subControlRect(QStyle::CC_ComboBox, &opcao, QStyle::SC_ComboBoxEditField, &datas).width();
+    for (int i = 0; i < datas.count(); ++i)
+        EXPECT_GE(campo, datas.fontMetrics().horizontalAdvance(datas.itemText(i))) << datas.itemText(i).toStdString();
 }
 
 // Each day's cell holds its own lessons, newest day first, whatever the lesson counts of the days before it; the
