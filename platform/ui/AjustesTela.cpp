@@ -122,7 +122,7 @@ protected:
             }
             if (janela->isWindow() && ehJanelaComum(*janela)) {
                 mostraTitulo(*janela);
-                MantemNaTela(*janela);
+                MantemNaTela(*janela, true);
             }
         } else if (evento->type() == QEvent::Polish) {
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
@@ -202,8 +202,9 @@ private:
             const QRect desejado(sub->pos(), QSize(largura, sub->height()));
             sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
         } else {
+            // Shown, it stands where the window manager put it: grown past the screen's edge, it is brought back.
             janela->resize(largura, janela->height());
-            MantemNaTela(*janela);
+            MantemNaTela(*janela, true);
         }
     }
 
@@ -268,7 +269,7 @@ void instalaAjustesDeTela(QApplication& app)
         app.installEventFilter(new AjustesDeTela(&app));
 }
 
-void MantemNaTela(QWidget& janela)
+void MantemNaTela(QWidget& janela, bool posicionada)
 {
     // A window's position is that of its frame; its size is that of its contents.
     const QMargins moldura = molduraDe(janela);
@@ -280,7 +281,7 @@ void MantemNaTela(QWidget& janela)
     if (alvo.size() != atual.size())
         janela.resize(alvo.size().shrunkBy(moldura));
     // A window nobody placed is placed by its dialog or by the window manager.
-    if (janela.testAttribute(Qt::WA_Moved) && alvo.topLeft() != atual.topLeft())
+    if ((posicionada || janela.testAttribute(Qt::WA_Moved)) && alvo.topLeft() != atual.topLeft())
         janela.move(alvo.topLeft());
 }
 

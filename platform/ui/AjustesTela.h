@@ -25,8 +25,9 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // no folder opens in the user's documents folder and shows its files' dates in the program's locale.
 void instalaAjustesDeTela(QApplication& app);
 
-// Keeps a top-level window inside the available area of its screen, its frame included.
-void MantemNaTela(QWidget& janela);
+// Keeps a top-level window inside the available area of its screen, its frame included. A window nobody placed
+// is moved only once it is placed (`posicionada`: it is in view where the window manager put it).
+void MantemNaTela(QWidget& janela, bool posicionada = false);
 
 // Places a window beside a rectangle of the screen (global coordinates) it must leave in view, inside the
 // available area of that screen.

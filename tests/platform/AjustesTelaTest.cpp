@@ -235,6 +235,33 @@ TEST_F(AjustesTelaTest, AGridOnAHiddenPageWidensItsWindow)
     EXPECT_GE(grade->width(), grade->horizontalHeader()->sectionSize(0) + grade->horizontalHeader()->sectionSize(1));
 }
 
+// A window the window manager placed near the screen's right edge, whose grid then widens it: it is brought back
+// inside the screen rather than running past the edge.
+TEST_F(AjustesTelaTest, AWindowWidenedByItsGridStaysInsideTheScreen)
+{
+    QStandardItemModel modelo(1, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome")});
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    (new QVBoxLayout(&janela))->addWidget(grade);
+    grade->setModel(&modelo);
+    ui::AjustaColunas(*grade);
+    janela.resize(200, 200);
+    janela.show();
+    QApplication::processEvents();
+    // Where the window manager puts it: the program never moved it.
+    janela.windowHandle()->setPosition(tela().right() - 250, tela().top() + 50);
+    QApplication::processEvents();
+    janela.setAttribute(Qt::WA_Moved, false);
+
+    modelo.setItem(0, 1, new QStandardItem(QString(45, QLatin1Char('W'))));
+    modelo.insertRow(1);
+    QApplication::processEvents();
+    EXPECT_GT(janela.width(), 400);
+    EXPECT_LE(janela.frameGeometry().right(), tela().right());
+    EXPECT_GE(janela.frameGeometry().left(), tela().left());
+}
+
 // Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a
 // blank stays on one.
 TEST(MostraTodasAsAbas, LongCaptionsBreakOntoTwoLinesUntilTheTabsFit)
