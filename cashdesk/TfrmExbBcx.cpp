@@ -159,14 +159,13 @@ void TfrmExbBcx::Carrega()
 {
     TdmCaixa& dm = TdmCaixa::instance();
     try {
-        // A number no bulletin has leaves the data module's figures of the bulletin read before: none are shown.
+        // A number no bulletin has shows no date, CCF or operator and a zero balance.
         const bool achado = dm.CarregaBcx(numBcx_);
-        const db::Money inicial = achado ? dm.SldIniBcx : db::Money();
         EdtNumBCX->setText(QString::number(numBcx_));
-        EdtDatBCX->setText(achado ? dm.DatBcxAtual.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+        EdtDatBCX->setText(dm.DatBcxAtual.toString(QStringLiteral("dd/MM/yyyy")));
         EdtNumCCF->setText(dm.NumCCFAtual < 0 ? QString() : QString::number(dm.NumCCFAtual));
         EdtOperador->setText(achado ? dm.NomeOperador() : QString());
-        EdtSldIni->setText(FormataValor(inicial));
+        EdtSldIni->setText(FormataValor(dm.SldIniBcx));
         db::Query q(App::instance().DtbRADEZE(), R"(
 SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STATUS, B.Flg_Sta,
        B.Vlr_SldChqDep, B.Vlr_SldChqDev, B.Vlr_SldTot,
@@ -184,7 +183,7 @@ SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STAT
         const db::Money deb = existe ? q.value("TotDeb").asMoney() : db::Money();
         const db::Money cre = existe ? q.value("TotCre").asMoney() : db::Money();
         const bool fechado = existe && q.value("Flg_Sta").asString() == "F";
-        const db::Money total = fechado ? q.value("Vlr_SldTot").asMoney() : inicial + cre - deb;
+        const db::Money total = fechado ? q.value("Vlr_SldTot").asMoney() : dm.SldIniBcx + cre - deb;
         const db::Money cheques = fechado ? q.value("Vlr_SldChqDep").asMoney() : (existe ? q.value("ChqADep").asMoney() : db::Money());
         const db::Money devolvidos = fechado ? q.value("Vlr_SldChqDev").asMoney() : (existe ? q.value("ChqDev").asMoney() : db::Money());
         EdtTotDeb->setText(FormataValor(deb));

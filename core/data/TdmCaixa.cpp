@@ -83,7 +83,11 @@ bool TdmCaixa::CarregaBcx(int numBcx)
                            "WHERE Sgl_Uni = :SGL_UNI AND Num_BCX = :NUM_BCX");
     q.bind("SGL_UNI", sessao().Sgl_Uni).bind("NUM_BCX", numBcx).exec();
     if (!q.first()) {
+        // Nothing of the bulletin read before stays behind to be shown or used as this one's.
+        DatBcxAtual = QDate();
         NumCCFAtual = -1;
+        SldIniBcx = db::Money();
+        CodUsuBcx = 0;
         NumBcxAtual = -1;
         return false;
     }

@@ -38,7 +38,8 @@ public:
     std::optional<std::pair<int, QDate>> AchaCCFPosterior(const QDate& data) const;
     // The branch's latest CCF date; invalid without one.
     QDate CCFUltDat() const;
-    // Loads a bulletin of the session branch; false (and -1 as the current one) when there is none.
+    // Loads a bulletin of the session branch; false when there is none, with -1 as the current one and no date,
+    // opening balance or operator.
     bool CarregaBcx(int numBcx);
     // The loaded bulletin's operator, "-" when unknown.
     QString NomeOperador() const;

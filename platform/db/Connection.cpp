@@ -77,8 +77,9 @@ bool Connection::serverAnswers(const ConnectParams& params)
 {
     const QByteArray host = params.host.toUtf8(), port = QByteArray::number(params.port),
                      database = params.database.toUtf8();
+    // Asked after a failed connection, which has waited its own time already: a server that is there answers at once.
     const char* const keys[] = {"host", "port", "dbname", "connect_timeout", nullptr};
-    const char* const values[] = {host.constData(), port.constData(), database.constData(), "10", nullptr};
+    const char* const values[] = {host.constData(), port.constData(), database.constData(), "3", nullptr};
     return PQpingParams(keys, values, 0) == PQPING_OK;
 }
 
