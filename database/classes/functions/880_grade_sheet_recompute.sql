@@ -5,9 +5,10 @@
 -- results guard of the enrolments judges the write as it judges any other.
 
 -- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
--- branch. The branch and the user's active row are read in one statement of this function's kept plan: called by
--- the functions below, FnFilialPropria (planned again on every call) and ExigeUsuarioAtivo cost the opening a tenth
--- of a millisecond each time. Without an active row ExigeUsuarioAtivo decides, as it does for everyone.
+-- branch. The branch, the user's active row and his right (as TemDireito reads it) come from one statement of
+-- this function's kept plan: called by the functions below, FnFilialPropria (planned again on every call),
+-- ExigeUsuarioAtivo and TemDireito cost the opening a tenth of a millisecond each time. Without an active row
+-- ExigeUsuarioAtivo decides, as it does for everyone.
 CREATE OR REPLACE FUNCTION dbo.FnFilialCDM()
 RETURNS varchar
 LANGUAGE plpgsql STABLE
@@ -15,15 +16,20 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vUsuario integer;
+    vDireito boolean;
     vFilial varchar;
 BEGIN
-    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu
-      INTO vFilial, vUsuario
+    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu,
+           EXISTS (SELECT 1
+                     FROM TbAcessos A
+                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
+                    WHERE A.Cod_Grp = U.Cod_Grp AND F.Nom_Obj = 'MitOpeCDM')
+      INTO vFilial, vUsuario, vDireito
       FROM (SELECT) X
       LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
     IF vUsuario IS NULL THEN
         PERFORM ExigeUsuarioAtivo();
-    ELSIF NOT TemDireito('MitOpeCDM') THEN
+    ELSIF NOT vDireito THEN
         RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     RETURN vFilial;

@@ -1,14 +1,17 @@
 -- Whether the statement runs as the owner of the schema: the server's own functions (SECURITY DEFINER) and the
--- build do, a program user never does. Plain SQL without SET, so that it is inlined and current_user stays the
--- caller's.
+-- build do, a program user never does. Without SET, so that current_user stays the caller's; PL/pgSQL, so that
+-- the catalogue lookup keeps its plan for the session (a SQL function with a FROM is not inlined and is planned
+-- again in every transaction, and every guard trigger asks this).
 CREATE OR REPLACE FUNCTION dbo.FnDonoDoEsquema()
 RETURNS boolean
-LANGUAGE sql
+LANGUAGE plpgsql
 STABLE
 AS $$
-    SELECT pg_catalog.pg_has_role(current_user, N.nspowner, 'MEMBER')
-      FROM pg_catalog.pg_namespace N
-     WHERE N.nspname = 'dbo'
+BEGIN
+    RETURN (SELECT pg_catalog.pg_has_role(current_user, N.nspowner, 'MEMBER')
+              FROM pg_catalog.pg_namespace N
+             WHERE N.nspname = 'dbo');
+END
 $$;
 
 -- Rows that carry money or an enrolment's status are written by the server's own functions and triggers,
