@@ -56,7 +56,9 @@ Cesta preparaFilial(db::Connection& c, const QString& caixa, const QString& senh
         "SELECT 'P' || g, 'PRODUTO ' || g, 10 + g % 50, 'O', 'N', 'A' FROM generate_series(1, 2000) g",
         "INSERT INTO TbSaldoEtq (Cod_Prd, Qtd_SldGer, Qtd_SldSec, Qtd_SldPrp, Qtd_DvdSec) "
         "SELECT Cod_Prd, 100, 1000, 0, 0 FROM TbProdutos WHERE Flg_TipPrd IN ('L', 'O')",
-        "ANALYZE",
+        // Vacuumed as well: the autovacuum of the freshly generated tables (the cash movements among them) would
+        // otherwise run beside the first repetitions.
+        "VACUUM (ANALYZE)",
     };
     for (const QString& s : sql)
         c.execute(s);
