@@ -110,7 +110,9 @@ void GeradorFilial::gera(db::Connection& c, int semente)
               "FROM TbMatricula WHERE Cod_Alu % 10 = 0 OR Cod_Alu = 1");
     c.execute("DROP TABLE pagas");
     c.execute("DROP TABLE periodos");
-    c.execute("ANALYZE");
+    // Vacuumed as well: the autovacuum of the freshly written tables would otherwise run beside a bench's first
+    // repetitions.
+    c.execute("VACUUM (ANALYZE)");
 }
 
 void GeradorFilial::geraPessoal(db::Connection& c)
@@ -208,4 +210,5 @@ void GeradorFilial::geraNotas(db::Connection& c)
         "Not_MedPrv = NULL, Not_MF = NULL, Flg_Apr = NULL, Flg_Fec = CASE WHEN Flg_Mat = 'MT' THEN 'MT' END, "
         "Flg_Mat = CASE WHEN Flg_Mat = 'PM' THEN 'MP' ELSE Flg_Mat END "
         "WHERE Num_Per = '%1'").arg(kUltimoPeriodo));
+    c.execute("VACUUM (ANALYZE) TbMatricula");
 }

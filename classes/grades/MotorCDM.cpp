@@ -6,7 +6,6 @@
 
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace cdm {
@@ -405,17 +404,18 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
     // The class's formula and rows are read together; the write then takes only the rows still as they were
     // read (their row version), so that a mark written meanwhile by another workstation is never overwritten with
     // an average of the old marks: such a row is read and computed again. Both are server functions whose
-    // statements keep their plans for the session.
+    // statements keep their plans, called through statements prepared once per session: a class opens without
+    // parsing or planning.
     static const QString leitura =
         QStringLiteral("SELECT * FROM dbo.FnNotasTurmaCDM(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur)");
     static const QString gravacao =
-        QStringLiteral("SELECT dbo.SpGravaMediasCDM($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)");
+        QStringLiteral("SELECT dbo.SpGravaMediasCDM(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, :Alunos, :MedTra, :MedPrv, "
+                       ":MF, :Apr, :Fec, :Versoes)");
     constexpr int inicio = 3, posVersao = inicio + kColunas;
-    const QVariantList turma = {k.numPer, k.codCur, k.numNiv, k.numTur};
     int escritas = 0;
     for (int leituras = 0; leituras < 3; ++leituras) {
         db::Query le(c, leitura);
-        chave(le, k).exec();
+        chave(le, k).execPrepared();
         if (!le.first())
             return escritas;
         Turma t = k;
@@ -463,9 +463,11 @@ int Recalcula(db::Connection& c, const Turma& k, Turma* lida)
         }
         if (mudadas == 0)
             return escritas;
-        const QSqlRecord u = c.execParams(gravacao, turma + QVariantList{alunos.texto(), medTra.texto(), medPrv.texto(),
-                                                                         mf.texto(), apr.texto(), fec.texto(), versoes.texto()});
-        const int n = u.value(0).toInt();
+        db::Query grava(c, gravacao);
+        chave(grava, k).bind("Alunos", alunos.texto()).bind("MedTra", medTra.texto()).bind("MedPrv", medPrv.texto());
+        grava.bind("MF", mf.texto()).bind("Apr", apr.texto()).bind("Fec", fec.texto()).bind("Versoes", versoes.texto());
+        grava.execPrepared().first();
+        const int n = grava.value(0).asInt();
         escritas += n;
         if (n == mudadas)
             return escritas;

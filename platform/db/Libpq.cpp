@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QTime>
 #include <algorithm>
@@ -76,6 +77,38 @@ QVariant decode(const char* text, int length, Oid type)
     case kBytea: return QVariant(QByteArray::fromHex(QByteArray(text + 2, qMax(0, length - 2))));
     default: return QVariant(s);
     }
+}
+
+// Statements are prepared once per server session and kept by their text. A session is known by its connection
+// and its server process, so a reopened connection starts afresh.
+struct Prepared {
+    int backend = 0;
+    QHash<QString, QByteArray> names;
+};
+
+QHash<PGconn*, Prepared>& preparedStatements()
+{
+    static QHash<PGconn*, Prepared> all;
+    return all;
+}
+
+QByteArray preparedName(PGconn* conn, const QString& sql, int params)
+{
+    Prepared& p = preparedStatements()[conn];
+    if (p.backend != PQbackendPID(conn)) {
+        p.backend = PQbackendPID(conn);
+        p.names.clear();
+    }
+    QByteArray name = p.names.value(sql);
+    if (!name.isEmpty())
+        return name;
+    static quint64 counter = 0;
+    name = "radeze_ds_" + QByteArray::number(++counter);
+    PGresult* res = PQprepare(conn, name.constData(), sql.toUtf8().constData(), params, nullptr);
+    check(conn, res);
+    PQclear(res);
+    p.names.insert(sql, name);
+    return name;
 }
 
 }  // namespace
@@ -214,6 +247,20 @@ QList<QVariantList> rowsOf(const PGresult* res, int limit)
         rows.append(std::move(row));
     }
     return rows;
+}
+
+PGresult* execPrepared(PGconn* conn, const QString& sql, const Params& params)
+{
+    for (int attempt = 0;; ++attempt) {
+        const QByteArray name = preparedName(conn, sql, params.count());
+        PGresult* res = PQexecPrepared(conn, name.constData(), params.count(), params.values(), nullptr, nullptr, 0);
+        // A statement the server no longer knows (its session was replaced) is prepared again once.
+        if (attempt > 0 || PQresultStatus(res) != PGRES_FATAL_ERROR ||
+            qstrcmp(PQresultErrorField(res, PG_DIAG_SQLSTATE), "26000") != 0)
+            return res;
+        PQclear(res);
+        preparedStatements().remove(conn);
+    }
 }
 
 }  // namespace db::pq

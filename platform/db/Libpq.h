@@ -46,4 +46,8 @@ QVariant valueOf(const PGresult* res, int row, int column);
 // Up to limit rows of a result, each value of the Qt type its server type reads as (numeric as exact text).
 QList<QVariantList> rowsOf(const PGresult* res, int limit);
 
+// Runs a statement prepared once per server session and kept by its text (prepared on first use), so that the
+// server neither parses nor plans it again. The caller checks and clears the result.
+PGresult* execPrepared(PGconn* conn, const QString& sql, const Params& params);
+
 }  // namespace db::pq

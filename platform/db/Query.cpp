@@ -57,6 +57,17 @@ Query& Query::exec()
     return *this;
 }
 
+Query& Query::execPrepared()
+{
+    res_.reset();
+    row_ = -1;
+    PGconn* conn = pq::connOf(c_);
+    PGresult* res = pq::execPrepared(conn, text_, pq::Params(values_));
+    pq::check(conn, res);
+    res_.reset(res);
+    return *this;
+}
+
 bool Query::next()
 {
     const int rows = res_ ? PQntuples(res_.get()) : 0;

@@ -48,6 +48,8 @@ public:
     Query& bind(const QString& name, Money value) { return bind(name, value.toVariant()); }
     // Runs the statement; throws DbError with the server's message.
     Query& exec();
+    // The same, the statement prepared once per server session and kept: for a statement a screen runs often.
+    Query& execPrepared();
     // Moves to the next row (the first one after exec) and says whether there is one.
     bool next();
     bool first();

@@ -27,45 +27,6 @@ struct TableDataSet::Sql {
     }
 };
 
-namespace {
-
-// The statements of the data sets are prepared once per server session and kept by their text: a key search
-// or a window read then costs the server no parsing and planning. A session is known by its connection and
-// its server process, so a reopened connection starts afresh.
-struct Prepared {
-    int backend = 0;
-    QHash<QString, QByteArray> names;
-};
-
-QHash<PGconn*, Prepared>& preparedStatements()
-{
-    static QHash<PGconn*, Prepared> all;
-    return all;
-}
-
-void forgetPrepared(PGconn* conn) { preparedStatements().remove(conn); }
-
-QByteArray preparedName(PGconn* conn, const QString& sql, int params)
-{
-    Prepared& p = preparedStatements()[conn];
-    if (p.backend != PQbackendPID(conn)) {
-        p.backend = PQbackendPID(conn);
-        p.names.clear();
-    }
-    QByteArray name = p.names.value(sql);
-    if (!name.isEmpty())
-        return name;
-    static quint64 counter = 0;
-    name = "radeze_ds_" + QByteArray::number(++counter);
-    PGresult* res = PQprepare(conn, name.constData(), sql.toUtf8().constData(), params, nullptr);
-    pq::check(conn, res);
-    PQclear(res);
-    p.names.insert(sql, name);
-    return name;
-}
-
-}  // namespace
-
 TableDataSet::TableDataSet(Connection& connection, const QString& tableName, QObject* parent)
     : DataSet(parent), connection_(connection), tableName_(tableName)
 {
@@ -75,19 +36,9 @@ TableDataSet::~TableDataSet() = default;
 
 QList<QVariantList> TableDataSet::run(const Sql& sql, int limit) const
 {
+    // A key search or a window read then costs the server no parsing and planning.
     PGconn* conn = pq::connOf(connection_);
-    const pq::Params params(sql.params);
-    PGresult* res = nullptr;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QByteArray name = preparedName(conn, sql.text, params.count());
-        res = PQexecPrepared(conn, name.constData(), params.count(), params.values(), nullptr, nullptr, 0);
-        // A statement the server no longer knows (its session was replaced) is prepared again once.
-        if (PQresultStatus(res) != PGRES_FATAL_ERROR || qstrcmp(PQresultErrorField(res, PG_DIAG_SQLSTATE), "26000") != 0)
-            break;
-        PQclear(res);
-        res = nullptr;
-        forgetPrepared(conn);
-    }
+    PGresult* res = pq::execPrepared(conn, sql.text, pq::Params(sql.params));
     pq::check(conn, res);
     QList<QVariantList> rows = pq::rowsOf(res, limit);
     PQclear(res);

@@ -1,14 +1,15 @@
 -- The grade sheet brings a class's stored averages up to date when it opens: the class's rows are read, the
 -- program computes them (the formula never reaches the server) and writes back the rows that change. Both
--- statements are static PL/pgSQL on a generic plan, so that a session plans them once however many classes it
--- opens (planned per call, the join cost more than the rows it reads). Both run with the caller's rights: the
--- results guard of the enrolments judges the write as it judges any other.
+-- statements are static PL/pgSQL on a generic plan, called through statements the program prepares once per
+-- session, so that a session plans them once however many classes it opens (planned per call, the join cost more
+-- than the rows it reads). Both run with the caller's rights: the results guard of the enrolments judges the
+-- write as it judges any other.
 
 -- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
 -- branch. The branch, the user's active row and his right (as TemDireito reads it) come from one statement of
--- this function's kept plan: called by the functions below, FnFilialPropria (planned again on every call),
--- ExigeUsuarioAtivo and TemDireito cost the opening a tenth of a millisecond each time. Without an active row
--- ExigeUsuarioAtivo decides, as it does for everyone.
+-- this function's kept plan: called by the write, FnFilialPropria (planned again on every call), ExigeUsuarioAtivo
+-- and TemDireito cost the opening a tenth of a millisecond each time. Without an active row ExigeUsuarioAtivo
+-- decides, as it does for everyone.
 CREATE OR REPLACE FUNCTION dbo.FnFilialCDM()
 RETURNS varchar
 LANGUAGE plpgsql STABLE
@@ -38,7 +39,9 @@ $$;
 
 -- The class's course acronym, pass mark and formula beside each of its own-branch, real, not pre-enrolled
 -- enrolments with its row version (a class without them: one row, its enrolment columns null). No row when the
--- class does not exist.
+-- class does not exist. Rows every program user may read, so it asks no right (the write does); a function for
+-- its generic plan, which a statement prepared by the program would not keep (its planner finds a fresh plan
+-- for the given class cheaper, and makes one on every call).
 CREATE OR REPLACE FUNCTION dbo.FnNotasTurmaCDM(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer)
 RETURNS TABLE (Sgl_Cur text, Not_Apr double precision, Dsc_CDM text, Cod_Alu integer,
                Not_MPE double precision, Not_NovMPE double precision, Not_MPO double precision,
@@ -52,10 +55,7 @@ LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
-DECLARE
-    vFilial varchar;
 BEGIN
-    vFilial := FnFilialCDM();
     RETURN QUERY
     SELECT C.Sgl_Cur::text, N.Not_Apr, D.Dsc_CDM::text, M.Cod_Alu, M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO,
            M.Not_FE, M.Not_NovFE, M.Not_FO, M.Not_NovFO, M.Num_Fal, M.Not_ILP, M.Not_ASS, M.Not_ClassPart,
@@ -66,8 +66,9 @@ BEGIN
       JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur
       LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM
       LEFT JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
-                             AND M.Num_Tur = T.Num_Tur AND M.Sgl_Uni = vFilial AND M.Via_HE = 'N'
-                             AND coalesce(M.Flg_Mat, '') <> 'PM'
+                             AND M.Num_Tur = T.Num_Tur
+                             AND M.Sgl_Uni = (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1)
+                             AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM'
      WHERE T.Num_Per = pNumPer AND T.Cod_Cur = pCodCur AND T.Num_Niv = pNumNiv AND T.Num_Tur = pNumTur;
 END
 $$;
