@@ -47,22 +47,22 @@ Query& Query::bind(const QString& name, const QVariant& value)
 Query& Query::exec()
 {
     res_.reset();
-    row_ = -1;
     PGconn* conn = pq::connOf(c_);
     const pq::Params params(values_);
-    PGresult* res = PQexecParams(conn, text_.toUtf8().constData(), params.count(), nullptr, params.values(), nullptr,
-                                 nullptr, 0);
-    pq::check(conn, res);
-    res_.reset(res);
-    return *this;
+    return keep(conn, PQexecParams(conn, text_.toUtf8().constData(), params.count(), nullptr, params.values(), nullptr,
+                                   nullptr, 0));
 }
 
 Query& Query::execPrepared()
 {
     res_.reset();
-    row_ = -1;
     PGconn* conn = pq::connOf(c_);
-    PGresult* res = pq::execPrepared(conn, text_, pq::Params(values_));
+    return keep(conn, pq::execPrepared(conn, text_, pq::Params(values_)));
+}
+
+Query& Query::keep(pg_conn* conn, pg_result* res)
+{
+    row_ = -1;
     pq::check(conn, res);
     res_.reset(res);
     return *this;

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <memory>
 
+struct pg_conn;
 struct pg_result;
 
 namespace db {
@@ -65,6 +66,9 @@ public:
     QSqlRecord record() const;
 
 private:
+    // Takes a statement's result as the current one, or throws DbError with the server's message.
+    Query& keep(pg_conn* conn, pg_result* res);
+
     struct ClearResult {
         void operator()(pg_result* r) const;
     };
