@@ -6,7 +6,7 @@
 -- write as it judges any other.
 
 -- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
--- branch. The branch, the user's active row and his right (as TemDireito reads it) come from one statement of
+-- branch. The branch, the user's active row and his right (VwDireitosDoUsuario) come from one statement of
 -- this function's kept plan: called by the write, FnFilialPropria (planned again on every call), ExigeUsuarioAtivo
 -- and TemDireito cost the opening a tenth of a millisecond each time. Without an active row ExigeUsuarioAtivo
 -- decides, as it does for everyone.
@@ -21,10 +21,7 @@ DECLARE
     vFilial varchar;
 BEGIN
     SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu,
-           EXISTS (SELECT 1
-                     FROM TbAcessos A
-                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
-                    WHERE A.Cod_Grp = U.Cod_Grp AND F.Nom_Obj = 'MitOpeCDM')
+           EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = 'MitOpeCDM')
       INTO vFilial, vUsuario, vDireito
       FROM (SELECT) X
       LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';

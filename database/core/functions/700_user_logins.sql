@@ -26,6 +26,18 @@ BEGIN
 END
 $$;
 
+-- The rights of the connected user's group while he is an active program user: the one reading of the access
+-- register that every check of a right goes through. A view, so that each statement reading it is planned with it
+-- as one of its own joins.
+CREATE OR REPLACE VIEW dbo.VwDireitosDoUsuario AS
+SELECT F.Nom_Obj
+  FROM dbo.TbUsuarios U
+  JOIN dbo.TbAcessos A ON A.Cod_Grp = U.Cod_Grp
+  JOIN dbo.TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
+ WHERE U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+REVOKE ALL ON dbo.VwDireitosDoUsuario FROM PUBLIC;
+GRANT SELECT ON dbo.VwDireitosDoUsuario TO "Usuarios";
+
 -- Whether the connected user is an active program user whose group holds the right named. In PL/pgSQL so that
 -- its plan is kept for the session: a SQL function with its own settings is planned again on every call, which
 -- cost a receipt a fifth of a millisecond.
@@ -35,13 +47,7 @@ LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    RETURN EXISTS (SELECT 1
-                     FROM TbUsuarios U
-                     JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
-                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
-                    WHERE U.Nom_Usu = session_user
-                      AND F.Nom_Obj = p_nom_obj
-                      AND btrim(COALESCE(U.Flg_Sit, '')) = 'A');
+    RETURN EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = p_nom_obj);
 END
 $$;
 
@@ -70,7 +76,8 @@ LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    IF ExigeUsuarioAtivo() IS NOT NULL AND NOT EXISTS (SELECT 1 FROM unnest(p_nom_objs) D(d) WHERE TemDireito(D.d)) THEN
+    IF ExigeUsuarioAtivo() IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = ANY (p_nom_objs)) THEN
         RAISE EXCEPTION '%', p_mensagem USING ERRCODE = 'insufficient_privilege';
     END IF;
 END

@@ -15,14 +15,7 @@ BEGIN
     IF FnDonoDoEsquema() THEN
         RETURN;
     END IF;
-    -- TemDireito for each right, in one statement.
-    IF NOT EXISTS (SELECT 1
-                     FROM TbUsuarios U
-                     JOIN TbAcessos A ON A.Cod_Grp = U.Cod_Grp
-                     JOIN TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
-                    WHERE U.Nom_Usu = session_user
-                      AND F.Nom_Obj = ANY (pDireitos)
-                      AND btrim(COALESCE(U.Flg_Sit, '')) = 'A') THEN
+    IF NOT EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = ANY (pDireitos)) THEN
         RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
     END IF;
 END
