@@ -70,6 +70,18 @@ TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
               "Este BCX não pertence ao usuário conectado.");
     semConta.close();
     EXPECT_EQ(um("SELECT count(*) FROM TbBCX"), "1");
+
+    // The opening screen is reached from an enrolment too, but opens nothing for a user without the cash desk's
+    // right: no consolidated cash, no bulletin.
+    const QString secretaria = criaUsuario("secr", "s1", {"MitMatPreMat"});
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(secretaria));
+    const QString codSecretaria = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(secretaria));
+    for (const QString& abertura :
+         {QStringLiteral("SELECT SpNovoCCF('CTR')"),
+          QStringLiteral("SELECT SpIncBCX('CTR', 0, '', -1, 1, %1, current_date)").arg(codSecretaria)})
+        EXPECT_EQ(falha(sessao(secretaria), abertura), "Usuário sem permissão para operar o caixa.") << qPrintable(abertura);
+    EXPECT_EQ(um("SELECT count(*) FROM TbCCF"), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbBCX"), "1");
 }
 
 TEST_F(CaixaServidorTest, OpensABulletinInTodaysCashAndIncorporatesClosedOnes)

@@ -96,6 +96,9 @@ BEGIN
 END
 $$;
 
+-- Both openings below are the cash desk's: whoever reaches its opening screen (from the menu or from an
+-- enrolment) needs the cash desk's right, as every booking in the bulletin does.
+
 -- The branch's consolidated cash for a new bulletin: today's, or, when today's is closed, the day after the
 -- branch's latest closed one. Under a per-branch lock an open one of that date is returned, so two
 -- workstations share it; an own-group branch never holds more than three open ones.
@@ -107,6 +110,7 @@ DECLARE
     vData date := current_date;
 BEGIN
     PERFORM FnUsuarioCaixa();
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
     PERFORM ExigeFilialPropria(pSglUni);
     PERFORM pg_advisory_xact_lock(hashtext('TbCCF'), hashtext(pSglUni));
     IF EXISTS (SELECT 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Dat_CCF = vData AND C.Flg_Sta = 'F') THEN
@@ -142,6 +146,7 @@ DECLARE
     vSoma numeric := 0;
     b record;
 BEGIN
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
     PERFORM ExigeFilialPropria(pSglUni);
     IF pCod_Usu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O BCX só pode ser aberto pelo próprio usuário.' USING ERRCODE = 'insufficient_privilege';
