@@ -86,8 +86,8 @@ RetornoProcessado ProcessaRetorno(db::Connection& c, const RetornoPreparado& p, 
     res.CodSeqRetAux = ret.value(1).asInt();
 
     if (!r.rejeicoes.isEmpty()) {
-        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS TpTituloRetorno[]))",
-                                 {{"rej", literalRejeitados(r.rejeicoes)}});
+        db::Query q = ExecutaSQL(c, "SELECT SpLiberaTitulosRet(CAST(:rej AS TpTituloRetorno[]), :ret)",
+                                 {{"rej", literalRejeitados(r.rejeicoes)}, {"ret", res.CodSeqRet}});
         q.first();
         res.liberados = q.value(0).asInt();
     }

@@ -53,6 +53,13 @@ protected:
         sql(QStringLiteral("UPDATE TbFF SET Flg_Mul = 'S', Flg_TarCob = 'S', Num_Alt = 0 WHERE Cod_Alu = %1").arg(codigo));
     }
 
+    // Batch number `lote` as the program has just drawn it for a generation.
+    void loteObtido(int lote)
+    {
+        sql(QStringLiteral("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('CODSEQREM', %1) "
+                           "ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = EXCLUDED.Num_Seq").arg(lote));
+    }
+
     // The generation's user: an ordinary program user holding the right to generate.
     QString gerador()
     {

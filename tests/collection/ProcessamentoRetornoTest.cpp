@@ -48,6 +48,7 @@ protected:
         sql("UPDATE TbFF SET Cod_Bxa = 1 WHERE Cod_Alu = 15 AND Num_Par = 1");
         sql("INSERT INTO TbSaldoDebCre (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Flg_DebCre, Per_DebCreAcu) "
             "VALUES ('2026/3', 15, 1, 1, 'C', 10)");
+        loteObtido(5);
         TDMTolbrin(comoGerador()).GeraRemCobBco(5, dia(1), dia(65));
         sql("UPDATE TbOpeCaixa SET Num_CntCre = CASE Tip_Ope WHEN 'RM' THEN '3.1.01' WHEN 'RF' THEN '3.1.01' "
             "WHEN 'RU' THEN '3.1.04' WHEN 'TB' THEN '3.1.05' END, Dsc_His = 'H' || Tip_Ope "
@@ -410,11 +411,27 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
     } catch (const db::DbError& e) {
         EXPECT_EQ(primeiraLinha(e), "O retorno 999 não foi registrado neste BCX da filial.");
     }
-    // Amounts no return file can carry (title, paid, interest), sent straight to the booking of a recorded return:
+    // Amounts no return file can carry (title, paid, interest; a missing one too), sent straight to the booking of a recorded return:
     // refused, nothing booked.
     sql("INSERT INTO TbRetBco (CodSeqRet, Sgl_Uni, Num_BCX) VALUES (5, 'CTR', 7)");
+    // Titles are freed only for a return registered on the user's open bulletin: not another's, nor an unknown one.
+    sql("INSERT INTO TbRetBco (CodSeqRet, Sgl_Uni, Num_BCX) VALUES (6, 'CTR', 8)");
+    const QString marcasAntes = marcas();
+    for (int retorno : {6, 999}) {
+        try {
+            sessao(usuario).execute(QStringLiteral("SELECT SpLiberaTitulosRet(ARRAY[ROW('2026/3', 10, 1, 1, 1, 4, 2, "
+                                                   "'00000001')]::TpTituloRetorno[], %1)").arg(retorno));
+            ADD_FAILURE() << "freed titles outside return " << retorno;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(primeiraLinha(e),
+                      QStringLiteral("O retorno %1 não foi registrado em um BCX aberto do usuário; nenhum título foi liberado.")
+                          .arg(retorno));
+        }
+    }
+    EXPECT_EQ(marcas(), marcasAntes);
     for (const char* valores : {"252.50, 'NaN', 0", "252.50, -1, 0", "252.50, 252.505, 0", "'Infinity', 252.50, 0",
-                                "252.50, 252.50, 0.001", "252.501, 252.50, 0"}) {
+                                "252.50, 252.50, 0.001", "252.501, 252.50, 0", "252.50, NULL, 0", "NULL, 252.50, 0",
+                                "252.50, 252.50, NULL"}) {
         const QString chamada = QStringLiteral(
             "SELECT count(*) FROM SpRecebMovBco(%1, 7, 'S', ARRAY[ROW('2026/1', 10, 1, 1, 1, 4, 2, '00000001', current_date, "
             "current_date, %2, 'RP', '001')]::TpLiquidacaoRetorno[], 5, current_date)").arg(codUsu).arg(valores);

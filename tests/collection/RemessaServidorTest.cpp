@@ -43,6 +43,7 @@ protected:
     QString gera(db::Connection& c, int lote)
     {
         QStringList linhas;
+        loteObtido(lote);
         for (const tolbrin::TituloRemessa& t : tolbrin::TDMTolbrin(c).GeraRemCobBco(lote, inicio(), fim()))
             linhas << QStringLiteral("%1/%2 %3%4 %5 %6 %7%8 %9")
                           .arg(t.Cod_Alu)
@@ -118,10 +119,23 @@ TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannot
         }
     }
     EXPECT_THROW(comoGerador().execute("INSERT INTO TbRemBco (CodSeqRem, DatRem) VALUES (9, current_date)"), db::DbError);
+    // Nor a batch number of his own choosing: the last one the counter can give would block every later batch.
+    loteObtido(3);
+    for (const char* lote : {"2147483647", "2"}) {
+        try {
+            comoGerador().execute(QStringLiteral("SELECT count(*) FROM SpGeraRemCobBco(%1, current_date, current_date + 65)").arg(lote));
+            ADD_FAILURE() << lote;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(primeiraLinha(e), QStringLiteral("O lote %1 não é o número de remessa obtido para esta geração.").arg(lote));
+        }
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "0");
 
-    // A batch's record: renumbered, its number could be generated again; its day and author are the generation's.
+    // A batch's record: renumbered, its number could be generated again; its day and author are the generation's;
+    // its count of accepted titles is the returns' (a user of remittances only does not hold their right).
     sql("INSERT INTO TbRemBco (CodSeqRem, DatRem, Cod_Usu) VALUES (77, current_date, 1)");
-    for (const char* mudanca : {"CodSeqRem = 78", "DatRem = current_date - 30", "Cod_Usu = NULL", "Dat_Cri = NULL"}) {
+    for (const char* mudanca :
+         {"CodSeqRem = 78", "DatRem = current_date - 30", "Cod_Usu = NULL", "Dat_Cri = NULL", "QtdTitAct = 99"}) {
         try {
             comoGerador().execute(QStringLiteral("UPDATE TbRemBco SET %1 WHERE CodSeqRem = 77").arg(mudanca));
             ADD_FAILURE() << mudanca;

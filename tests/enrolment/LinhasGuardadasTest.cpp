@@ -229,7 +229,10 @@ TEST_F(LinhasGuardadasTest, ExemptionsAreTheirWritersAndACreditsStays)
 
 TEST_F(LinhasGuardadasTest, TheUsersFunctionsWriteOnlyWhatTheirRoadsWrite)
 {
-    entra({});
+    entra({"MitMatPreMat"});
+    // Student 3's row of class 2 is history: it gets no instalments.
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, Via_HE) "
+        "VALUES ('2026/1', 1, 1, 2, 3, 'F', 'CTR', 'MP', 4, 'S')");
     struct Caso {
         QString comando, mensagem;
     };

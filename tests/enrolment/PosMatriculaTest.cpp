@@ -236,6 +236,11 @@ TEST_F(PosMatriculaTest, CancellingAPreEnrolmentTakesItsRowsAndPackage)
     EXPECT_EQ(erro("SELECT SpDelMatricula('2026/1', 1, 2, 1, 2, true)"), "Somente uma pré-matrícula pode ser cancelada.");
     EXPECT_EQ(ondeEsta(2), "2026/1 1.2.1 MP;2026/2 1.2.1 PM");
     EXPECT_EQ(um("SELECT count(*) FROM TbPacMat WHERE Cod_Alu = 2"), "2");
+    // Nor does a pre-enrolment leave a package whose other member is paid: that member would be priced anew.
+    sql("UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 2 AND Num_Per = '2026/1'");
+    EXPECT_EQ(erro("SELECT SpDelMatricula('2026/1', 1, 2, 1, 2, true)"),
+              "Matrícula(s) do pacote já possui(em) parcela(s) paga(s). O pacote não pode ser alterado.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbPacMat WHERE Cod_Alu = 2"), "2");
 }
 
 TEST_F(PosMatriculaTest, ReEnrolmentBringsTheEnrolmentBackWithItsPlace)

@@ -144,6 +144,7 @@ DECLARE
     vCodUsu integer := FnUsuarioCaixa();
     vMarcados integer[];
     vSoma numeric := 0;
+    vDatCCF timestamp;
     b record;
 BEGIN
     PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
@@ -185,15 +186,17 @@ BEGIN
         IF EXISTS (SELECT 1 FROM TbBCX X WHERE X.Sgl_Uni = pSglUni AND X.Cod_Usu = vCodUsu AND X.Flg_Sta = 'A') THEN
             RAISE EXCEPTION 'O usuário já possui um BCX aberto.';
         END IF;
-        -- The CCF row is held shared until commit: its close waits for this opening, or refuses it after.
-        PERFORM 1 FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A' FOR SHARE;
+        -- The CCF row is held shared until commit: its close waits for this opening, or refuses it after. The
+        -- bulletin is of the CCF's day, whatever day the workstation sends.
+        SELECT C.Dat_CCF INTO vDatCCF FROM TbCCF C
+         WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNum_CCF AND C.Flg_Sta = 'A' FOR SHARE;
         IF NOT FOUND THEN
             RAISE EXCEPTION 'O CCF % não está aberto.', pNum_CCF;
         END IF;
         NovoBcx := FnProximaSequencia('NUM_BCX');
         INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni,
                            Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot)
-        VALUES (pSglUni, NovoBcx, pNum_CCF, date_trunc('day', pDatBCX), vCodUsu, 'A', 'N', vSoma, 0, 0, 0, 0);
+        VALUES (pSglUni, NovoBcx, pNum_CCF, date_trunc('day', vDatCCF), vCodUsu, 'A', 'N', vSoma, 0, 0, 0, 0);
     ELSE
         PERFORM FnTravaBcxDoUsuario(pSglUni, pBcxGrupo, vCodUsu);
         UPDATE TbBCX X SET Vlr_SldIni = coalesce(X.Vlr_SldIni, 0) + vSoma

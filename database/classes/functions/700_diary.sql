@@ -303,7 +303,8 @@ $$;
 
 -- Adds an extra activity to the class's programme right after the last dated activity (by lesson, sub-number
 -- and code): that activity's lesson and code with the pair's next sub-number; with no dated activity, lesson 0
--- and code 1. Drawn under the class's lock, so two workstations never draw the same key.
+-- and code 1. Drawn under the class's lock, so two workstations never draw the same key. For the programme's
+-- screen, which the diary opens too.
 DROP FUNCTION IF EXISTS dbo.SpInsFPAExtra(varchar, integer, integer, integer, varchar, integer, date, varchar, varchar);
 CREATE FUNCTION dbo.SpInsFPAExtra(Num_Per varchar, Cod_Cur integer, Num_Niv integer, Num_Tur integer,
                                   Tip_Atv varchar, Dur_Atv integer, Dat_Aul date, Dsc_UltIte varchar,
@@ -313,7 +314,7 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitOpeFPA', 'MitOpeFCH'], 'Usuário sem permissão para esta operação.');
     IF btrim(coalesce(Tip_Atv, '')) = '' THEN
         RAISE EXCEPTION 'Preencha o campo Tipo de Atividade.';
     END IF;

@@ -129,6 +129,11 @@ BEGIN
         RAISE EXCEPTION 'Os parâmetros da filial não estão cadastrados.';
     END IF;
     PERFORM pg_advisory_xact_lock(hashtext('TbRemBco'), hashtext(vFilial));
+    -- The batch number is the one the program has just drawn (its counter row stays locked until commit): any
+    -- other would leave the counter behind, or push it past the last number it can give.
+    IF pCodSeqRem IS DISTINCT FROM (SELECT s.Num_Seq FROM TbCtrSequencia s WHERE s.Nom_Seq = 'CODSEQREM') THEN
+        RAISE EXCEPTION 'O lote % não é o número de remessa obtido para esta geração.', pCodSeqRem;
+    END IF;
     IF EXISTS (SELECT 1 FROM TbRemBco r WHERE r.CodSeqRem = pCodSeqRem) THEN
         RAISE EXCEPTION 'O lote % já foi gerado.', pCodSeqRem USING ERRCODE = 'unique_violation';
     END IF;

@@ -68,24 +68,33 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION dbo.SpGravaRetBco(varchar, integer, date, integer, bytea) TO "Usuarios";
 
--- The rejected titles of a return (the title key and NNumDoc) are freed for a new remittance: only an open
--- instalment whose key and document both match; a title re-sent under a new document, or paid, stays. Gives the
--- number of instalments freed.
+-- The rejected titles of return pCodLotRet (the title key and NNumDoc) are freed for a new remittance: only an
+-- open instalment whose key and document both match; a title re-sent under a new document, or paid, stays. Only
+-- for a return registered on the caller's open bulletin, as its liquidations are booked. Gives the number of
+-- instalments freed.
 DROP FUNCTION IF EXISTS dbo.SpLiberaTitulosRet(jsonb);
 DROP TYPE IF EXISTS dbo.TpTituloRetorno CASCADE;
 CREATE TYPE dbo.TpTituloRetorno AS (
     Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer, Num_Tur integer, Pla_Pgto integer,
     Num_Par integer, NNumDoc varchar);
 
-CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados dbo.TpTituloRetorno[])
+CREATE FUNCTION dbo.SpLiberaTitulosRet(pRejeitados dbo.TpTituloRetorno[], pCodLotRet integer)
 RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
+    vCodUsu integer := FnUsuarioCaixa();
     vQtd integer;
 BEGIN
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
+    IF NOT EXISTS (SELECT 1 FROM TbRetBco R
+                     JOIN TbBCX B ON B.Sgl_Uni = R.Sgl_Uni AND B.Num_BCX = R.Num_BCX
+                    WHERE R.CodSeqRet = pCodLotRet AND btrim(R.Sgl_Uni) = FnFilialPropria() AND B.Cod_Usu = vCodUsu
+                      AND B.Flg_Sta = 'A') THEN
+        RAISE EXCEPTION 'O retorno % não foi registrado em um BCX aberto do usuário; nenhum título foi liberado.',
+            pCodLotRet;
+    END IF;
     WITH Travadas AS (
         SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
           FROM TbFF F JOIN unnest(pRejeitados) R
@@ -105,8 +114,8 @@ BEGIN
     RETURN vQtd;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[]) TO "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[], integer) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpLiberaTitulosRet(dbo.TpTituloRetorno[], integer) TO "Usuarios";
 
 -- A liquidation line of a return as the program read it: the title key with Plano/Parcela, the document, the
 -- dates and the amounts the bank sent.
@@ -177,9 +186,11 @@ BEGIN
     SELECT min(format('Valor inválido na liquidação do documento %s.', coalesce(btrim(L.NNumDoc), '')))
       INTO vInvalida
       FROM unnest(pLiquidacoes) L
+     -- An amount missing is no amount: it would settle the title with nothing booked for it.
      WHERE L.NNumDoc IS NULL OR L.DatPagto IS NULL
-        OR NOT (L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e10) OR NOT (L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e10)
-        OR NOT (L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10)
+        OR NOT coalesce(L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e10, false)
+        OR NOT coalesce(L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e10, false)
+        OR NOT coalesce(L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10, false)
         -- The file carries cents: a fraction of a cent cannot come from it.
         OR L.Vlr_Pago <> round(L.Vlr_Pago, 2) OR L.Vlr_Multa <> round(L.Vlr_Multa, 2)
         OR L.Vlr_Titulo <> round(L.Vlr_Titulo, 2);

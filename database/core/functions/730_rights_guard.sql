@@ -23,7 +23,7 @@ BEGIN
     END IF;
     IF EXISTS (SELECT 1 FROM TbFuncoes
                 WHERE Cod_Fun = p_cod_fun_concedida AND Nom_Obj IN ('TbsGrupos', 'TbsUsuarios', 'TbsAcessos')) THEN
-        RAISE EXCEPTION 'Somente um grupo administrador pode conceder os acessos de grupos, usuários e acessos.'
+        RAISE EXCEPTION 'Somente um grupo administrador pode conceder ou retirar os acessos de grupos, usuários e acessos.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
 END
@@ -107,7 +107,7 @@ BEGIN
     IF EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = session_user AND Cod_Grp = p_cod_grp) THEN
         RAISE EXCEPTION 'Um grupo não pode remover os próprios acessos.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    PERFORM ExigeAdministradorParaAcessos(p_cod_grp, NULL);
+    PERFORM ExigeAdministradorParaAcessos(p_cod_grp, p_cod_fun);
     DELETE FROM TbAcessos WHERE Cod_Grp = p_cod_grp AND Cod_Fun = p_cod_fun;
 END
 $$;

@@ -41,11 +41,13 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM dbo.ExigeUsuarioAtivo();
-    -- Only the instalments the enrolment's plan lacks: an enrolment of that plan, none written yet.
+    PERFORM dbo.ExigeUmDosDireitos(ARRAY['MitMatPreMat'], 'Usuário sem direito de gerar a ficha financeira.');
+    -- Only the instalments the enrolment's plan lacks: a real enrolment (no history row) of that plan, none
+    -- written yet.
     IF NOT EXISTS (SELECT 1 FROM dbo.TbMatricula m
                     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
-                      AND m.Num_Tur = pNumTur AND m.Pla_Pgto = pPlaPgto AND btrim(m.Flg_Mat) IN ('PM', 'MP', 'MD'))
+                      AND m.Num_Tur = pNumTur AND m.Pla_Pgto = pPlaPgto AND btrim(m.Flg_Mat) IN ('PM', 'MP', 'MD')
+                      AND coalesce(m.Via_HE, 'N') = 'N')
        OR EXISTS (SELECT 1 FROM dbo.TbFF f
                    WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
                      AND f.Num_Tur = pNumTur) THEN
@@ -276,6 +278,16 @@ BEGIN
        FOR UPDATE;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Matrícula não encontrada. O plano de pagamento não foi alterado.' USING ERRCODE = 'P0001';
+    END IF;
+    -- A plan of the period's register (without one the instalments would be priced at nothing); due dates are
+    -- typed for the course line only, the regular courses' come from the period's.
+    IF NOT EXISTS (SELECT 1 FROM dbo.TbPlanoPgto pl WHERE pl.Num_Per = pNumPer AND pl.Pla_Pgto = pPlaPgtoNovo)
+       OR pPlaPgtoNovo < 1 THEN
+        RAISE EXCEPTION 'Plano de pagamento não cadastrado para o período.' USING ERRCODE = 'P0001';
+    END IF;
+    IF coalesce(btrim(pDatasVenctos), '') <> ''
+       AND coalesce((SELECT c.Tip_Cur FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), 'R') <> 'F' THEN
+        RAISE EXCEPTION 'As datas de vencimento são as do período para este curso.' USING ERRCODE = 'P0001';
     END IF;
     IF EXISTS (SELECT 1 FROM dbo.TbFF f
                 WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv

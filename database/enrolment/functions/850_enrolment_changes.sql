@@ -167,6 +167,12 @@ AS $$
 BEGIN
     PERFORM ExigeUsuarioAtivo();
     PERFORM dbo.SpDelPreMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, pRB);
+    -- Leaving a package reprices its other members: not once one of them is paid, as SpDelPacMat refuses.
+    IF FnPacoteTemPaga(pCodAlu, (SELECT P.Cod_Pac FROM TbPacMat P
+                                  WHERE P.Num_Per = pNumPer AND P.Cod_Cur = pCodCur AND P.Num_Niv = pNumNiv
+                                    AND P.Num_Tur = pNumTur AND P.Cod_Alu = pCodAlu)) THEN
+        RAISE EXCEPTION 'Matrícula(s) do pacote já possui(em) parcela(s) paga(s). O pacote não pode ser alterado.';
+    END IF;
     PERFORM FnTiraDoPacote(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
 END
 $$;
@@ -218,6 +224,9 @@ AS $$
                     WHERE P.Cod_Alu = pCodAlu AND P.Cod_Pac = pCodPac)
 $$;
 
+-- The package screen is opened by the enrolment bar, its plan choice and the financial record (the student's record
+-- and the cash desk open it); the two functions below ask for one of their rights.
+
 -- Puts an enrolment in a package of its student (an existing one or the next number). The price group and
 -- validity are those the candidate list shows, taken again here from the registers; the plan is the
 -- enrolment's own. The student row is locked so that two workstations never number two packages alike.
@@ -235,7 +244,8 @@ DECLARE
     vGrupo integer;
     vVigencia timestamp;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitOpeFCA', 'MitOpeCxa'],
+                               'Usuário sem direito de alterar os pacotes de matrículas.');
     PERFORM 1 FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu FOR UPDATE;
     IF pCodPac IS NULL OR pCodPac < 1
        OR pCodPac > coalesce((SELECT max(P.Cod_Pac) FROM TbPacMat P WHERE P.Cod_Alu = pCodAlu), 0) + 1 THEN
@@ -281,7 +291,8 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitOpeFCA', 'MitOpeCxa'],
+                               'Usuário sem direito de alterar os pacotes de matrículas.');
     PERFORM 1 FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu FOR UPDATE;
     IF NOT EXISTS (SELECT 1 FROM TbPacMat P
                     WHERE P.Cod_Pac = pCodPac AND P.Num_Per = pNumPer AND P.Cod_Cur = pCodCur

@@ -65,6 +65,16 @@ TEST_F(ProgramaTest, ExtraActivitiesFollowTheLastDatedOne)
     // Only the programme's screen copies it.
     EXPECT_TRUE(gera(usuario("FPASEM", {"MitOpeFCH"}), 1).contains("Usuário sem permissão para esta operação."));
     db::Connection& u = usuario("FPAEXT", {"MitOpeFPA"});
+    // A user of neither the programme nor the diary adds no activity, and writes neither the programme nor the
+    // irregularities himself.
+    db::Connection& alheio = usuario("FPANAO", {"MitOpeCDM"});
+    EXPECT_TRUE(extra(alheio, 1).contains("Usuário sem permissão para esta operação."));
+    for (const char* escrita : {"INSERT INTO TbFPATurma (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Num_Aul, Cod_FPA, Num_SubAul) "
+                                "VALUES ('2026/1', 1, 1, 1, 1, 1001, 9)",
+                                "UPDATE TbFPATurma SET Dur_Atv = 999", "DELETE FROM TbRit",
+                                "INSERT INTO TbRit (Cod_RIT, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Dat_Irg, Dsc_Irg) "
+                                "VALUES (900, '2026/1', 1, 1, 1, 1, current_date, 'X')"})
+        EXPECT_TRUE(resultado(alheio, escrita).contains("Você não tem permissão para alterar este cadastro.")) << escrita;
     ASSERT_EQ(gera(u, 1), "4");
     EXPECT_EQ(extra(u, 1), "0 1 1");
     EXPECT_EQ(extra(u, 1), "0 1 2");  // a second before any is dated

@@ -947,8 +947,9 @@ TEST_F(AcessosAdminTest, UserFunctionsRefuseBadNamesMissingGroupsAndPlainPasswor
 TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheRegisterTabs)
 {
     sql("INSERT INTO TbGrpUsu (Cod_Grp, Dsc_Grp, Flg_GrpAdm) VALUES (5, 'OUTRO', 'N'), (6, 'ACESSOS', 'N'), "
-        "(7, 'DIRETORES', 'S'), (8, 'GERENCIA', 'S')");
+        "(7, 'DIRETORES', 'S'), (8, 'GERENCIA', 'S'), (9, 'CADASTRO', 'N')");
     concedeDireitos(6, {"TbsAcessos"});
+    concedeDireitos(9, {"TbsUsuarios"});
     concedeDireitos(7, {"TbsAcessos"});
     concedeDireitos(8, {"MitUF"});
     const QString acessos = criaUsuario("ACE", "ACE123", 6);
@@ -968,6 +969,8 @@ TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheReg
         {concede, 5, codigoFuncao("TbsGrupos"), true},
         {concede, 5, codigoFuncao("TbsAcessos"), true},
         {concede, 5, uf, false},
+        // Nor takes a register tab away from an ordinary group: it would strip that group's administration.
+        {retira, 9, codigoFuncao("TbsUsuarios"), true},
     };
     db::Connection comum("ACESSOS_TESTE");
     comum.open(database->as(acessos, CodificaSenha("ACE123")));
@@ -983,6 +986,7 @@ TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheReg
     }
     EXPECT_EQ(direitosDoGrupo(1), direitosDosAdministradores);
     EXPECT_EQ(direitosDoGrupo(6), QStringList{"TbsAcessos"});
+    EXPECT_EQ(direitosDoGrupo(9), QStringList{"TbsUsuarios"});
 
     // On the screen: a grant that holds one refused right grants nothing.
     entra(acessos, "ACE123");
@@ -991,7 +995,7 @@ TEST_F(AcessosAdminTest, ARightsHolderCannotTouchTheAdministratorsNorGrantTheReg
     escolhe("DkcGrpUsu1", "OUTRO");
     seleciona("LbxFuncao", {"UNIDADES DA FEDERAÇÃO", "ACESSO AO SISTEMA - USUÁRIOS"});
     clica("BtnInsAcessos");
-    EXPECT_EQ(prompts.texts(), QStringList{"Somente um grupo administrador pode conceder os acessos de grupos, usuários e acessos."});
+    EXPECT_EQ(prompts.texts(), QStringList{"Somente um grupo administrador pode conceder ou retirar os acessos de grupos, usuários e acessos."});
     EXPECT_TRUE(direitosDoGrupo(5).isEmpty());
     EXPECT_FALSE(itens("LbxAcessos").contains("UNIDADES DA FEDERAÇÃO"));
     EXPECT_FALSE(App::instance().DtbRADEZE().inTransaction());

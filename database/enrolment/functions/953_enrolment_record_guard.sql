@@ -1,0 +1,24 @@
+-- What an enrolment is priced and placed by, and whether its financial record is open, are written on the user's
+-- connection by no screen but one: the financial record's panel, which closes a record (through SpFechaFF) and
+-- reopens it under the right MitExcFF. The plan is changed by SpAlteraPlanoPgto, the branches by the enrolment's
+-- and the transfers' functions, all run as the owner. A history row stays the school history's to write.
+
+-- Whether a TbMatricula row, as it was, is a real enrolment.
+CREATE OR REPLACE FUNCTION dbo.FnMatriculaReal(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT coalesce(pVelho ->> 'via_he', 'S') = 'N'
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaMatriculaReal ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaMatriculaReal
+    BEFORE UPDATE OF Pla_Pgto, Sgl_Uni, Sgl_UniAnt, Sgl_UniPro ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'O plano e as filiais de uma matrícula são alterados somente pelas operações da matrícula.',
+        'dbo.FnMatriculaReal', 'Pla_Pgto', 'Sgl_Uni', 'Sgl_UniAnt', 'Sgl_UniPro');
+
+DROP TRIGGER IF EXISTS TgDonoGuardaFicha ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaFicha AFTER UPDATE OF Flg_FF, Dat_FecFF ON dbo.TbMatricula FOR EACH ROW
+    WHEN (OLD.Flg_FF IS DISTINCT FROM NEW.Flg_FF OR OLD.Dat_FecFF IS DISTINCT FROM NEW.Dat_FecFF)
+    EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitExcFF');
