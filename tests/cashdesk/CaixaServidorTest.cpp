@@ -32,9 +32,10 @@ protected:
         const QSqlRecord r = programa().execParams(sqlText, {});
         return r.isEmpty() ? QStringLiteral("<none>") : r.value(0).toString();
     }
+    // Sent with a day of its own, which the bulletin does not take: it is of its consolidated cash's day.
     QString abreBcx(int ccf, const QString& marcados = "", int qtd = 0, int grupo = -1)
     {
-        return valor(QStringLiteral("SELECT NovoBcx FROM SpIncBCX('CTR', %1, '%2', %3, %4, %5, current_date)")
+        return valor(QStringLiteral("SELECT NovoBcx FROM SpIncBCX('CTR', %1, '%2', %3, %4, %5, DATE '1990-01-01')")
                          .arg(qtd).arg(marcados).arg(grupo).arg(ccf).arg(codCaixa));
     }
 };
@@ -64,6 +65,9 @@ TEST_F(CaixaServidorTest, ProgramUsersOnlyReadTheCashBooks)
     for (db::Connection* c : {&semConta, &programa()})
         EXPECT_TRUE(falha(*c, "SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'X', 1, 0, 5, 'H', '3.1.01', NULL, NULL, 'N', NULL)")
                         .contains("permission denied"));
+    // Nor set a sequence back: every later document would collide with a stored one.
+    EXPECT_TRUE(falha(programa(), "SELECT setval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'), 1)")
+                    .contains("permission denied"));
     // Given the writer, still only on his own bulletin.
     concedeMovimentoLivre(outro);
     EXPECT_EQ(falha(semConta, "SELECT SpInsMovBcx('CTR', 900, 1, 'M', NULL, 'X', 1, 0, 5, 'H', '3.1.01', NULL, NULL, 'N', NULL)"),

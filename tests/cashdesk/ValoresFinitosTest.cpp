@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         CaixaTest::SetUp();
-        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitMenGrpFil", "MitVlrTax", "MitVenAcrParMen", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat", "MitOpeEtq"});
+        usuario = criaUsuario("comum", "cm1", {"TbsPrecos", "TbsGeracao", "MitMenGrpFil", "MitVlrTax", "MitVenAcrParMen", "MitDebCrePer", "MitPrcLiv", "MitMatPreMat", "MitOpeEtq", "MitOpeCxa"});
         sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(usuario));
         ccf(1, "current_date", "A");
         bcx(901, 1, "A", "N", "0", um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario)));
@@ -76,6 +76,8 @@ TEST_F(ValoresFinitosTest, NoNumericColumnTakesNaN)
         {"UPDATE TbTaxas SET Vlr_Tax = -1", "cktbtaxas_vlrtax"},
         {"UPDATE TbProdutos SET Prc_Vis = 'NaN'", "cktbprodutos_prcvis"},
         {"UPDATE TbPlanoPgto SET Per_Acr = 'NaN'", "cktbplanopgto_peracr"},
+        // A discount of the whole value or more would price the plan's instalments at nothing, or less.
+        {"UPDATE TbPlanoPgto SET Per_Acr = -100", "cktbplanopgto_peracrminimo"},
     };
     for (const auto& c : casos) {
         try {

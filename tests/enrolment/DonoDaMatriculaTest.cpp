@@ -62,10 +62,50 @@ TEST_F(DonoDaMatriculaTest, APlanChangeOfAMissingEnrolmentWritesNothing)
               "Matrícula não encontrada. O plano de pagamento não foi alterado.");
     EXPECT_EQ(recusa(*c, "SELECT * FROM SpAlteraPlanoPgto('2026/1', 9, 1, 1, 1, 3, '3 X', 0, 0, 0, 0, 'PA', '')"),
               "Matrícula não encontrada. O plano de pagamento não foi alterado.");
+    // A plan the period does not have would leave the enrolment with no instalment, or priced at nothing; typed
+    // due dates are the course line's only.
+    for (const char* plano : {"0", "-3", "6"})
+        EXPECT_EQ(recusa(*c, QStringLiteral("SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, %1, 'X', 0, 0, 0, 0, 'PA', '')")
+                                 .arg(plano)),
+                  "Plano de pagamento não cadastrado para o período.")
+            << plano;
+    EXPECT_EQ(recusa(*c, "SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, 'X', 0, 0, 0, 0, 'PA', "
+                         "'01/01/2099,01/01/2099')"),
+              "As datas de vencimento são as do período para este curso.");
     EXPECT_EQ(matriculas(), antes);
 
     c->execute("SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, '3 X', 0, 0, 0, 0, 'PA', '')");
     EXPECT_EQ(parcelas(1), "1:-,2:12/03,3:11/04");
+}
+
+// What prices and places an enrolment is not a column a user writes: its plan and branches change through the
+// enrolment's functions only, its record is closed or reopened under the financial record's right, and its
+// package through the screens that keep packages.
+TEST_F(DonoDaMatriculaTest, PlanBranchesRecordAndPackageAreNotTheUsersToWrite)
+{
+    matricula(1, 1, 1, "PM", 2);
+    matricula(1, 2, 1, "PM", 2);
+    auto c = conecta(criaUsuario("ALHEIO", "SENHA12", {"MitOpeCDM"}));
+    const QString antes = matriculas();
+    for (const char* mudanca : {"Pla_Pgto = 1", "Sgl_Uni = 'NOR'", "Sgl_UniAnt = 'NOR'", "Sgl_UniPro = 'NOR'"})
+        EXPECT_EQ(recusa(*c, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
+                  "O plano e as filiais de uma matrícula são alterados somente pelas operações da matrícula.")
+            << mudanca;
+    for (const char* mudanca : {"Flg_FF = 'F'", "Dat_FecFF = current_date"})
+        EXPECT_EQ(recusa(*c, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
+                  "Você não tem permissão para alterar este cadastro.")
+            << mudanca;
+    for (const char* pacote : {"SELECT SpInsPacMat(1, '2026/1', 1, 1, 1, 1, 0, NULL, false)",
+                               "SELECT SpDelPacMat(1, '2026/1', 1, 1, 1, 1, false)"})
+        EXPECT_EQ(recusa(*c, pacote), "Usuário sem direito de alterar os pacotes de matrículas.") << pacote;
+    EXPECT_EQ(matriculas(), antes);
+    EXPECT_EQ(um("SELECT count(*) FROM TbPacMat"), "0");
+
+    // The record's panel reopens a record on the user's connection.
+    sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 1");
+    auto ficha = conecta(criaUsuario("FICHA", "SENHA12", {"MitExcFF"}));
+    EXPECT_EQ(recusa(*ficha, "UPDATE TbMatricula SET Flg_FF = 'A' WHERE Cod_Alu = 1"), "");
+    EXPECT_EQ(um("SELECT string_agg(Flg_FF, '') FROM TbMatricula WHERE Cod_Alu = 1"), "AA");
 }
 
 // The collective pre-enrolment writes nothing for a login with no user row nor for an inactive user, and runs for

@@ -153,6 +153,14 @@ TEST_F(AgendaServidorTest, TheDatabaseRefusesOverlapsAndWritesOutsideBookingAndC
     EXPECT_EQ(refusal(usuario(), "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, dHorIni, dHorFim, dDatSes) VALUES "
                                  "('CTR', 1, 'S', '2026-12-14 16:00', '2026-12-14 17:00', '2026-12-14')"),
               "23514");
+    // An active session without its day or one of its times would hold the computer on every day.
+    for (const char* semPeriodo : {"NULL, '1900-01-01 18:00', '2026-12-14'", "'1900-01-01 18:00', NULL, '2026-12-14'",
+                                   "'1900-01-01 18:00', '1900-01-01 19:00', NULL"})
+        EXPECT_EQ(refusal(usuario(), QStringLiteral("INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, "
+                                                    "dHorFim, dDatSes) VALUES ('CTR', 2, 'S', 10, %1)")
+                                         .arg(semPeriodo)),
+                  "23514")
+            << semPeriodo;
     EXPECT_EQ(refusal(usuario(), insere.arg("15:00", "15:30")), "aceito");
     // The cancelled session of the same slot cannot come back.
     EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET sFlgAtv = 'S' WHERE iNumCpd = 1 AND sFlgAtv = 'N'"), "23P01");
