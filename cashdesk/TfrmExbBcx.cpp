@@ -88,13 +88,13 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     movimentos_ = new db::QueryDataSet(App::instance().DtbRADEZE(), wwQryExbBcx, this);
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
     auto* modeloMov = new db::DataSetModel(*movimentos_,
-                                           {{"Num_Aut", QStringLiteral("No.~Autent.")},
+                                           {{"Num_Aut", QStringLiteral("No.\nAutent.")},
                                             {"Nom_Cnt", QStringLiteral("Conta Contábil")},
                                             {"Vlr_Deb", QStringLiteral("Débito"), direita, false, moeda},
                                             {"Vlr_Cre", QStringLiteral("Crédito"), direita, false, moeda},
                                             {"Saldo", QStringLiteral("Saldo"), direita, false, moeda},
                                             {"Dsc_His", QStringLiteral("Histórico")},
-                                            {"Cod_Alu", QStringLiteral("Cód~Aluno")},
+                                            {"Cod_Alu", QStringLiteral("Cód\nAluno")},
                                             {"Nom_Alu", QStringLiteral("Nome do Aluno")}},
                                            this);
     DbgMovimentos = CriaGrade(this, QStringLiteral("DbgMovimentos"), modeloMov);

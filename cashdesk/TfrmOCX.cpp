@@ -236,8 +236,13 @@ void TfrmOCX::AtualizaResumo()
     lblTotRcb2pc->setText(FormataValor(c.TotParcela2));
     lblTotRcb3pc->setText(FormataValor(c.TotParcela3));
     const bool aReceber = c.TotReceber != db::Money();
+    // Disabling the focused button would pass the focus on to the cash difference's, which the next Return opens.
+    const bool tinhaFoco = SpbReceber->hasFocus() || SpbCancelar->hasFocus();
     SpbReceber->setEnabled(aReceber);
     SpbCancelar->setEnabled(aReceber);
+    if (tinhaFoco && !aReceber)
+        if (QWidget* mensalidades = findChild<QWidget*>(QStringLiteral("PanRcbMens")))
+            mensalidades->setFocus();
 }
 
 void TfrmOCX::AtualizaAlunos()

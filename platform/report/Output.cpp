@@ -34,7 +34,10 @@ void preparePaper(QPrinter& printer, const PageModel& model)
 void prepare(QPrinter& printer, const PageModel& model)
 {
     preparePaper(printer, model);
-    printer.setOutputFileName(pdfFileName(model));
+    // The print dialog refuses a file whose folder is missing, and a new account may have no documents folder yet.
+    const QString file = pdfFileName(model);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    printer.setOutputFileName(file);
     printer.setOutputFormat(QPrinter::NativeFormat);
 }
 

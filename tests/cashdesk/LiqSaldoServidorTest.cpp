@@ -30,7 +30,8 @@ protected:
                              const QString& valor, const QString& cheques = "[]")
     {
         try {
-            db::Query q(c, "SELECT CodNF FROM SpLiqSaldoDebCre('CTR', :Bcx, :Usu, :Alu, '2026/3', 1, 1, '2026/3', :Flg, "
+            // The workstation's period (2026/2) is not the branch's (2026/3), under which the amount paid moves.
+            db::Query q(c, "SELECT CodNF FROM SpLiqSaldoDebCre('CTR', :Bcx, :Usu, :Alu, '2026/2', 1, 1, '2026/3', :Flg, "
                            ":Vlr::numeric, :Chq::jsonb)");
             q.bind("Bcx", numBcx).bind("Usu", codUsu).bind("Alu", aluno).bind("Flg", flg).bind("Vlr", valor);
             q.bind("Chq", cheques).exec();

@@ -105,12 +105,14 @@ protected:
         return recebeEm(App::instance().DtbRADEZE(), codCaixa, numBcx, lista(linhas), taxas, cheques, flg, codAluDebCre,
                         vlrDebCre, produtos);
     }
+    // Sent as a workstation logged in before the period turned would send it: the amounts paid still go to the
+    // branch's current period (2026/3).
     static QString recebeEm(db::Connection& c, int codUsu, int numBcx, const QString& mens, const QString& taxas = "[]",
                             const QString& cheques = "[]", const QString& flg = "N", int codAluDebCre = 10,
                             const QString& vlrDebCre = "0", const QString& produtos = "[]")
     {
         try {
-            db::Query q(c, "SELECT Cod_NF FROM SpRecebeMovCaixa('2026/3', 'CTR', :Bcx, :Chq::jsonb, :Prd::jsonb, "
+            db::Query q(c, "SELECT Cod_NF FROM SpRecebeMovCaixa('2026/2', 'CTR', :Bcx, :Chq::jsonb, :Prd::jsonb, "
                            ":Tax::jsonb, :Mens::jsonb, :Flg, :AluDC, :VlrDC::numeric, :Usu, 'N')");
             q.bind("Bcx", numBcx).bind("Chq", cheques).bind("Prd", produtos).bind("Tax", taxas).bind("Mens", mens);
             q.bind("Flg", flg).bind("AluDC", codAluDebCre).bind("VlrDC", vlrDebCre).bind("Usu", codUsu).exec();

@@ -129,6 +129,8 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
         {"a shortfall beyond the instalment", {comSaldo("10.00", "260.00")},
          "A falta de valor de 260,01 a lançar como débito na FF é maior que o valor líquido das mensalidades do aluno "
          "MARIA DA SILVA (10) neste recebimento (260,00).", "[]", "[]", "D", "260.01"},
+        {"fees that are no list", {}, "Os dados do recebimento não são listas de linhas; recebimento não efetuado.", "{}"},
+        {"fees that are no rows", {}, "Os dados do recebimento não são listas de linhas; recebimento não efetuado.", "[1, 2]"},
         {"a cheque of nothing", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"), cheque("0")},
         {"a negative cheque", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"), cheque("-15.00")},
         {"a cheque under half a cent", {}, "O valor do cheque 000101 deve ser maior que zero.", taxa("1", "15.00"),

@@ -261,6 +261,9 @@ TEST_F(HistoricoEscolarTest, TheServerFunctionIsGuarded)
     EXPECT_EQ(recusa(*secretaria, "SELECT SpGravaHE('2025/2', 1, 1, 1, 1, 'MT', NULL)"),
               "A situação da matrícula em turma desta filial não pode ser alterada no histórico escolar.");
     EXPECT_EQ(recusa(*secretaria, "SELECT SpGravaHE('2025/2', 1, 1, 1, 1, 'TR', NULL)"), "Situação de histórico inválida.");
+    // A period typed with a blank before it would pass for a later one than the current.
+    EXPECT_EQ(recusa(*secretaria, "SELECT SpGravaHE(' 2027/1', 1, 1, 1, 1, 'MP', NULL)"),
+              "Período inválido no histórico escolar:  2027/1.");
     // The guarded column is not the user's to write directly.
     EXPECT_NE(recusa(*secretaria, "UPDATE TbMatricula SET Flg_Mat = 'MD' WHERE Cod_Alu = 1"), "");
     EXPECT_EQ(linha("2025/2") + linha("2025/1") + linha("2026/1", 2), antes);

@@ -241,6 +241,7 @@ TEST_F(LinhasGuardadasTest, TheUsersFunctionsWriteOnlyWhatTheirRoadsWrite)
               "Erro na geracao da FF. Matricula inexistente neste plano ou com parcelas ja geradas."},
              {"SELECT SpGeraFF('2026/1', 3, 1, 1, 2, 4, 'PA')",
               "Erro na geracao da FF. Matricula inexistente neste plano ou com parcelas ja geradas."},
+             {"SELECT SpAcumulaValorTROU('2026/1', 1, " + codUsu + ", 'Infinity')", "Valor total de mensalidades pagas inválido."},
              {"SELECT SpAcumulaValorTROU('2026/1', 1, " + codUsu + ", 900)",
               "O valor pago na origem só é lançado com a pré-matrícula do aluno transferido."},
              {"SELECT SpDelValorAcuPago('2026/1', 2)",

@@ -113,6 +113,15 @@ AS $$
            cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
 $$;
 
+-- Whether a part of a receipt is a list of rows (a JSON array of objects), or not sent.
+CREATE OR REPLACE FUNCTION dbo.FnSaoLinhas(pLinhas jsonb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT pLinhas IS NULL
+        OR (jsonb_typeof(pLinhas) = 'array' AND NOT jsonb_path_exists(pLinhas, '$[*] ? (@.type() != "object")'))
+$$;
+
 -- The message for an amount of a receipt, sent as text, that is not a finite number (text, NaN, Infinity); none
 -- for a number.
 CREATE OR REPLACE FUNCTION dbo.FnValorNaoFinito(pValor text, pCampo text)
@@ -245,7 +254,8 @@ REVOKE EXECUTE ON FUNCTION dbo.FnMensagemRecusaRecebimento(integer, integer, jso
 -- is the receipt's, the student the receipt's student's); pProdutos, pTaxas and pMensalidades the basket's rows
 -- with the work-table columns of the cash desk, staged in no table. Returns the documents created, in creation
 -- order. pCodAluDebCre is the receipt's student (-1 none); pFlgDebCre "C"/"D" records the difference pVlrDebCre
--- as his credit/debit, "N" ignores it. pRB is kept for the callers and not used.
+-- as his credit/debit, "N" ignores it. What each student paid is added to the branch's current period (pNumPer,
+-- the workstation's, and pRB are kept for the callers and not used).
 -- The server is the judge of money: every instalment is priced again as the financial record shows it
 -- (FnValorParcelaAberta: value, discount, fine, bank fee, carried balance) and every fee from TbTaxas; a line
 -- whose amounts differ from these by a cent or more is refused, as are a repeated line, an instalment of another
@@ -273,6 +283,7 @@ AS $$
 DECLARE
     vCodUsu integer := FnUsuarioCaixa();
     vPerLV varchar;
+    vPerAtu varchar;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vAut integer;
     vMens jsonb;
@@ -300,6 +311,9 @@ BEGIN
     vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
+    END IF;
+    IF NOT (FnSaoLinhas(pCheques) AND FnSaoLinhas(pProdutos) AND FnSaoLinhas(pTaxas) AND FnSaoLinhas(pMensalidades)) THEN
+        RAISE EXCEPTION 'Os dados do recebimento não são listas de linhas; recebimento não efetuado.';
     END IF;
     IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito (%) não é um número finito; recebimento não efetuado.',
@@ -356,7 +370,8 @@ BEGIN
                       FROM Lidas T WHERE T.k = 1) A
              WHERE A.Chaves IS NOT NULL),
         Parametros AS (
-            SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria
+            SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria,
+                   min(P.Num_PerAtu) AS PerAtu
               FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
         Resumo AS (
             SELECT min(FnValorNaoFinito(V.v, V.k)) AS NaoFinito,
@@ -370,7 +385,7 @@ BEGIN
               FROM Parametros P
              CROSS JOIN Lidas L
               LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
-        SELECT P.PerLV, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha,
+        SELECT P.PerLV, P.PerAtu, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha,
                (SELECT Qtd FROM Travadas) AS Travadas
           INTO vLin
           FROM Parametros P
@@ -417,6 +432,7 @@ BEGIN
         RETURN;
     END IF;
     vPerLV := vLin.PerLV;
+    vPerAtu := vLin.PerAtu;
     vAlunoConfere := vLin.AlunoConfere;
     vOpes := vLin.Contas;
     IF vLin.Falha IS NOT NULL THEN
@@ -605,7 +621,7 @@ BEGIN
     vDocs := vLin.Docs;
     -- Products alone (their documents and movements are written) leave nothing more.
     IF vLin.Baixas IS NOT NULL OR vLin.Movimentos IS NOT NULL THEN
-        PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vCodUsu, vAgora, pNumPer, vLin.Baixas, vLin.Movimentos);
+        PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vCodUsu, vAgora, vPerAtu, vLin.Baixas, vLin.Movimentos);
     END IF;
 
     -- The settled difference as the student's credit or debit, once the instalments are written off.

@@ -32,6 +32,9 @@ BEGIN
     IF EhLoginDoSistema(session_user::varchar) AND NOT FnTemDireitoHE() THEN
         RAISE EXCEPTION 'Usuário sem direito de alterar o histórico escolar.' USING ERRCODE = 'insufficient_privilege';
     END IF;
+    IF pNumPer IS NULL OR pNumPer !~ '^[0-9]{4}/[0-9]$' THEN
+        RAISE EXCEPTION 'Período inválido no histórico escolar: %.', pNumPer;
+    END IF;
     IF pFlgMat IS NOT NULL AND pFlgMat NOT IN ('MT', 'MP') OR pFlgFec IS NOT NULL AND pFlgFec NOT IN ('CR', '') THEN
         RAISE EXCEPTION 'Situação de histórico inválida.';
     END IF;

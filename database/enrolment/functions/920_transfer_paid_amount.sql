@@ -2,9 +2,9 @@
 -- table only through the two functions below, which serve the enrolment bar's receipt of a transferred student.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbValorAcuPago FROM "Usuarios";
 
--- Adds what a received student had paid at his origin, in the transaction that writes the pre-enrolment
--- continuing the transfer (the row's xmin is this transaction): a student's amount grows only with such an
--- enrolment, written now.
+-- Adds what a received student had paid at his origin (for the screens that receive one), in the transaction
+-- that writes the pre-enrolment continuing the transfer (the row's xmin is this transaction): a student's amount
+-- grows only with such an enrolment, written now.
 DROP FUNCTION IF EXISTS dbo.SpAcumulaValorTROU(varchar, integer, integer, numeric);
 CREATE FUNCTION dbo.SpAcumulaValorTROU(pNumPer varchar, pCodAlu integer, pCodUsu integer, pVlrAcu numeric)
 RETURNS void
@@ -12,9 +12,9 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitTROU'], 'Usuário sem direito de receber alunos transferidos.');
     PERFORM FnExigeUsuarioConectado(pCodUsu);
-    IF pVlrAcu IS NULL OR pVlrAcu < 0 THEN
+    IF pVlrAcu IS NULL OR NOT (pVlrAcu >= 0 AND pVlrAcu < 1e10) THEN
         RAISE EXCEPTION 'Valor total de mensalidades pagas inválido.' USING ERRCODE = 'P0001';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM TbMatricula M
