@@ -112,6 +112,7 @@ TEST_F(RecebimentoServidorTest, EveryRefusalNamesItsCauseAndLeavesNothing)
         {"closed bulletin", "UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900",
          "UPDATE TbBCX SET Flg_Sta = 'A' WHERE Num_BCX = 900", {Linha{10, 1}}, "Atenção ! Este BCX já foi fechado."},
         {"another user's bulletin", "", "", {Linha{10, 1}}, "Este BCX não pertence ao usuário conectado.", "[]", 901},
+        {"a bulletin that does not exist", "", "", {Linha{10, 1}}, "O BCX 999 não existe nesta filial.", "[]", 999},
     };
     bcx(901, 1, "A", "N", "0", "1");
     for (const Caso& c : casos) {

@@ -116,6 +116,8 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
         {"a fee of a student that does not exist", {}, "Aluno 98765 não encontrado; recebimento não efetuado.",
          taxa("1", "15.00").replace("\"Cod_Alu\": 10", "\"Cod_Alu\": 98765")},
         {"a fee of no quantity", {}, "A quantidade da taxa 3 deve ser de pelo menos 1.", taxa("0", "15.00")},
+        {"a fee of another person without a name", {}, "Informe o nome da pessoa (\"O\") da taxa 3.",
+         taxa("1", "15.00").replace("\"Tip_Alu\": \"M\", \"Nom_Alu\": \"MARIA\"", "\"Tip_Alu\": \"O\", \"Nom_Alu\": \" \"")},
         {"a fee of -1 x -50", {}, "A quantidade da taxa 3 deve ser de pelo menos 1.", taxa("-1", "-50.00")},
         {"an amount that is not a number", {},
          "O valor \"NaN\" informado em Pco_Unit não é um número finito; recebimento não efetuado.", taxa("1", "\"NaN\"")},

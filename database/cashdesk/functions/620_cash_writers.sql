@@ -32,8 +32,8 @@ BEGIN
 END
 $$;
 
--- Locks the caller's own open bulletin until commit and gives its last authentication number; refuses a
--- closed, unknown or another user's bulletin.
+-- Locks the caller's own open bulletin until commit and gives its last authentication number; refuses an
+-- unknown, closed or another user's bulletin.
 CREATE OR REPLACE FUNCTION dbo.FnTravaBcxDoUsuario(pSglUni varchar, pNumBCX integer, pCodUsu integer)
 RETURNS integer
 LANGUAGE plpgsql
@@ -44,7 +44,10 @@ DECLARE
 BEGIN
     SELECT Cod_Usu, Flg_Sta, Num_AutUlt INTO b FROM TbBCX
      WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX FOR UPDATE;
-    IF NOT FOUND OR b.Flg_Sta IS DISTINCT FROM 'A' THEN
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'O BCX % não existe nesta filial.', coalesce(pNumBCX::text, '(nenhum)');
+    END IF;
+    IF b.Flg_Sta IS DISTINCT FROM 'A' THEN
         RAISE EXCEPTION 'Atenção ! Este BCX já foi fechado.';
     END IF;
     IF b.Cod_Usu IS DISTINCT FROM pCodUsu THEN

@@ -226,6 +226,7 @@ BEGIN
             WHEN 5 THEN format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
                                vTaxa, coalesce(FnTextoValor((pDados ->> 'pco_unit')::numeric), '-'),
                                FnTextoValor((pDados ->> 'vlr_tax')::numeric))
+            WHEN 7 THEN format('Informe o nome da pessoa ("O") da taxa %s.', vTaxa)
             ELSE format('Aluno %s não encontrado; recebimento não efetuado.', vAluno) END;
     ELSIF pGrupo = 3 THEN
         RETURN CASE pFalha
@@ -494,6 +495,8 @@ BEGIN
     Taxas AS MATERIALIZED (
         SELECT X.*, Tx.Vlr_Tax,
                CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
+                    -- Another person is known by name only: the document is addressed to it.
+                    WHEN X.Tip_Alu = 'O' AND coalesce(btrim(X.Nom_Alu), '') = '' THEN 7
                     WHEN count(*) OVER (PARTITION BY coalesce(X.Tip_Alu, 'M'),
                                                      CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE X.Cod_Alu::text END,
                                                      X.Cod_Tax) > 1 THEN 2

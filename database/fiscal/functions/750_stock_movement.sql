@@ -32,6 +32,8 @@ DECLARE
 BEGIN
     PERFORM dbo.ExigeUsuarioAtivo();
     PERFORM dbo.ExigeValoresFinitos('Preço de compra inválido.', pPrcCmp);
+    -- The purchase price is stored in cents: the average cost is taken from the price stored, not the one typed.
+    pPrcCmp := round(pPrcCmp, 2);
     IF pQde_Mov IS NULL OR pQde_Mov <= 0 THEN
         RAISE EXCEPTION 'Quantidade inválida na movimentação do produto %.', pCod_Prd;
     END IF;

@@ -126,8 +126,9 @@ DECLARE
     vSglUni char(3);
 BEGIN
     vSglUni := FnIniciaEstatistica(COALESCE(sCodEst, ''), sNumPer);
-    IF sCodEst IS NULL OR sCodEst NOT IN ('ETIP', 'EDN', 'ERN', 'EAN', 'EMAMEN', 'EMAMEG', 'EDMA', 'ENNA', 'EMIS',
-                                          'EMD', 'EOR', 'ECMP', 'EMM', 'EAI', 'EMLV') THEN
+    -- The others are stamped by the server's refresh that computes them: a stamp alone would pass stale figures
+    -- for fresh ones.
+    IF sCodEst IS DISTINCT FROM 'EMM' THEN
         RAISE EXCEPTION 'Estatística inválida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM TbPeriodos P WHERE P.Num_Per = sNumPer) THEN

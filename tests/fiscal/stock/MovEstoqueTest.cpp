@@ -29,6 +29,12 @@ TEST_F(EstoqueTest, EntriesKeepTheAverageCostAndTransfersNeedTheReceiversPasswor
                    "[" + linha("LIV1", 2) + ", " + linha("CAN1", 1) + "]"),
               "erro: Saldo insuficiente em estoque do produto CAN1.");
     EXPECT_EQ(saldo("LIV1"), "12/8/0/0");
+
+    // A price under half a cent is stored as none, and the average cost is not taken from the price typed.
+    entrada("LIV1", 10, "0.004");
+    EXPECT_EQ(um("SELECT Prc_Cmp || ' ' || coalesce(Vlr_CstMed::text, '-') FROM TbMovEtq "
+                 "WHERE Num_Mov = (SELECT max(Num_Mov) FROM TbMovEtq)"),
+              "0.00 -");
 }
 
 TEST_F(EstoqueTest, AReturnToTheSupplierMakesOneDocumentOfItsLinesThatTheStockUserEmits)

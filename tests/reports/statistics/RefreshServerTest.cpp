@@ -129,6 +129,7 @@ TEST_F(StatisticsTest, TheProgramsOwnStampTakesARegisteredPeriodAndAKnownCode)
     db::Query(usuario, "SELECT dbo.SpEstGravaDatHorAtu('EMM', '2026/1')").exec();
     EXPECT_EQ(linhas(kStamps), "EMM 1");
     for (auto [codigo, periodo, mensagem] : {std::tuple{"XYZ", "2026/1", "Estatística inválida."},
+                                             std::tuple{"ETIP", "2026/1", "Estatística inválida."},
                                              std::tuple{"EMM", "2030/1", "Período inválido."}}) {
         try {
             db::Query(usuario, "SELECT dbo.SpEstGravaDatHorAtu(:c, :p)").bind(":c", codigo).bind(":p", periodo).exec();
