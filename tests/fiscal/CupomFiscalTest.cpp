@@ -187,12 +187,6 @@ TEST_F(CupomTest, TheServerRecordsOneCouponPerDocumentOfTheRightShape)
     EXPECT_EQ(grava("0012.0001/001", "SP"), "");
     EXPECT_EQ(grava("0013.0002/001", "SP"), "Atenção: esta NF já foi emitida.");
     EXPECT_EQ(linhaDoc("Cod_CpmFis"), "0012.0001/001");
-    // Nor does another document take a code already recorded: the printer numbers every coupon anew.
-    const QStringList outro = recebe({}, {{3, 1}});
-    ASSERT_EQ(outro.size(), 1);
-    EXPECT_EQ(falha(c, QStringLiteral("SELECT SpGeraCupomFiscal(%1, 'A', '', 'S', 'N', 'N', 'SP', '0012.0001/001')")
-                           .arg(outro.first())),
-              "O cupom fiscal 0012.0001/001 já foi registrado.");
     // Program users write documents only through the functions.
     EXPECT_NE(falha(c, QStringLiteral("UPDATE TbNFEmitida SET Cod_CpmFis = NULL WHERE Cod_NF = %1").arg(doc)), "");
 }

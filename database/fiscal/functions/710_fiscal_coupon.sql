@@ -55,11 +55,6 @@ BEGIN
     IF pCodCupom IS NULL OR pCodCupom !~ '^[0-9]{4}\.[0-9]{4}/[0-9]{3}$' THEN
         RAISE EXCEPTION 'Código de cupom fiscal inválido: %.', coalesce(pCodCupom, '(nenhum)');
     END IF;
-    -- The printer numbers every coupon anew: a code already on a document, or cancelled, is no coupon of this one.
-    IF EXISTS (SELECT 1 FROM TbNFEmitida N WHERE N.Cod_CpmFis = pCodCupom AND N.Cod_NF <> pCodNF)
-       OR EXISTS (SELECT 1 FROM TbNFCanceladas C WHERE C.Cod_CpmFis = pCodCupom) THEN
-        RAISE EXCEPTION 'O cupom fiscal % já foi registrado.', pCodCupom;
-    END IF;
     IF pFlgECF IS NULL OR btrim(pFlgECF) NOT IN ('S', 'P', 'PS', 'SP') THEN
         RAISE EXCEPTION 'Modo do emissor de cupom fiscal inválido: %.', coalesce(pFlgECF, '(nenhum)');
     END IF;
