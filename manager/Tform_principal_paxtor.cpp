@@ -3,6 +3,7 @@
 #include "core/session/IconeSuite.h"
 #include "manager/Tfrm_conf.h"
 #include "manager/Tfrm_conf_senha.h"
+#include "platform/server/EmbeddedServer.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Prompts.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLibrary>
 #include <QProcess>
@@ -207,6 +209,15 @@ void Tform_principal_paxtor::pedeServidor()
     btn_confClick();
 }
 
+// The port of a new alias: the branch server's standard one, or, for this machine's own address where the programs
+// run the embedded server (a demo installation), that server's, which the programs would otherwise stop reaching.
+int Tform_principal_paxtor::portaDoServidor(const QString& servidor)
+{
+    const QHostAddress endereco(servidor);
+    const bool local = servidor.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || endereco.isLoopback();
+    return local && QFileInfo::exists(server::EmbeddedServer::clusterDir()) ? server::EmbeddedServer::port() : 5432;
+}
+
 void Tform_principal_paxtor::gravaAlias(const QString& servidor)
 {
     const QString alias = settings::kBranchAlias;
@@ -215,7 +226,7 @@ void Tform_principal_paxtor::gravaAlias(const QString& servidor)
             aed.AlteraAlias(alias, {kAliasServidor + servidor});
         else
             aed.AdicionaAlias(alias, "PostgreSQL",
-                              {kAliasServidor + servidor, "PORT=5432",
+                              {kAliasServidor + servidor, QStringLiteral("PORT=%1").arg(portaDoServidor(servidor)),
                                QString("DATABASE NAME=") + settings::kBranchDatabase});
         // The store reports no failure of its own; the machine's settings, synced again, tell whether the
         // write reached the file.

@@ -60,6 +60,7 @@ private:
     bool verificaDriver();
     void pedeServidor();
     void gravaAlias(const QString& servidor);
+    static int portaDoServidor(const QString& servidor);
     void habilitaBotoes();
     void abrePrograma(const QString& arquivo);
     void encerra(int codigo, const QString& mensagem);

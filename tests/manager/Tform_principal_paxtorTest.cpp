@@ -210,6 +210,28 @@ TEST_F(PaxtorTest, AliasCriadoDepoisSoOServidor)
     EXPECT_TRUE(prompts.texts().isEmpty());
 }
 
+// This machine's own address, where the programs run the embedded server (a demo installation), takes that server's
+// port: with the standard one every program would stop reaching its database.
+TEST_F(PaxtorTest, OEnderecoDestaMaquinaComOServidorEmbutidoTomaASuaPorta)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir().mkpath(pasta.path() + "/cluster"));
+    {
+        std::unique_ptr<QSettings> maquina(settings::machineSettings());
+        maquina->setValue("Embedded/folder", pasta.path());
+        maquina->setValue("Embedded/port", 54330);
+    }
+    for (const auto& [servidor, porta] : {std::pair{"127.0.0.1", 54330}, {"localhost", 54330}, {"192.168.0.10", 5432}}) {
+        settings::AliasStore().remove(settings::kBranchAlias);
+        escreveIni(QStringLiteral("[zev]\nservidor=%1\n").arg(servidor));
+        auto w = janela();
+        w->FormActivate();
+        const auto alias = settings::AliasStore().read(settings::kBranchAlias);
+        ASSERT_TRUE(alias) << servidor;
+        EXPECT_EQ(alias->port, porta) << servidor;
+    }
+}
+
 // A store that cannot be written gives the permission message; the buttons are still set.
 TEST_F(PaxtorTest, AliasSemPermissao)
 {
