@@ -17,7 +17,8 @@ namespace {
 
 const QString kQuestaoInvalida = QStringLiteral("Valor de questão inválido!");
 
-// A question cell holds at most five characters.
+// A question cell holds at most five characters. Typing into a filled cell replaces its mark, and Return
+// takes the mark and goes on to the next question, as the marks are typed down the column.
 class CelulaQuestao : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -27,6 +28,27 @@ public:
         if (e)
             e->setMaxLength(5);
         return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, i);
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->selectAll();
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "tests/classes/GradesFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // A CDM window on the branch's session, an ordinary user holding only the menu item.
@@ -200,6 +202,45 @@ TEST_F(TFrmOpeCDMTest, MarkDialogSumsTheQuestions)
     });
     EXPECT_DOUBLE_EQ(d.DigitaNota({}, 1, 0, true, 0), -2);
     EXPECT_EQ(d.windowTitle(), "INCLUIR/ALTERAR NOTA");
+}
+
+// Marks are typed down the column: Return takes a mark and opens the next question, and typing into a filled
+// question replaces its mark.
+TEST_F(TFrmOpeCDMTest, MarksAreTypedDownTheColumn)
+{
+    TFrmDigNota d;
+    prompts.onDialog([&](QDialog&) -> int {
+        QTableWidget* q = d.StgQuest;
+        // The cell's editor: the one the view opened last (closed ones go at the next turn of the event loop).
+        const auto editor = [q]() -> QLineEdit* {
+            const QList<QLineEdit*> abertos = q->viewport()->findChildren<QLineEdit*>();
+            return abertos.isEmpty() ? nullptr : abertos.last();
+        };
+        q->setCurrentCell(0, 0);
+        q->edit(q->currentIndex());
+        for (const char* nota : {"2,5", "3"}) {
+            QLineEdit* e = editor();
+            if (!e) {
+                ADD_FAILURE() << "no editor for " << nota;
+                break;
+            }
+            QTest::keyClicks(e, nota);
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        EXPECT_EQ(q->currentRow(), 2);
+        EXPECT_EQ(d.EdtTotal->text(), "5,50");
+        q->setCurrentCell(0, 0);
+        q->edit(q->currentIndex());
+        if (QLineEdit* e = editor()) {
+            QTest::keyClicks(e, "4");
+            QTest::keyClick(e, Qt::Key_Return);
+        }
+        EXPECT_EQ(q->item(0, 0) ? q->item(0, 0)->text() : QString(), "4");
+        EXPECT_EQ(d.EdtTotal->text(), "7,00");
+        d.reject();
+        return d.result();
+    });
+    d.DigitaNota("MPE", 1, 0, true, 0);
 }
 
 namespace {
