@@ -77,7 +77,7 @@ report::PageModel TQRPRemGerBnc::Relatorio(db::Connection& c, int lote, QDate da
                                   {"Nº da Remessa: " + QString::number(lote),
                                    "Data da Remessa: " + datRem.toString("dd/MM/yyyy")});
     report::Band& d = rpt.detail(5);
-    ColunasCobranca(cab, 2, d, {0, 22, 37, 97, 115, 140, 152, 170, 195},
+    ColunasCobranca(cab, 2, d, {0, 25, 40, 97, 115, 140, 152, 170, 195},
             {{"Nr.Documento", "NNumDoc"}, {"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Período", "Num_Per"},
              {"Curso/Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Pln.Pagto", ""}, {"Data Vencto", ""}});
     d.expr({152, 0, 17, 5}, [](const report::Context& c) { return BarraDe(c, "Num_Par", "Pla_Pgto"); });

@@ -66,6 +66,27 @@ void setReason(QString* reason, const QString& text)
         *reason = text;
 }
 
+// A text as it fits its field: a left-aligned line past its field ends in an ellipsis rather than run over the next
+// column, or, in a field too narrow for any of it before the ellipsis, is cut at the field's right edge; one past it
+// by no more than a millimetre only takes the gap between the columns. Wrapped and several-line texts, and
+// centred or right-aligned ones (amounts), are drawn whole.
+struct Fit {
+    QString text;
+    bool cut = false;
+};
+
+Fit fitted(const Item& item, const QPainter& painter, const QRectF& rect, double dotsPerMm)
+{
+    if (item.wrap || rect.width() <= 0 || item.text.contains('\n')
+        || (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)))
+        return {item.text};
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (metrics.horizontalAdvance(item.text) <= rect.width() + dotsPerMm)
+        return {item.text};
+    const QString elided = metrics.elidedText(item.text, Qt::ElideRight, qRound(rect.width()));
+    return elided.size() > 1 ? Fit{elided} : Fit{item.text, true};
+}
+
 void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
 {
     const auto toDevice = [dotsPerMm](const QRectF& r) {
@@ -77,9 +98,17 @@ void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
         case ItemKind::Text:
             painter.setFont(item.font);
             painter.setPen(item.color);
-            painter.drawText(rect,
-                             int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | (item.wrap ? Qt::TextWordWrap : 0),
-                             item.text);
+            if (const Fit fit = fitted(item, painter, rect, dotsPerMm); fit.cut) {
+                // Cut at the sides only: the field's height may be less than the line's.
+                painter.save();
+                painter.setClipRect(QRectF(rect.left(), rect.top() - rect.height(), rect.width(), rect.height() * 3));
+                painter.drawText(rect, int(item.alignment | Qt::AlignTop) | Qt::TextDontClip, fit.text);
+                painter.restore();
+            } else {
+                painter.drawText(rect,
+                                 int(item.alignment | Qt::AlignTop) | Qt::TextDontClip | (item.wrap ? Qt::TextWordWrap : 0),
+                                 fit.text);
+            }
             break;
         case ItemKind::Line:
             painter.setPen(QPen(Qt::black, item.penWidth * dotsPerMm));

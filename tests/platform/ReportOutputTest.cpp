@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -165,6 +168,43 @@ TEST(ReportOutput, PdfIsOfferedUnderTheReportsTitle)
     });
     EXPECT_FALSE(report::printWithDialog(m));
     EXPECT_EQ(QFileInfo(offered).fileName(), "Relatório de Prova.pdf");
+}
+
+// A left-aligned text longer than its field stops at the field's edge (with an ellipsis, or cut), so it never runs
+// over the next column.
+TEST(ReportOutput, ALongTextStaysInItsField)
+{
+    report::Report rpt;
+    rpt.detail(10).field({10, 0, 30, 10}, "Endereco");
+    rpt.detail(10).field({2, 0, 4, 10}, "Resp");
+    report::RowsSource source({"Endereco", "Resp"},
+                              {{QStringLiteral("AVENIDA PRESIDENTE ANTÔNIO CARLOS, 615, SALA 1203"), QStringLiteral("RESPONSÁVEL")}});
+    const report::PageModel m = rpt.render(source);
+
+    QTemporaryDir pasta;
+    QPdfWriter pagina(pasta.filePath("p.pdf"));
+    pagina.setResolution(254);  // ten dots a millimetre
+    QImage imagem(2100, 600, QImage::Format_RGB32);
+    imagem.fill(Qt::white);
+    imagem.setDotsPerMeterX(10000);
+    imagem.setDotsPerMeterY(10000);
+    {
+        QPainter pintor(&imagem);
+        report::paint(m, pintor, pagina, 1, 1);
+    }
+    // Dark dots from x to x (in dots, ten a millimetre) down the first 60 mm of the page.
+    const auto tinta = [&imagem](int de, int ate) {
+        int n = 0;
+        for (int y = 0; y < imagem.height(); ++y)
+            for (int x = de; x < ate; ++x)
+                n += qGray(imagem.pixel(x, y)) < 128;
+        return n;
+    };
+    // The fields stand 10 mm right of where the band puts them: the page's margin.
+    EXPECT_GT(tinta(200, 500), 0);    // the address, in its field (20 to 50 mm)
+    EXPECT_EQ(tinta(510, 2100), 0);   // nothing past it, but for a millimetre's leeway
+    EXPECT_GT(tinta(120, 160), 0);    // the narrow field's text (12 to 16 mm), shortened...
+    EXPECT_EQ(tinta(170, 200), 0);    // ...not run over the next field
 }
 
 TEST(ReportOutput, PreviewDrawsEveryPage)

@@ -313,7 +313,8 @@ BEGIN
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
     END IF;
-    IF NOT (FnSaoLinhas(pCheques) AND FnSaoLinhas(pProdutos) AND FnSaoLinhas(pTaxas) AND FnSaoLinhas(pMensalidades)) THEN
+    IF NOT (FnSaoLinhas(pCheques) AND FnSaoLinhas(pProdutos) AND FnSaoLinhas(pTaxas)
+            AND FnSaoLinhas(pMensalidades)) THEN
         RAISE EXCEPTION 'Os dados do recebimento não são listas de linhas; recebimento não efetuado.';
     END IF;
     IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN

@@ -140,8 +140,9 @@ REVOKE EXECUTE ON FUNCTION dbo.FnGravaChequesRecebidos(varchar, integer, jsonb, 
 -- above 0.00 is received (its cheques, pCheques as the receipt takes them, enter the bulletin) and credited on
 -- the receipt operation's account; anything else is paid out, debited on the refund operation's account (the
 -- movement trigger refuses what the bulletin cannot pay). The amount paid in the branch's current period grows
--- or shrinks by it (pNumPer is kept for the callers). Returns the document's code. The level's open instalments are locked before the balance, as a
--- receipt locks its instalments before it consumes the balance: of the two, the second finds the balance gone.
+-- or shrinks by it (pNumPer is kept for the callers). Returns the document's code. The level's open instalments
+-- are locked before the balance, as a receipt locks its instalments before it consumes the balance: of the two,
+-- the second finds the balance gone.
 DROP FUNCTION IF EXISTS dbo.SpLiqSaldoDebCre(varchar, integer, integer, integer, varchar, integer, integer, varchar,
                                             varchar, numeric, jsonb);
 CREATE FUNCTION dbo.SpLiqSaldoDebCre(pSglUni varchar, pNumBCX integer, pCodUsu integer, pCodAlu integer,
@@ -231,7 +232,8 @@ BEGIN
 
     -- Under the branch's current period, whichever the workstation sends (it sends the one of its login).
     INSERT INTO TbValorAcuPago AS V (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-    VALUES ((SELECT P.Num_PerAtu FROM TbParametros P LIMIT 1), pCodAlu, vCodUsu, CASE WHEN vRecebe THEN vValor ELSE 0 END)
+    VALUES ((SELECT P.Num_PerAtu FROM TbParametros P LIMIT 1), pCodAlu, vCodUsu,
+            CASE WHEN vRecebe THEN vValor ELSE 0 END)
     ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE
        SET Vlr_Acu = greatest(V.Vlr_Acu + CASE WHEN vRecebe THEN vValor ELSE -vValor END, 0), Cod_Usu = EXCLUDED.Cod_Usu;
 END

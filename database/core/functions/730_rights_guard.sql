@@ -23,7 +23,8 @@ BEGIN
     END IF;
     IF EXISTS (SELECT 1 FROM TbFuncoes
                 WHERE Cod_Fun = p_cod_fun_concedida AND Nom_Obj IN ('TbsGrupos', 'TbsUsuarios', 'TbsAcessos')) THEN
-        RAISE EXCEPTION 'Somente um grupo administrador pode conceder ou retirar os acessos de grupos, usuários e acessos.'
+        RAISE EXCEPTION
+            'Somente um grupo administrador pode conceder ou retirar os acessos de grupos, usuários e acessos.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
 END

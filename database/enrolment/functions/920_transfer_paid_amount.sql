@@ -12,7 +12,8 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitTROU'], 'Usuário sem direito de receber alunos transferidos.');
+    PERFORM ExigeUmDosDireitos(ARRAY['MitMatPreMat', 'MitTROU'],
+                               'Usuário sem direito de receber alunos transferidos.');
     PERFORM FnExigeUsuarioConectado(pCodUsu);
     IF pVlrAcu IS NULL OR NOT (pVlrAcu >= 0 AND pVlrAcu < 1e10) THEN
         RAISE EXCEPTION 'Valor total de mensalidades pagas inválido.' USING ERRCODE = 'P0001';
