@@ -2,6 +2,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
+#include "collection/TDMTolbrin.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QDir>
@@ -53,11 +54,12 @@ protected:
         sql(QStringLiteral("UPDATE TbFF SET Flg_Mul = 'S', Flg_TarCob = 'S', Num_Alt = 0 WHERE Cod_Alu = %1").arg(codigo));
     }
 
-    // Batch number `lote` as the program has just drawn it for a generation.
+    // Batch number `lote` drawn as the program draws it for a generation, the batches before it having been drawn.
     void loteObtido(int lote)
     {
         sql(QStringLiteral("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('CODSEQREM', %1) "
-                           "ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = EXCLUDED.Num_Seq").arg(lote));
+                           "ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = EXCLUDED.Num_Seq").arg(lote - 1));
+        ASSERT_EQ(tolbrin::TDMTolbrin(comoGerador()).ObtemSequenciaCobranca("CodSeqRem"), lote);
     }
 
     // The generation's user: an ordinary program user holding the right to generate.
