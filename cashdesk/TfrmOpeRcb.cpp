@@ -191,12 +191,19 @@ void TfrmOpeRcb::VaiPara(int linha, int coluna)
     sg1->setFocus();
 }
 
+// A payment row's amount: money handed over is more than nothing.
+bool TfrmOpeRcb::ValorValido(int linha) const
+{
+    const std::optional<db::Money> valor = LeValor(Texto(linha, ColValor));
+    return valor && *valor > db::Money();
+}
+
 bool TfrmOpeRcb::ValidaLinha(int linha)
 {
     int coluna = -1;
     QString mensagem;
     const Tipo tipo = TipoLinha(linha);
-    if (!LeValor(Texto(linha, ColValor))) {
+    if (!ValorValido(linha)) {
         coluna = ColValor;
         mensagem = QStringLiteral("Valor Recebido inválido.");
     } else if (tipo == Dinheiro) {
@@ -264,7 +271,7 @@ void TfrmOpeRcb::CalculaTotal()
 
 bool TfrmOpeRcb::AceitaCelula(int linha, int coluna)
 {
-    if (coluna != ColValor && !Texto(linha, ColValor).isEmpty() && !LeValor(Texto(linha, ColValor))) {
+    if (coluna != ColValor && !Texto(linha, ColValor).isEmpty() && !ValorValido(linha)) {
         ui::Prompts::error(QStringLiteral("Valor Recebido inválido."));
         return false;
     }

@@ -34,6 +34,7 @@ public:
     bool EhCheque(int linha) const;
     // The line's rules; a failure shows its message and puts the grid on the offending cell.
     bool ValidaLinha(int linha);
+    bool ValorValido(int linha) const;
     void LimpaColunas(int linha, std::initializer_list<int> colunas);
     void LimpaGrade();
     void CalculaTotal();

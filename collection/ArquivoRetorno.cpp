@@ -105,6 +105,18 @@ private:
     bool ok_ = true;
 };
 
+RetornoRecusado linhaInvalida(const QByteArray& l)
+{
+    return RetornoRecusado("Arquivo está DANIFICADO! Linha " + CampoRetorno(l, 395, 6)
+                           + " com campo inválido. Favor verificar o arquivo.");
+}
+
+// A record holds printable text only: a control byte (a NUL, say) would cut the value it stands in.
+bool temControle(const QByteArray& l)
+{
+    return std::any_of(l.begin(), l.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 LiquidacaoRetorno liquidacao(const QByteArray& l, const QString& ocorrencia)
 {
     LeitorLiquidacao r(l);
@@ -120,8 +132,7 @@ LiquidacaoRetorno liquidacao(const QByteArray& l, const QString& ocorrencia)
     q.Vlr_Multa = r.centavos(267);
     q.BcoCobrador = CampoRetorno(l, 166, 3) + "/" + CampoRetorno(l, 169, 5);
     if (!r.ok())
-        throw RetornoRecusado("Arquivo está DANIFICADO! Linha " + q.sequencia
-                              + " com campo inválido. Favor verificar o arquivo.");
+        throw linhaInvalida(l);
     return q;
 }
 
@@ -333,12 +344,17 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
             throw RetornoRecusado(kDanificado400);
         if (trailer != ultima)
             throw RetornoRecusado(kDanificadoTrailer);
-        if (l.startsWith('0') && !header) {
+        if (l.startsWith('0')) {
+            // One header only: a second one would go unchecked.
+            if (header)
+                throw RetornoRecusado(kNaoRetorno);
             confereHeader(l, conta, r);
             header = true;
         } else if (l.startsWith('1')) {
             if (!header)
                 throw RetornoRecusado(kNaoRetorno);
+            if (temControle(l))
+                throw linhaInvalida(l);
             const QString ocorrencia = CampoRetorno(l, 109, 2);
             confereDetalhe(l, conta, r, ocorrencia);
             ++r.linhasDetalhe;

@@ -41,7 +41,10 @@ QLineEdit* edit(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QLatin1String(nome));
-    e->setMaximumWidth(60);
+    // Room for a whole percentage ("100,00") beside the frame and margins.
+    const int largura = e->fontMetrics().horizontalAdvance(QStringLiteral("100,00")) + 16;
+    e->setMinimumWidth(largura);
+    e->setMaximumWidth(qMax(60, largura));
     return e;
 }
 

@@ -204,12 +204,13 @@ bool gravaManifesto(const QDir& dir, const QString& par)
 }
 
 // The folders of earlier pairs, and of backups that stopped before naming theirs; `atual` is kept. Only names
-// of the form a backup draws: a copy the user keeps beside them under a longer name is not ours to remove.
+// of the form a backup draws: a copy the user keeps beside them under a longer name is not ours to remove, nor
+// a link, whose removal would empty the folder it points to.
 void apagaParesAntigos(const QDir& dir, const QString& atual)
 {
     static const QRegularExpression nomeDePar(
         QStringLiteral("^%1[A-Za-z0-9]{%2}$").arg(QRegularExpression::escape(kPrefixoPar)).arg(qstrlen(kSufixoPar)));
-    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& par : dir.entryList({QString(kPrefixoPar) + "*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (par != atual && nomeDePar.match(par).hasMatch())
             QDir(dir.filePath(par)).removeRecursively();
     }

@@ -65,6 +65,26 @@ TEST_F(DevolucaoServidorTest, TwoCashiersRefundingOneInstalmentOpenItOnce)
     EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Vlr_Deb > 0"), "1");
 }
 
+// A refund reopening an instalment while another cashier receives a later one: the receipt waits for it and then
+// finds an earlier instalment open, so the order of payment holds.
+TEST_F(DevolucaoServidorTest, AReceiptWaitingOnARefundSeesTheInstalmentItReopened)
+{
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}, Linha{10, 3}});
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    const int outro = novoCaixa("caixa2", "cx2", 901, {"MitOpeCxa"});
+    db::Connection& primeiro = App::instance().DtbRADEZE();
+    primeiro.begin();
+    ASSERT_FALSE(devolve("DM", "[" + parcela(doc, 3) + "]").startsWith("erro"));
+    std::future<QString> recebimento =
+        recebeEmParalelo({Linha{10, 4}}, database->as(nomes[outro], CodificaSenha("cx2")), outro, 901);
+    EXPECT_EQ(recebimento.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    primeiro.commit();
+    EXPECT_EQ(recebimento.get(), QStringLiteral("erro: O aluno MARIA DA SILVA (10) tem parcela anterior à 4 em aberto; "
+                                                "receba as parcelas em ordem."));
+    EXPECT_EQ(um("SELECT string_agg(Num_Par::text, ' ' ORDER BY Num_Par) FROM TbFF WHERE Cod_Alu = 10 AND Cod_Bxa IS NULL"),
+              "3 4");
+}
+
 TEST_F(DevolucaoServidorTest, RefusalsLeaveNothingBehind)
 {
     const QString doc = pagaQuatro();

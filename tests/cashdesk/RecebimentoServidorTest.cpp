@@ -1,6 +1,6 @@
 // Booking a receipt on the server: settled instalments, fees, documents and movements in one call, its
-// refusals leaving nothing, two cashiers on one instalment, debit/credit settlement, and the enrolment status
-// after a payment.
+// refusals leaving nothing, two cashiers on one instalment, a plan change or a debit meanwhile, debit/credit
+// settlement, and the enrolment status after a payment.
 #include "tests/cashdesk/RecebimentoFixture.h"
 
 #include <future>
@@ -166,6 +166,60 @@ TEST_F(RecebimentoServidorTest, TwoCashiersOnOneInstalmentGiveExactlyOneReceipt)
               "1:900 2:900");
     EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX = 901"), "0");
     EXPECT_EQ(um("SELECT count(*) FROM TbNFEmitida"), "1");
+}
+
+// Another user's work on the receipt's student at the same moment is seen by one of the two: a new payment plan
+// waits for the receipt and then finds its instalment paid; a debit entered while the receipt waits changes the
+// balance the receipt was priced with, and the receipt is refused instead of consuming it unseen.
+TEST_F(RecebimentoServidorTest, APlanChangeOrADebitMeanwhileIsSeenByOneOfTheTwo)
+{
+    sql("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 10");
+    const QString secretaria = criaUsuario("secr", "sec1", {"MitMatPreMat", "MitDebCrePer"});
+    const db::ConnectParams comoSecretaria = database->as(secretaria, CodificaSenha("sec1"));
+    db::Connection& caixa = App::instance().DtbRADEZE();
+    caixa.begin();
+    ASSERT_FALSE(recebe({Linha{10, 1}}).startsWith("erro"));
+    std::future<QString> plano = std::async(std::launch::async, [comoSecretaria] {
+        db::Connection c(QStringLiteral("plano_paralelo"));
+        c.open(comoSecretaria);
+        try {
+            c.execute("SELECT * FROM SpAlteraPlanoPgto('2026/3', 10, 1, 1, 1, 4, '', 0, 0, 0, 0, 'PA', '')");
+            return QStringLiteral("alterado");
+        } catch (const db::DbError& e) {
+            return mensagem(e);
+        }
+    });
+    EXPECT_EQ(plano.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    caixa.commit();
+    EXPECT_EQ(plano.get(), "Existem parcelas pagas nesta FF. Nao foi possivel alterar o plano de pagamento.");
+    EXPECT_EQ(um("SELECT string_agg(Num_Par || ':' || coalesce(Cod_Bxa::text, '-'), ' ' ORDER BY Num_Par) FROM TbFF "
+                 "WHERE Cod_Alu = 10"),
+              "1:1 2:- 3:- 4:-");
+
+    // Student 11 carries a credit of 10 % (100.00); a debit of 30.00 is entered and not yet committed.
+    sql("INSERT INTO TbSaldoDebCre VALUES ('2026/3', 11, 1, 1, 'C', 10)");
+    const QString outro = createUser("caixa2", "cx2");
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.05' WHERE Nom_Usu = '%1'").arg(outro));
+    const int codOutro = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(outro)).toInt();
+    bcx(901, 1, "A", "N", "0", QString::number(codOutro));
+    db::Connection debito(QStringLiteral("debito_paralelo"));
+    debito.open(comoSecretaria);
+    debito.begin();
+    debito.execute("INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, "
+                   "Dsc_Jus) VALUES ('2026/3', 11, 1, 1, LOCALTIMESTAMP(0), 30, 'D', 'MATERIAL')");
+    Linha comCredito{11, 1};
+    comCredito.debCre = "100.00";
+    comCredito.flgDebCre = "C";
+    comCredito.pgr = "150.00";
+    std::future<QString> recebimento =
+        recebeEmParalelo({comCredito}, database->as(outro, CodificaSenha("cx2")), codOutro, 901);
+    EXPECT_EQ(recebimento.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    debito.commit();
+    EXPECT_EQ(recebimento.get(), QStringLiteral("erro: O saldo de débito/crédito do aluno JOÃO SOUZA (11) mudou desde a seleção. "
+                                                "Refaça a seleção das parcelas."));
+    EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre WHERE Cod_Alu = 11"), "C 7.0000000000");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 11 AND Cod_Bxa IS NOT NULL"), "0");
+    debito.close();
 }
 
 TEST_F(RecebimentoServidorTest, DebitsAndCreditsAreConsumedAndSettled)

@@ -123,11 +123,14 @@ TEST_F(TfrmOpeRcbTest, GridAcceptsOnlyWhatEachKindOfLineTakes)
     }
     EXPECT_EQ(d.EdtTotal->text(), "120,00");
 
-    // A value that is not a number stops the cursor at its line.
-    digita(d, 0, 1, "12x");
-    d.sg1->setCurrentCell(1, 0);
-    EXPECT_EQ(prompts.texts(), QStringList{"Valor Recebido inválido."});
-    EXPECT_EQ(d.sg1->currentRow(), 0);
+    // A value that is not a number, or no money at all, stops the cursor at its line.
+    for (const char* valor : {"12x", "-100,00", "0,00"}) {
+        prompts.clear();
+        digita(d, 0, 1, valor);
+        d.sg1->setCurrentCell(1, 0);
+        EXPECT_EQ(prompts.texts(), QStringList{"Valor Recebido inválido."}) << valor;
+        EXPECT_EQ(d.sg1->currentRow(), 0) << valor;
+    }
     digita(d, 0, 1, "100,00");
 
     // A cheque line needs its bank data before the next line, and has no deposit date.

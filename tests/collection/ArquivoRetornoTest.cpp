@@ -172,6 +172,8 @@ TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
     retorno::Titulo semValor = titulo("15", 10, "0000000001");
     QByteArray valorTexto = retorno::detalhe(semValor, 2);
     valorTexto.replace(253, 13, "00000000ABCDE");
+    QByteArray periodoNulo = retorno::detalhe(titulo("02", 10, "1"), 2);
+    periodoNulo[38] = '\0';
 
     const QString trailer = "Arquivo está DANIFICADO! Arquivo está sem Trailler ou com registro após o Trailler. "
                             "Favor verificar o arquivo.";
@@ -206,6 +208,9 @@ TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
          "Arquivo está DANIFICADO! Linha 000002 com campo inválido. Favor verificar o arquivo."},
         {"liquidation amount not digits", h + valorTexto + "\r\n" + t,
          "Arquivo está DANIFICADO! Linha 000002 com campo inválido. Favor verificar o arquivo."},
+        {"a control byte in a field", h + periodoNulo + "\r\n" + t,
+         "Arquivo está DANIFICADO! Linha 000002 com campo inválido. Favor verificar o arquivo."},
+        {"a second header", h + retorno::header(5, kCredito, "00000000000000000001") + "\r\n" + d + t, naoRetorno},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(recusa(c.bytes), c.mensagem) << c.nome;

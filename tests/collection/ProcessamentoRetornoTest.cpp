@@ -217,6 +217,16 @@ TEST_F(ProcessamentoRetornoTest, AReturnIsRecordedFreesRejectionsCountsAcceptanc
     EXPECT_EQ(arquivos(), QStringList{});
 }
 
+// The interest a line states is booked only up to the fine the instalment owes: paid on its due date, none.
+TEST_F(ProcessamentoRetornoTest, TheInterestBookedIsNeverMoreThanTheFineOwed)
+{
+    processa(sessao(usuario), grava("CB2.RET", retorno::arquivo(9, dia(31), {pago("06", 10, 2, 1, 30, 25250, 25000)})));
+    EXPECT_EQ(um("SELECT Vlr_Pgt || ' ' || Vlr_Mul FROM TbFF WHERE Cod_Bxa = 3"), "252.50 0.00");
+    EXPECT_EQ(um("SELECT string_agg(Vlr_Cre || ' ' || Vlr_Deb || ' ' || Dsc_His, ' | ' ORDER BY Num_Aut) FROM TbMovBcx "
+                 "WHERE Num_BCX = 7"),
+              "2.50 0.00 HTB | 250.00 0.00 HRM | 0.00 252.50 HDC");
+}
+
 TEST_F(ProcessamentoRetornoTest, TheSameFileAgainRenamedOrFromTwoConnectionsIsBookedOnce)
 {
     const QByteArray bytes = retorno::arquivo(40, dia(31), {pago("06", 10, 2, 1, 30, 25250)});
@@ -429,12 +439,16 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
         }
     }
     EXPECT_EQ(marcas(), marcasAntes);
+    // Amounts beyond the file's ten digits and payment dates no file can carry are refused alike.
     for (const char* valores : {"252.50, 'NaN', 0", "252.50, -1, 0", "252.50, 252.505, 0", "'Infinity', 252.50, 0",
                                 "252.50, 252.50, 0.001", "252.501, 252.50, 0", "252.50, NULL, 0", "NULL, 252.50, 0",
-                                "252.50, 252.50, NULL"}) {
+                                "252.50, 252.50, NULL", "252.50, 100000000.00, 0", "100000000.00, 252.50, 0",
+                                "'infinity'::date, current_date, 252.50, 252.50, 0",
+                                "'-infinity'::date, current_date, 252.50, 252.50, 0"}) {
+        const QString datas = QString(valores).contains("infinity") ? QString() : QStringLiteral("current_date, current_date, ");
         const QString chamada = QStringLiteral(
-            "SELECT count(*) FROM SpRecebMovBco(%1, 7, 'S', ARRAY[ROW('2026/1', 10, 1, 1, 1, 4, 2, '00000001', current_date, "
-            "current_date, %2, 'RP', '001')]::TpLiquidacaoRetorno[], 5, current_date)").arg(codUsu).arg(valores);
+            "SELECT count(*) FROM SpRecebMovBco(%1, 7, 'S', ARRAY[ROW('2026/1', 10, 1, 1, 1, 4, 2, '00000001', %2%3, "
+            "'RP', '001')]::TpLiquidacaoRetorno[], 5, current_date)").arg(codUsu).arg(datas, valores);
         try {
             sessao(usuario).execute(chamada);
             ADD_FAILURE() << "booked " << valores;
@@ -444,6 +458,10 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
     }
     sql("DELETE FROM TbRetBco");
     EXPECT_THROW(sessao(usuario).execute("INSERT INTO TbRetBco (CodSeqRet) VALUES (1)"), db::DbError);
+    // A batch's accepted count only grows.
+    sql("INSERT INTO TbRemBco (CodSeqRem, DatRem, QtdTitAct) VALUES (88, current_date, 3)");
+    EXPECT_THROW(sessao(usuario).execute("UPDATE TbRemBco SET QtdTitAct = 0 WHERE CodSeqRem = 88"), db::DbError);
+    EXPECT_EQ(um("SELECT QtdTitAct FROM TbRemBco WHERE CodSeqRem = 88"), "3");
     EXPECT_THROW(sessao(usuario).execute("UPDATE TbSequencias SET CodSeqRetAux = 0"), db::DbError);
 
     sql("UPDATE TbOpeCaixa SET Flg_Mtz = 'N' WHERE Tip_Ope = 'TB'");

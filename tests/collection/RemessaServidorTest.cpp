@@ -97,6 +97,15 @@ TEST_F(RemessaServidorTest, OnlyTheEligibleAreMarkedNumberedAndPricedAndTheRepor
     EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "1");
 }
 
+// Titles numbered before the counter knew of them (a branch's earlier data) are never numbered again.
+TEST_F(RemessaServidorTest, DocumentNumbersFollowTheHighestAlreadyGiven)
+{
+    sql("UPDATE TbFF SET NNumDoc = '0000090001' WHERE Cod_Alu = 18 AND Num_Par = 2");
+    gera(comoGerador(), 5);
+    EXPECT_EQ(um("SELECT string_agg(NNumDoc, ' ' ORDER BY NNumDoc) FROM TbFF WHERE CodSeqRem = 5"),
+              "0000090002 0000090003 0000090004 0000090005");
+}
+
 TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannotWriteTheMarks)
 {
     const QString semDireito = criaUsuario("SEMREM", "SEM123", {"MnuConsultarRem"});

@@ -114,6 +114,25 @@ TEST_F(AtendimentoTest, PlacementLogsAndSetsTheOriginAfresh)
     EXPECT_EQ(atd.FlgCAA + "|" + atd.FlgOriCAA + "|" + atd.TurnoInteresse + "|" + texto(atd, "EdtNivel"), "N|||");
 }
 
+// The log the information statistic counts: a program user adds to it only with the front desk's right (or the
+// classification-test list's), as himself, at the server's clock and in the own branch, and changes nothing in it.
+TEST_F(AtendimentoTest, TheLogTakesOnlyTheDesksOwnRowsAsTheyHappen)
+{
+    const QString insere = "INSERT INTO TbLogAtd (Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Cod_Usu, Nom_Int, Dat_Cri) "
+                           "VALUES ('XYZ', '2026/1', 1, 2, 1, 'FALSO', '2020-01-01')";
+    db::Connection& semDireito = sessao(criaUsuario("SEMATD", "SENHA12", {"MitCCR"}));
+    EXPECT_THROW(semDireito.execute(insere), db::DbError);
+    const QString atendente = criaUsuario("ATD", "SENHA12", {"MitAtdInf"});
+    db::Connection& comDireito = sessao(atendente);
+    comDireito.execute(insere);
+    EXPECT_EQ(um("SELECT Sgl_Uni || ' ' || (Cod_Usu = (SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + atendente +
+                 "')) || ' ' || (Dat_Cri >= LOCALTIMESTAMP(0) - interval '1 minute') FROM TbLogAtd"),
+              "CTR true true");
+    for (const char* escrita : {"UPDATE TbLogAtd SET Nom_Int = 'X'", "DELETE FROM TbLogAtd"})
+        EXPECT_THROW(comDireito.execute(escrita), db::DbError) << escrita;
+    EXPECT_EQ(um("SELECT count(*) || Nom_Int FROM TbLogAtd GROUP BY Nom_Int"), "1FALSO");
+}
+
 TEST_F(AtendimentoTest, LirvaneLevelFromTheOtherList)
 {
     TFrmAtdInf atd;

@@ -25,7 +25,11 @@ CREATE TYPE dbo.TpMovimentoCaixa AS (
     Tip_Alu varchar, Cod_NF integer, Flg_Rec varchar);
 
 -- Locks the instalments of pChaves (their keys are read) in key order, so two bookings touching the same ones
--- never wait on each other crosswise. Gives how many exist.
+-- never wait on each other crosswise, with every other instalment of their enrolments: a refund reopening an
+-- earlier one or a new payment plan replacing them waits for the booking or is waited for, and the booking's
+-- checks (the order of payment) see what it left. Then the levels' carried balances, after the instalments as
+-- the balance settlement takes them: a debit or credit entered meanwhile is seen by the checks, never consumed
+-- unseen. Gives how many of the keys exist.
 CREATE FUNCTION dbo.FnTravaParcelas(pChaves dbo.TpBaixaParcela[])
 RETURNS bigint
 LANGUAGE plpgsql
@@ -34,14 +38,23 @@ AS $$
 DECLARE
     vQtd bigint;
 BEGIN
-    WITH T AS (
-        SELECT 1 FROM TbFF F
-          JOIN unnest(pChaves) K ON F.Num_Per = K.Num_Per AND F.Cod_Alu = K.Cod_Alu AND F.Cod_Cur = K.Cod_Cur
-                                AND F.Num_Niv = K.Num_Niv AND F.Num_Tur = K.Num_Tur AND F.Pla_Pgto = K.Pla_Pgto
-                                AND F.Num_Par = K.Num_Par
+    WITH M AS (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv, K.Num_Tur FROM unnest(pChaves) K),
+    T AS (
+        SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
+          FROM TbFF F
+          JOIN M ON F.Num_Per = M.Num_Per AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Cur = M.Cod_Cur
+                AND F.Num_Niv = M.Num_Niv AND F.Num_Tur = M.Num_Tur
          ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
            FOR UPDATE OF F)
-    SELECT count(*) INTO vQtd FROM T;
+    SELECT count(*) INTO vQtd
+      FROM T JOIN unnest(pChaves) K ON T.Num_Per = K.Num_Per AND T.Cod_Alu = K.Cod_Alu AND T.Cod_Cur = K.Cod_Cur
+                                   AND T.Num_Niv = K.Num_Niv AND T.Num_Tur = K.Num_Tur AND T.Pla_Pgto = K.Pla_Pgto
+                                   AND T.Num_Par = K.Num_Par;
+    PERFORM 1 FROM TbSaldoDebCre S
+      JOIN (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv FROM unnest(pChaves) K) N
+        ON S.Num_Per = N.Num_Per AND S.Cod_Alu = N.Cod_Alu AND S.Cod_Cur = N.Cod_Cur AND S.Num_Niv = N.Num_Niv
+     ORDER BY S.Num_Per, S.Cod_Alu, S.Cod_Cur, S.Num_Niv
+       FOR UPDATE OF S;
     RETURN vQtd;
 END
 $$;

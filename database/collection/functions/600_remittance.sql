@@ -148,9 +148,13 @@ BEGIN
                                                e.Num_Par) AS Ordem,
                count(*) OVER () AS Qtd
           FROM FnTitulosRemessa(pDatIni, pDatFim) e),
+    -- The highest document number a title holds: numbers given before the counter (a branch's earlier data)
+    -- are never given again.
+    m AS (SELECT coalesce(max(f.NNumDoc)::bigint, 0) AS Maior FROM TbFF f WHERE f.NNumDoc ~ '^[0-9]{10}$'),
     c AS (
-        INSERT INTO TbCtrSequencia AS s (Nom_Seq, Num_Seq) VALUES ('NNUMDOC', (SELECT count(*) FROM t))
-        ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = s.Num_Seq + excluded.Num_Seq
+        INSERT INTO TbCtrSequencia AS s (Nom_Seq, Num_Seq)
+        VALUES ('NNUMDOC', (SELECT m.Maior FROM m) + (SELECT count(*) FROM t))
+        ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = greatest(s.Num_Seq, (SELECT m.Maior FROM m)) + (SELECT count(*) FROM t)
         RETURNING s.Num_Seq AS Ultimo),
     n AS (
         SELECT t.*, lpad((c.Ultimo - t.Qtd + t.Ordem)::text, 10, '0') AS Doc FROM t, c),
@@ -189,3 +193,21 @@ REVOKE UPDATE (CodSeqRem, NNumBco, DigNNumBco, NNumDoc, CodSeqRet) ON dbo.TbFF F
 -- counts the titles the bank accepted.
 REVOKE UPDATE ON dbo.TbRemBco FROM "Usuarios";
 GRANT UPDATE (QtdTitAct) ON dbo.TbRemBco TO "Usuarios";
+
+-- The accepted count only grows as returns are processed; the owner's functions and the build pass.
+CREATE OR REPLACE FUNCTION dbo.TgQtdTitActSoCresce()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF NEW.QtdTitAct < OLD.QtdTitAct AND NOT FnDonoDoEsquema() THEN
+        RAISE EXCEPTION 'A quantidade de títulos aceitos da remessa % não pode diminuir.', OLD.CodSeqRem
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN NEW;
+END
+$$;
+DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbRemBco;
+CREATE TRIGGER TgDonoGuarda BEFORE UPDATE OF QtdTitAct ON dbo.TbRemBco FOR EACH ROW
+    EXECUTE FUNCTION dbo.TgQtdTitActSoCresce();

@@ -32,7 +32,9 @@ DECLARE
 BEGIN
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
     vCodUsu := ExigeUsuarioAtivo();
-    IF pAviso IS NULL OR pAviso < 0 OR pDatRet IS NULL OR length(pSha256) IS DISTINCT FROM 32 THEN
+    -- The notice is the file's five digits, the credit date a day.
+    IF pAviso IS NULL OR pAviso < 0 OR pAviso > 99999 OR pDatRet IS NULL OR NOT isfinite(pDatRet)
+       OR length(pSha256) IS DISTINCT FROM 32 THEN
         RAISE EXCEPTION 'Informe o número do aviso, a data de crédito e a identificação do arquivo de retorno.';
     END IF;
     IF vEmpresa IS NULL OR vEmpresa IS DISTINCT FROM
@@ -135,9 +137,10 @@ CREATE TYPE dbo.TpLiquidacaoRetorno AS (
 -- here from the instalment as it was billed (price less discount, bank fee, carried balance) plus, when paid
 -- after the due date, the fine of the slip (SpCalculaMultaTBN, none when the fine is released); a difference from
 -- what the bank paid is recorded (code 2, FLG_ERRO_VALOR 'S') and the title is still settled. Movements, in file
--- order: per settled line the interest paid (RU), the bank fee (TB) and the rest (RM, RF on the course line; all
--- of it when the payment does not cover interest and fee), credited with the student; then one debit (DC) of the
--- settled total: the money is at the bank, so the drawer's balance does not move.
+-- order: per settled line the interest paid (RU: the file's, never more than the fine computed here), the bank
+-- fee (TB) and the rest (RM, RF on the course line; all of it when the payment does not cover interest and fee),
+-- credited with the student; then one debit (DC) of the settled total: the money is at the bank, so the drawer's
+-- balance does not move.
 CREATE FUNCTION dbo.SpRecebMovBco(pCodUsu integer, pNumBCX integer, pRB varchar,
                                   pLiquidacoes dbo.TpLiquidacaoRetorno[], pCodLotRet integer, pDatCre date)
 RETURNS TABLE (Ord bigint, NNumDoc varchar, Num_Per varchar, Cod_Alu integer, Cod_Cur integer, Num_Niv integer,
@@ -187,10 +190,11 @@ BEGIN
       INTO vInvalida
       FROM unnest(pLiquidacoes) L
      -- An amount missing is no amount: it would settle the title with nothing booked for it.
-     WHERE L.NNumDoc IS NULL OR L.DatPagto IS NULL
-        OR NOT coalesce(L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e10, false)
-        OR NOT coalesce(L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e10, false)
-        OR NOT coalesce(L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e10, false)
+     WHERE L.NNumDoc IS NULL OR L.DatPagto IS NULL OR NOT isfinite(L.DatPagto)
+        -- The file's amounts have ten digits with the cents.
+        OR NOT coalesce(L.Vlr_Pago >= 0 AND L.Vlr_Pago < 1e8, false)
+        OR NOT coalesce(L.Vlr_Multa >= 0 AND L.Vlr_Multa < 1e8, false)
+        OR NOT coalesce(L.Vlr_Titulo >= 0 AND L.Vlr_Titulo < 1e8, false)
         -- The file carries cents: a fraction of a cent cannot come from it.
         OR L.Vlr_Pago <> round(L.Vlr_Pago, 2) OR L.Vlr_Multa <> round(L.Vlr_Multa, 2)
         OR L.Vlr_Titulo <> round(L.Vlr_Titulo, 2);
@@ -218,7 +222,9 @@ BEGIN
          ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
            FOR UPDATE OF F),
     C AS MATERIALIZED (
-        SELECT L.Ord, L.NNumDoc AS Doc, L.DatPagto, L.Vlr_Pago, L.Vlr_Multa AS Juros, F.Num_Per IS NOT NULL AS Achada,
+        SELECT L.Ord, L.NNumDoc AS Doc, L.DatPagto, L.Vlr_Pago,
+               -- The interest booked: what the bank states it took, never more than the fine computed here.
+               least(L.Vlr_Multa, V.Multa) AS Juros, F.Num_Per IS NOT NULL AS Achada,
                F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.VlrTarCob,
                F.Vlr_DebCre, F.Flg_DebCre, V.Titulo + V.Multa AS Devido, V.Multa, V.Titulo
           FROM L

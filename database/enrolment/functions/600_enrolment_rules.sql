@@ -289,12 +289,6 @@ BEGIN
        AND coalesce((SELECT c.Tip_Cur FROM dbo.TbCursos c WHERE c.Cod_Cur = pCodCur), 'R') <> 'F' THEN
         RAISE EXCEPTION 'As datas de vencimento são as do período para este curso.' USING ERRCODE = 'P0001';
     END IF;
-    IF EXISTS (SELECT 1 FROM dbo.TbFF f
-                WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
-                  AND f.Num_Tur = pNumTur AND f.Cod_Bxa IS NOT NULL) THEN
-        RAISE EXCEPTION 'Existem parcelas pagas nesta FF. Nao foi possivel alterar o plano de pagamento.'
-            USING ERRCODE = 'P0001';
-    END IF;
     IF coalesce(btrim(pDatasVenctos), '') <> '' THEN
         vDatas := string_to_array(replace(pDatasVenctos, ' ', ''), ',');
         IF array_length(vDatas, 1) <> pPlaPgtoNovo - 1 THEN
@@ -306,9 +300,17 @@ BEGIN
                       WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur
                         AND f.Num_Niv = pNumNiv AND f.Num_Tur = pNumTur
                       ORDER BY f.Pla_Pgto, f.Num_Par LIMIT 1), 'N') INTO vFlgDesCPB;
+    -- Only open instalments go: one written off (also by a receipt while this waited for its lock) stays, and
+    -- then the plan is not changed.
     DELETE FROM dbo.TbFF f
      WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
-       AND f.Num_Tur = pNumTur;
+       AND f.Num_Tur = pNumTur AND f.Cod_Bxa IS NULL;
+    IF EXISTS (SELECT 1 FROM dbo.TbFF f
+                WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv
+                  AND f.Num_Tur = pNumTur) THEN
+        RAISE EXCEPTION 'Existem parcelas pagas nesta FF. Nao foi possivel alterar o plano de pagamento.'
+            USING ERRCODE = 'P0001';
+    END IF;
     UPDATE dbo.TbMatricula m
        SET Pla_Pgto = pPlaPgtoNovo, Dsc_TPM = pDscTPM, Per_Des = pPerDes, Per_DesAdc1 = pPerDesAdc1,
            Per_DesAdc2 = pPerDesAdc2, Per_DesAdc3 = pPerDesAdc3, Flg_DatVen = pFlgDatVen

@@ -35,8 +35,8 @@ BEGIN
 END
 $$;
 
--- Starts a refresh: refuses an inactive caller, takes the lock of the statistic, branch and period for the
--- rest of the transaction (a second refresh waits for the first and then replaces its rows) and gives the
+-- Starts a refresh: refuses an inactive caller and one whose group lacks the statistic's screen right (Mit and
+-- the code), takes the lock of the statistic, branch and period for the rest of the transaction (a second refresh waits for the first and then replaces its rows) and gives the
 -- own branch.
 CREATE OR REPLACE FUNCTION dbo.FnIniciaEstatistica(pCodEst varchar, pNumPer varchar)
 RETURNS char(3)
@@ -46,7 +46,7 @@ AS $$
 DECLARE
     vSglUni char(3);
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['Mit' || pCodEst], 'Usuário sem permissão para esta estatística.');
     SELECT P.Sgl_Uni INTO vSglUni FROM TbParametros P;
     IF vSglUni IS NULL THEN
         RAISE EXCEPTION 'Os parâmetros da filial não estão cadastrados.';
@@ -131,7 +131,8 @@ BEGIN
     IF sCodEst IS DISTINCT FROM 'EMM' THEN
         RAISE EXCEPTION 'Estatística inválida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
-    IF NOT EXISTS (SELECT 1 FROM TbPeriodos P WHERE P.Num_Per = sNumPer) THEN
+    -- A regular statistic: the holiday courses' period is none of its periods.
+    IF sNumPer = '9999/9' OR NOT EXISTS (SELECT 1 FROM TbPeriodos P WHERE P.Num_Per = sNumPer) THEN
         RAISE EXCEPTION 'Período inválido.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     PERFORM FnGravaCarimboEstatistica(vSglUni, sCodEst, sNumPer);

@@ -73,7 +73,7 @@ DECLARE
     vSglUni varchar := FnFilialPropria();
     vTodos boolean := pPer1 = 'S' AND split_part(pNumPer, '/', 2) = '1';
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitMatFxaRem'], 'Usuário sem permissão para este controle.');
     RETURN QUERY
     WITH Mat AS (
         SELECT M.Cod_Alu, M.Cod_Cur, C.Cod_Idi, btrim(M.Flg_Mat) AS Flg_Mat, NULLIF(btrim(M.Sgl_UniAnt), '') AS Sgl_UniAnt,

@@ -748,11 +748,19 @@ TEST_F(BackupTest, ANewBackupRemovesOnlyThePairsItWrote)
     const QStringList guardadas{anterior + " (cópia)", "BkpRadEzePrd-dezembro"};
     for (const QString& guardada : guardadas)
         ASSERT_EQ(QProcess::execute("cp", {"-a", pasta.filePath(anterior), pasta.filePath(guardada)}), 0);
+    // A link named as a pair, to a folder elsewhere (an external disk): neither it nor what it points to goes.
+    QTemporaryDir externa;
+    QFile guardado(externa.filePath("guardado.txt"));
+    ASSERT_TRUE(guardado.open(QIODevice::WriteOnly));
+    guardado.close();
+    const QString link = QStringLiteral("BkpRadEzePrd-Extern");
+    ASSERT_TRUE(QFile::link(externa.path(), pasta.filePath(link)));
     fazBackup(pasta.path());
     const QString nova = QFileInfo(TFrmBkpBanco::LeCopia(pasta.path()).banco).dir().dirName();
     EXPECT_NE(nova, anterior);
+    EXPECT_EQ(arquivos(externa.path()), QStringList{"guardado.txt"});
     QStringList esperadas = guardadas;
-    esperadas << nova;
+    esperadas << nova << link;
     esperadas.sort();
     QStringList pastas = QDir(pasta.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     pastas.sort();

@@ -83,6 +83,8 @@ TEST_F(FaixasTest, OnlyAGroupHoldingTheGridsRightWritesBands)
                       .exec();
               }),
               "Início da faixa deve ser maior que fim da última faixa.");
+    // The bands' report is the pay-band screen's: the grid's right alone does not read it.
+    EXPECT_EQ(Mensagem([&] { contadas(d, "I", "2026/2", "2026/1"); }), "Usuário sem permissão para este controle.");
 }
 
 TEST_F(FaixasTest, EnrolmentsTakeTheBandOfTheirRankByPaymentMoment)
@@ -105,7 +107,7 @@ TEST_F(FaixasTest, EnrolmentsTakeTheBandOfTheirRankByPaymentMoment)
     matricula("2026/2", 33, 1, "'2026-08-01 08:00'");
     matricula("2026/2", 34, 1, "NULL");
 
-    auto& c = usuario("REL", {});
+    auto& c = usuario("REL", {"MitMatFxaRem"});
     const QString rows = contadas(c, "I", "2026/2", "2026/1", "2026-07-31");
     const QStringList r = rows.split(" | ");
     ASSERT_EQ(r.size(), 20) << rows.toStdString();
@@ -148,7 +150,7 @@ TEST_F(FaixasTest, OldAndExStudentsAndTheLanguagesOfAFirstTerm)
     matricula("2026/1", 12, 5, "'2026-01-07 10:00'");
     matricula("2026/1", 20, 6, "'2026-01-05 10:00'", 502);
 
-    auto& c = usuario("REL", {});
+    auto& c = usuario("REL", {"MitMatFxaRem"});
     // Not as a summer course: the old student 1 is left out; 2 and 3 rank 1 and 2.
     EXPECT_EQ(contadas(c, "I", "2026/1", "2025/3", "2026-12-31", "N"), "501 I 1 1 1 1.00 | 501 I 2 1 1 1.00");
     // With no previous period every earlier student is an ex-student.
@@ -170,8 +172,8 @@ TEST_F(FaixasTest, EachWorkstationKeepsItsOwnResults)
     faixa("2026/2", 'E', 1, 10, "7");
     matricula("2026/2", 1, 1, "'2026-07-01 10:00'");
     matricula("2026/2", 2, 5, "'2026-07-01 10:00'", 502);
-    auto& a = usuario("RELA", {});
-    auto& b = usuario("RELB", {});
+    auto& a = usuario("RELA", {"MitMatFxaRem"});
+    auto& b = usuario("RELB", {"MitMatFxaRem"});
     faixas::Atualiza(a, {"I", "2026/2", "2026/1", QDate(2026, 12, 31), false});
     faixas::Atualiza(b, {"E", "2026/2", "2026/1", QDate(2026, 12, 31), false});
     EXPECT_EQ(faixas::TotaisFilial(a).valor.toString(), "5.00");

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         StatisticsHistoryTest::SetUp();
-        entraComo(criaUsuario("EST", "SENHA12", {}));
+        entraComo(criaUsuario("EST", "SENHA12", kDireitosEstatisticas));
         App::instance().session().Num_PerAtu = "2026/1";
     }
 

@@ -15,7 +15,7 @@ const char* const kStamps = "SELECT sCodEst, count(*) FROM TbAtuEst WHERE Sgl_Un
 
 TEST_F(StatisticsTest, LevelStatisticsCountTheBranchsEnrolmentsByDateLockAndBand)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     for (const char* f : {"SpEstETIP", "SpEstEDN", "SpEstEMAMEN", "SpEstEMAMEG"})
         atualiza(usuario, f, "2026/1");
 
@@ -36,7 +36,7 @@ TEST_F(StatisticsTest, LevelStatisticsCountTheBranchsEnrolmentsByDateLockAndBand
 
 TEST_F(StatisticsTest, ARefreshReplacesItsRowsAndKeepsOneStamp)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     atualiza(usuario, "SpEstETIP", "2026/1");
     const QString antes = linhas(kETIP);
     sql("UPDATE TbAtuEst SET dDatAtu = '2000-01-01'");
@@ -50,7 +50,7 @@ TEST_F(StatisticsTest, ARefreshReplacesItsRowsAndKeepsOneStamp)
 
 TEST_F(StatisticsTest, BadPeriodsAreRefusedAndWriteNothing)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     for (const char* f : {"SpEstETIP", "SpEstEDN", "SpEstEMAMEN", "SpEstEMAMEG"})
         for (const char* periodo : {"2030/1", "9999/9", ""}) {
             try {
@@ -68,7 +68,7 @@ TEST_F(StatisticsTest, BadPeriodsAreRefusedAndWriteNothing)
 
 TEST_F(StatisticsTest, AFailedRefreshKeepsTheRowsAndTheStamp)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     atualiza(usuario, "SpEstETIP", "2026/1");
     const QString linhasAntes = linhas(kETIP);
     sql("CREATE FUNCTION dbo.FalhaETIP() RETURNS trigger LANGUAGE plpgsql AS "
@@ -87,8 +87,8 @@ TEST_F(StatisticsTest, AFailedRefreshKeepsTheRowsAndTheStamp)
 
 TEST_F(StatisticsTest, ASecondRefreshWaitsForTheFirstThenReplacesIt)
 {
-    auto& primeiro = this->usuario("EST", {});
-    auto& segundo = sessao(criaUsuario("EST2", "SENHA12", {}));
+    auto& primeiro = this->usuario("EST", kDireitosEstatisticas);
+    auto& segundo = sessao(criaUsuario("EST2", "SENHA12", kDireitosEstatisticas));
     primeiro.begin();
     atualiza(primeiro, "SpEstETIP", "2026/1");
     segundo.setLockTimeout(300);
@@ -100,13 +100,22 @@ TEST_F(StatisticsTest, ASecondRefreshWaitsForTheFirstThenReplacesIt)
     }
     primeiro.commit();
     atualiza(segundo, "SpEstETIP", "2026/1");
+    // A refresh is its screen's: a user holding another statistic's right only is refused.
+    auto& outro = sessao(criaUsuario("EDN", "SENHA12", {"MitEDN"}));
+    try {
+        atualiza(outro, "SpEstETIP", "2026/1");
+        ADD_FAILURE() << "refreshed without the right";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+        EXPECT_EQ(e.message(), "Usuário sem permissão para esta estatística.");
+    }
     EXPECT_EQ(linhas(kETIP), "1 1 1 3 0 | 1 1 2 1 1 | 5 1 4 1 0");
     EXPECT_EQ(linhas(kStamps), "ETIP 1");
 }
 
 TEST_F(StatisticsTest, ProgramUsersReadTheStatisticsButOnlyTheRefreshWritesThem)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     atualiza(usuario, "SpEstETIP", "2026/1");
     EXPECT_EQ(linhas(usuario, kETIP), "1 1 1 3 0 | 1 1 2 1 1 | 5 1 4 1 0");
     for (const char* escrita : {"DELETE FROM TbETIP", "UPDATE TbAtuEst SET dDatAtu = NULL",
@@ -124,13 +133,15 @@ TEST_F(StatisticsTest, ProgramUsersReadTheStatisticsButOnlyTheRefreshWritesThem)
 
 TEST_F(StatisticsTest, TheProgramsOwnStampTakesARegisteredPeriodAndAKnownCode)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     db::Query(usuario, "SELECT dbo.SpEstGravaDatHorAtu('EMM', '2026/1')").exec();
     db::Query(usuario, "SELECT dbo.SpEstGravaDatHorAtu('EMM', '2026/1')").exec();
     EXPECT_EQ(linhas(kStamps), "EMM 1");
-    for (auto [codigo, periodo, mensagem] : {std::tuple{"XYZ", "2026/1", "Estatística inválida."},
-                                             std::tuple{"ETIP", "2026/1", "Estatística inválida."},
-                                             std::tuple{"EMM", "2030/1", "Período inválido."}}) {
+    // An unknown code is no screen's: nobody holds its right.
+    for (auto [codigo, periodo, mensagem] :
+         {std::tuple{"XYZ", "2026/1", "Usuário sem permissão para esta estatística."},
+          std::tuple{"ETIP", "2026/1", "Estatística inválida."}, std::tuple{"EMM", "2030/1", "Período inválido."},
+          std::tuple{"EMM", "9999/9", "Período inválido."}}) {
         try {
             db::Query(usuario, "SELECT dbo.SpEstGravaDatHorAtu(:c, :p)").bind(":c", codigo).bind(":p", periodo).exec();
             ADD_FAILURE() << codigo;

@@ -9,7 +9,7 @@
 
 TEST_F(StatisticsHistoryTest, ExamResultsCountEffectiveMarksInBothTablesFromOneRead)
 {
-    atualiza(usuario("EST", {}), "SpEstEAN", "2026/1");
+    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstEAN", "2026/1");
     // Student 1 sat all (the retake 6 counts, the 10 is in no band), 4 only the mid-period written exam.
     EXPECT_EQ(linhas("SELECT Cod_Cur, Num_Niv, Num_TotMPE, Num_TotMPO, Num_TotFO, Num_TotFE, Num_TotPrv, Num_Apr, "
                      "Num_Repr FROM TbEAN1 WHERE Num_Per = '2026/1' ORDER BY 1, 2"),
@@ -29,7 +29,7 @@ TEST_F(StatisticsHistoryTest, AnEnrolmentCommittedDuringAnExamRefreshIsInBothIts
     for (const char* tabela : {"TbEAN1", "TbEAN2"})
         sql(QStringLiteral("CREATE TRIGGER TgEsperaEAN BEFORE INSERT ON dbo.%1 FOR EACH ROW EXECUTE FUNCTION dbo.EsperaEAN()")
                 .arg(tabela));
-    const db::ConnectParams params = database->as(criaUsuario("EANC", "SENHA12"), CodificaSenha("SENHA12"));
+    const db::ConnectParams params = database->as(criaUsuario("EANC", "SENHA12", kDireitosEstatisticas), CodificaSenha("SENHA12"));
     sql("SELECT pg_advisory_lock(4242)");
     std::future<void> refresh = std::async(std::launch::async, [params] {
         db::Connection c(QStringLiteral("atualiza_ean"));
@@ -46,14 +46,14 @@ TEST_F(StatisticsHistoryTest, AnEnrolmentCommittedDuringAnExamRefreshIsInBothIts
     const char* const mpe = "SELECT (SELECT Num_TotMPE FROM TbEAN1 WHERE Num_Per = '2026/1' AND Cod_Cur = 5) || ' ' || "
                             "(SELECT count(*) FROM TbEAN2 WHERE Num_Per = '2026/1' AND Tip_Prv = 'MPE' AND Tip_Not = '5')";
     EXPECT_EQ(um(mpe), "0 0");
-    atualiza(usuario("EST", {}), "SpEstEAN", "2026/1");
+    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstEAN", "2026/1");
     EXPECT_EQ(um(mpe), "1 1");
 }
 
 TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
 {
     sql("INSERT INTO TbERN VALUES ('CTR', '2025/3', 1, 1, 9, 9, 9, 5, 5, 5)");
-    atualiza(usuario("EST", {}), "SpEstERN", "2026/1");
+    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstERN", "2026/1");
     EXPECT_EQ(linhas("SELECT Num_Per, Cod_Cur, Num_Niv, Num_AprPerAnt, Num_ReprPerAnt, Num_TotPrvPerAnt, "
                      "Num_AprProxPer, Num_ReprProxPer, Num_TotMatProxPer FROM TbERN ORDER BY 1, 2, 3"),
               "2025/3 1 1 2 1 3 5 5 5 | 2026/1 1 1 1 1 1 0 1 1 | 2026/1 1 2 0 0 0 1 0 1 | 2026/1 5 1 0 0 0 0 0 0");
@@ -65,7 +65,7 @@ TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
 
 TEST_F(StatisticsHistoryTest, OriginAndComparisonPerLanguage)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     db::Query(usuario, "SELECT dbo.SpEstEOR('2026/1', '2025/3', NULL)").exec();
     EXPECT_EQ(linhas("SELECT Cod_Idi, Num_RmtAnt, Num_RmtOut FROM TbEOR ORDER BY 1"), "I 2 1");
     db::Query(usuario, "SELECT dbo.SpEstEOR('2026/1', '2025/3', '2025/2')").exec();
@@ -79,7 +79,7 @@ TEST_F(StatisticsHistoryTest, OriginAndComparisonPerLanguage)
 
 TEST_F(StatisticsHistoryTest, NewAndOldStudentsByDayLevelAgeAndDiscount)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     for (const char* f : {"SpEstEDMA", "SpEstENNA", "SpEstEMIS", "SpEstEMD", "SpEstEAI"})
         atualiza(usuario, f, "2026/1");
     // Without a date the enrolment has a row without day; 8 is new in Spanish although it studied English.
@@ -96,7 +96,7 @@ TEST_F(StatisticsHistoryTest, NewAndOldStudentsByDayLevelAgeAndDiscount)
 
 TEST_F(StatisticsHistoryTest, CourseLineAndPermanence)
 {
-    auto& usuario = this->usuario("EST", {});
+    auto& usuario = this->usuario("EST", kDireitosEstatisticas);
     atualiza(usuario, "SpEstEMLV", "9999/9");
     EXPECT_EQ(linhas("SELECT Cod_Idi, Flg_Atv, Dat_Mat, Tot_ARE, Tot_ARC FROM TbEMLV ORDER BY 2"),
               "I N - 1 1.0000 | I S - 1 1.0000");

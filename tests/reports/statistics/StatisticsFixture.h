@@ -7,6 +7,11 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+// The statistics' screen rights: each refresh asks its own.
+inline const QStringList kDireitosEstatisticas{"MitETIP", "MitEDN",  "MitERN", "MitEAN", "MitEMAMEN", "MitEMAMEG",
+                                               "MitEDMA", "MitENNA", "MitEOR", "MitEMIS", "MitEMD",   "MitECMP",
+                                               "MitEPP",  "MitEMM",  "MitEAI", "MitEMLV"};
+
 // The branch "CTR" with periods 2025/3 and 2026/1 (first lesson 2 February: day 10 of the second month is
 // 10 March) and the course line's 9999/9; English ADU (levels 1 and 2, rank 1) and Spanish ESP (level 1,
 // rank 5). Class ADU1-1 starts at 08:00, ADU2-1 at 19:00 and has no students, ADU2-2 is cancelled, ESP1-1 starts

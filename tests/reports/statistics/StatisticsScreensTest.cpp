@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         StatisticsTest::SetUp();
-        entraComo(criaUsuario("EST", "SENHA12", {}));
+        entraComo(criaUsuario("EST", "SENHA12", kDireitosEstatisticas));
         App::instance().session().Num_PerAtu = "2026/1";
     }
 };
