@@ -227,6 +227,16 @@ TEST_F(ProcessamentoRetornoTest, TheInterestBookedIsNeverMoreThanTheFineOwed)
               "2.50 0.00 HTB | 250.00 0.00 HRM | 0.00 252.50 HDC");
 }
 
+// A credit entered on FABI's level after her title was sent stays for her later instalments: the title takes only
+// the balance it carried.
+TEST_F(ProcessamentoRetornoTest, ATitleTakesOnlyTheBalanceItCarried)
+{
+    sql("UPDATE TbSaldoDebCre SET Per_DebCreAcu = 15 WHERE Cod_Alu = 15");
+    processa(sessao(usuario), grava("CB3.RET", retorno::arquivo(9, dia(31), {pago("06", 15, 2, 11, 25, 15250)})));
+    EXPECT_EQ(um("SELECT Vlr_DebCre || Flg_DebCre || ' ' || Vlr_Pgt FROM TbFF WHERE Cod_Bxa = 3"), "100.00C 152.50");
+    EXPECT_EQ(um("SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre WHERE Cod_Alu = 15"), "C 5.0000000000");
+}
+
 TEST_F(ProcessamentoRetornoTest, TheSameFileAgainRenamedOrFromTwoConnectionsIsBookedOnce)
 {
     const QByteArray bytes = retorno::arquivo(40, dia(31), {pago("06", 10, 2, 1, 30, 25250)});

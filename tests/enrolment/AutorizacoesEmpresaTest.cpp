@@ -127,6 +127,12 @@ TEST_F(AutorizacoesEmpresaTest, ConcurrentSavesGetDistinctCodesAndARollbackGives
     // The rolled-back 10 is drawn again.
     EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2026/1')"), "10");
     EXPECT_EQ(um("SELECT dbo.SpCalculaSeqZIZOV('2025/2')"), "1");
+    // Only the register's users draw a code, and nobody sets the counter by hand.
+    db::Connection& semDireito = sessao(criaUsuario("semzizov", "sz1", {"MitCCR"}));
+    EXPECT_THROW(semDireito.execute("SELECT dbo.SpCalculaSeqZIZOV('2026/1')"), db::DbError);
+    db::Connection& registro = sessao(criaUsuario("comzizov", "cz1", {"MitSECEXAM"}));
+    EXPECT_THROW(registro.execute("UPDATE TbSeqZIZOV SET Ult_Cod = 0"), db::DbError);
+    EXPECT_EQ(um("SELECT Ult_Cod FROM TbSeqZIZOV WHERE Num_Per = '2026/1'"), "10");
 }
 
 TEST_F(AutorizacoesEmpresaTest, SearchBindsTheBranchAndMatchesLiterally)

@@ -24,12 +24,13 @@ CREATE TYPE dbo.TpMovimentoCaixa AS (
     Vlr_Cre numeric, Vlr_Deb numeric, Num_Cnt varchar, Dsc_His varchar, Cod_Alu integer, Nom_Alu varchar,
     Tip_Alu varchar, Cod_NF integer, Flg_Rec varchar);
 
--- Locks the instalments of pChaves (their keys are read) in key order, so two bookings touching the same ones
--- never wait on each other crosswise, with every other instalment of their enrolments: a refund reopening an
--- earlier one or a new payment plan replacing them waits for the booking or is waited for, and the booking's
--- checks (the order of payment) see what it left. Then the levels' carried balances, after the instalments as
--- the balance settlement takes them: a debit or credit entered meanwhile is seen by the checks, never consumed
--- unseen. Gives how many of the keys exist.
+-- Locks what a booking of the instalments of pChaves (their keys are read) reads and writes, in the order every
+-- writer takes it, so that two never wait on each other crosswise: the enrolments (as a plan change, a transfer,
+-- a deletion, a record close or a debit or credit entry takes them before anything else), then in key order the
+-- instalments with every other instalment of those enrolments (a refund reopening an earlier one waits for the
+-- booking or is waited for, and the booking's checks, the order of payment among them, see what it left), then
+-- the levels' carried balances (a debit or credit entered meanwhile is seen by the checks, never consumed
+-- unseen). Gives how many of the keys exist.
 CREATE FUNCTION dbo.FnTravaParcelas(pChaves dbo.TpBaixaParcela[])
 RETURNS bigint
 LANGUAGE plpgsql
@@ -38,6 +39,12 @@ AS $$
 DECLARE
     vQtd bigint;
 BEGIN
+    PERFORM 1 FROM TbMatricula Mt
+      JOIN (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv, K.Num_Tur FROM unnest(pChaves) K) M
+        ON Mt.Num_Per = M.Num_Per AND Mt.Cod_Cur = M.Cod_Cur AND Mt.Num_Niv = M.Num_Niv AND Mt.Num_Tur = M.Num_Tur
+       AND Mt.Cod_Alu = M.Cod_Alu
+     ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu
+       FOR NO KEY UPDATE OF Mt;
     WITH M AS (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv, K.Num_Tur FROM unnest(pChaves) K),
     T AS (
         SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par

@@ -161,6 +161,8 @@ DECLARE
     vFalta text;
     vInvalida text;
     vLin record;
+    vRestos jsonb;
+    vResto record;
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'O retorno só pode ser processado pelo próprio usuário conectado.'
@@ -201,6 +203,16 @@ BEGIN
     IF vInvalida IS NOT NULL THEN
         RAISE EXCEPTION '%', vInvalida;
     END IF;
+
+    -- The enrolments of the documents' titles are locked before their instalments, as the desk's receipt and every
+    -- writer of an enrolment take them.
+    PERFORM 1 FROM TbMatricula Mt
+      JOIN TbFF F ON F.Num_Per = Mt.Num_Per AND F.Cod_Alu = Mt.Cod_Alu AND F.Cod_Cur = Mt.Cod_Cur
+                 AND F.Num_Niv = Mt.Num_Niv AND F.Num_Tur = Mt.Num_Tur
+     WHERE F.NNumDoc = ANY (ARRAY(SELECT btrim(L.NNumDoc) FROM unnest(pLiquidacoes) L))
+       AND F.CodSeqRem IS NOT NULL AND F.Cod_Bxa IS NULL
+     ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu
+       FOR NO KEY UPDATE OF Mt;
 
     -- In one statement: the open marked instalments of the documents locked in key order (so a cash-desk receipt
     -- of the same instalment waits or is waited for) and read as locked, so one the desk settled meanwhile no
@@ -291,7 +303,31 @@ BEGIN
         RAISE EXCEPTION '%', vFalta;
     END IF;
     IF vLin.Achou THEN
+        -- A title carries the balance its level had when it was sent; the settlement takes the level's row, and
+        -- what was entered on the level since (the balance now less what the titles carried) is put back.
+        PERFORM 1 FROM TbSaldoDebCre S
+          JOIN (SELECT DISTINCT B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv FROM unnest(vLin.Baixas) B
+                 WHERE coalesce(B.Vlr_DebCre, 0) <> 0) N
+            ON S.Num_Per = N.Num_Per AND S.Cod_Alu = N.Cod_Alu AND S.Cod_Cur = N.Cod_Cur AND S.Num_Niv = N.Num_Niv
+         ORDER BY S.Num_Per, S.Cod_Alu, S.Cod_Cur, S.Num_Niv
+           FOR UPDATE OF S;
+        SELECT jsonb_agg(to_jsonb(X)) INTO vRestos
+          FROM (SELECT B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv,
+                       coalesce(max(FnValorSaldoDebCre(B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv, S.Per_DebCreAcu)
+                                    * CASE S.Flg_DebCre WHEN 'C' THEN 1 ELSE -1 END), 0)
+                       - sum(B.Vlr_DebCre * CASE B.Flg_DebCre WHEN 'C' THEN 1 ELSE -1 END) AS Resto
+                  FROM unnest(vLin.Baixas) B
+                  LEFT JOIN TbSaldoDebCre S ON S.Num_Per = B.Num_Per AND S.Cod_Alu = B.Cod_Alu
+                                           AND S.Cod_Cur = B.Cod_Cur AND S.Num_Niv = B.Num_Niv
+                 WHERE coalesce(B.Vlr_DebCre, 0) <> 0
+                 GROUP BY B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv) X
+         WHERE X.Resto <> 0;
         PERFORM FnGravaLiquidacao(vFilial, pNumBCX, vCodUsu, vAgora, vPerAtu, vLin.Baixas, vLin.Movimentos);
+        FOR vResto IN SELECT * FROM jsonb_to_recordset(coalesce(vRestos, '[]'))
+                                AS R(num_per varchar, cod_alu integer, cod_cur integer, num_niv integer, resto numeric)
+                       ORDER BY 1, 2, 3, 4 LOOP
+            PERFORM FnDevolveSaldoDebCre(vResto.num_per, vResto.cod_alu, vResto.cod_cur, vResto.num_niv, vResto.resto);
+        END LOOP;
     END IF;
 
     RETURN QUERY

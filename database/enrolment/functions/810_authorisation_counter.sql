@@ -3,13 +3,13 @@
 -- draw of a period starts above the largest code the period already has.
 CREATE OR REPLACE FUNCTION dbo.SpCalculaSeqZIZOV(pNumPer varchar)
 RETURNS integer
-LANGUAGE plpgsql
+LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vCod integer;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeUmDosDireitos(ARRAY['MitSECEXAM'], 'Usuário sem permissão para as autorizações de matrícula.');
     INSERT INTO TbSeqZIZOV AS s (Num_Per, Ult_Cod)
     VALUES (pNumPer, COALESCE((SELECT max(Cod_AM) FROM TbZizovAM WHERE Num_Per = pNumPer), 0) + 1)
     ON CONFLICT (Num_Per) DO UPDATE SET Ult_Cod = s.Ult_Cod + 1
@@ -17,3 +17,5 @@ BEGIN
     RETURN vCod;
 END
 $$;
+-- The counter is drawn by this function only.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON dbo.TbSeqZIZOV FROM "Usuarios";

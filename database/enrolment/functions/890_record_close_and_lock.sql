@@ -37,8 +37,8 @@ $$;
 
 -- The financial audit's group close: every open record (own branch, not from the history) of the students the
 -- audit lists in group pTipo ('D', 'S', 'O') under "Existentes no Período" becomes "F" at the transaction's
--- time, with no conversion into debits. The open instalments are locked first, in the receipt's key order, then
--- the enrolments, as the student's close does, so a receipt running at the same moment either pays first (its
+-- time, with no conversion into debits. The enrolments are locked first, then their open instalments, in the
+-- receipt's order, as the student's close does, so a receipt running at the same moment either pays first (its
 -- instalment stays paid, the record is closed) or finds the record closed. An empty group closes nothing.
 CREATE OR REPLACE FUNCTION dbo.FnFechaFFGrupo(pNumPer varchar, pTipo varchar)
 RETURNS void
@@ -56,6 +56,11 @@ BEGIN
         RAISE EXCEPTION 'As FFs do Curso Lirvane não são fechadas por grupo.' USING ERRCODE = 'P0001';
     END IF;
     SELECT coalesce(array_agg(g.Cod_Alu), '{}') INTO vAlunos FROM FnGrupoAudFin(pNumPer, pTipo, 0, NULL, NULL, false) g;
+    PERFORM 1 FROM TbMatricula m
+     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = ANY (vAlunos) AND m.Flg_FF = 'A'
+       AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria()
+     ORDER BY m.Num_Per, m.Cod_Cur, m.Num_Niv, m.Num_Tur, m.Cod_Alu
+       FOR UPDATE;
     PERFORM 1 FROM TbFF f
       JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Alu = f.Cod_Alu AND m.Cod_Cur = f.Cod_Cur
                         AND m.Num_Niv = f.Num_Niv AND m.Num_Tur = f.Num_Tur
@@ -63,11 +68,6 @@ BEGIN
        AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria()
      ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par
        FOR UPDATE OF f;
-    PERFORM 1 FROM TbMatricula m
-     WHERE m.Num_Per = pNumPer AND m.Cod_Alu = ANY (vAlunos) AND m.Flg_FF = 'A'
-       AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria()
-     ORDER BY m.Num_Per, m.Cod_Cur, m.Num_Niv, m.Num_Tur, m.Cod_Alu
-       FOR UPDATE;
     UPDATE TbMatricula m SET Flg_FF = 'F', Dat_FecFF = localtimestamp(0)
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = ANY (vAlunos) AND m.Flg_FF = 'A'
        AND coalesce(m.Via_HE, 'N') = 'N' AND btrim(m.Sgl_Uni) = FnFilialPropria();
@@ -75,8 +75,8 @@ END
 $$;
 
 -- Closes the student's record of the period (or of one course and level): his open enrolments there become
--- "F" at the transaction's time. The open instalments are locked first, in the receipt's key order, then the
--- enrolments, so a close never deadlocks with a receipt: a receipt that got there first has paid its
+-- "F" at the transaction's time. The enrolments are locked first, then their open instalments, in the receipt's
+-- order, so a close never deadlocks with a receipt: a receipt that got there first has paid its
 -- instalments (they are not converted), one that comes later finds the record closed. With pConverte the
 -- amount still due per course and level (value - discount + fine + bank fee; a carried balance stays in
 -- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00. Without a
@@ -101,13 +101,6 @@ BEGIN
         RETURN;
     END IF;
     PERFORM ExigeDireito('MitExcFF', 'Usuário sem direito de fechar a FF.');
-    PERFORM 1 FROM TbFF f
-      JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Alu = f.Cod_Alu AND m.Cod_Cur = f.Cod_Cur
-                        AND m.Num_Niv = f.Num_Niv AND m.Num_Tur = f.Num_Tur
-     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Bxa IS NULL AND m.Flg_FF = 'A'
-       AND (pCodCur IS NULL OR (f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv))
-     ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par
-       FOR UPDATE OF f;
     PERFORM 1 FROM TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Flg_FF = 'A'
        AND (pCodCur IS NULL OR (m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv))
@@ -116,6 +109,13 @@ BEGIN
     IF NOT FOUND THEN
         RAISE EXCEPTION 'Não há FF aberta deste aluno para fechar.' USING ERRCODE = 'P0001';
     END IF;
+    PERFORM 1 FROM TbFF f
+      JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Alu = f.Cod_Alu AND m.Cod_Cur = f.Cod_Cur
+                        AND m.Num_Niv = f.Num_Niv AND m.Num_Tur = f.Num_Tur
+     WHERE f.Num_Per = pNumPer AND f.Cod_Alu = pCodAlu AND f.Cod_Bxa IS NULL AND m.Flg_FF = 'A'
+       AND (pCodCur IS NULL OR (f.Cod_Cur = pCodCur AND f.Num_Niv = pNumNiv))
+     ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par
+       FOR UPDATE OF f;
     IF pConverte THEN
         SELECT coalesce(jsonb_agg(jsonb_build_object('cod_cur', t.Cod_Cur, 'num_niv', t.Num_Niv, 'total', t.Total)),
                         '[]')

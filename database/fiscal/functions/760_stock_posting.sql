@@ -222,8 +222,9 @@ DECLARE
     vSenha integer;
     vLin record;
 BEGIN
-    IF (pOrigem, pDestino) NOT IN ((5, 0), (0, 5), (0, 1), (1, 0), (5, 1), (1, 5), (1, 3), (3, 1), (5, 2), (2, 5),
-                                   (1, 2), (2, 1), (2, 4), (4, 2), (2, 6)) THEN
+    IF pOrigem IS NULL OR pDestino IS NULL
+       OR (pOrigem, pDestino) NOT IN ((5, 0), (0, 5), (0, 1), (1, 0), (5, 1), (1, 5), (1, 3), (3, 1), (5, 2), (2, 5),
+                                      (1, 2), (2, 1), (2, 4), (4, 2), (2, 6)) THEN
         RAISE EXCEPTION 'Movimentação de estoque inválida: de % para %.', pOrigem, pDestino;
     END IF;
     vTipo := CASE WHEN pOrigem = 2 AND pDestino = 6 THEN 5
@@ -237,6 +238,11 @@ BEGIN
         PERFORM ExigeDireito('BtnProLxo', 'Usuário sem permissão para baixar produtos por imprestável.');
     END IF;
     SELECT * INTO vPar FROM TbParametros LIMIT 1;
+    -- Books go into the cash box only where the cash desk sells from a stock of its own; out of it always, so a
+    -- box filled before the branch gave that up can be emptied.
+    IF pDestino = 3 AND vPar.Flg_EtqCxa IS DISTINCT FROM 'S' THEN
+        RAISE EXCEPTION 'Movimentação de estoque inválida: de % para %.', pOrigem, pDestino;
+    END IF;
 
     -- Who may open the movement in two-stock mode, as the form names the stock.
     vLocalAbre := CASE WHEN vTipo = 0 THEN pDestino

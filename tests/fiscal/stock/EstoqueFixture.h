@@ -49,7 +49,8 @@ protected:
 
     // A confirmation of the movement form posted by a user in one transaction: the exit document and its kind
     // ("-" when none), or "erro: " and the server's message.
-    QString move(const QString& nome, int origem, int destino, const QString& cabecalho, const QString& linhas)
+    QString move(const QString& nome, const QVariant& origem, const QVariant& destino, const QString& cabecalho,
+                 const QString& linhas)
     {
         db::Connection& c = nome == caixa ? App::instance().DtbRADEZE() : sessao(nome);
         try {

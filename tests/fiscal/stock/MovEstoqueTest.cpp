@@ -105,6 +105,7 @@ TEST_F(EstoqueTest, AReversalPostsTheInvoiceNumberWithoutADocumentForAHolderOfIt
 
 TEST_F(EstoqueTest, TheCashBoxReceivesFromTheSecretaryAndGivesBack)
 {
+    sql("UPDATE TbParametros SET Flg_EtqCxa = 'S'");
     entrada("LIV1", 6, "5.00", sec, 1);
     EXPECT_EQ(move(sec, 1, 3, "{\"Num_BCX\": 901, \"Tok_Snh\": \"" + autoriza(caixa) + "\"}", "[" + linha("LIV1", 4) + "]"),
               "erro: Selecione um caixa aberto.");
@@ -154,6 +155,7 @@ TEST_F(EstoqueTest, OwnConsumptionLendsToTeachersWritesOffAndOwesTheSecretary)
 
 TEST_F(EstoqueTest, OpeningRefusalsAndTheSingleStockMode)
 {
+    sql("UPDATE TbParametros SET Flg_EtqCxa = 'S'");
     const struct {
         QString quem;
         int origem, destino;
@@ -176,6 +178,14 @@ TEST_F(EstoqueTest, OpeningRefusalsAndTheSingleStockMode)
     };
     for (const auto& c : casos)
         EXPECT_EQ(move(c.quem, c.origem, c.destino, c.cabecalho, c.linhas), c.resultado) << qPrintable(c.resultado);
+    // A stock left out is no move; books go into the cash box only where the cash desk sells from a stock of its own.
+    EXPECT_EQ(move(ger, QVariant(), 0, "{}", "[" + linha("LIV1", 1) + "]"),
+              "erro: Movimentação de estoque inválida: de <NULL> para 0.");
+    EXPECT_EQ(move(ger, 0, QVariant(), "{}", "[" + linha("LIV1", 1) + "]"),
+              "erro: Movimentação de estoque inválida: de 0 para <NULL>.");
+    sql("UPDATE TbParametros SET Flg_EtqCxa = 'N'");
+    EXPECT_EQ(move(sec, 1, 3, "{\"Num_BCX\": 900}", "[" + linha("LIV1", 1) + "]"),
+              "erro: Movimentação de estoque inválida: de 1 para 3.");
     EXPECT_EQ(movimentos(), "");
 
     // In single-stock mode nobody is refused for not being the responsible.

@@ -187,6 +187,7 @@ TEST_F(TelasEstoqueTest, TheHubFollowsTheStockModeAndTheRights)
 
 TEST_F(TelasEstoqueTest, TheSecretaryListNamesEveryKindOfMovement)
 {
+    sql("UPDATE TbParametros SET Flg_EtqCxa = 'S'");
     entrada("LIV1", 10, "5.00");
     ASSERT_EQ(move(ger, 0, 1, "{\"Tok_Snh\": \"" + autoriza(sec) + "\"}", "[" + linha("LIV1", 6) + "]"), "- -");
     ASSERT_EQ(move(sec, 1, 0, "{\"Tok_Snh\": \"" + autoriza(ger) + "\"}", "[" + linha("LIV1", 1) + "]"), "- -");

@@ -76,11 +76,18 @@ TEST_F(CadastrosPorDireitoTest, APeriodsFineAndThePlansDueDatesOnlyForTheirScree
         {inicial, "UPDATE TbPeriodos SET Per_JurMor = 0.01",
          "42501 A multa e os juros do período só são alterados por quem tem acesso à tela que os mantém."},
         {inicial, "UPDATE TbPeriodos SET Per_Mul = Per_Mul, Dat_UltAul = Dat_UltAul + 1 WHERE Num_Per = '2026/1'", ""},
+        {inicial, "INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul) VALUES ('2028/1', '2028-02-01', "
+                  "'2028-06-30', 2)",
+         "42501 A multa e os juros do período só são alterados por quem tem acesso à tela que os mantém."},
         {multa, "UPDATE TbPeriodos SET Per_Mul = 3 WHERE Num_Per = '2026/1'", ""},
         {planos, "UPDATE TbDatVen SET Dat_Ven = '2026-03-10' WHERE Num_Per = '2026/1' AND Pla_Pgto = 4 AND Num_Par = 2", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(testsupport::recusa([&] { c.quem.execute(c.escrita); }), c.esperado) << c.escrita;
+    // A negative fine or interest would lower what a late instalment owes.
+    for (const char* negativa : {"UPDATE TbPeriodos SET Per_Mul = -5 WHERE Num_Per = '2026/1'",
+                                 "UPDATE TbPeriodos SET Per_JurMor = -0.5 WHERE Num_Per = '2026/1'"})
+        EXPECT_TRUE(testsupport::recusa([&] { multa.execute(negativa); }).startsWith("23514")) << negativa;
     db::Query q(*adminConnection, "SELECT (SELECT Per_Mul::float8::text FROM TbPeriodos WHERE Num_Per = '2026/1') || ' ' || "
                                   "(SELECT string_agg(COALESCE(Dat_Ven::text, '-'), ',' ORDER BY Num_Par) FROM TbDatVen "
                                   " WHERE Num_Per = '2026/1' AND Pla_Pgto = 4)");
