@@ -80,7 +80,7 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
     bloco.field({35, 0, 15, 5}, QStringLiteral("Num_Fal"));
     bloco.text({55, 0, 20, 5}, QStringLiteral("Provas")).bold();
     bloco.text({100, 0, 15, 5}, QStringLiteral("Nota")).bold();
-    bloco.text({118, 0, 25, 5}, QStringLiteral("Nova Chance")).bold();
+    bloco.text({118, 0, 21, 5}, QStringLiteral("Nova Chance")).bold();
     const struct {
         const char* rotulo;
         const char* nota;

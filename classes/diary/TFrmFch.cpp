@@ -66,6 +66,7 @@ TFrmFch::TFrmFch(QWidget* parent) : QWidget(parent)
     hoje_ = ObtemDataServidor();
     diario::MostraPeriodo(cbxPeriodo, s.Num_PerAtu, 2, 2);
     EstadoTurma();
+    setWindowState(Qt::WindowMaximized);
 }
 
 TFrmFch* TFrmFch::CreateTurma(QWidget* owner, Qt::WindowFlags estilo, const QString& numPer, int antes, int depois,

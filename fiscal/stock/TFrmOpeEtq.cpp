@@ -137,7 +137,6 @@ TFrmOpeEtq::TFrmOpeEtq(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmOpeEtq"));
     setWindowTitle(QStringLiteral("OPERAR ESTOQUES"));
-    setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     auto* painel = new QGridLayout;
     const auto botao = [this](const char* nome, const QString& texto) {
@@ -209,7 +208,9 @@ TFrmOpeEtq::TFrmOpeEtq(QWidget* parent) : QWidget(parent)
         }
     });
     AtualizaSaldos();
+    // The size it takes when restored; it opens maximised (a resize after would undo that).
     resize(1100, 640);
+    setWindowState(Qt::WindowMaximized);
 }
 
 void TFrmOpeEtq::AtualizaSaldos()

@@ -79,6 +79,11 @@ BEGIN
     IF EhLoginDoSistema(session_user::varchar) THEN
         PERFORM ExigeDireito('MitCGR', 'Usuário sem permissão para este controle.');
     END IF;
+    -- The later pre-enrolments, then their instalments, as a receipt locks them.
+    PERFORM 1 FROM TbMatricula M
+     WHERE M.Cod_Alu = pCodAlu AND M.Num_Per > pNumPer AND M.Num_Per <> vPerLV AND btrim(M.Flg_Mat) = 'PM'
+     ORDER BY M.Num_Per, M.Cod_Cur, M.Num_Niv, M.Num_Tur, M.Cod_Alu
+       FOR UPDATE OF M;
     PERFORM 1 FROM TbFF F
       JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
                         AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu AND btrim(M.Flg_Mat) = 'PM'
@@ -122,14 +127,15 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeMatriculaControle('CPV', pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
+    -- The enrolment, then its instalments, as a receipt locks them: one waits for the other, never crosswise.
+    IF coalesce(FnTravaMatriculaPropria(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu), '') <> 'PM' THEN
+        RAISE EXCEPTION 'Esta matrícula não é mais uma pré-matrícula e não pode ser desfeita.';
+    END IF;
     PERFORM 1 FROM TbFF F
      WHERE F.Num_Per = pNumPer AND F.Cod_Alu = pCodAlu AND F.Cod_Cur = pCodCur AND F.Num_Niv = pNumNiv
        AND F.Num_Tur = pNumTur
      ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
        FOR UPDATE;
-    IF coalesce(FnTravaMatriculaPropria(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu), '') <> 'PM' THEN
-        RAISE EXCEPTION 'Esta matrícula não é mais uma pré-matrícula e não pode ser desfeita.';
-    END IF;
     PERFORM FnCancelaPreMatricula(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu);
 END
 $$;
