@@ -197,9 +197,17 @@ void TFrmCadMulAt::HabilitaBotoes(bool habilita)
 
 void TFrmCadMulAt::BtnGravarClick()
 {
-    if (!ValidaReal(EdtPerMul, QStringLiteral("Percentual de multa fixa inválido.")) ||
-        !ValidaReal(EdtPerJurMor, QStringLiteral("Percentual de juros de mora inválido.")))
-        return;
+    // A percentage below zero would lower what a late instalment owes.
+    for (const auto& [campo, mensagem] : {std::pair{EdtPerMul, QStringLiteral("Percentual de multa fixa inválido.")},
+                                         {EdtPerJurMor, QStringLiteral("Percentual de juros de mora inválido.")}}) {
+        if (!ValidaReal(campo, mensagem))
+            return;
+        if (TextoParaReal(campo->text()) < 0) {
+            ui::Prompts::error(mensagem);
+            campo->setFocus();
+            return;
+        }
+    }
     const QString dias = EdtDiasAtr->text().trimmed();
     if (dias.isEmpty() && TextoParaReal(EdtPerJurMor->text()) > 0) {
         ui::Prompts::error(QStringLiteral("Campo obrigatório não preenchido:\rNúmero de dias de atraso."));

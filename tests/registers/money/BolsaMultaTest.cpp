@@ -141,6 +141,8 @@ TEST_F(TFrmCadMulAtTest, InvalidTermsAndAMissingPeriodAreRefused)
     const Caso casos[] = {
         {"X", "1", "30", "Percentual de multa fixa inválido."},
         {"2", "1.5", "30", "Percentual de juros de mora inválido."},
+        {"-5", "1", "30", "Percentual de multa fixa inválido."},
+        {"2", "-1", "30", "Percentual de juros de mora inválido."},
         {"2", "1", "", "Campo obrigatório não preenchido:\rNúmero de dias de atraso."},
         {"2", "1", "0", "Número de dias de atraso inválido."},
         {"2", "1", "2,5", "Número de dias de atraso inválido."},
