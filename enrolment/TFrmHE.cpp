@@ -98,6 +98,9 @@ void TFrmHE::montaTela()
     EdtPeriodo->setInputMask(QStringLiteral("0/0000"));
     CmbNivel = new QComboBox(this);
     CmbNivel->setObjectName(QStringLiteral("CmbNivel"));
+    // The levels are read after the window shows: room for a whole level code ("I ADOW S") from the start.
+    CmbNivel->setMinimumContentsLength(10);
+    CmbNivel->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     EdtTurma = new QLineEdit(this);
     EdtTurma->setObjectName(QStringLiteral("EdtTurma"));
     EdtTurma->setMaxLength(2);
