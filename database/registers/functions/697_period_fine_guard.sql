@@ -23,11 +23,12 @@ CREATE TRIGGER TgDonoGuardaMulta BEFORE UPDATE ON dbo.TbPeriodos FOR EACH ROW
           IS DISTINCT FROM (NEW.Per_Mul, NEW.Flg_Fxo, NEW.Per_JurMor, NEW.Tip_JurMor, NEW.Num_DiaAtr))
     EXECUTE FUNCTION dbo.TgMultaPeriodoPorDireito();
 
--- A new period comes with its fine and interest from the late-payment screen only.
+-- A new period comes with its fine and interest from the late-payment screen only (the initial register's new
+-- period carries none, its fine kind the column's default).
 DROP TRIGGER IF EXISTS TgDonoGuardaMultaNova ON dbo.TbPeriodos;
 CREATE TRIGGER TgDonoGuardaMultaNova BEFORE INSERT ON dbo.TbPeriodos FOR EACH ROW
-    WHEN (NEW.Per_Mul IS NOT NULL OR NEW.Flg_Fxo IS NOT NULL OR NEW.Per_JurMor IS NOT NULL OR NEW.Tip_JurMor IS NOT NULL
-          OR NEW.Num_DiaAtr IS NOT NULL)
+    WHEN (NEW.Per_Mul IS NOT NULL OR coalesce(NEW.Flg_Fxo, 'F') <> 'F' OR NEW.Per_JurMor IS NOT NULL
+          OR NEW.Tip_JurMor IS NOT NULL OR NEW.Num_DiaAtr IS NOT NULL)
     EXECUTE FUNCTION dbo.TgMultaPeriodoPorDireito();
 
 DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.TbPeriodos;

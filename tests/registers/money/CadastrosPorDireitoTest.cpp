@@ -79,6 +79,8 @@ TEST_F(CadastrosPorDireitoTest, APeriodsFineAndThePlansDueDatesOnlyForTheirScree
         {inicial, "INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul, Per_Mul) VALUES ('2028/1', '2028-02-01', "
                   "'2028-06-30', 2)",
          "42501 A multa e os juros do período só são alterados por quem tem acesso à tela que os mantém."},
+        {inicial, "INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2028/2', '2028-07-01', '2028-11-30')",
+         ""},
         {multa, "UPDATE TbPeriodos SET Per_Mul = 3 WHERE Num_Per = '2026/1'", ""},
         {planos, "UPDATE TbDatVen SET Dat_Ven = '2026-03-10' WHERE Num_Per = '2026/1' AND Pla_Pgto = 4 AND Num_Par = 2", ""},
     };

@@ -258,6 +258,8 @@ TEST_F(CadIniTest, PeriodDatesHoldEveryClassAndMayEndInTheNextYear)
 
 TEST_F(CadIniTest, NewPeriodsAreTypedAndTheCourseLinePeriodIsNeverShown)
 {
+    // The initial register's own user, who keeps no late-payment terms.
+    entraComo(criaUsuario("cadini", "ci1", {"MitCadIni"}));
     abre();
     EXPECT_EQ(form->windowTitle(), "CADASTRO INICIAL");
     EXPECT_EQ(edit("MskPeriodo")->text(), "1/2004");
