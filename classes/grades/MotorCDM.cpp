@@ -46,11 +46,8 @@ Registro leRegistro(const db::Query& q, int inicio)
 {
     Registro r;
     r.codAlu = q.value(inicio + CodAlu).asInt();
-    for (int c = MPE; c < Apr; ++c) {
-        const db::Value v = q.value(inicio + c);
-        if (!v.isNull())
-            r.nota[c] = v.asFloat();
-    }
+    for (int c = MPE; c < Apr; ++c)
+        r.nota[c] = q.real(inicio + c);
     for (const auto& [c, t] : {std::pair{Apr, &r.apr}, std::pair{Fec, &r.fec}}) {
         const db::Value v = q.value(inicio + c);
         if (!v.isNull())

@@ -4,6 +4,7 @@
 
 #include <QSqlField>
 #include <algorithm>
+#include <charconv>
 
 namespace db {
 
@@ -87,6 +88,17 @@ Value Query::value(int position) const
     if (!res_ || row_ < 0 || row_ >= PQntuples(res_.get()) || position < 0 || position >= PQnfields(res_.get()))
         return Value();
     return Value(pq::valueOf(res_.get(), row_, position));
+}
+
+std::optional<double> Query::real(int position) const
+{
+    if (!res_ || row_ < 0 || row_ >= PQntuples(res_.get()) || position < 0 || position >= PQnfields(res_.get()) ||
+        PQgetisnull(res_.get(), row_, position))
+        return std::nullopt;
+    const char* text = PQgetvalue(res_.get(), row_, position);
+    double v = 0;
+    std::from_chars(text, text + PQgetlength(res_.get(), row_, position), v);
+    return v;
 }
 
 Value Query::value(const QString& field) const

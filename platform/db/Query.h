@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct pg_conn;
 struct pg_result;
@@ -59,6 +60,9 @@ public:
     Value value(const QString& field) const;
     // The value at a position of the current row; a null keeps its column's type.
     Value value(int position) const;
+    // A number at a position of the current row read straight from the result, none for null: for the many
+    // values of a large result, where building each as a Value costs more than the statement.
+    std::optional<double> real(int position) const;
     // The rows of a result, -1 for a statement that returns none.
     int size() const;
     int rowsAffected() const;
