@@ -5,34 +5,7 @@
 -- than the rows it reads). Both run with the caller's rights: the results guard of the enrolments judges the
 -- write as it judges any other.
 
--- Refuses a program user without the grade sheet's right (the administrator's connections pass) and gives the own
--- branch. The branch, the user's active row and his right (VwDireitosDoUsuario) come from one statement of
--- this function's kept plan: called by the write, FnFilialPropria (planned again on every call), ExigeUsuarioAtivo
--- and TemDireito cost the opening a tenth of a millisecond each time. Without an active row ExigeUsuarioAtivo
--- decides, as it does for everyone.
-CREATE OR REPLACE FUNCTION dbo.FnFilialCDM()
-RETURNS varchar
-LANGUAGE plpgsql STABLE
-SET search_path = dbo, public, pg_temp
-AS $$
-DECLARE
-    vUsuario integer;
-    vDireito boolean;
-    vFilial varchar;
-BEGIN
-    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu,
-           EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = 'MitOpeCDM')
-      INTO vFilial, vUsuario, vDireito
-      FROM (SELECT) X
-      LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
-    IF vUsuario IS NULL THEN
-        PERFORM ExigeUsuarioAtivo();
-    ELSIF NOT vDireito THEN
-        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    RETURN vFilial;
-END
-$$;
+DROP FUNCTION IF EXISTS dbo.FnFilialCDM();
 
 -- The class's course acronym, pass mark and formula beside each of its own-branch, real, not pre-enrolled
 -- enrolments with its row version (a class without them: one row, its enrolment columns null). No row when the
@@ -71,8 +44,12 @@ END
 $$;
 
 -- Writes the class's averages, verdicts and closings given per student, each only where the row is still the
--- version read (a row another workstation changed meanwhile is left for the caller to read again). Returns how
--- many rows were written.
+-- version read (a row another workstation changed meanwhile is left for the caller to read again), in the own
+-- branch. Returns how many rows were written. A program user without the grade sheet's right is refused (the
+-- administrator's connections pass): the branch, the user's active row and his right (VwDireitosDoUsuario) come
+-- from one statement of this function's kept plan, where FnFilialPropria (planned again on every call),
+-- ExigeUsuarioAtivo and TemDireito would cost the opening a tenth of a millisecond each time. Without an active
+-- row ExigeUsuarioAtivo decides, as it does for everyone.
 CREATE OR REPLACE FUNCTION dbo.SpGravaMediasCDM(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
                                                 pAlunos integer[], pMedTra double precision[],
                                                 pMedPrv double precision[], pMF double precision[], pApr text[],
@@ -83,10 +60,21 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
+    vUsuario integer;
+    vDireito boolean;
     vFilial varchar;
     vLinhas integer;
 BEGIN
-    vFilial := FnFilialCDM();
+    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu,
+           EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = 'MitOpeCDM')
+      INTO vFilial, vUsuario, vDireito
+      FROM (SELECT) X
+      LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+    IF vUsuario IS NULL THEN
+        PERFORM ExigeUsuarioAtivo();
+    ELSIF NOT vDireito THEN
+        RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
     UPDATE TbMatricula M
        SET Not_MedTra = V.Tra, Not_MedPrv = V.Prv, Not_MF = V.MF, Flg_Apr = V.Apr, Flg_Fec = V.Fec
       FROM unnest(pAlunos, pMedTra, pMedPrv, pMF, pApr, pFec, pVersoes) AS V(Cod_Alu, Tra, Prv, MF, Apr, Fec, Versao)
