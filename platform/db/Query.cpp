@@ -83,21 +83,26 @@ bool Query::first()
     return any;
 }
 
+bool Query::hasCell(int position) const
+{
+    return res_ && row_ >= 0 && row_ < PQntuples(res_.get()) && position >= 0 && position < PQnfields(res_.get());
+}
+
 Value Query::value(int position) const
 {
-    if (!res_ || row_ < 0 || row_ >= PQntuples(res_.get()) || position < 0 || position >= PQnfields(res_.get()))
-        return Value();
-    return Value(pq::valueOf(res_.get(), row_, position));
+    return hasCell(position) ? Value(pq::valueOf(res_.get(), row_, position)) : Value();
 }
 
 std::optional<double> Query::real(int position) const
 {
-    if (!res_ || row_ < 0 || row_ >= PQntuples(res_.get()) || position < 0 || position >= PQnfields(res_.get()) ||
-        PQgetisnull(res_.get(), row_, position))
+    if (!hasCell(position) || PQgetisnull(res_.get(), row_, position))
         return std::nullopt;
     const char* text = PQgetvalue(res_.get(), row_, position);
+    const char* end = text + PQgetlength(res_.get(), row_, position);
     double v = 0;
-    std::from_chars(text, text + PQgetlength(res_.get(), row_, position), v);
+    const auto [parado, erro] = std::from_chars(text, end, v);
+    if (erro != std::errc() || parado != end)
+        throw DbError(QStringLiteral("O valor \"%1\" não é um número.").arg(QString::fromUtf8(text)));
     return v;
 }
 

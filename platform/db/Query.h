@@ -61,7 +61,8 @@ public:
     // The value at a position of the current row; a null keeps its column's type.
     Value value(int position) const;
     // A number at a position of the current row read straight from the result, none for null: for the many
-    // values of a large result, where building each as a Value costs more than the statement.
+    // values of a large result, where building each as a Value costs more than the statement. A text that is no
+    // number throws DbError.
     std::optional<double> real(int position) const;
     // The rows of a result, -1 for a statement that returns none.
     int size() const;
@@ -70,6 +71,7 @@ public:
     QSqlRecord record() const;
 
 private:
+    bool hasCell(int position) const;
     // Takes a statement's result as the current one, or throws DbError with the server's message.
     Query& keep(pg_conn* conn, pg_result* res);
 

@@ -2,6 +2,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/Viagens.h"
 
+#include <limits>
+
 using testsupport::DatabaseTest;
 
 class DbTest : public DatabaseTest {};
@@ -33,6 +35,22 @@ TEST_F(DbTest, NamedParametersNumericPrecisionAndSearchPath)
     EXPECT_EQ(q.value("qtd").asInt(), 2);
     EXPECT_EQ(q.value(0).variant().toString(), "0.30");
     EXPECT_THROW(q.value("Missing"), db::DbError);
+}
+
+TEST_F(DbTest, NumbersReadStraightFromTheResult)
+{
+    db::Query q(*adminConnection, "SELECT 7.5::float8, NULL::float8, 3::smallint, 'Infinity'::float8, 12.25::numeric, "
+                                  "'7,5'::text, '12abc'::text");
+    q.exec();
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.real(0), 7.5);
+    EXPECT_EQ(q.real(1), std::nullopt);
+    EXPECT_EQ(q.real(2), 3.0);
+    EXPECT_EQ(q.real(3), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(q.real(4), 12.25);
+    EXPECT_EQ(q.real(7), std::nullopt);
+    EXPECT_THROW(q.real(5), db::DbError);
+    EXPECT_THROW(q.real(6), db::DbError);
 }
 
 TEST_F(DbTest, TransactionRollsBackUnlessCommitted)
