@@ -142,25 +142,36 @@ AS $$
                 ELSE coalesce(pCodAlu = ANY (pAlunos), false) END
 $$;
 
--- The cheques of a receipt with the first payment-entry rule each breaks (0 none): a value of a cent or more, bank,
--- branch, account and number typed, a cheque ("N") or pre-dated one ("P") to deposit ("A"), a pre-dated one
--- dated after today and only it dated, and the receipt's student's (pAlunoConfere: he is a student of its lines).
+-- The first payment-entry rule a cheque of a receipt breaks (0 none): a value of a cent or more, bank, branch,
+-- account and number typed, a cheque ("N") or pre-dated one ("P") to deposit ("A"), a pre-dated one dated after
+-- today and only it dated, and the receipt's student's (pAlunoConfere: he is a student of its lines). The value is
+-- one the receipt has found to be a number.
+CREATE OR REPLACE FUNCTION dbo.FnFalhaCheque(pVlrChq text, pNumBanco varchar, pNumAgc varchar, pNumCnt varchar,
+                                            pNumChq varchar, pFlgSta varchar, pFlgTip varchar, pDatDep date,
+                                            pCodAluChq integer, pCodAlu integer, pAlunoConfere boolean)
+RETURNS integer
+LANGUAGE sql STABLE
+AS $$
+    SELECT CASE WHEN pVlrChq IS NULL OR round(pVlrChq::numeric, 2) <= 0 THEN 1
+                WHEN coalesce(btrim(pNumBanco), '') = '' THEN 2
+                WHEN coalesce(btrim(pNumAgc), '') = '' THEN 3
+                WHEN coalesce(btrim(pNumCnt), '') = '' THEN 4
+                WHEN coalesce(btrim(pNumChq), '') = '' THEN 5
+                WHEN pFlgSta IS DISTINCT FROM 'A' OR pFlgTip IS NULL OR pFlgTip NOT IN ('N', 'P') THEN 6
+                WHEN pFlgTip = 'P' AND (pDatDep IS NULL OR pDatDep <= current_date) THEN 7
+                WHEN pFlgTip = 'N' AND pDatDep IS NOT NULL THEN 8
+                WHEN pCodAluChq IS DISTINCT FROM NULLIF(pCodAlu, -1) OR NOT pAlunoConfere THEN 9
+                ELSE 0 END
+$$;
+
+-- The cheques of a receipt, each with the first rule it breaks.
 CREATE OR REPLACE FUNCTION dbo.FnChequesRecebimento(pCheques jsonb, pCodAlu integer, pAlunoConfere boolean)
 RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
                Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar, Falha integer)
 LANGUAGE sql STABLE
 AS $$
-    SELECT J.*,
-           CASE WHEN J.Vlr_Chq IS NULL OR round(J.Vlr_Chq::numeric, 2) <= 0 THEN 1
-                WHEN coalesce(btrim(J.Num_Banco), '') = '' THEN 2
-                WHEN coalesce(btrim(J.Num_Agc), '') = '' THEN 3
-                WHEN coalesce(btrim(J.Num_Cnt), '') = '' THEN 4
-                WHEN coalesce(btrim(J.Num_Chq), '') = '' THEN 5
-                WHEN J.Flg_Sta IS DISTINCT FROM 'A' OR J.Flg_Tip IS NULL OR J.Flg_Tip NOT IN ('N', 'P') THEN 6
-                WHEN J.Flg_Tip = 'P' AND (J.Dat_Dep IS NULL OR J.Dat_Dep <= current_date) THEN 7
-                WHEN J.Flg_Tip = 'N' AND J.Dat_Dep IS NOT NULL THEN 8
-                WHEN J.Cod_Alu IS DISTINCT FROM NULLIF(pCodAlu, -1) OR NOT pAlunoConfere THEN 9
-                ELSE 0 END
+    SELECT J.*, dbo.FnFalhaCheque(J.Vlr_Chq, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Flg_Sta, J.Flg_Tip,
+                                  J.Dat_Dep, J.Cod_Alu, pCodAlu, pAlunoConfere)
       FROM dbo.FnLinhasCheque(pCheques) J
 $$;
 
@@ -449,10 +460,11 @@ BEGIN
     -- refused; nothing is written (nor a document code drawn) unless every line passes. Written together, at the
     -- server's amounts: the cheques received, the fees paid and the documents with their items; then, as the bank
     -- return writes them, the instalments (with the balances they consume and what each student paid in the
-    -- period) and the movements.
-    WITH Valores AS MATERIALIZED (
+    -- period) and the movements. The instalment lines are read from the JSON once.
+    WITH Mens AS MATERIALIZED (SELECT * FROM FnLinhasMens(vMens)),
+    Valores AS MATERIALIZED (
         SELECT V.*
-          FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
+          FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM Mens T) K
          CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V),
     Linhas AS MATERIALIZED (
         SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
@@ -484,7 +496,7 @@ BEGIN
                          OR round(coalesce(T.Vlr_TarCob::numeric, 0), 2) <> V.VlrTarCob THEN 12
                     WHEN T.Vlr_Pgr IS NULL OR round(T.Vlr_Pgr::numeric, 2) <> V.VlrPagar THEN 5
                     ELSE 0 END AS Falha
-          FROM FnLinhasMens(vMens) T
+          FROM Mens T
           LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
                                   AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
@@ -560,7 +572,9 @@ BEGIN
                NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, X.Cod_Tax, X.Qtd, X.Qtd * X.Vlr_Tax
           FROM Taxas X, Ok WHERE Ok.Ok),
     D AS MATERIALIZED (
-        SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
+        -- The document codes come from the identity's sequence named outright: looking it up would scan the
+        -- catalogue once per document.
+        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF,
                row_number() OVER () AS DocOrd, X.*,
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
                     ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) END AS Nome

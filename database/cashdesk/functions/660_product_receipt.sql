@@ -53,10 +53,11 @@ BEGIN
     -- Every row checked and priced (the first failure in basket order is reported), with its ICMS rate (none on
     -- books and sets, else the own state's); what leaves the stock, per product: single books and products, and
     -- every book of each set sold; the operations' credit accounts (Flg_Mtz "N": the branch's accounting code, a
-    -- point and the account).
-    WITH Par AS (
+    -- point and the account). The cheques are read from the JSON once.
+    WITH Chq AS MATERIALIZED (SELECT * FROM FnLinhasCheque(pCheques)),
+    Par AS (
         SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
-               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados,
+               (SELECT count(*) FROM Chq C WHERE C.Flg_Tip = 'P') AS PreDatados,
                coalesce((SELECT F.Alq_ICMSCtb FROM TbUnidades U JOIN TbUF F ON F.Cod_UF = U.UF
                           WHERE U.Sgl_Uni = P.Sgl_Uni), 0) AS AliquotaUF
           FROM TbParametros P LIMIT 1),
@@ -186,7 +187,9 @@ BEGIN
                V.Quantidade * V.Unitario AS Total
           FROM V),
     D AS MATERIALIZED (
-        SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF,
+        -- The document codes come from the identity's sequence named outright: looking it up would scan the
+        -- catalogue once per document.
+        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF,
                row_number() OVER () AS DocOrd, G.*
           FROM (SELECT X.Pessoa, X.Tip_Ope, min(X.Tip_Alu) AS Tip_Alu, min(X.Cod_Alu) AS Cod_Alu,
                        min(X.Nom_Alu) AS Nom_Alu, sum(X.Total) AS Total,
@@ -231,15 +234,16 @@ BEGIN
     -- The receipt's cheques, when asked for: their values must be numbers before each is checked.
     Valores AS (
         SELECT EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) AS Propria,
-               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM FnLinhasCheque(pCheques) C) AS NaoFinito
+               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM Chq C) AS NaoFinito
          WHERE pComCheques),
     -- The buyers handed in as a column: a sub-select among the arguments would keep the check from being inlined.
     Cheques AS MATERIALIZED (
-        SELECT C.*
+        SELECT C.*, FnFalhaCheque(C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Flg_Sta, C.Flg_Tip,
+                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, A.Confere) AS Falha
           FROM (SELECT FnAlunoDoRecebimento(pCodAlu, array_agg(V.Cod_Alu) FILTER (WHERE coalesce(V.Tip_Alu, 'M') = 'M'))
                            AS Confere
                   FROM V) A
-         CROSS JOIN LATERAL FnChequesRecebimento(pCheques, pCodAlu, A.Confere) C
+         CROSS JOIN Chq C
          WHERE (SELECT Valores.NaoFinito IS NULL FROM Valores)),
     FalhaCheque AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
     Emitidos AS (
