@@ -9,19 +9,31 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tolbrin {
 
 namespace {
 
-// The file is written whole to a temporary file beside its final name and put on the disk.
+// The permissions the user's new files take (the umask applied to 0666). The bank's program may read the folder
+// as another user; a temporary file is readable by its owner alone.
+mode_t permissoesDeArquivoNovo()
+{
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    return 0666 & ~mascara;
+}
+
+// The file is written whole to a temporary file beside its final name and put on the disk, with the permissions
+// of any new file of the user.
 void gravaTemporario(QTemporaryFile& temporario, const QByteArray& conteudo)
 {
     if (!temporario.open())
         throw db::DbError(QStringLiteral("Não foi possível criar o arquivo da remessa em %1: %2")
                               .arg(QFileInfo(temporario.fileTemplate()).absolutePath(), temporario.errorString()));
-    if (temporario.write(conteudo) != conteudo.size() || !temporario.flush() || ::fsync(temporario.handle()) != 0)
+    if (::fchmod(temporario.handle(), permissoesDeArquivoNovo()) != 0 || temporario.write(conteudo) != conteudo.size() ||
+        !temporario.flush() || ::fsync(temporario.handle()) != 0)
         throw db::DbError(QStringLiteral("Não foi possível gravar o arquivo da remessa %1: %2")
                               .arg(temporario.fileName(), temporario.errorString()));
     temporario.close();

@@ -2,6 +2,7 @@
 #include "tests/collection/CobrancaFixture.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <thread>
 
 using tolbrin::GeraRemessa;
@@ -70,6 +71,18 @@ TEST_F(GeracaoRemessaTest, TheFileTakesTheDaysNameAndCarriesTheMarkedTitlesInKey
     EXPECT_EQ(documentos(arquivo), documentosDoLote(r.lote));
     EXPECT_EQ(documentos(arquivo).first(), "0000000001");
     EXPECT_EQ(um(QStringLiteral("SELECT count(*) FROM TbRemBco WHERE CodSeqRem = %1 AND DatRem = current_date").arg(r.lote)), "1");
+}
+
+// The file takes the permissions of any new file of the user (umask 022: readable by all), not those of the
+// temporary file it was written to (its owner's alone): the bank's program may read the folder as another user.
+TEST_F(GeracaoRemessaTest, TheFileIsReadableAsAnyNewFileOfTheUser)
+{
+    const mode_t anterior = ::umask(022);
+    const ResultadoRemessa r = GeraRemessa(comoGerador(), dia(1), dia(65));
+    ::umask(anterior);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(r.arquivo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // A failure after the file was written (the commit itself refuses here) leaves no file, no temporary file and
