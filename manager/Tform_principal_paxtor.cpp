@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLibrary>
 #include <QProcess>
@@ -213,8 +212,7 @@ void Tform_principal_paxtor::pedeServidor()
 // run the embedded server (a demo installation), that server's, which the programs would otherwise stop reaching.
 int Tform_principal_paxtor::portaDoServidor(const QString& servidor)
 {
-    const QHostAddress endereco(servidor);
-    const bool local = servidor.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || endereco.isLoopback();
+    const bool local = server::EmbeddedServer::loopback(servidor);
     return local && QFileInfo::exists(server::EmbeddedServer::clusterDir()) ? server::EmbeddedServer::port() : 5432;
 }
 

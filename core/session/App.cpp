@@ -79,8 +79,13 @@ SessionState& App::session()
 db::ConnectParams App::branchParams()
 {
     if (!branch_) {
-        if (const auto alias = settings::AliasStore().read(settings::kBranchAlias)) {
-            branch_ = db::ConnectParams{alias->host, alias->port, alias->database, {}, {}};
+        const auto alias = settings::AliasStore().read(settings::kBranchAlias);
+        const db::ConnectParams porAlias = alias ? db::ConnectParams{alias->host, alias->port, alias->database, {}, {}}
+                                                 : db::ConnectParams{};
+        // An alias that reaches this machine's embedded server is that server, started and updated (demo and
+        // administrator login included) as without an alias; no one else would start it or know its password.
+        if (alias && !server::EmbeddedServer::serves(porAlias)) {
+            branch_ = porAlias;
         } else {
             AvisoDeEspera aviso;
             branch_ = server::EmbeddedServer::ensure([&](server::EmbeddedServer::Step passo) { avisa(aviso, passo); });

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <arpa/inet.h>
 #include <memory>
+#include <netinet/in.h>
 
 namespace server {
 
@@ -97,6 +99,25 @@ int EmbeddedServer::port()
 {
     std::unique_ptr<QSettings> s(settings::machineSettings());
     return s->value("Embedded/port", 54329).toInt();
+}
+
+bool EmbeddedServer::loopback(const QString& host)
+{
+    const QString name = host.trimmed();
+    if (name.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QByteArray text = name.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+bool EmbeddedServer::serves(const db::ConnectParams& p)
+{
+    return loopback(p.host) && p.port == port() && p.database == settings::kBranchDatabase
+           && QFileInfo::exists(clusterDir());
 }
 
 db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announce)

@@ -33,6 +33,11 @@ public:
     // The file that keeps it (and the installation's other secrets).
     static QString secretFile();
     static int port();
+    // Whether an address names this machine's loopback interface, on which the server listens.
+    static bool loopback(const QString& host);
+    // Whether connection parameters reach this machine's embedded server (an alias that Paxtor pointed at it on a
+    // demo installation): the programs then start and update it as they do without an alias.
+    static bool serves(const db::ConnectParams& p);
 };
 
 }  // namespace server

@@ -4,11 +4,14 @@
 #include "platform/server/EmbeddedServer.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/AdminSecret.h"
+#include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/ServerClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,4 +139,37 @@ TEST(EmbeddedServer, FirstStartBuildsTheDemoAndLaterStartsFollowTheScripts)
     steps.clear();
     EmbeddedServer::ensure(announce);
     EXPECT_TRUE(steps.isEmpty());
+}
+
+// An alias reaches the embedded server when it names this machine's loopback, the server's port and the branch
+// database, and the server's folder exists: any other address, port or database is another server.
+TEST(EmbeddedServer, AnAliasServesItOnlyOnThisMachinesLoopbackPortAndDatabase)
+{
+    QTemporaryDir folder;
+    {
+        std::unique_ptr<QSettings> s(settings::machineSettings());
+        s->setValue("Embedded/folder", folder.path());
+        s->setValue("Embedded/port", 54331);
+    }
+    const QString db = settings::kBranchDatabase;
+    EXPECT_FALSE(EmbeddedServer::serves({"127.0.0.1", 54331, db, {}, {}}));  // no cluster folder yet
+    ASSERT_TRUE(QDir().mkpath(EmbeddedServer::clusterDir()));
+    const struct {
+        db::ConnectParams alias;
+        bool serves;
+    } cases[] = {
+        {{"127.0.0.1", 54331, db, {}, {}}, true},
+        {{"LOCALHOST", 54331, db, {}, {}}, true},
+        {{" 127.1.2.3 ", 54331, db, {}, {}}, true},
+        {{"::1", 54331, db, {}, {}}, true},
+        {{"127.0.0.1", 5432, db, {}, {}}, false},
+        {{"127.0.0.1", 54331, "OUTRA", {}, {}}, false},
+        {{"192.168.0.10", 54331, db, {}, {}}, false},
+        {{"127.example.com", 54331, db, {}, {}}, false},
+        {{"", 54331, db, {}, {}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EmbeddedServer::serves(c.alias), c.serves) << c.alias.host.toStdString() << ":" << c.alias.port;
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    s->remove("Embedded");
 }
