@@ -508,7 +508,8 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
         executaFormatado(master, "ALTER DATABASE %I RENAME TO %I", {restaurado, banco});
         troca.commit();
     } catch (const db::DbError& e) {
-        // The first error is the one the user must see.
+        // The first error is the one the user must see, with what it means for the branch: the swap did not
+        // happen, so its database is as it was.
         try {
             apagaBanco(master, restaurado);
         } catch (const db::DbError&) {
@@ -517,7 +518,7 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
             reabreUsuario();
         } catch (const db::DbError&) {
         }
-        throw;
+        throw db::DbError(e.message() + "\n\nNada foi alterado no banco de dados.", e.sqlState());
     }
 
     // The database is in place: what fails from here on is reported, and the restore still ends the program.

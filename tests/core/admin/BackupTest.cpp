@@ -372,6 +372,7 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
         ADD_FAILURE() << "a damaged archive was restored";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().startsWith("Houve um erro na restauração da cópia de segurança.\n\npg_restore: ")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("\n\nNada foi alterado no banco de dados.")) << e.message().toStdString();
     }
     EXPECT_TRUE(App::instance().DtbRADEZE().isOpen());
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
@@ -502,6 +503,7 @@ TEST_F(BackupTest, ABackupWithAnInvalidFunctionIsNotSwappedIn)
         ADD_FAILURE() << "an invalid function was restored";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().startsWith("A função fnquebrada() da cópia de segurança não é válida:\nrelation \"dbo.tbquenaoexiste\" does not exist")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith("\n\nNada foi alterado no banco de dados.")) << e.message().toStdString();
     }
     EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
     adminConnection->open(database->admin());
