@@ -202,6 +202,7 @@ void TfrmRcbProd::MostraPrecos()
     }
     MostraEscolhas();
     ui::AjustaColunas(*GridPco);
+    ui::AjustaColunas(*GridQtd);  // its titles show before anything is chosen
 }
 
 void TfrmRcbProd::AposCarregarAluno()

@@ -50,6 +50,7 @@ TfrmRcbTax::TfrmRcbTax(QWidget* parent, TListOpeBcx& cesta, int* codAluAtendido)
     }
     MostraEscolhas();
     ui::AjustaColunas(*GridPco);
+    ui::AjustaColunas(*GridQtd);  // its titles show before anything is chosen
 }
 
 QString TfrmRcbTax::Chave(const TOperacaoBcx& item) const

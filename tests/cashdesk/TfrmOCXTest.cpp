@@ -2,7 +2,9 @@
 #include "cashdesk/TfrmOCX.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/data/UtilitCx.h"
+#include "core/session/ScreenRegistry.h"
 #include "tests/cashdesk/CaixaFixture.h"
+#include "tests/support/ColunasEstreitas.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 
 class TfrmOCXTest : public CaixaTest {
 protected:
@@ -126,4 +129,30 @@ TEST_F(TfrmOCXTest, BulletinClosedElsewhereClosesTheHubAtTheNextButton)
     EXPECT_EQ(prompts.texts(), QStringList{"Atenção ! Este BCX já foi fechado."});
     EXPECT_FALSE(h->isVisible());
     EXPECT_EQ(hub(), nullptr);
+}
+
+// The sale screens the hub opens show their grids' titles from the start, the chosen items' grid still empty.
+TEST_F(TfrmOCXTest, TheSaleScreensShowTheirGridsTitles)
+{
+    abreBcxProprio();
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    ASSERT_NE(hub(), nullptr);
+    for (const char* tela : {"TfrmRcbTax", "TfrmRcbProd:0", "TfrmRcbProd:1"}) {
+        QStringList estreitas;
+        int grades = 0;
+        prompts.onDialog([&](QDialog& d) {
+            d.show();
+            QApplication::processEvents();
+            for (QTableView* grade : d.findChildren<QTableView*>()) {
+                ++grades;
+                estreitas << testsupport::colunasEstreitas(*grade);
+            }
+            return int(QDialog::Rejected);
+        });
+        const ScreenRegistry::Entry* entrada = ScreenRegistry::instance().find(tela);
+        ASSERT_TRUE(entrada && entrada->run) << tela;
+        entrada->run(hub());
+        EXPECT_GE(grades, 2) << tela;
+        EXPECT_TRUE(estreitas.isEmpty()) << tela << ": " << estreitas.join('\n').toStdString();
+    }
 }
