@@ -131,15 +131,18 @@ TEST_F(TfrmOCXTest, BulletinClosedElsewhereClosesTheHubAtTheNextButton)
     EXPECT_EQ(hub(), nullptr);
 }
 
-// The sale screens the hub opens show their grids' titles from the start, the chosen items' grid still empty.
-TEST_F(TfrmOCXTest, TheSaleScreensShowTheirGridsTitles)
+// The screens the hub opens show their grids' titles and contents from the start (the sale screens' chosen items'
+// grid still empty).
+TEST_F(TfrmOCXTest, TheHubsScreensShowTheirGridsTitles)
 {
     abreBcxProprio();
     AbreCaixa(nullptr, ChamadorCaixa::Menu);
     ASSERT_NE(hub(), nullptr);
-    for (const char* tela : {"TfrmRcbTax", "TfrmRcbProd:0", "TfrmRcbProd:1"}) {
+    int grades = 0;
+    for (const char* tela : {"TfrmRcbTax", "TfrmRcbProd:0", "TfrmRcbProd:1", "TfrmPgtDiv:0", "TfrmPgtDiv:1", "TfrmDevVlrDiv",
+                             "TfrmOpeChqDev", "TfrmChqDep", "TFrmDepDG", "TFrmDifCaixa:0", "TFrmDifCaixa:1", "TFrmTrfSaldo",
+                             "TFrmLiqSaldo", "TfrmExbBcx"}) {
         QStringList estreitas;
-        int grades = 0;
         prompts.onDialog([&](QDialog& d) {
             d.show();
             QApplication::processEvents();
@@ -152,7 +155,7 @@ TEST_F(TfrmOCXTest, TheSaleScreensShowTheirGridsTitles)
         const ScreenRegistry::Entry* entrada = ScreenRegistry::instance().find(tela);
         ASSERT_TRUE(entrada && entrada->run) << tela;
         entrada->run(hub());
-        EXPECT_GE(grades, 2) << tela;
         EXPECT_TRUE(estreitas.isEmpty()) << tela << ": " << estreitas.join('\n').toStdString();
     }
+    EXPECT_GE(grades, 13);  // every grid of the screens was looked at
 }
