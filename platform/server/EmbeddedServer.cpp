@@ -111,7 +111,10 @@ bool EmbeddedServer::loopback(const QString& host)
     if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
         return (ntohl(v4.s_addr) >> 24) == 127;
     in6_addr v6{};
-    return ::inet_pton(AF_INET6, text.constData(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    // An IPv4 address written in IPv6 form ("::ffff:127.0.0.1") is that IPv4 address.
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 bool EmbeddedServer::serves(const db::ConnectParams& p)

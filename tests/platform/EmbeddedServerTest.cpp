@@ -162,6 +162,8 @@ TEST(EmbeddedServer, AnAliasServesItOnlyOnThisMachinesLoopbackPortAndDatabase)
         {{"LOCALHOST", 54331, db, {}, {}}, true},
         {{" 127.1.2.3 ", 54331, db, {}, {}}, true},
         {{"::1", 54331, db, {}, {}}, true},
+        {{"::ffff:127.0.0.1", 54331, db, {}, {}}, true},
+        {{"::ffff:192.168.0.10", 54331, db, {}, {}}, false},
         {{"127.0.0.1", 5432, db, {}, {}}, false},
         {{"127.0.0.1", 54331, "OUTRA", {}, {}}, false},
         {{"192.168.0.10", 54331, db, {}, {}}, false},
