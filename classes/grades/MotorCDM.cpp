@@ -4,8 +4,8 @@
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 
-#include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace cdm {
@@ -120,7 +120,18 @@ QString atribuicoes(Tipo tipo)
 class Vetor {
 public:
     void poe(int v) { separa() += QString::number(v); }
-    void poe(Nota v) { separa() += v ? QString::number(*v, 'g', QLocale::FloatingPointShortest) : QStringLiteral("NULL"); }
+    void poe(Nota v)
+    {
+        if (!v) {
+            separa() += QStringLiteral("NULL");
+            return;
+        }
+        // Shortest text that reads back as the same double, without QString::number's locale machinery: a class
+        // opening writes a few numbers per student.
+        char b[32];
+        const auto fim = std::to_chars(b, b + sizeof b, *v).ptr;
+        separa() += QLatin1StringView(b, fim - b);
+    }
     void poe(const Texto& v)
     {
         if (!v) {

@@ -26,20 +26,24 @@ SET search_path = dbo, public, pg_temp
 SET plan_cache_mode = force_generic_plan
 AS $$
 BEGIN
+    -- The class's own columns are read once, before its rows: joined beside each row, the small tables would be
+    -- scanned again for every student.
     RETURN QUERY
-    SELECT C.Sgl_Cur::text, N.Not_Apr, D.Dsc_CDM::text, M.Cod_Alu, M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO,
+    SELECT K.Sgl_Cur, K.Not_Apr, K.Dsc_CDM, M.Cod_Alu, M.Not_MPE, M.Not_NovMPE, M.Not_MPO, M.Not_NovMPO,
            M.Not_FE, M.Not_NovFE, M.Not_FO, M.Not_NovFO, M.Num_Fal, M.Not_ILP, M.Not_ASS, M.Not_ClassPart,
            M.Not_TermPaper, M.Not_CompAR, M.Not_LGP, M.Not_Did, M.Not_MedTra, M.Not_MedPrv, M.Not_MF,
            M.Flg_Apr::text, M.Flg_Fec::text, M.xmin::text
-      FROM TbTurmas T
-      JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv
-      JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur
-      LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM
-      LEFT JOIN TbMatricula M ON M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur AND M.Num_Niv = T.Num_Niv
-                             AND M.Num_Tur = T.Num_Tur
-                             AND M.Sgl_Uni = (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1)
-                             AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM'
-     WHERE T.Num_Per = pNumPer AND T.Cod_Cur = pCodCur AND T.Num_Niv = pNumNiv AND T.Num_Tur = pNumTur;
+      FROM (SELECT C.Sgl_Cur::text AS Sgl_Cur, N.Not_Apr, D.Dsc_CDM::text AS Dsc_CDM,
+                   (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1) AS Sgl_Uni
+              FROM TbTurmas T
+              JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv
+              JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur
+              LEFT JOIN TbCDM D ON D.Cod_CDM = N.Cod_CDM
+             WHERE T.Num_Per = pNumPer AND T.Cod_Cur = pCodCur AND T.Num_Niv = pNumNiv AND T.Num_Tur = pNumTur
+            OFFSET 0) K
+      LEFT JOIN TbMatricula M ON M.Num_Per = pNumPer AND M.Cod_Cur = pCodCur AND M.Num_Niv = pNumNiv
+                             AND M.Num_Tur = pNumTur AND M.Sgl_Uni = K.Sgl_Uni
+                             AND M.Via_HE = 'N' AND coalesce(M.Flg_Mat, '') <> 'PM';
 END
 $$;
 
