@@ -406,7 +406,9 @@ void TFrmConTPM::DescontoAlterado(QLineEdit* e, bool esvaziaRecusado)
     if (montando_ || StgTPM->isHidden())
         return;
     if (!CalculaDescontos() && esvaziaRecusado) {
+        // The table and the total follow the emptied box, as they follow a typed one.
         e->clear();
+        CalculaDescontos();
         e->setFocus();
     }
 }

@@ -40,7 +40,7 @@ Itens AS (
     JOIN TbProdutos R ON R.Cod_Prd = P.Cod_Prd
     LEFT JOIN TbNiveis Nv ON Nv.Cod_Cur = R.Cod_Cur AND Nv.Num_Niv = R.Num_Niv
     CROSS JOIN (SELECT max(Des_Cjt) AS Des_Cjt FROM TbParametros) Pr
-   WHERE P.Cod_NF = :Cod_NF AND P.Cod_Prd COLLATE "C" > :UltPrdNfAnt AND P.Cod_Prd COLLATE "C" <= :UltimoProduto
+   WHERE P.Cod_NF = :Cod_NF AND P.Cod_Prd COLLATE "C" > coalesce(:UltPrdNfAnt, '') AND P.Cod_Prd COLLATE "C" <= :UltimoProduto
   UNION ALL
   SELECT 'ZZZZZZZZZ', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
          S.Num_Ite, T.Turma, T.Turma || '/' || lpad(S.Pla_Pgto::text, 2, '0') || '/' || lpad(S.Num_Par::text, 2, '0'),

@@ -170,6 +170,8 @@ QWidget* TFmAgenda::montaDesmarcar()
     DbgCan->setColumnCount(6);
     DbgCan->setHorizontalHeaderLabels(
         {"Data da Sessão", "Início", "Fim", "Atividade", "Computador", "Situação do Computador"});
+    // Every title and value whole; the activity takes what is left.
+    DbgCan->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DbgCan->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(DbgCan, 1);
     return pagina;

@@ -4,6 +4,5 @@
 
 void Imprime(const report::PageModel& paginas, QWidget* pai)
 {
-    report::preview(paginas, pai);
     report::printWithDialog(paginas, pai);
 }

@@ -4,6 +4,6 @@
 
 class QWidget;
 
-// Sirnel's prints: the preview first, then the printer set-up dialog, whose cancel prints nothing and whose
-// file output writes the PDF. A model without pages shows and prints nothing.
+// Sirnel's prints go straight to the printer chosen in the set-up dialog, without a preview: its cancel prints
+// nothing and its file output writes the PDF. A model without pages shows and prints nothing.
 void Imprime(const report::PageModel& paginas, QWidget* pai);

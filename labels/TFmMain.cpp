@@ -195,8 +195,13 @@ bool TFmMain::eventFilter(QObject* watched, QEvent* event)
         lista->setCurrentIndex(-1);
         return true;
     }
-    if (lista == DblcTur && event->type() == QEvent::FocusIn)
-        recarregaTurmas();
+    // Entering the class list reloads it. Focus coming back from its own popup or with the window is no entering:
+    // a reload then, under the open popup, would drop the class being picked with the mouse.
+    if (lista == DblcTur && event->type() == QEvent::FocusIn && !DblcTur->view()->isVisible()) {
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason)
+            recarregaTurmas();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -237,6 +237,8 @@ void TFrmAcessos::abreUsuarios()
         while (contas.next())
             ui->DkcPlaConta->addItem(contas.value("Num_Cnt").asString() + " - " + contas.value("Nom_Cnt").asString(),
                                      contas.value("Num_Cnt").asString());
+        // Shows what the bound text holds: a user without an account shows none, not the first one listed.
+        sincronizaCombo(ui->DkcPlaConta, ui->EdtJanCnt->text());
     }
     {
         // A group that is not an administrators' group places its users only in groups like its own.
@@ -248,6 +250,7 @@ void TFrmAcessos::abreUsuarios()
         grupos.bind("FLG_GRPADM", sessao.Flg_GrpAdm == "S" ? QVariant() : QVariant(QStringLiteral("N"))).exec();
         while (grupos.next())
             ui->DkcGrpUsu->addItem(grupos.value("Dsc_Grp").asString(), grupos.value("Cod_Grp").asString());
+        sincronizaCombo(ui->DkcGrpUsu, ui->EdtJanGrupo->text());
     }
     QryUsuarios->reopen();
     aposMostrar(mostraUsuario(TDBInterFace::moFirst));

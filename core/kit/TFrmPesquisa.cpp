@@ -82,9 +82,11 @@ TFrmPesquisa::TFrmPesquisa(const QString& titulo, QWidget* parent) : QDialog(par
     layout->addWidget(grade, 1);
     auto* barra = new QHBoxLayout;
     barra->addStretch();
-    BtnExeQry = botaoEmPainel(barra, QStringLiteral("BtnExeQry"), QStringLiteral("PROCURAR"), QStringLiteral("Executa Pesquisa"));
-    BtnOK = botaoEmPainel(barra, QStringLiteral("BtnOK"), QStringLiteral("SELECIONAR"), QString());
-    BtnCancelar = botaoEmPainel(barra, QStringLiteral("BtnCancelar"), QStringLiteral("CANCELAR"), QStringLiteral("Cancela Pesquisa"));
+    BtnExeQry = botaoEmPainel(barra, QStringLiteral("BtnExeQry"), QStringLiteral("&PROCURAR"), QStringLiteral("Executa Pesquisa"));
+    BtnOK = botaoEmPainel(barra, QStringLiteral("BtnOK"), QStringLiteral("&SELECIONAR"), QString());
+    BtnCancelar = botaoEmPainel(barra, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"), QStringLiteral("Cancela Pesquisa"));
+    // Enter in the criteria searches.
+    BtnExeQry->setDefault(true);
     barra->addStretch();
     layout->addLayout(barra);
     BtnOK->setEnabled(false);

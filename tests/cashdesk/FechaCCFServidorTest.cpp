@@ -101,6 +101,7 @@ TEST_F(FechaCCFServidorTest, RefusalsAndRights)
     EXPECT_EQ(fechaCCF(programa(), 7), "CCF 7 não encontrado.");
     const QString semDireito = criaUsuario("semccf", "sc1", {"MitOpeCxa"});
     EXPECT_EQ(fechaCCF(sessao(semDireito), 1), "Usuário sem permissão para fechar o CCF.");
+    EXPECT_EQ(falha(sessao(semDireito), QString(Figuras).arg(1).arg("M")), "Usuário sem permissão para consultar o CCF.");
     EXPECT_EQ(falha(programa(), "SELECT * FROM SpGeraCCF('OUT', 1, '2026-03-01', '2026-03-10', 'M')"),
               "O caixa da filial OUT não pode ser operado nesta filial.");
     EXPECT_EQ(um("SELECT string_agg(Flg_Sta, '') FROM TbCCF"), "AA");

@@ -13,6 +13,7 @@ const QString kSemPermissao = "Você não tem permissão para esta operação.\n
 const QString kVagas = "As vagas disponíveis da turma são atualizadas somente pelas matrículas.";
 const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.";
 const QString kExclui = "Matrícula com Ficha Financeira não pode ser excluída.";
+const QString kTranca = "O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.";
 const QString kZEV = "A justificativa \"ZEV:\" é reservada às isenções geradas por crédito.";
 const QString kIsencaoZEV = "INSERT INTO TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, "
                             "Dsc_Jus, Dat_Ise, Cod_Usu) VALUES ('2026/1', 1, 1, 1, 2, 4, 1, "
@@ -92,6 +93,7 @@ protected:
 TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWriteNothing)
 {
     entra({"MitMatPreMat", "MitOpeCxa", "MitIseParPer", "MitDebCrePer", "MitCadTur"});
+    matricula(4, 1, 2, "MT", 4);
     const QString antes = guardadas();
     struct Caso {
         QString comando, mensagem;
@@ -146,6 +148,12 @@ TEST_F(LinhasGuardadasTest, DirectWritesOfGuardedRowsAndColumnsAreRefusedAndWrit
         {"UPDATE TbMatricula SET Cod_Alu = 3 WHERE Cod_Alu = 2", kEfetiva},
         {"INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, "
          "Via_HE) VALUES ('2026/1', 1, 1, 1, 3, 'F', 'CTR', 'MP', 3, 'N')", kEfetiva},
+        // Locked or transferred without the lock's or the transfer's records, or let out of either.
+        {"UPDATE TbMatricula SET Flg_Mat = 'MT' WHERE Cod_Alu = 2", kTranca},
+        {"UPDATE TbMatricula SET Flg_Mat = 'TR' WHERE Cod_Alu = 1", kTranca},
+        {"UPDATE TbMatricula SET Flg_Mat = 'PM' WHERE Cod_Alu = 4", kTranca},
+        {"INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Via_HE) "
+         "VALUES ('2026/1', 1, 1, 1, 3, 'F', 'CTR', 'MT', 'N')", kTranca},
         {"DELETE FROM TbMatricula WHERE Cod_Alu = 2", kExclui},
         {"DELETE FROM TbMatricula WHERE Cod_Alu = 1", kExclui},
         {kIsencaoZEV, kZEV},

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 class TabelaTPMTest : public EnrolmentTest {
 protected:
@@ -120,4 +121,19 @@ TEST_F(TabelaTPMTest, LevelWithoutPriceShowsNoTable)
     EXPECT_TRUE(d.findChild<QTableWidget*>("StgTPM")->isHidden());
     EXPECT_FALSE(d.findChild<QPushButton*>("BtnOK")->isEnabled());
     EXPECT_EQ(prompts.texts(), QStringList{"Valor das mensalidades não encontrado para este nível."});
+}
+
+// A typed discount the total refuses is emptied, and the table and the total follow the box left.
+TEST_F(TabelaTPMTest, ARefusedTypedDiscountLeavesTheTableOfTheOthers)
+{
+    TFrmConTPM d;
+    d.PeriodoTPM = "1/2026";
+    d.SiglaNivel = "ABC1";
+    d.show();
+    QTest::keyClicks(d.findChild<QLineEdit*>("EdtDesc"), "10");
+    QTest::keyClicks(d.findChild<QLineEdit*>("EdtDescAdc1"), "150");
+    EXPECT_EQ(prompts.texts(), QStringList{"O total dos descontos não pode ser superior a 100%."});
+    EXPECT_EQ(d.findChild<QLineEdit*>("EdtDescAdc1")->text(), "");
+    EXPECT_EQ(d.findChild<QLineEdit*>("EdtPerDesTot")->text(), "10,00");
+    EXPECT_EQ(linha(d, 6).section('|', 2, 2), "207,00");
 }

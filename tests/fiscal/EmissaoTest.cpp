@@ -498,3 +498,18 @@ TEST_F(EmissaoTest, ARefundReceiptShowsTheInstalmentAndTheReason)
     for (const char* esperado : {"Parcela 2/4", "250,00", "Motivo : DESISTENCIA"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
+
+// The first sheet of a document lists its products: no product has been printed before it.
+TEST_F(EmissaoTest, TheFirstSheetListsTheProducts)
+{
+    sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES "
+        "('LIV01', 1, 1, 'LIVRO DO ALUNO ADULTOS NIVEL UM', 80, 'L', 'A')");
+    const QStringList docs = recebe({{1, "0"}});
+    ASSERT_EQ(docs.size(), 1);
+    sql("INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot, Per_ICMS) VALUES (" + docs[0]
+        + ", 'CTR', 'LIV01', 1, 80, 80, 0)");
+    const report::PageModel recibo = emite(docs[0].toInt(), "RC");
+    ASSERT_EQ(recibo.pages.size(), 1);
+    EXPECT_TRUE(comTexto(recibo.pages[0], " Descrição do produto")) << todos(recibo).toStdString();
+    EXPECT_FALSE(recibo.pages[0].texts().filter("LIVRO DO ALUNO ADULTOS NIVEL UM").isEmpty()) << todos(recibo).toStdString();
+}

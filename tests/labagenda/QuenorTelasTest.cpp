@@ -293,6 +293,11 @@ TEST_F(QuenorTelasTest, CancellingMarksEachSelectedRowAndTellsWhatChangedMeanwhi
     agenda.BbtConSesClick();
     ASSERT_EQ(lista->rowCount(), 4);
     EXPECT_EQ(linhas(lista).at(2), futuro.toString("dd/MM/yyyy") + " | 14:00 | 15:00 | [ INTERNET ] | 3 | Ativo");
+    // Every title whole beside the activity's.
+    agenda.show();
+    QCoreApplication::processEvents();
+    for (int c : {0, 1, 2, 4, 5})
+        EXPECT_GE(lista->columnWidth(c), lista->horizontalHeader()->sectionSizeHint(c)) << c;
 
     agenda.BbtCanSesClick();
     lista->selectRow(1);

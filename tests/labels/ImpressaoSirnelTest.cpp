@@ -161,9 +161,8 @@ TEST_F(SirnelTest, RelatorioDaPesquisa)
     EXPECT_TRUE(p.find("Pág. 1"));
 }
 
-// Printing previews first, then asks the printer set-up: cancelled, it prints nothing; to a file, the PDF is
-// written.
-TEST_F(SirnelTest, PrevisaoCancelamentoEPdf)
+// Printing asks the printer set-up, with no preview: cancelled, it prints nothing; to a file, the PDF is written.
+TEST_F(SirnelTest, ImpressoraCancelamentoEPdf)
 {
     aluno(951, "PDF");
     matricula("2004/2", 1, 1, 1, 951, "MP");
@@ -184,7 +183,7 @@ TEST_F(SirnelTest, PrevisaoCancelamentoEPdf)
         return resposta;
     });
     tela().findChild<QPushButton*>("BbtRel")->click();
-    EXPECT_EQ(dialogos, (QStringList{"previsao", "impressora"}));
+    EXPECT_EQ(dialogos, QStringList{"impressora"});
     EXPECT_FALSE(QFile::exists(arquivo));
 
     resposta = QDialog::Accepted;

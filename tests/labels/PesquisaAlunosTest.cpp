@@ -165,3 +165,23 @@ TEST_F(SirnelTest, Responsavel)
         responsaveis << q.text("Responsavel");
     EXPECT_EQ(responsaveis, (QStringList{"ALUNA A", "MAE M", "RESP O", "", "PAI P", "", ""}));
 }
+
+// Entering the class list reloads it, keeping the class chosen; focus returning from its popup or with the
+// window does not, so a class being picked with the mouse is not dropped under the open popup.
+TEST_F(SirnelTest, AListaDeTurmasRecarregaSoAoEntrar)
+{
+    auto* turma = tela().findChild<QComboBox*>("DblcTur");
+    turma->setCurrentIndex(turma->findText("ADU2.1"));
+    const int antes = turma->count();
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF) "
+        "VALUES ('2004/2', 1, 1, 9, '24', 100, 'CTR', 'RJ')");
+    for (const Qt::FocusReason razao : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent volta(QEvent::FocusIn, razao);
+        QCoreApplication::sendEvent(turma, &volta);
+        EXPECT_EQ(turma->count(), antes) << razao;
+    }
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(turma, &entra);
+    EXPECT_EQ(turma->count(), antes + 1);
+    EXPECT_EQ(turma->currentText(), "ADU2.1");
+}

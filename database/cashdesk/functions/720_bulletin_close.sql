@@ -60,8 +60,8 @@ $$;
 -- bulletin emitted on the CCF's day (stock exits, equipment invoices), which count in the numbers and the
 -- cancellations but in no amount: services are "Mensalidades e Taxas", book lines ('L', 'C') "Livros", other
 -- products ('O') "Outros Produtos". The month's totals are the same over the branch's CCFs dated pDatIni to
--- pDatFim. The close requires the right of the CCF screen, takes the CCF row (an opening of a bulletin waits,
--- or is refused after it) and checks again what the screen checked.
+-- pDatFim. Both modes require the right of the CCF screen; the close takes the CCF row (an opening of a bulletin
+-- waits, or is refused after it) and checks again what the screen checked.
 CREATE OR REPLACE FUNCTION dbo.SpGeraCCF(pSglUni varchar, pNumCCF integer, pDatIni timestamp, pDatFim timestamp, pTipFec varchar)
 RETURNS TABLE (SldAnt numeric, TotDeb numeric, TotCre numeric, SldFim numeric,
                PriNFMens integer, UltNFMens integer, PriNFLiv integer, UltNFLiv integer, PriNFOut integer, UltNFOut integer,
@@ -83,6 +83,7 @@ BEGIN
         PERFORM ExigeDireito('MitGerCCF', 'Usuário sem permissão para fechar o CCF.');
         SELECT * INTO vCCF FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNumCCF FOR UPDATE;
     ELSE
+        PERFORM ExigeDireito('MitGerCCF', 'Usuário sem permissão para consultar o CCF.');
         SELECT * INTO vCCF FROM TbCCF C WHERE C.Sgl_Uni = pSglUni AND C.Num_CCF = pNumCCF;
     END IF;
     IF NOT FOUND THEN

@@ -41,15 +41,45 @@ CREATE TRIGGER TgDonoGuardaResultado AFTER UPDATE ON dbo.TbMatricula
     FOR EACH STATEMENT
     EXECUTE FUNCTION dbo.TgGuardaResultadoMatricula('MitOpeCDM', 'MitOpeFCE', 'MitOpeFCH', 'MitMatPreMat', 'MitTROU', 'MitMT', 'MitOpeFCA');
 
+-- Whether an enrolment row carries any result.
+CREATE OR REPLACE FUNCTION dbo.FnMatriculaTemResultado(m dbo.TbMatricula)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT num_nulls(m.Flg_Apr, m.Flg_Fec, m.Not_MF, m.Cod_Coe, m.Cod_CoeLic, m.Num_Fal, m.Num_FalCos, m.Not_MedLic,
+                 m.Not_MPE, m.Not_MPO, m.Not_FE, m.Not_FO, m.Not_NovMPO, m.Not_NovMPE, m.Not_NovFE, m.Not_NovFO,
+                 m.Not_ILP, m.Not_ASS, m.Not_ClassPart, m.Not_TermPaper, m.Not_CompAR, m.Not_LGP, m.Not_Did,
+                 m.Not_MedTra, m.Not_MedPrv, m.Not_CCLSEsc, m.Not_CCLSOra, m.Flg_ExeMP, m.Flg_ExeF, m.Flg_PlnMP,
+                 m.Flg_PlnF) < 31
+$$;
+
 DROP TRIGGER IF EXISTS TgDonoGuardaResultadoInclusao ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaResultadoInclusao AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT num_nulls(NEW.Flg_Apr, NEW.Flg_Fec, NEW.Not_MF, NEW.Cod_Coe, NEW.Cod_CoeLic, NEW.Num_Fal,
-          NEW.Num_FalCos, NEW.Not_MedLic, NEW.Not_MPE, NEW.Not_MPO, NEW.Not_FE, NEW.Not_FO,
-          NEW.Not_NovMPO, NEW.Not_NovMPE, NEW.Not_NovFE, NEW.Not_NovFO, NEW.Not_ILP, NEW.Not_ASS,
-          NEW.Not_ClassPart, NEW.Not_TermPaper, NEW.Not_CompAR, NEW.Not_LGP, NEW.Not_Did,
-          NEW.Not_MedTra, NEW.Not_MedPrv, NEW.Not_CCLSEsc, NEW.Not_CCLSOra, NEW.Flg_ExeMP,
-          NEW.Flg_ExeF, NEW.Flg_PlnMP, NEW.Flg_PlnF) = 31)
+    WHEN (dbo.FnMatriculaTemResultado(NEW))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitOpeCDM', 'MitOpeFCE', 'MitOpeFCH', 'MitMatPreMat', 'MitTROU', 'MitMT', 'MitOpeFCA');
+
+-- Deleting a row takes its results with it, and deleting a real enrolment its status: on the user's connection
+-- the school history and the student screen delete rows, a history row without results for anyone, any other
+-- for a user of the screens above or of the collective pre-enrolment.
+CREATE OR REPLACE FUNCTION dbo.TgGuardaExclusaoMatricula()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF EXISTS (SELECT 1 FROM Velhas O WHERE coalesce(O.Via_HE, 'S') = 'N' OR FnMatriculaTemResultado(O)) THEN
+        PERFORM ExigeDireitoDeCadastro(TG_ARGV);
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaResultadoExclusao ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaResultadoExclusao AFTER DELETE ON dbo.TbMatricula
+    REFERENCING OLD TABLE AS Velhas
+    FOR EACH STATEMENT
+    EXECUTE FUNCTION dbo.TgGuardaExclusaoMatricula('MitOpeCDM', 'MitOpeFCE', 'MitOpeFCH', 'MitMatPreMat', 'MitTROU', 'MitMT',
+                                                   'MitOpeFCA', 'MitPreMatCol');
 
 -- A course-line lesson's marks and release, by the course-line record's screen and a received transfer's import.
 SELECT dbo.GuardaPorDireito('dbo.TbLicMatLV', 'MitOpeCPLV', 'MitMatPreMat', 'MitTROU');

@@ -22,3 +22,20 @@ DROP TRIGGER IF EXISTS TgDonoGuardaFicha ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaFicha AFTER UPDATE OF Flg_FF, Dat_FecFF ON dbo.TbMatricula FOR EACH ROW
     WHEN (OLD.Flg_FF IS DISTINCT FROM NEW.Flg_FF OR OLD.Dat_FecFF IS DISTINCT FROM NEW.Dat_FecFF)
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitExcFF');
+
+-- A real enrolment is locked ("MT") and transferred ("TR") only by the lock's and the transfer's operations, which
+-- write their records with it; nor is it taken out of either on the user's connection.
+CREATE OR REPLACE FUNCTION dbo.FnMudaTrancamentoOuTransferencia(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT coalesce(pNovo ->> 'via_he', 'S') = 'N'
+   AND (btrim(coalesce(pNovo ->> 'flg_mat', '')) IN ('MT', 'TR')
+        OR btrim(coalesce(pVelho ->> 'flg_mat', '')) IN ('MT', 'TR'))
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaTrancamento ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaTrancamento BEFORE INSERT OR UPDATE OF Flg_Mat ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.',
+        'dbo.FnMudaTrancamentoOuTransferencia', 'Flg_Mat');

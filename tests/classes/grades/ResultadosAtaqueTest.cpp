@@ -47,4 +47,27 @@ TEST_F(ResultadosAtaqueTest, AStatementOverSeveralEnrolmentsIsJudgedRowByRow)
               "2");
 }
 
+// Deleting a row deletes its results, and a real enrolment's status: a history row without results goes for
+// anyone (the school history), any other only for the users of the screens that keep them.
+TEST_F(ResultadosAtaqueTest, DeletingResultsOrAnEnrolmentNeedsTheirRights)
+{
+    matricula(1, 1, 1, "Not_MPE = 3");
+    matricula(2, 1, 1);
+    matricula(3, 1, 1, "Via_HE = 'S', Flg_Apr = 'A'");
+    matricula(4, 1, 1, "Via_HE = 'S'");
+    db::Connection& caixa = usuario("CXNOTA", {"MitOpeCxa"});
+    db::Connection& notas = usuario("CDMNOTA", {"MitOpeCDM"});
+    const char* exclusoes[] = {
+        "DELETE FROM TbMatricula WHERE Cod_Alu = 1",
+        "DELETE FROM TbMatricula WHERE Cod_Alu = 2",
+        "DELETE FROM TbMatricula WHERE Cod_Alu = 3",
+        "DELETE FROM TbMatricula WHERE Cod_Alu IN (2, 4)",
+    };
+    EXPECT_EQ(testsupport::outrasRespostas(caixa, exclusoes, testsupport::kSemDireitoCadastro), QStringList());
+    EXPECT_EQ(um("SELECT string_agg(Cod_Alu::text, ' ' ORDER BY Cod_Alu) FROM TbMatricula"), "1 2 3 4");
+    caixa.execute("DELETE FROM TbMatricula WHERE Cod_Alu = 4");
+    notas.execute("DELETE FROM TbMatricula WHERE Cod_Alu IN (1, 2, 3)");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula"), "0");
+}
+
 }  // namespace

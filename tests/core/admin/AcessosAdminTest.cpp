@@ -363,6 +363,8 @@ TEST_F(AcessosAdminTest, APasswordChangeTakesEffectAndAnEmptyOneKeepsIt)
     pesquisa(usuario);
     EXPECT_TRUE(edit("EdtDsc_Snh")->text().isEmpty());
     EXPECT_TRUE(edit("EdtConfSenha")->text().isEmpty());
+    // A user without an account shows none.
+    EXPECT_EQ(w<QComboBox>("DkcPlaConta")->currentText(), "");
     edit("EdtDsc_Snh")->setText("NOV456");
     edit("EdtConfSenha")->setText("NOV456");
     clica("BtnGravar");

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST_F(PesquisasTest, StudentSearchMatchesTypedTextLiterallyAndWithoutCase)
         EXPECT_EQ(coluna(d, "DbgConAlu", 0), QLatin1String(c.codigos)) << c.nome;
         EXPECT_EQ(podeSelecionar(d), *c.codigos != 0) << c.nome;
     }
+}
+
+// Enter in a criterion presses "&PROCURAR".
+TEST_F(PesquisasTest, EnterInTheCriteriaSearches)
+{
+    aluno(1, "ANA");
+    aluno(2, "BRUNO");
+    TFrmConAlu d;
+    d.show();
+    auto* nome = d.findChild<QLineEdit*>("EdtNomAlu");
+    QTest::keyClicks(nome, "BRU");
+    QTest::keyClick(nome, Qt::Key_Return);
+    EXPECT_EQ(d.findChild<QPushButton*>("BtnExeQry")->text(), "&PROCURAR");
+    EXPECT_EQ(coluna(d, "DbgConAlu", 1), "BRUNO");
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(PesquisasTest, StudentSearchByCodeWinsAndHandsTheRowBack)
