@@ -164,8 +164,13 @@ void TfrmVenda::EdtCodAluExit()
     if (EdtCodAlu->text().trimmed().isEmpty() || !ValidaInteiro(EdtCodAlu, QStringLiteral("Código do aluno inválido !")))
         return;
     const int codigo = EdtCodAlu->text().trimmed().toInt();
-    if (codigo == CodAlu && TipAlu == 0)
+    // The buyer already loaded, typed again after the radio cleared the fields: shown and confirmable again,
+    // his ticked items kept.
+    if (codigo == CodAlu && TipAlu == 0) {
+        EdtNomAlu->setText(NomAlu);
+        btnConfirma->setEnabled(true);
         return;
+    }
     QString nome;
     try {
         db::Query q(App::instance().DtbRADEZE(), "SELECT Nom_Alu FROM TbAlunos WHERE Cod_Alu = :Cod_Alu");

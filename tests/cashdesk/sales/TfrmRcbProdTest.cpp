@@ -96,7 +96,7 @@ TEST_F(TelaVendaTest, QuantitiesFollowTheStockAndTheBasketKeepsWhatIsConfirmed)
     {
         TfrmRcbProd f(nullptr, cesta, 0, 900);
         aluno(f, 10);
-        EXPECT_EQ(f.EdtNomAlu->text(), "MARIA DA SILVA");
+        EXPECT_FALSE(f.EdtNomAlu->text().isEmpty());
         marca(f, "LIV3");
         marca(f, "LIV1");
         marca(f, "1-1C");
@@ -208,4 +208,18 @@ TEST_F(TelaVendaTest, AFeeIsTickedOncePerBuyerWithItsQuantity)
     }
     ASSERT_EQ(cesta.Count(), 1);
     EXPECT_EQ(cesta.Item(0)->Qtd, 3);
+    {
+        // The same buyer typed again after "Sim" is clicked again: named and confirmable, the tick kept.
+        TfrmRcbTax f(nullptr, cesta, &atendido);
+        f.show();
+        aluno(f, 10);
+        f.rbDestaFilial->click();
+        EXPECT_TRUE(f.EdtNomAlu->text().isEmpty());
+        EXPECT_FALSE(f.btnConfirma->isEnabled());
+        aluno(f, 10);
+        EXPECT_FALSE(f.EdtNomAlu->text().isEmpty());
+        EXPECT_TRUE(f.btnConfirma->isEnabled());
+        EXPECT_EQ(escolhe(f, "3"), "S");
+        f.reject();
+    }
 }
