@@ -60,6 +60,7 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
     resize(900, 620);
     ServicoCaixa::instance().Hub = this;
     ServicoCaixa::instance().Cesta = cesta_.get();
+    ServicoCaixa::instance().AlunoAtendido = -1;
 
     auto* layout = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;

@@ -26,8 +26,6 @@ public:
     // Whether the bulletin could be read.
     bool Valido() const { return valido_; }
     TListOpeBcx& Cesta() { return *cesta_; }
-    // The student the sale screens start on and leave behind (-1 none).
-    int CodAluAtendido = -1;
     void AtualizaResumo();
     void AtualizaAlunos();
 

@@ -1,6 +1,7 @@
 #include "cashdesk/sales/TfrmRcbProd.h"
 
 #include "cashdesk/TfrmOCX.h"
+#include "core/data/ServicoCaixa.h"
 #include "core/data/TdmCaixa.h"
 #include "core/data/UtilitCx.h"
 #include "core/kit/MensagensErro.h"
@@ -320,7 +321,7 @@ void AbreVenda(QWidget* hub, int modo)
     auto* ocx = qobject_cast<TfrmOCX*>(hub);
     if (!ocx)
         return;
-    TfrmRcbProd venda(ocx, ocx->Cesta(), modo, TdmCaixa::instance().NumBcxAtual, &ocx->CodAluAtendido);
+    TfrmRcbProd venda(ocx, ocx->Cesta(), modo, TdmCaixa::instance().NumBcxAtual, &ServicoCaixa::instance().AlunoAtendido);
     ui::runModal(venda);
 }
 

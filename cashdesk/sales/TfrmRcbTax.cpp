@@ -1,6 +1,7 @@
 #include "cashdesk/sales/TfrmRcbTax.h"
 
 #include "cashdesk/TfrmOCX.h"
+#include "core/data/ServicoCaixa.h"
 #include "core/data/UtilitCx.h"
 #include "core/kit/MensagensErro.h"
 #include "core/session/App.h"
@@ -112,7 +113,7 @@ void AbreTaxas(QWidget* hub)
     auto* ocx = qobject_cast<TfrmOCX*>(hub);
     if (!ocx)
         return;
-    TfrmRcbTax venda(ocx, ocx->Cesta(), &ocx->CodAluAtendido);
+    TfrmRcbTax venda(ocx, ocx->Cesta(), &ServicoCaixa::instance().AlunoAtendido);
     ui::runModal(venda);
 }
 

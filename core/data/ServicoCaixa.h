@@ -29,7 +29,8 @@ struct ServicoCaixa {
     // The open hub, and its basket (none without a hub).
     QPointer<QWidget> Hub;
     TCestaFF* Cesta = nullptr;
-    // The student being served at the open hub, -1 none; set by the sale screens and the financial record.
+    // The student being served at the open hub, -1 none: one for the hub, its sale screens and the financial
+    // record, each starting on it and leaving its own student behind.
     int AlunoAtendido = -1;
 
     static ServicoCaixa& instance();

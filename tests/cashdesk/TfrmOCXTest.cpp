@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 class TfrmOCXTest : public CaixaTest {
@@ -158,4 +159,43 @@ TEST_F(TfrmOCXTest, TheHubsScreensShowTheirGridsTitles)
         EXPECT_TRUE(estreitas.isEmpty()) << tela << ": " << estreitas.join('\n').toStdString();
     }
     EXPECT_GE(grades, 13);  // every grid of the screens was looked at
+}
+
+// The hub serves one student at a time: the fee screen leaves its buyer to the financial record, and the record
+// leaves its student to the fee screen.
+TEST_F(TfrmOCXTest, TheSaleScreensAndTheRecordHandTheStudentOn)
+{
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (10, 'ANA', 'F', 'CTR', 'A'), "
+        "(12, 'BETO', 'M', 'CTR', 'A')");
+    ServicoCaixa& servico = ServicoCaixa::instance();
+    const auto anterior = servico.AbreFichaFinanceira;
+    QList<int> abertas;
+    // The record as the hub opens it: on the student given, leaving the one it showed.
+    servico.AbreFichaFinanceira = [&](QWidget*, TListFF&, int codAlu, const QString&, const QString&) {
+        abertas << codAlu;
+        servico.AlunoAtendido = 12;
+    };
+    abreBcxProprio();
+    AbreCaixa(nullptr, ChamadorCaixa::Menu);
+    ASSERT_NE(hub(), nullptr);
+    EXPECT_EQ(servico.AlunoAtendido, -1);
+    QStringList mostrados;
+    prompts.onDialog([&](QDialog& d) {
+        d.show();
+        auto* codigo = d.findChild<QLineEdit*>("EdtCodAlu");
+        mostrados << codigo->text();
+        d.findChild<QRadioButton*>("rbDestaFilial")->click();
+        codigo->setText("10");
+        emit codigo->editingFinished();
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    const ScreenRegistry::Entry* taxas = ScreenRegistry::instance().find("TfrmRcbTax");
+    ASSERT_TRUE(taxas && taxas->run);
+    taxas->run(hub());
+    hub()->findChild<QPushButton*>("PanRcbMens")->click();
+    taxas->run(hub());
+    EXPECT_EQ(abertas, QList<int>{10});
+    EXPECT_EQ(mostrados, (QStringList{"", "12"}));
+    servico.AbreFichaFinanceira = anterior;
 }
