@@ -49,3 +49,13 @@ TEST_F(DemoSirnelTest, TurmaEExAlunosDaDemo)
     EXPECT_FALSE(ex.contains(12013));
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
 }
+
+// Every demo student has a known responsible party, so that each label and letter has its addressee.
+TEST_F(DemoSirnelTest, TodoAlunoDaDemoTemResponsavel)
+{
+    db::Query q(*adminConnection, "SELECT coalesce(string_agg(Cod_Alu::text, ',' ORDER BY Cod_Alu), '') FROM TbAlunos "
+                                  "WHERE coalesce(Flg_Res, '') NOT IN ('A', 'P', 'M', 'O')");
+    q.exec();
+    ASSERT_TRUE(q.first());
+    EXPECT_EQ(q.value(0).asString(), "");
+}

@@ -4,9 +4,9 @@
 -- the operators' history holds a shortfall of CARLA's beside the supervisor's surplus of the closed day.
 INSERT INTO dbo.TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Tel_Rsd, Nom_Pai, Nom_Mae, Flg_Res,
                           End_Res, Bai_Res, Cid_Res, UF_Res, CEP_Res, Dat_Cri) VALUES
-    (30, 'HELENA CASTRO', 'F', '1996-02-11', 'CEN', 'A', '(21) 2555-0130', 'RUI CASTRO', 'MÔNICA CASTRO', 'S',
+    (30, 'HELENA CASTRO', 'F', '1996-02-11', 'CEN', 'A', '(21) 2555-0130', 'RUI CASTRO', 'MÔNICA CASTRO', 'A',
      'RUA PAISSANDU, 33', 'FLAMENGO', 'RIO DE JANEIRO', 'RJ', '22210-080', dbo.FnInicioPeriodoDemo(0) - 6),
-    (31, 'OTÁVIO PRADO', 'M', '1993-10-05', 'CEN', 'A', '(21) 2555-0131', 'LUIZ PRADO', 'DORA PRADO', 'S',
+    (31, 'OTÁVIO PRADO', 'M', '1993-10-05', 'CEN', 'A', '(21) 2555-0131', 'LUIZ PRADO', 'DORA PRADO', 'A',
      'RUA DO CATETE, 250', 'CATETE', 'RIO DE JANEIRO', 'RJ', '22220-001', dbo.FnInicioPeriodoDemo(0) - 6);
 INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, Dsc_TPM,
                              Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Flg_CAA, Flg_DatVen) VALUES

@@ -9,17 +9,17 @@ UPDATE dbo.TbParametros SET TaxBcoCob = 2.50 WHERE Sgl_Uni = 'CEN';
 
 INSERT INTO dbo.TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Flg_Res, End_Res, Bai_Res, Cid_Res,
                           UF_Res, CEP_Res, Flg_Cob) VALUES
-    (8001, 'ÍCARO BENTO SALES', 'M', '1996-02-11', 'CEN', 'A', 'S', 'RUA DO LAVRADIO, 60', 'CENTRO', 'RIO DE JANEIRO',
+    (8001, 'ÍCARO BENTO SALES', 'M', '1996-02-11', 'CEN', 'A', 'A', 'RUA DO LAVRADIO, 60', 'CENTRO', 'RIO DE JANEIRO',
      'RJ', '20230-070', 'S'),
-    (8002, 'JÚLIA MARTINS PRADO', 'F', '2000-07-23', 'CEN', 'A', 'S', 'RUA PAISSANDU, 33', 'FLAMENGO', 'RIO DE JANEIRO',
+    (8002, 'JÚLIA MARTINS PRADO', 'F', '2000-07-23', 'CEN', 'A', 'A', 'RUA PAISSANDU, 33', 'FLAMENGO', 'RIO DE JANEIRO',
      'RJ', '22210-080', 'S'),
-    (8003, 'KARINA ÁVILA', 'F', '1993-10-05', 'CEN', 'A', 'S', 'RUA DO CATETE, 250', 'CATETE', 'RIO DE JANEIRO', 'RJ',
+    (8003, 'KARINA ÁVILA', 'F', '1993-10-05', 'CEN', 'A', 'A', 'RUA DO CATETE, 250', 'CATETE', 'RIO DE JANEIRO', 'RJ',
      '22220-001', 'S'),
-    (8004, 'LEONARDO ÇAIRU', 'M', '1989-05-17', 'CEN', 'A', 'S', 'RUA SÃO JOSÉ, 90', 'CENTRO', 'RIO DE JANEIRO', 'RJ',
+    (8004, 'LEONARDO ÇAIRU', 'M', '1989-05-17', 'CEN', 'A', 'A', 'RUA SÃO JOSÉ, 90', 'CENTRO', 'RIO DE JANEIRO', 'RJ',
      '20010-020', 'S'),
-    (8005, 'MARCELO TEIXEIRA', 'M', '1998-12-01', 'CEN', 'A', 'S', 'RUA DA LAPA, 12', 'LAPA', 'RIO DE JANEIRO', 'RJ',
+    (8005, 'MARCELO TEIXEIRA', 'M', '1998-12-01', 'CEN', 'A', 'A', 'RUA DA LAPA, 12', 'LAPA', 'RIO DE JANEIRO', 'RJ',
      '00000-000', 'S'),
-    (8006, 'NATÁLIA ROCHA BRAGA', 'F', '2002-03-29', 'CEN', 'A', 'S',
+    (8006, 'NATÁLIA ROCHA BRAGA', 'F', '2002-03-29', 'CEN', 'A', 'A',
      'AVENIDA PRESIDENTE ANTÔNIO CARLOS, 615, SALA 1203', 'CENTRO', 'RIO DE JANEIRO', 'RJ', '20020-010', 'S');
 
 INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Flg_FF,

@@ -6,7 +6,7 @@ VALUES (dbo.FnPeriodoDemo(0), 1, 2, 1, 4, 1, dbo.FnInicioPeriodoDemo(0) - 2, 10,
 
 INSERT INTO dbo.TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Tel_Rsd, Nom_Pai, Nom_Mae, Flg_Res,
                           End_Res, Bai_Res, Cid_Res, UF_Res, CEP_Res, Dat_Cri) VALUES
-    (10, 'IARA MONTEIRO', 'F', '2000-05-12', 'CEN', 'A', '(21) 2555-0110', 'LUIZ MONTEIRO', 'TERESA MONTEIRO', 'S',
+    (10, 'IARA MONTEIRO', 'F', '2000-05-12', 'CEN', 'A', '(21) 2555-0110', 'LUIZ MONTEIRO', 'TERESA MONTEIRO', 'A',
      'RUA DO CATETE, 122', 'CATETE', 'RIO DE JANEIRO', 'RJ', '22220-000', dbo.FnInicioPeriodoDemo(0) - 6);
 
 INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Dat_ValPreMat,

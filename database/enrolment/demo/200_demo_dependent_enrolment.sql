@@ -8,7 +8,7 @@ VALUES (dbo.FnPeriodoDemo(-1), 1, 1, 1, 1, 15, '08:00', '09:30', '246', dbo.FnDi
 
 INSERT INTO dbo.TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Tel_Rsd, Nom_Pai, Nom_Mae, Flg_Res,
                           End_Res, Bai_Res, Cid_Res, UF_Res, CEP_Res, Dat_Cri)
-VALUES (9, 'IVAN MORAES', 'M', '2000-05-12', 'CEN', 'A', '(21) 2555-0109', 'OTÁVIO MORAES', 'HELENA MORAES', 'S',
+VALUES (9, 'IVAN MORAES', 'M', '2000-05-12', 'CEN', 'A', '(21) 2555-0109', 'OTÁVIO MORAES', 'HELENA MORAES', 'A',
         'RUA PAISSANDU, 88', 'FLAMENGO', 'RIO DE JANEIRO', 'RJ', '22210-080', dbo.FnInicioPeriodoDemo(-1) - 13);
 
 INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Dat_ValPreMat,

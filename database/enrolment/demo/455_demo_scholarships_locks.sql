@@ -2,11 +2,11 @@
 -- class ABC1.2 enrolled with instalment 1 paid.
 INSERT INTO dbo.TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Dat_Nas, Sgl_Uni, Flg_Sit, Tel_Rsd, Flg_Res, End_Res, Bai_Res, Cid_Res,
                           UF_Res, CEP_Res, Dat_Cri) VALUES
-    (450, 'LAURA BATISTA', 'F', '2002-02-02', 'CEN', 'A', '(21) 2555-0450', 'S', 'RUA BENJAMIN CONSTANT, 30', 'GLÓRIA',
+    (450, 'LAURA BATISTA', 'F', '2002-02-02', 'CEN', 'A', '(21) 2555-0450', 'A', 'RUA BENJAMIN CONSTANT, 30', 'GLÓRIA',
      'RIO DE JANEIRO', 'RJ', '20241-150', dbo.FnInicioPeriodoDemo(0) - 5),
-    (451, 'MARCOS TEIXEIRA', 'M', '1994-07-21', 'CEN', 'A', '(21) 2555-0451', 'S', 'RUA CÂNDIDO MENDES, 8', 'GLÓRIA',
+    (451, 'MARCOS TEIXEIRA', 'M', '1994-07-21', 'CEN', 'A', '(21) 2555-0451', 'A', 'RUA CÂNDIDO MENDES, 8', 'GLÓRIA',
      'RIO DE JANEIRO', 'RJ', '20241-220', dbo.FnInicioPeriodoDemo(0) - 5),
-    (452, 'IGOR MONTEIRO', 'M', '2006-10-10', 'CEN', 'A', '(21) 2555-0452', 'S', 'RUA DO CATETE, 122', 'CATETE',
+    (452, 'IGOR MONTEIRO', 'M', '2006-10-10', 'CEN', 'A', '(21) 2555-0452', 'A', 'RUA DO CATETE, 122', 'CATETE',
      'RIO DE JANEIRO', 'RJ', '22220-000', dbo.FnInicioPeriodoDemo(0) - 5);
 INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, Pla_Pgto, Dsc_TPM,
                              Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Flg_CAA, Flg_DatVen)
