@@ -23,12 +23,14 @@ inline int abreBoletim(db::Connection& caixa, int codUsu)
     return bcx.value(0).asInt();
 }
 
+// The work is the server's: each repetition is sized by the time it takes, not by this client's processor time
+// (a few per cent of it), which would stretch a repetition to tens of seconds and defeat the alternation.
 inline void registra(const char* nome, db::Connection& c, const QString& sql)
 {
     benchmark::RegisterBenchmark(nome, [&c, sql](benchmark::State& s) {
         for (auto _ : s)
             c.execute(sql);
-    });
+    })->UseRealTime();
 }
 
 }  // namespace bancada

@@ -17,7 +17,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (!r.error_occurred && r.iterations > 0)
-                tempos_[r.benchmark_name()] = r.GetAdjustedRealTime();
+                tempos_[semSufixo(r.benchmark_name())] = r.GetAdjustedRealTime();
     }
     void imprimeRazoes() const
     {
@@ -38,6 +38,15 @@ public:
     }
 
 private:
+    // A benchmark sized by wall-clock time is reported as "X/real_time_median"; ratios name it "X_median".
+    static std::string semSufixo(std::string nome)
+    {
+        const std::string sufixo = "/real_time";
+        if (const auto p = nome.find(sufixo); p != std::string::npos)
+            nome.erase(p, sufixo.size());
+        return nome;
+    }
+
     std::string medido_;
     std::string base_;
     std::map<std::string, double> tempos_;

@@ -59,8 +59,9 @@ DROP FUNCTION IF EXISTS dbo.FnLinhasCheque(jsonb);
 
 -- The basket's instalment and fee rows and the cheques of a receipt, numbered in their order (by ordinality: a
 -- window function would cost a window node in every statement these are inlined in). Keys are read as the tables
--- spell the columns (Num_Per) or in lower case; amounts come as the text they were sent in, read as numbers once
--- the receipt has found each to be one.
+-- spell the columns (Num_Per), as the cash desk sends them (each spelling read costs a column in every statement
+-- these are inlined in); amounts come as the text they were sent in, read as numbers once the receipt has found
+-- each to be one.
 CREATE FUNCTION dbo.FnLinhasMens(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Cod_Cur integer,
                Num_Niv integer, Num_Tur integer, Plano integer, Parcela integer, Vlr_Parc text, Vlr_Mul text,
@@ -68,49 +69,38 @@ RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, No
 LANGUAGE sql IMMUTABLE
 AS $$
     -- An instalment that carries no balance comes with an empty flag: it reads as none.
-    SELECT E.n, coalesce(J."Num_Per", J.num_per), coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Tip_Alu", J.tip_alu),
-           coalesce(J."Nom_Alu", J.nom_alu), coalesce(J."Cod_Cur", J.cod_cur), coalesce(J."Num_Niv", J.num_niv),
-           coalesce(J."Num_Tur", J.num_tur), coalesce(J."Plano", J.plano), coalesce(J."Parcela", J.parcela),
-           coalesce(J."Vlr_Parc", J.vlr_parc), coalesce(J."Vlr_Mul", J.vlr_mul), coalesce(J."Vlr_Dsc", J.vlr_dsc),
-           coalesce(J."Vlr_Pgr", J.vlr_pgr), coalesce(J."Vlr_DebCre", J.vlr_debcre),
-           nullif(trim(coalesce(J."Flg_DebCre", J.flg_debcre)), ''), coalesce(J."Vlr_TarCob", J.vlr_tarcob),
-           coalesce(J."Num_Alt", J.num_alt)
+    SELECT E.n, J."Num_Per", J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Cod_Cur", J."Num_Niv", J."Num_Tur", J."Plano",
+           J."Parcela", J."Vlr_Parc", J."Vlr_Mul", J."Vlr_Dsc", J."Vlr_Pgr", J."Vlr_DebCre",
+           nullif(trim(J."Flg_DebCre"), ''), J."Vlr_TarCob", J."Num_Alt"
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           "Num_Per" varchar, num_per varchar, "Cod_Alu" integer, cod_alu integer, "Tip_Alu" varchar, tip_alu varchar,
-           "Nom_Alu" varchar, nom_alu varchar, "Cod_Cur" integer, cod_cur integer, "Num_Niv" integer, num_niv integer,
-           "Num_Tur" integer, num_tur integer, "Plano" integer, plano integer, "Parcela" integer, parcela integer,
-           "Vlr_Parc" text, vlr_parc text, "Vlr_Mul" text, vlr_mul text, "Vlr_Dsc" text, vlr_dsc text, "Vlr_Pgr" text,
-           vlr_pgr text, "Vlr_DebCre" text, vlr_debcre text, "Flg_DebCre" varchar, flg_debcre varchar,
-           "Vlr_TarCob" text, vlr_tarcob text, "Num_Alt" integer, num_alt integer)
+           "Num_Per" varchar, "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Cod_Cur" integer,
+           "Num_Niv" integer, "Num_Tur" integer, "Plano" integer, "Parcela" integer, "Vlr_Parc" text, "Vlr_Mul" text,
+           "Vlr_Dsc" text, "Vlr_Pgr" text, "Vlr_DebCre" text, "Flg_DebCre" varchar, "Vlr_TarCob" text,
+           "Num_Alt" integer)
 $$;
 CREATE FUNCTION dbo.FnLinhasTaxa(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit text,
                Cod_Tax integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Tip_Alu", J.tip_alu), coalesce(J."Nom_Alu", J.nom_alu),
-           coalesce(J."Qtd", J.qtd), coalesce(J."Pco_Unit", J.pco_unit), coalesce(J."Cod_Tax", J.cod_tax)
+    SELECT E.n, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Cod_Tax"
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           "Cod_Alu" integer, cod_alu integer, "Tip_Alu" varchar, tip_alu varchar, "Nom_Alu" varchar, nom_alu varchar,
-           "Qtd" integer, qtd integer, "Pco_Unit" text, pco_unit text, "Cod_Tax" integer, cod_tax integer)
+           "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Qtd" integer, "Pco_Unit" text,
+           "Cod_Tax" integer)
 $$;
 CREATE FUNCTION dbo.FnLinhasCheque(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
                Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, coalesce(J."Num_Banco", J.num_banco), coalesce(J."Num_Agc", J.num_agc),
-           coalesce(J."Num_Cnt", J.num_cnt), coalesce(J."Num_Chq", J.num_chq), coalesce(J."Vlr_Chq", J.vlr_chq),
-           coalesce(J."Flg_Sta", J.flg_sta), coalesce(J."Flg_Tip", J.flg_tip), coalesce(J."Dat_Dep", J.dat_dep),
-           coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Nom_Alu", J.nom_alu)
+    SELECT E.n, J."Num_Banco", J."Num_Agc", J."Num_Cnt", J."Num_Chq", J."Vlr_Chq", J."Flg_Sta", J."Flg_Tip",
+           J."Dat_Dep", J."Cod_Alu", J."Nom_Alu"
       FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           "Num_Banco" varchar, num_banco varchar, "Num_Agc" varchar, num_agc varchar, "Num_Cnt" varchar,
-           num_cnt varchar, "Num_Chq" varchar, num_chq varchar, "Vlr_Chq" text, vlr_chq text, "Flg_Sta" varchar,
-           flg_sta varchar, "Flg_Tip" varchar, flg_tip varchar, "Dat_Dep" date, dat_dep date, "Cod_Alu" integer,
-           cod_alu integer, "Nom_Alu" varchar, nom_alu varchar)
+           "Num_Banco" varchar, "Num_Agc" varchar, "Num_Cnt" varchar, "Num_Chq" varchar, "Vlr_Chq" text,
+           "Flg_Sta" varchar, "Flg_Tip" varchar, "Dat_Dep" date, "Cod_Alu" integer, "Nom_Alu" varchar)
 $$;
 
 -- Whether a part of a receipt is a list of rows (a JSON array of objects), or not sent.

@@ -3,22 +3,20 @@
 
 DROP FUNCTION IF EXISTS dbo.FnAliquotaICMS(varchar);
 
--- The basket's product rows, numbered in their order; keys as the work table spells the columns or in lower
--- case; the quantity and amounts as sent, judged by the receipt.
+-- The basket's product rows, numbered in their order; keys as the work table spells the columns; the quantity and
+-- amounts as sent, judged by the receipt.
 DROP FUNCTION IF EXISTS dbo.FnLinhasProduto(jsonb);
 CREATE FUNCTION dbo.FnLinhasProduto(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd text, Pco_Unit text,
                Pco_Unit3X text, Cod_Prd varchar, Tip_Prd varchar, Flg_Prz varchar)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, coalesce(J."Cod_Alu", J.cod_alu), coalesce(J."Tip_Alu", J.tip_alu), coalesce(J."Nom_Alu", J.nom_alu),
-           coalesce(J."Qtd", J.qtd), coalesce(J."Pco_Unit", J.pco_unit), coalesce(J."Pco_Unit3X", J.pco_unit3x),
-           coalesce(J."Cod_Prd", J.cod_prd), coalesce(J."Tip_Prd", J.tip_prd), coalesce(J."Flg_Prz", J.flg_prz)
+    SELECT E.n, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Pco_Unit3X", J."Cod_Prd", J."Tip_Prd",
+           J."Flg_Prz"
       FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n)
      CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
-           "Cod_Alu" integer, cod_alu integer, "Tip_Alu" varchar, tip_alu varchar, "Nom_Alu" varchar, nom_alu varchar,
-           "Qtd" text, qtd text, "Pco_Unit" text, pco_unit text, "Pco_Unit3X" text, pco_unit3x text,
-           "Cod_Prd" varchar, cod_prd varchar, "Tip_Prd" varchar, tip_prd varchar, "Flg_Prz" varchar, flg_prz varchar)
+           "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Qtd" text, "Pco_Unit" text, "Pco_Unit3X" text,
+           "Cod_Prd" varchar, "Tip_Prd" varchar, "Flg_Prz" varchar)
 $$;
 
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
