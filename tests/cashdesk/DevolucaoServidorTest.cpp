@@ -85,6 +85,33 @@ TEST_F(DevolucaoServidorTest, AReceiptWaitingOnARefundSeesTheInstalmentItReopene
               "3 4");
 }
 
+// The other way round: a refund of an earlier instalment while a later one is being received waits for the
+// receipt and then finds it paid.
+TEST_F(DevolucaoServidorTest, ARefundWaitingOnAReceiptSeesTheLaterInstalmentItPaid)
+{
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}, Linha{10, 3}});
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    const int outro = novoCaixa("caixa2", "cx2", 901, {"MitOpeCxa"});
+    sql("UPDATE TbBCX SET Vlr_SldIni = 1000 WHERE Num_BCX = 901");
+    const db::ConnectParams params = database->as(nomes[outro], CodificaSenha("cx2"));
+    db::Connection& primeiro = App::instance().DtbRADEZE();
+    primeiro.begin();
+    ASSERT_FALSE(recebe({Linha{10, 4}}).startsWith("erro"));
+    const QString itens = "[" + parcela(doc, 3) + "]";
+    std::future<QString> devolucao = std::async(std::launch::async, [params, outro, itens] {
+        db::Connection c(QStringLiteral("segundo_caixa"));
+        c.open(params);
+        const QString r = devolveEm(c, outro, 901, "DM", itens);
+        c.close();
+        return r;
+    });
+    EXPECT_EQ(devolucao.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    primeiro.commit();
+    EXPECT_EQ(devolucao.get(), "erro: A parcela 3 do aluno MARIA DA SILVA (10) só pode ser devolvida depois da parcela 4: "
+                               "devolva a partir da última parcela paga.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 10 AND Cod_Bxa IS NULL"), "0");
+}
+
 TEST_F(DevolucaoServidorTest, RefusalsLeaveNothingBehind)
 {
     const QString doc = pagaQuatro();

@@ -1,5 +1,5 @@
--- What the cash desk's receipt and the bank return do alike when money settles instalments: the instalments
--- locked in key order (the return locks its own in that order as it reads them), the accounts of the cash
+-- What the cash desk's receipt and the bank return do alike when money settles instalments: the enrolments and
+-- instalments locked in key order (the return locks its own in that order as it reads them), the accounts of the cash
 -- operations, and what the settlement leaves: the write-offs with the carried balances they consume, what each
 -- student paid in the period, the movements numbered on the bulletin's counter and the status of a
 -- pre-enrolment. Internal: only the owner's booking functions call them, after their own checks, with amounts
@@ -25,12 +25,12 @@ CREATE TYPE dbo.TpMovimentoCaixa AS (
     Tip_Alu varchar, Cod_NF integer, Flg_Rec varchar);
 
 -- Locks what a booking of the instalments of pChaves (their keys are read) reads and writes, in the order every
--- writer takes it, so that two never wait on each other crosswise: the enrolments (as a plan change, a transfer,
--- a deletion, a record close or a debit or credit entry takes them before anything else), then in key order the
--- instalments with every other instalment of those enrolments (a refund reopening an earlier one waits for the
--- booking or is waited for, and the booking's checks, the order of payment among them, see what it left), then
--- the levels' carried balances (a debit or credit entered meanwhile is seen by the checks, never consumed
--- unseen). Gives how many of the keys exist.
+-- writer takes it, so that two never wait on each other crosswise: in key order the enrolments, each with its
+-- instalments among the keys (a plan change, a transfer, a deletion, a record close, a debit or credit entry, a
+-- bank return and a refund take the enrolment before anything else: a refund reopening an earlier instalment
+-- waits for the booking or is waited for, and the booking's checks, the order of payment among them, see what it
+-- left), then the levels' carried balances (a debit or credit entered meanwhile is seen by the checks, never
+-- consumed unseen). Gives how many of the keys exist.
 CREATE FUNCTION dbo.FnTravaParcelas(pChaves dbo.TpBaixaParcela[])
 RETURNS bigint
 LANGUAGE plpgsql
@@ -39,24 +39,17 @@ AS $$
 DECLARE
     vQtd bigint;
 BEGIN
-    PERFORM 1 FROM TbMatricula Mt
-      JOIN (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv, K.Num_Tur FROM unnest(pChaves) K) M
-        ON Mt.Num_Per = M.Num_Per AND Mt.Cod_Cur = M.Cod_Cur AND Mt.Num_Niv = M.Num_Niv AND Mt.Num_Tur = M.Num_Tur
-       AND Mt.Cod_Alu = M.Cod_Alu
-     ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu
-       FOR NO KEY UPDATE OF Mt;
-    WITH M AS (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv, K.Num_Tur FROM unnest(pChaves) K),
-    T AS (
-        SELECT F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-          FROM TbFF F
-          JOIN M ON F.Num_Per = M.Num_Per AND F.Cod_Alu = M.Cod_Alu AND F.Cod_Cur = M.Cod_Cur
-                AND F.Num_Niv = M.Num_Niv AND F.Num_Tur = M.Num_Tur
-         ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
-           FOR UPDATE OF F)
+    -- One statement for both: the other instalments of an enrolment are guarded by its lock.
     SELECT count(*) INTO vQtd
-      FROM T JOIN unnest(pChaves) K ON T.Num_Per = K.Num_Per AND T.Cod_Alu = K.Cod_Alu AND T.Cod_Cur = K.Cod_Cur
-                                   AND T.Num_Niv = K.Num_Niv AND T.Num_Tur = K.Num_Tur AND T.Pla_Pgto = K.Pla_Pgto
-                                   AND T.Num_Par = K.Num_Par;
+      FROM (SELECT 1
+              FROM TbMatricula Mt
+              JOIN unnest(pChaves) K ON Mt.Num_Per = K.Num_Per AND Mt.Cod_Cur = K.Cod_Cur AND Mt.Num_Niv = K.Num_Niv
+                                    AND Mt.Num_Tur = K.Num_Tur AND Mt.Cod_Alu = K.Cod_Alu
+              JOIN TbFF F ON F.Num_Per = K.Num_Per AND F.Cod_Alu = K.Cod_Alu AND F.Cod_Cur = K.Cod_Cur
+                         AND F.Num_Niv = K.Num_Niv AND F.Num_Tur = K.Num_Tur AND F.Pla_Pgto = K.Pla_Pgto
+                         AND F.Num_Par = K.Num_Par
+             ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu, F.Pla_Pgto, F.Num_Par
+               FOR NO KEY UPDATE OF Mt FOR UPDATE OF F) T;
     PERFORM 1 FROM TbSaldoDebCre S
       JOIN (SELECT DISTINCT K.Num_Per, K.Cod_Alu, K.Cod_Cur, K.Num_Niv FROM unnest(pChaves) K) N
         ON S.Num_Per = N.Num_Per AND S.Cod_Alu = N.Cod_Alu AND S.Cod_Cur = N.Cod_Cur AND S.Num_Niv = N.Num_Niv
