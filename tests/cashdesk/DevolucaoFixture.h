@@ -43,6 +43,18 @@ protected:
     {
         return devolveEm(App::instance().DtbRADEZE(), codCaixa, 900, tipo, itens, codAlu, nomAlu);
     }
+    // A refund made at the same time by the second cashier (bulletin 901) on a connection of its own, on another
+    // thread: devolveEm's answer once it ends.
+    static std::future<QString> devolveEmParalelo(const db::ConnectParams& params, int codUsu, const QString& itens)
+    {
+        return std::async(std::launch::async, [params, codUsu, itens] {
+            db::Connection c(QStringLiteral("segundo_caixa"));
+            c.open(params);
+            const QString r = devolveEm(c, codUsu, 901, "DM", itens);
+            c.close();
+            return r;
+        });
+    }
     // Student 10's four instalments received in one document.
     QString pagaQuatro()
     {

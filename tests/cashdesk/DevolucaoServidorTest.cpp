@@ -52,13 +52,7 @@ TEST_F(DevolucaoServidorTest, TwoCashiersRefundingOneInstalmentOpenItOnce)
     primeiro.begin();
     ASSERT_FALSE(devolve("DM", "[" + parcela(doc, 4) + "]").startsWith("erro"));
     const QString itens = "[" + parcela(doc, 4) + "]";
-    std::future<QString> segundo = std::async(std::launch::async, [params, outro, itens] {
-        db::Connection c(QStringLiteral("segundo_caixa"));
-        c.open(params);
-        const QString r = devolveEm(c, outro, 901, "DM", itens);
-        c.close();
-        return r;
-    });
+    std::future<QString> segundo = devolveEmParalelo(params, outro, itens);
     EXPECT_EQ(segundo.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     primeiro.commit();
     EXPECT_EQ(segundo.get(), "erro: A parcela 4 do aluno MARIA DA SILVA (10) está em aberto: já foi devolvida por outro usuário.");
@@ -97,14 +91,7 @@ TEST_F(DevolucaoServidorTest, ARefundWaitingOnAReceiptSeesTheLaterInstalmentItPa
     db::Connection& primeiro = App::instance().DtbRADEZE();
     primeiro.begin();
     ASSERT_FALSE(recebe({Linha{10, 4}}).startsWith("erro"));
-    const QString itens = "[" + parcela(doc, 3) + "]";
-    std::future<QString> devolucao = std::async(std::launch::async, [params, outro, itens] {
-        db::Connection c(QStringLiteral("segundo_caixa"));
-        c.open(params);
-        const QString r = devolveEm(c, outro, 901, "DM", itens);
-        c.close();
-        return r;
-    });
+    std::future<QString> devolucao = devolveEmParalelo(params, outro, "[" + parcela(doc, 3) + "]");
     EXPECT_EQ(devolucao.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     primeiro.commit();
     EXPECT_EQ(devolucao.get(), "erro: A parcela 3 do aluno MARIA DA SILVA (10) só pode ser devolvida depois da parcela 4: "
