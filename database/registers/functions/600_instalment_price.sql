@@ -8,6 +8,40 @@ LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN pValor > 0 AND pValor <> 'NaN' THEN pValor END
 $$;
 
+-- The package an enrolment belongs to, when it is one (a row of TbPacMat): a package of two or more enrolments
+-- prices each member by the row it recorded (for a member moved to another level since, that level's price in
+-- force on the recorded day), and shares the sum of the members' integral values among all their instalments.
+DROP FUNCTION IF EXISTS dbo.FnPrecoPacote(varchar, integer, integer, integer, integer);
+CREATE FUNCTION dbo.FnPrecoPacote(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer, pCodAlu integer)
+RETURNS TABLE (Vlr numeric, Membros bigint, Soma numeric, Completo boolean, Parcelas numeric)
+LANGUAGE plpgsql STABLE AS $$
+BEGIN
+    RETURN QUERY
+    SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
+             WHERE pr.Num_Per = pm.Num_Per AND pr.Cod_Grp = pm.Cod_Grp AND pr.Cod_Cur = pm.Cod_Cur
+               AND pr.Num_Niv = pm.Num_Niv AND pr.Dat_VigIni <= pm.Dat_VigIni::date
+             ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
+           mem.Membros, mem.Soma, mem.Completo,
+           coalesce(nullif(mem.Parcelas, 0), mem.Planos) AS Parcelas
+      FROM dbo.TbPacMat pm
+      CROSS JOIN LATERAL (
+        SELECT count(*) AS Membros, sum(o.Vlr) AS Soma, bool_and(o.Vlr IS NOT NULL) AS Completo,
+               sum(o.Parcelas) AS Parcelas, sum(o.Pla_Pgto) AS Planos
+          FROM (SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
+                         WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
+                           AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni <= o.Dat_VigIni::date
+                         ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
+                       (SELECT count(*) FROM dbo.TbFF f
+                         WHERE f.Num_Per = o.Num_Per AND f.Cod_Alu = o.Cod_Alu AND f.Cod_Cur = o.Cod_Cur
+                           AND f.Num_Niv = o.Num_Niv AND f.Num_Tur = o.Num_Tur) AS Parcelas,
+                       o.Pla_Pgto
+                  FROM dbo.TbPacMat o
+                 WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) o) mem
+     WHERE pm.Num_Per = pNumPer AND pm.Cod_Cur = pCodCur AND pm.Num_Niv = pNumNiv
+       AND pm.Num_Tur = pNumTur AND pm.Cod_Alu = pCodAlu;
+END
+$$;
+
 -- FnPrecoParcela is the set-based core: plain SQL, so that the planner inlines it into the caller's query
 -- (the instalment grid prices every row of a student in one statement). It never raises: a plan missing in
 -- the period comes back as Erro 2 with its message, and SpCalculaParcela turns it into the error callers
@@ -50,38 +84,21 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
            coalesce(pac.Membros >= 2, false) AS Pacote,
            pac.Soma AS SomaPac,
            pac.Parcelas AS ParcelasPac
+      -- The course-line enrolment's day, read once (pulled up, its reading would be repeated where it is used).
       FROM (SELECT (SELECT m.Dat_Cri::date FROM dbo.TbMatricula m
                      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
                        AND m.Num_Tur = pNumTur AND m.Cod_Alu = pCodAlu
                        AND pNumPer = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM dbo.TbParametros pa LIMIT 1))
-                   AS DatCri) lv
+                   AS DatCri
+            OFFSET 0) lv
+      -- Read apart, and only for a member of a package: most enrolments are none, and every statement that prices
+      -- would otherwise prepare the package's reading.
       LEFT JOIN LATERAL (
-        -- A package of two or more enrolments prices each member by the row it recorded (for a member moved to
-        -- another level since, that level's price in force on the recorded day), and shares the sum of the
-        -- members' integral values among all their instalments.
-        SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
-                 WHERE pr.Num_Per = pm.Num_Per AND pr.Cod_Grp = pm.Cod_Grp AND pr.Cod_Cur = pm.Cod_Cur
-                   AND pr.Num_Niv = pm.Num_Niv AND pr.Dat_VigIni <= pm.Dat_VigIni::date
-                 ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
-               mem.Membros, mem.Soma, mem.Completo,
-               coalesce(nullif(mem.Parcelas, 0), mem.Planos) AS Parcelas
-          FROM dbo.TbPacMat pm
-          CROSS JOIN LATERAL (
-            SELECT count(*) AS Membros, sum(o.Vlr) AS Soma, bool_and(o.Vlr IS NOT NULL) AS Completo,
-                   sum(o.Parcelas) AS Parcelas, sum(o.Pla_Pgto) AS Planos
-              FROM (SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
-                             WHERE pr.Num_Per = o.Num_Per AND pr.Cod_Grp = o.Cod_Grp AND pr.Cod_Cur = o.Cod_Cur
-                               AND pr.Num_Niv = o.Num_Niv AND pr.Dat_VigIni <= o.Dat_VigIni::date
-                             ORDER BY pr.Dat_VigIni DESC LIMIT 1) AS Vlr,
-                           (SELECT count(*) FROM dbo.TbFF f
-                             WHERE f.Num_Per = o.Num_Per AND f.Cod_Alu = o.Cod_Alu AND f.Cod_Cur = o.Cod_Cur
-                               AND f.Num_Niv = o.Num_Niv AND f.Num_Tur = o.Num_Tur) AS Parcelas,
-                           o.Pla_Pgto
-                      FROM dbo.TbPacMat o
-                     WHERE o.Cod_Alu = pm.Cod_Alu AND o.Cod_Pac = pm.Cod_Pac) o) mem
-         WHERE pm.Num_Per = pNumPer AND pm.Cod_Cur = pCodCur AND pm.Num_Niv = pNumNiv
-           AND pm.Num_Tur = pNumTur AND pm.Cod_Alu = pCodAlu
-      ) pac ON true
+        SELECT * FROM dbo.FnPrecoPacote(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu)
+         WHERE EXISTS (SELECT 1 FROM dbo.TbPacMat pm
+                        WHERE pm.Num_Per = pNumPer AND pm.Cod_Cur = pCodCur AND pm.Num_Niv = pNumNiv
+                          AND pm.Num_Tur = pNumTur AND pm.Cod_Alu = pCodAlu)
+        OFFSET 0) pac ON true
     -- Each of the values above is read by several columns below: computed once.
     OFFSET 0
   ) v
