@@ -350,19 +350,22 @@ BEGIN
         WITH Lidas AS MATERIALIZED (
             SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
                    coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
-                   ARRAY[T.Vlr_Parc, T.Vlr_Mul, T.Vlr_Dsc, T.Vlr_Pgr, T.Vlr_DebCre, T.Vlr_TarCob] AS Valores,
-                   '{Vlr_Parc,Vlr_Mul,Vlr_Dsc,Vlr_Pgr,Vlr_DebCre,Vlr_TarCob}'::text[] AS Campos
+                   -- The line's first refusal of an amount, read on the line itself (no row per amount).
+                   least(FnValorNaoFinito(T.Vlr_Parc, 'Vlr_Parc'), FnValorNaoFinito(T.Vlr_Mul, 'Vlr_Mul'),
+                         FnValorNaoFinito(T.Vlr_Dsc, 'Vlr_Dsc'), FnValorNaoFinito(T.Vlr_Pgr, 'Vlr_Pgr'),
+                         FnValorNaoFinito(T.Vlr_DebCre, 'Vlr_DebCre'),
+                         FnValorNaoFinito(T.Vlr_TarCob, 'Vlr_TarCob')) AS NaoFinito
               FROM FnLinhasMens(pMensalidades) T
             UNION ALL
-            SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'), ARRAY[X.Pco_Unit],
-                   '{Pco_Unit}'
+            SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'),
+                   FnValorNaoFinito(X.Pco_Unit, 'Pco_Unit')
               FROM FnLinhasTaxa(pTaxas) X
             UNION ALL
             -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
-            SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), '{}', '{}'
+            SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), NULL
               FROM FnLinhasProduto(pProdutos) P
             UNION ALL
-            SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ARRAY[C.Vlr_Chq], '{Vlr_Chq}'
+            SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')
               FROM FnLinhasCheque(pCheques) C),
         -- Called only when there are instalments to lock.
         Travadas AS (
@@ -377,7 +380,7 @@ BEGIN
                    min(P.Num_PerAtu) AS PerAtu
               FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
         Resumo AS (
-            SELECT min(FnValorNaoFinito(V.v, V.k)) AS NaoFinito,
+            SELECT min(L.NaoFinito) AS NaoFinito,
                    FnAlunoDoRecebimento(pCodAluDebCre, array_agg(L.Cod_Alu) FILTER (WHERE L.Tip_Alu = 'M'))
                        AS AlunoConfere,
                    array_remove(ARRAY[CASE WHEN bool_or(L.k = 1 AND L.Num_Per IS DISTINCT FROM P.PerLV) THEN 'RM' END,
@@ -386,8 +389,7 @@ BEGIN
                                       CASE WHEN bool_or(L.k = 1) THEN 'RU' END,
                                       CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
               FROM Parametros P
-             CROSS JOIN Lidas L
-              LEFT JOIN LATERAL unnest(L.Valores, L.Campos) AS V(v, k) ON true)
+             CROSS JOIN Lidas L)
         SELECT P.PerLV, P.PerAtu, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha,
                (SELECT Qtd FROM Travadas) AS Travadas
           INTO vLin
