@@ -14,7 +14,10 @@ $$;
 DROP FUNCTION IF EXISTS dbo.FnPrecoPacote(varchar, integer, integer, integer, integer);
 CREATE FUNCTION dbo.FnPrecoPacote(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer, pCodAlu integer)
 RETURNS TABLE (Vlr numeric, Membros bigint, Soma numeric, Completo boolean, Parcelas numeric)
-LANGUAGE plpgsql STABLE AS $$
+LANGUAGE plpgsql STABLE
+-- One row at most: the planner of the statements that price must not take it for a thousand.
+ROWS 1
+AS $$
 BEGIN
     RETURN QUERY
     SELECT (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
