@@ -276,9 +276,11 @@ SET search_path = dbo, public, pg_temp
 -- favour the generic plan: planning then costs more than the booking. A receipt touches a few rows of large
 -- tables, each by its key; the JSON rows are estimated at a hundred, for which a middle-sized table (balances,
 -- bulletins) would be read whole and hashed: sequential scans are put aside (and with them the compilation their
--- cost would call for). The functions and triggers it runs inherit these settings, which end with the call.
+-- cost would call for), and merge joins, which sort both sides of a few rows. The functions and triggers it runs
+-- inherit these settings, which end with the call.
 SET plan_cache_mode = force_generic_plan
 SET enable_seqscan = off
+SET enable_mergejoin = off
 SET jit = off
 AS $$
 #variable_conflict use_column
