@@ -201,9 +201,9 @@ BEGIN
      ORDER BY O.Cod_Ope LIMIT 1;
     vOpe := FnOperacaoCaixa(pSglUni, pTipoOperacao, true);
 
-    -- The lines, then their instalments' enrolments and the instalments, locked in key order: of two refunds of
-    -- one line the second waits and then finds it refunded (its instalment open again); a receipt of the same
-    -- enrolment, which takes the enrolment first, waits for the refund or is waited for.
+    -- The lines, then in key order their instalments' enrolments, each with its instalments (as a receipt takes
+    -- them): of two refunds of one line the second waits and then finds it refunded (its instalment open again); a
+    -- receipt of the same enrolment waits for the refund or is waited for.
     IF pTipoOperacao IN ('DL', 'DP') THEN
         PERFORM 1 FROM TbProdutosNFEmi P JOIN FnItensDevolucao(pItens) I ON I.Cod_NF = P.Cod_NF AND I.Cod_Prd = P.Cod_Prd
          ORDER BY P.Cod_NF, P.Cod_Prd FOR UPDATE OF P;
@@ -213,24 +213,16 @@ BEGIN
                                           AND S.Pla_Pgto = I.Pla_Pgto AND S.Num_Par = I.Num_Par))
          ORDER BY S.Cod_NF, S.Num_Ite FOR UPDATE OF S;
         PERFORM 1 FROM TbMatricula Mt
-          JOIN (SELECT DISTINCT S.Num_Per, S.Cod_Alu, S.Cod_Cur, S.Num_Niv, S.Num_Tur
-                  FROM TbServicosNFEmi S
-                  JOIN FnItensDevolucao(pItens) I ON I.Cod_NF = S.Cod_NF AND S.Cod_Cur = I.Cod_Cur
-                                                 AND S.Num_Niv = I.Num_Niv AND S.Num_Tur = I.Num_Tur
-                                                 AND S.Pla_Pgto = I.Pla_Pgto AND S.Num_Par = I.Num_Par) M
-            ON Mt.Num_Per = M.Num_Per AND Mt.Cod_Cur = M.Cod_Cur AND Mt.Num_Niv = M.Num_Niv
-           AND Mt.Num_Tur = M.Num_Tur AND Mt.Cod_Alu = M.Cod_Alu
-         WHERE vMens
-         ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu
-           FOR NO KEY UPDATE OF Mt;
-        PERFORM 1 FROM TbFF F
+          JOIN TbFF F ON F.Num_Per = Mt.Num_Per AND F.Cod_Alu = Mt.Cod_Alu AND F.Cod_Cur = Mt.Cod_Cur
+                     AND F.Num_Niv = Mt.Num_Niv AND F.Num_Tur = Mt.Num_Tur
           JOIN TbServicosNFEmi S ON S.Num_Per = F.Num_Per AND S.Cod_Alu = F.Cod_Alu AND S.Cod_Cur = F.Cod_Cur
                                 AND S.Num_Niv = F.Num_Niv AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto
                                 AND S.Num_Par = F.Num_Par
           JOIN FnItensDevolucao(pItens) I ON I.Cod_NF = S.Cod_NF AND S.Cod_Cur = I.Cod_Cur AND S.Num_Niv = I.Num_Niv
                                          AND S.Num_Tur = I.Num_Tur AND S.Pla_Pgto = I.Pla_Pgto AND S.Num_Par = I.Num_Par
          WHERE vMens
-         ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par FOR UPDATE OF F;
+         ORDER BY Mt.Num_Per, Mt.Cod_Cur, Mt.Num_Niv, Mt.Num_Tur, Mt.Cod_Alu, F.Pla_Pgto, F.Num_Par
+           FOR NO KEY UPDATE OF Mt FOR UPDATE OF F;
     END IF;
 
     SELECT jsonb_agg(to_jsonb(L) ORDER BY L.Ord) INTO vLinhas
