@@ -523,8 +523,16 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
 
     // The database is in place: what fails from here on is reported, and the restore still ends the program.
     try {
-        semLogin = recriaLogins(master, admin, banco, senhasDosLogins(logins));
-        recriaLoginLaboratorio(master, senhaLaboratorio);
+        {
+            // Logins belong to the server, shared by every database on it, and two restores writing one login at
+            // once fail: one restore at a time writes them (a second waits on a lock of the maintenance database),
+            // all of them or none.
+            db::Transaction transacao(master);
+            master.execute("SELECT pg_advisory_xact_lock(hashtext('radeze-logins'))");
+            semLogin = recriaLogins(master, admin, banco, senhasDosLogins(logins));
+            recriaLoginLaboratorio(master, senhaLaboratorio);
+            transacao.commit();
+        }
         app.openAdmin();
         TFrmManut::Executa(app.DtbVLSUPER(), false);
         app.DtbVLSUPER().close();
