@@ -1,8 +1,8 @@
 -- The writes of the re-enrolment control (CGR) and of the pre-enrolment control (CPM): taking a student out of
 -- the campaign once he re-enrolled, and undoing a pre-enrolment. Both cancel pre-enrolments the way the
--- enrolment bar does (SpDelMatricula: place back, proofs, package adjusted) and lock the instalments first, in
--- the receipt's key order, so that a receipt of the same instalments at the same moment either waits for the
--- cancellation or makes it fail, and never deadlocks with it.
+-- enrolment bar does (SpDelMatricula: place back, proofs, package adjusted) and lock first what they change, in
+-- the receipt's key order (the enrolments before their instalments), so that a receipt of the same rows at the
+-- same moment either waits for the cancellation or makes it wait, and never deadlocks with it.
 
 -- The course-line pseudo-period of the branch.
 CREATE OR REPLACE FUNCTION dbo.FnPeriodoLirvane()
@@ -79,7 +79,16 @@ BEGIN
     IF EhLoginDoSistema(session_user::varchar) THEN
         PERFORM ExigeDireito('MitCGR', 'Usuário sem permissão para este controle.');
     END IF;
-    -- The later pre-enrolments, then their instalments, as a receipt locks them.
+    -- The enrolment first, then the later pre-enrolments (later periods: later in key order), then their
+    -- instalments, as a receipt locks them: one waits for the other, never crosswise.
+    PERFORM 1 FROM TbMatricula M
+     WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCur AND M.Num_Niv = pNumNiv AND M.Num_Tur = pNumTur
+       AND M.Cod_Alu = pCodAlu AND coalesce(M.Via_HE, 'N') = 'N' AND btrim(M.Sgl_Uni) = FnFilialPropria()
+       AND M.Flg_CGR = 'S'
+       FOR UPDATE;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'Esta matrícula não está no controle de rematrícula desta filial.' USING ERRCODE = 'no_data_found';
+    END IF;
     PERFORM 1 FROM TbMatricula M
      WHERE M.Cod_Alu = pCodAlu AND M.Num_Per > pNumPer AND M.Num_Per <> vPerLV AND btrim(M.Flg_Mat) = 'PM'
      ORDER BY M.Num_Per, M.Cod_Cur, M.Num_Niv, M.Num_Tur, M.Cod_Alu
@@ -90,14 +99,6 @@ BEGIN
      WHERE F.Cod_Alu = pCodAlu AND F.Num_Per > pNumPer AND F.Num_Per <> vPerLV
      ORDER BY F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par
        FOR UPDATE OF F;
-    PERFORM 1 FROM TbMatricula M
-     WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCur AND M.Num_Niv = pNumNiv AND M.Num_Tur = pNumTur
-       AND M.Cod_Alu = pCodAlu AND coalesce(M.Via_HE, 'N') = 'N' AND btrim(M.Sgl_Uni) = FnFilialPropria()
-       AND M.Flg_CGR = 'S'
-       FOR UPDATE;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'Esta matrícula não está no controle de rematrícula desta filial.' USING ERRCODE = 'no_data_found';
-    END IF;
     IF NOT FnRematriculouIdioma(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu) THEN
         RAISE EXCEPTION 'Este aluno não pode ser cancelado, pois não efetuou re-matrícula para um curso deste idioma.';
     END IF;

@@ -1,6 +1,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Senha.h"
 #include "platform/ui/Prompts.h"
 #include "reports/controls/RematriculaCGR.h"
 #include "reports/controls/TFrmCGR.h"
@@ -8,6 +9,7 @@
 #include "reports/controls/TFrmImEstRem.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
 #include "tests/reports/controls/TelaFalsa.h"
+#include "tests/support/Bloqueio.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -132,6 +135,28 @@ TEST_F(CGRTest, ARefusedRemovalChangesNothing)
     EXPECT_EQ(cancela(cgr(), 1), u"A pré-matrícula do período 2026/2, turma ADU1.1, não pode ser cancelada: A "
                                  u"pré-matrícula possui parcelas pagas ou isentas e não pode ser cancelada.");
     EXPECT_EQ(estado(), antes);
+}
+
+// A removal takes the enrolment it changes before any later pre-enrolment, as a receipt of instalments of both
+// takes them: while a receipt holds the enrolment, the removal waits holding nothing, and the receipt goes on.
+TEST_F(CGRTest, ARemovalAndAReceiptOfBothEnrolmentsNeverWaitOnEachOtherCrosswise)
+{
+    const QString login = criaUsuario("CGRPAR", "SENHA12", {"MitCGR"});
+    db::Connection recibo("CGR_RECIBO");
+    recibo.open(database->admin());
+    db::Transaction t(recibo);
+    recibo.execute("SELECT 1 FROM TbMatricula WHERE Num_Per = '2026/1' AND Cod_Cur = 1 AND Num_Niv = 1 "
+                   "AND Num_Tur = 1 AND Cod_Alu = 1 FOR NO KEY UPDATE");
+    auto remocao = std::async(std::launch::async, [params = database->as(login, CodificaSenha("SENHA12"))] {
+        db::Connection c("CGR_REMOCAO");
+        c.open(params);
+        return cancela(c, 1);
+    });
+    ASSERT_TRUE(testsupport::aguardaBloqueio(database->admin(), remocao));
+    EXPECT_NO_THROW(recibo.execute("SELECT 1 FROM TbMatricula WHERE Num_Per = '2026/2' AND Cod_Cur = 1 "
+                                   "AND Num_Niv = 1 AND Num_Tur = 1 AND Cod_Alu = 1 FOR NO KEY UPDATE"));
+    t.commit();
+    EXPECT_EQ(remocao.get(), "1");
 }
 
 TEST_F(CGRTest, TheFlaggedStudentsOfAClassWithTheirLaterEnrolments)
