@@ -102,6 +102,10 @@ TEST_F(RecebimentoValoresTest, AmountsOtherThanTheServersAreRefusedAndNothingIsW
         {"its carried debit left out", {Linha{10, 1}}, kSaldoMudou},
         {"the same instalment twice", {comSaldo("10.00", "260.00"), comSaldo("10.00", "260.00")},
          "A parcela 1 do aluno MARIA DA SILVA (10) está mais de uma vez neste recebimento."},
+        {"a later instalment before the first", {Linha{11, 1}, Linha{11, 3}},
+         "O aluno JOÃO SOUZA (11) tem parcela anterior à 3 em aberto; receba as parcelas em ordem."},
+        // Failures are reported in key order, not in the order the lines came.
+        {"two wrong lines", {linha(11, 1, "0.01", "0", "0.01"), Linha{10, 1}}, kSaldoMudou},
         {"another branch's enrolment", {Linha{11, 1}},
          "A parcela 1 do aluno JOÃO SOUZA (11) é de uma matrícula de outra filial e não pode ser recebida aqui.", "[]",
          "[]", "N", "0", "UPDATE TbMatricula SET Sgl_Uni = 'OUT' WHERE Cod_Alu = 11",

@@ -463,9 +463,12 @@ BEGIN
     Linhas AS MATERIALIZED (
         SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
                V.VlrPagar, V.Msg AS MsgPreco,
-               row_number() OVER (ORDER BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
-                                           T.Ord) AS Pos,
-               CASE WHEN count(*) OVER MesmaParcela > 1 THEN 7
+               -- Each rule reads the other lines through a subquery, not a window: every window costs a sort and
+               -- its state on every call, whatever the receipt holds.
+               CASE WHEN EXISTS (SELECT 1 FROM Mens T2
+                                  WHERE T2.Num_Per = T.Num_Per AND T2.Cod_Alu = T.Cod_Alu AND T2.Cod_Cur = T.Cod_Cur
+                                    AND T2.Num_Niv = T.Num_Niv AND T2.Num_Tur = T.Num_Tur AND T2.Plano = T.Plano
+                                    AND T2.Parcela = T.Parcela AND T2.Ord <> T.Ord) THEN 7
                     WHEN coalesce(T.Tip_Alu, 'M') <> 'M' THEN 8
                     WHEN Mt.Flg_FF = 'F' THEN 3
                     -- Gone, or written off by another receipt.
@@ -473,12 +476,16 @@ BEGIN
                     WHEN V.Num_Alt <> coalesce(T.Num_Alt, 0) THEN 2
                     WHEN Mt.Via_HE = 'S' THEN 9
                     WHEN btrim(coalesce(Mt.Sgl_Uni, '')) <> btrim(pSglUni) THEN 10
-                    -- An earlier open instalment of the enrolment is not in the receipt: fewer of the receipt's lines
-                    -- of the enrolment come before this one than its open instalments do.
-                    WHEN (SELECT count(*) FROM Valores E
-                           WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
-                             AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
-                             AND E.Num_Par < T.Parcela) > count(V.Num_Par) OVER Anteriores THEN 4
+                    -- An earlier open instalment of the enrolment is not in the receipt.
+                    WHEN EXISTS (SELECT 1 FROM Valores E
+                                  WHERE E.Num_Per = T.Num_Per AND E.Cod_Alu = T.Cod_Alu AND E.Cod_Cur = T.Cod_Cur
+                                    AND E.Num_Niv = T.Num_Niv AND E.Num_Tur = T.Num_Tur AND E.Pla_Pgto = T.Plano
+                                    AND E.Num_Par < T.Parcela
+                                    AND NOT EXISTS (SELECT 1 FROM Mens T2
+                                                     WHERE T2.Num_Per = E.Num_Per AND T2.Cod_Alu = E.Cod_Alu
+                                                       AND T2.Cod_Cur = E.Cod_Cur AND T2.Num_Niv = E.Num_Niv
+                                                       AND T2.Num_Tur = E.Num_Tur AND T2.Plano = E.Pla_Pgto
+                                                       AND T2.Parcela = E.Num_Par)) THEN 4
                     WHEN V.Erro = 2 THEN 11
                     -- A carried balance is the level's, on its first open instalment: it must still be there, in
                     -- that direction and amount.
@@ -495,10 +502,7 @@ BEGIN
                                   AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
                              AND V.Num_Niv = T.Num_Niv AND V.Num_Tur = T.Num_Tur AND V.Pla_Pgto = T.Plano
-                             AND V.Num_Par = T.Parcela
-        WINDOW MesmaParcela AS (PARTITION BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela),
-               Anteriores AS (PARTITION BY T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano
-                              ORDER BY T.Parcela RANGE BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)),
+                             AND V.Num_Par = T.Parcela),
     Taxas AS MATERIALIZED (
         SELECT X.*, Tx.Vlr_Tax,
                CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
@@ -528,7 +532,13 @@ BEGIN
          GROUP BY L.Cod_Alu, L.Num_Per = vPerLV),
     -- The failing rows with what their messages need; the messages are written only when there is one.
     Falhas AS (
-        SELECT 1 AS Grupo, L.Pos, L.Falha, to_jsonb(L) AS Dados FROM Linhas L WHERE L.Falha <> 0
+        -- An instalment's place in key order, counted only for a failing one.
+        SELECT 1 AS Grupo,
+               (SELECT count(*) FROM Linhas L2
+                 WHERE (L2.Num_Per, L2.Cod_Alu, L2.Cod_Cur, L2.Num_Niv, L2.Num_Tur, L2.Plano, L2.Parcela, L2.Ord)
+                       <= (L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord)) AS Pos,
+               L.Falha, to_jsonb(L) AS Dados
+          FROM Linhas L WHERE L.Falha <> 0
         UNION ALL
         SELECT 2, X.Ord, X.Falha, to_jsonb(X) FROM Taxas X WHERE X.Falha <> 0
         UNION ALL
@@ -567,9 +577,8 @@ BEGIN
           FROM Taxas X, Ok WHERE Ok.Ok),
     D AS MATERIALIZED (
         -- The document codes come from the identity's sequence named outright: looking it up would scan the
-        -- catalogue once per document.
-        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF,
-               row_number() OVER () AS DocOrd, X.*,
+        -- catalogue once per document. They are drawn in the documents' order, which they then keep.
+        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.*,
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
                     ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) END AS Nome
           FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.CodPessoa) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
@@ -589,7 +598,7 @@ BEGIN
                D.Total, D.Total
           FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true
          ORDER BY D.Cod_NF),
-    ID AS (SELECT I.*, D.Cod_NF, D.DocOrd, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc
+    ID AS (SELECT I.*, D.Cod_NF, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc
              FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
     Itens AS (
         INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
@@ -598,31 +607,32 @@ BEGIN
                I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.VlrDsc, I.Cod_Tax, I.Qtd, I.Total, I.VlrMul, vAgora
           FROM ID I
          ORDER BY I.Cod_NF, 2),
-    G AS (SELECT I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope,
-                 dense_rank() OVER (PARTITION BY I.DocOrd ORDER BY I.Tip_Ope DESC) AS Grupo,
+    -- A document's regular instalments ("RM") come before its holiday courses' ("RF").
+    G AS (SELECT I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope, CASE I.Tip_Ope WHEN 'RM' THEN 1 ELSE 2 END AS Grupo,
                  sum(I.VlrPar - I.VlrDsc + CASE I.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * I.VlrDebCre)
                  + CASE WHEN bool_or(I.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
                  sum(I.VlrMul) AS Multas, sum(I.VlrTarCob) AS Tarifas
             FROM ID I
            WHERE I.Tipo = 0
-           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope),
-    M AS (SELECT G.DocOrd, G.Cod_NF, G.Nome, G.TipDoc, G.AlunoDoc, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
+           GROUP BY I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope),
+    M AS (SELECT G.Cod_NF, G.Nome, G.TipDoc, G.AlunoDoc, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
             FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
                  AS V(K, Tip_Ope, Valor)
           UNION ALL
-          SELECT I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, 1000000, 'RT', sum(I.Total)
+          SELECT I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, 1000000, 'RT', sum(I.Total)
             FROM ID I
            WHERE I.Tipo = 1
-           GROUP BY I.DocOrd, I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc)
+           GROUP BY I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc)
     SELECT R.Grupo, R.Falha, R.Dados,
            (SELECT array_agg(ROW(L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, 1, L.VlrPar,
                                  L.VlrMul, L.VlrTarCob, L.VlrDebCre, L.FlgDebCre, L.VlrPagar, vAgora::date,
-                                 NULL)::TpBaixaParcela ORDER BY L.Pos)
+                                 NULL)::TpBaixaParcela
+                            ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord)
               FROM Linhas L) AS Baixas,
            (SELECT array_agg(ROW(M.Valor, 0, vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc,
-                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa ORDER BY M.DocOrd, M.Posicao)
+                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa ORDER BY M.Cod_NF, M.Posicao)
               FROM M) AS Movimentos,
-           (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.DocOrd), '{}') FROM D) AS Docs
+           (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.Cod_NF), '{}') FROM D) AS Docs
       INTO vLin
       FROM (SELECT 1) U
       LEFT JOIN LATERAL (SELECT F.Grupo, F.Falha, F.Dados FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
