@@ -69,38 +69,36 @@ RETURNS TABLE (Ord bigint, Num_Per varchar, Cod_Alu integer, Tip_Alu varchar, No
 LANGUAGE sql IMMUTABLE
 AS $$
     -- An instalment that carries no balance comes with an empty flag: it reads as none.
-    SELECT E.n, J."Num_Per", J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Cod_Cur", J."Num_Niv", J."Num_Tur", J."Plano",
-           J."Parcela", J."Vlr_Parc", J."Vlr_Mul", J."Vlr_Dsc", J."Vlr_Pgr", J."Vlr_DebCre",
+    SELECT J.Ordinality, J."Num_Per", J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Cod_Cur", J."Num_Niv", J."Num_Tur",
+           J."Plano", J."Parcela", J."Vlr_Parc", J."Vlr_Mul", J."Vlr_Dsc", J."Vlr_Pgr", J."Vlr_DebCre",
            nullif(trim(J."Flg_DebCre"), ''), J."Vlr_TarCob", J."Num_Alt"
-      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
-     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+      FROM ROWS FROM (jsonb_to_recordset(pLinhas) AS (
            "Num_Per" varchar, "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Cod_Cur" integer,
            "Num_Niv" integer, "Num_Tur" integer, "Plano" integer, "Parcela" integer, "Vlr_Parc" text, "Vlr_Mul" text,
            "Vlr_Dsc" text, "Vlr_Pgr" text, "Vlr_DebCre" text, "Flg_DebCre" varchar, "Vlr_TarCob" text,
-           "Num_Alt" integer)
+           "Num_Alt" integer)) WITH ORDINALITY AS J
 $$;
 CREATE FUNCTION dbo.FnLinhasTaxa(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qtd integer, Pco_Unit text,
                Cod_Tax integer)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Cod_Tax"
-      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
-     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+    SELECT J.Ordinality, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Cod_Tax"
+      FROM ROWS FROM (jsonb_to_recordset(pLinhas) AS (
            "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Qtd" integer, "Pco_Unit" text,
-           "Cod_Tax" integer)
+           "Cod_Tax" integer)) WITH ORDINALITY AS J
 $$;
 CREATE FUNCTION dbo.FnLinhasCheque(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Num_Banco varchar, Num_Agc varchar, Num_Cnt varchar, Num_Chq varchar, Vlr_Chq text,
                Flg_Sta varchar, Flg_Tip varchar, Dat_Dep date, Cod_Alu integer, Nom_Alu varchar)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, J."Num_Banco", J."Num_Agc", J."Num_Cnt", J."Num_Chq", J."Vlr_Chq", J."Flg_Sta", J."Flg_Tip",
+    SELECT J.Ordinality, J."Num_Banco", J."Num_Agc", J."Num_Cnt", J."Num_Chq", J."Vlr_Chq", J."Flg_Sta", J."Flg_Tip",
            J."Dat_Dep", J."Cod_Alu", J."Nom_Alu"
-      FROM jsonb_array_elements(pLinhas) WITH ORDINALITY AS E(e, n)
-     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+      FROM ROWS FROM (jsonb_to_recordset(pLinhas) AS (
            "Num_Banco" varchar, "Num_Agc" varchar, "Num_Cnt" varchar, "Num_Chq" varchar, "Vlr_Chq" text,
-           "Flg_Sta" varchar, "Flg_Tip" varchar, "Dat_Dep" date, "Cod_Alu" integer, "Nom_Alu" varchar)
+           "Flg_Sta" varchar, "Flg_Tip" varchar, "Dat_Dep" date, "Cod_Alu" integer, "Nom_Alu" varchar))
+           WITH ORDINALITY AS J
 $$;
 
 -- Whether a part of a receipt is a list of rows (a JSON array of objects), or not sent.
@@ -454,7 +452,8 @@ BEGIN
     -- refused; nothing is written (nor a document code drawn) unless every line passes. Written together, at the
     -- server's amounts: the cheques received, the fees paid and the documents with their items; then, as the bank
     -- return writes them, the instalments (with the balances they consume and what each student paid in the
-    -- period) and the movements. The instalment lines are read from the JSON once.
+    -- period) and the movements. The instalment lines are read from the JSON once. Rows are written in the order
+    -- they are read in (the basket's; the documents' in their codes' order), with no sort to pay for.
     WITH Mens AS MATERIALIZED (SELECT * FROM FnLinhasMens(vMens)),
     Valores AS MATERIALIZED (
         SELECT V.*
@@ -508,9 +507,12 @@ BEGIN
                CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
                     -- Another person is known by name only: the document is addressed to it.
                     WHEN X.Tip_Alu = 'O' AND coalesce(btrim(X.Nom_Alu), '') = '' THEN 7
-                    WHEN count(*) OVER (PARTITION BY coalesce(X.Tip_Alu, 'M'),
-                                                     CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE X.Cod_Alu::text END,
-                                                     X.Cod_Tax) > 1 THEN 2
+                    WHEN EXISTS (SELECT 1 FROM FnLinhasTaxa(vTax) X2
+                                  WHERE coalesce(X2.Tip_Alu, 'M') = coalesce(X.Tip_Alu, 'M')
+                                    AND CASE WHEN X2.Tip_Alu = 'O' THEN X2.Nom_Alu ELSE X2.Cod_Alu::text END
+                                        IS NOT DISTINCT FROM
+                                        CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE X.Cod_Alu::text END
+                                    AND X2.Cod_Tax IS NOT DISTINCT FROM X.Cod_Tax AND X2.Ord <> X.Ord) THEN 2
                     WHEN Tx.Cod_Tax IS NULL THEN 3
                     WHEN X.Qtd IS NULL OR X.Qtd < 1 THEN 4
                     WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit::numeric, 2) <> Tx.Vlr_Tax THEN 5
@@ -551,11 +553,11 @@ BEGIN
                                Dat_Dep, Cod_Alu, Nom_Alu)
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-          FROM Cheques J, Ok WHERE Ok.Ok ORDER BY J.Ord),
+          FROM Cheques J, Ok WHERE Ok.Ok),
     Pagas AS (
         INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
         SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T, Ok
-         WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0 ORDER BY T.Ord),
+         WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0),
     -- The documents, one per person and fiscal operation, in the order the persons first appear in the basket,
     -- their codes drawn in that order; their items, numbered from 1 in the basket's order; and the movements
     -- (written after the statement), document by document: per operation the instalments net of discount (with
@@ -596,8 +598,7 @@ BEGIN
                                                       WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
                A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
                D.Total, D.Total
-          FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true
-         ORDER BY D.Cod_NF),
+          FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
     ID AS (SELECT I.*, D.Cod_NF, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc
              FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
     Itens AS (

@@ -11,12 +11,11 @@ RETURNS TABLE (Ord bigint, Cod_Alu integer, Tip_Alu varchar, Nom_Alu varchar, Qt
                Pco_Unit3X text, Cod_Prd varchar, Tip_Prd varchar, Flg_Prz varchar)
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT E.n, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Pco_Unit3X", J."Cod_Prd", J."Tip_Prd",
-           J."Flg_Prz"
-      FROM jsonb_array_elements(coalesce(pLinhas, '[]')) WITH ORDINALITY AS E(e, n)
-     CROSS JOIN LATERAL jsonb_to_record(E.e) AS J(
+    SELECT J.Ordinality, J."Cod_Alu", J."Tip_Alu", J."Nom_Alu", J."Qtd", J."Pco_Unit", J."Pco_Unit3X", J."Cod_Prd",
+           J."Tip_Prd", J."Flg_Prz"
+      FROM ROWS FROM (jsonb_to_recordset(coalesce(pLinhas, '[]')) AS (
            "Cod_Alu" integer, "Tip_Alu" varchar, "Nom_Alu" varchar, "Qtd" text, "Pco_Unit" text, "Pco_Unit3X" text,
-           "Cod_Prd" varchar, "Tip_Prd" varchar, "Flg_Prz" varchar)
+           "Cod_Prd" varchar, "Tip_Prd" varchar, "Flg_Prz" varchar)) WITH ORDINALITY AS J
 $$;
 
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its

@@ -104,17 +104,19 @@ BEGIN
           FROM unnest(pMovs) WITH ORDINALITY AS M(Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
                                                   Cod_NF, Flg_Rec, n)
          WHERE coalesce(M.Vlr_Cre, 0) <> 0 OR coalesce(M.Vlr_Deb, 0) <> 0),
+    Qtd AS (SELECT count(*) AS n FROM M),
     Contador AS (
-        UPDATE TbBCX X SET Num_AutUlt = X.Num_AutUlt + (SELECT count(*) FROM M)
-         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM M)
-        RETURNING X.Num_AutUlt - (SELECT count(*) FROM M) AS Base),
+        UPDATE TbBCX X SET Num_AutUlt = X.Num_AutUlt + Q.n
+          FROM Qtd Q
+         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX AND Q.n > 0
+        RETURNING X.Num_AutUlt - Q.n AS Base),
+    -- Written in their numbers' order, as M gives them.
     Movimentos AS (
         INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
                               Tip_Alu, Cod_NF, Flg_Rec)
         SELECT pSglUni, pNumBCX, C.Base + M.k, coalesce(M.Vlr_Cre, 0), coalesce(M.Vlr_Deb, 0), M.Num_Cnt, M.Dsc_His,
                M.Cod_Alu, left(M.Nom_Alu, 50), M.Tip_Alu, M.Cod_NF, M.Flg_Rec
-          FROM M, Contador C
-         ORDER BY M.k)
+          FROM M, Contador C)
     -- The pre-enrolments among them, read before the write-offs (their status is the enrolment's).
     SELECT array_agg(ROW(B.*)::dbo.TpBaixaParcela) INTO vPreMatriculas
       FROM B
