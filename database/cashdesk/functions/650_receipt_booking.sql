@@ -507,6 +507,8 @@ BEGIN
                CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
                     -- Another person is known by name only: the document is addressed to it.
                     WHEN X.Tip_Alu = 'O' AND coalesce(btrim(X.Nom_Alu), '') = '' THEN 7
+                    -- The same fee of the same person on another line (the few lines read again: a window would
+                    -- cost a sort on every call).
                     WHEN EXISTS (SELECT 1 FROM FnLinhasTaxa(vTax) X2
                                   WHERE coalesce(X2.Tip_Alu, 'M') = coalesce(X.Tip_Alu, 'M')
                                     AND CASE WHEN X2.Tip_Alu = 'O' THEN X2.Nom_Alu ELSE X2.Cod_Alu::text END
