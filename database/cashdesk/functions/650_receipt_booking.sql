@@ -274,11 +274,14 @@ SET search_path = dbo, public, pg_temp
 -- favour the generic plan: planning then costs more than the booking. A receipt touches a few rows of large
 -- tables, each by its key; the JSON rows are estimated at a hundred, for which a middle-sized table (balances,
 -- bulletins) would be read whole and hashed: sequential scans are put aside (and with them the compilation their
--- cost would call for), and merge joins, which sort both sides of a few rows. The functions and triggers it runs
--- inherit these settings, which end with the call.
+-- cost would call for), and merge joins, which sort both sides of a few rows; hash joins and hash aggregates, whose
+-- tables cost more to set up on every call than a few rows cost to sort or loop over. The functions and triggers it
+-- runs inherit these settings, which end with the call.
 SET plan_cache_mode = force_generic_plan
 SET enable_seqscan = off
 SET enable_mergejoin = off
+SET enable_hashjoin = off
+SET enable_hashagg = off
 SET jit = off
 AS $$
 #variable_conflict use_column
@@ -298,6 +301,7 @@ DECLARE
     vNivelNiv integer;
     vOrdAjuste bigint := 0;
     vLin record;
+    vValores dbo.TpValorParcela[];
     vDocs integer[];
     vDocsPrd integer[] := '{}';
     vSoCheques boolean := coalesce(pMensalidades, '[]') = '[]' AND coalesce(pTaxas, '[]') = '[]';
@@ -378,7 +382,7 @@ BEGIN
         Parametros AS (
             SELECT coalesce(NULLIF(btrim(min(P.sNumPerLV)), ''), '9999/9') AS PerLV, count(*) > 0 AS Propria,
                    min(P.Num_PerAtu) AS PerAtu
-              FROM TbParametros P WHERE P.Sgl_Uni = pSglUni),
+              FROM (SELECT P.sNumPerLV, P.Num_PerAtu FROM TbParametros P WHERE P.Sgl_Uni = pSglUni OFFSET 0) P),
         Resumo AS (
             SELECT min(L.NaoFinito) AS NaoFinito,
                    FnAlunoDoRecebimento(pCodAluDebCre, array_agg(L.Cod_Alu) FILTER (WHERE L.Tip_Alu = 'M'))
@@ -390,7 +394,7 @@ BEGIN
                                       CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
               FROM Parametros P
              CROSS JOIN Lidas L)
-        SELECT P.PerLV, P.PerAtu, P.Propria, S.NaoFinito, S.AlunoConfere, O.Contas, O.Falha,
+        SELECT P.PerLV, P.PerAtu, P.Propria, S.NaoFinito, S.AlunoConfere, S.Operacoes, O.Contas, O.Falha,
                (SELECT Qtd FROM Travadas) AS Travadas
           INTO vLin
           FROM Parametros P
@@ -399,14 +403,8 @@ BEGIN
                SELECT coalesce(jsonb_object_agg(C.Tip_Ope, jsonb_build_object(
                           'num_cnt', C.Num_Cnt, 'dsc_his', C.Dsc_His, 'cod_cfo', C.Cod_CFO)) FILTER (WHERE C.Falha = 0),
                                '{}') AS Contas,
-                      (array_agg(format(CASE C.Falha
-                                            WHEN 1 THEN 'A operação de caixa "%s" não está cadastrada; recebimento não '
-                                                        'efetuado.'
-                                            WHEN 2 THEN 'A operação de caixa "%s" não tem conta de crédito; '
-                                                        'recebimento não efetuado.'
-                                            ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
-                                                 'tem código contábil.' END, C.Tip_Ope) ORDER BY C.Ord)
-                           FILTER (WHERE C.Falha <> 0))[1] AS Falha
+                      -- The first operation that cannot be booked and why (its place times ten plus the cause).
+                      min(C.Ord * 10 + C.Falha) FILTER (WHERE C.Falha <> 0) AS Falha
                  FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
     END IF;
     IF NOT vLin.Propria THEN
@@ -433,7 +431,9 @@ BEGIN
         IF vLin.FalhaCheque IS NOT NULL THEN
             RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.FalhaCheque, vLin.DadosCheque);
         END IF;
-        RETURN QUERY SELECT u.c FROM unnest(vDocsPrd) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
+        FOREACH Cod_NF IN ARRAY vDocsPrd LOOP
+            RETURN NEXT;
+        END LOOP;
         RETURN;
     END IF;
     vPerLV := vLin.PerLV;
@@ -441,24 +441,33 @@ BEGIN
     vAlunoConfere := vLin.AlunoConfere;
     vOpes := vLin.Contas;
     IF vLin.Falha IS NOT NULL THEN
-        RAISE EXCEPTION '%', vLin.Falha;
+        RAISE EXCEPTION '%', format(CASE vLin.Falha % 10
+                                        WHEN 1 THEN 'A operação de caixa "%s" não está cadastrada; recebimento não '
+                                                    'efetuado.'
+                                        WHEN 2 THEN 'A operação de caixa "%s" não tem conta de crédito; recebimento '
+                                                    'não efetuado.'
+                                        ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
+                                             'tem código contábil.' END, vLin.Operacoes[vLin.Falha / 10]);
     END IF;
 
+    -- The amounts the server computes for the instalments: every open instalment of each student and period of the
+    -- lines, read under the locks. A statement of its own: inlined into the booking's, the rule's plan would make
+    -- that one too large to stay in the processor's cache from one receipt to the next.
+    SELECT array_agg(V) INTO vValores
+      FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
+     CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V;
+
     -- Checked and booked in one statement. Every line is checked on what its instalment holds now, under the lock
-    -- (every part of the statement reads the state before it), against the amounts the server computes for it
-    -- (Valores: every open instalment of its student and period); the fees against their register, the cheques
-    -- against the payment entry's rules. The first failure is reported (instalments in key order, then fees,
-    -- cheques and the students' net amounts), with the first rule it breaks, and the whole receipt is then
-    -- refused; nothing is written (nor a document code drawn) unless every line passes. Written together, at the
-    -- server's amounts: the cheques received, the fees paid and the documents with their items; then, as the bank
-    -- return writes them, the instalments (with the balances they consume and what each student paid in the
-    -- period) and the movements. The instalment lines are read from the JSON once. Rows are written in the order
+    -- (every part of the statement reads the state before it), against the amounts the server computed for it
+    -- (Valores); the fees against their register, the cheques against the payment entry's rules. The first
+    -- failure is reported (instalments in key order, then fees, cheques and the students' net amounts), with the
+    -- first rule it breaks, and the whole receipt is then refused; nothing is written (nor a document code drawn)
+    -- unless every line passes. Written together, at the server's amounts: the cheques received, the fees paid and
+    -- the documents with their items; then, as the bank return writes them, the instalments (with the balances
+    -- they consume and what each student paid in the period) and the movements. Rows are written in the order
     -- they are read in (the basket's; the documents' in their codes' order), with no sort to pay for.
     WITH Mens AS MATERIALIZED (SELECT * FROM FnLinhasMens(vMens)),
-    Valores AS MATERIALIZED (
-        SELECT V.*
-          FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM Mens T) K
-         CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V),
+    Valores AS MATERIALIZED (SELECT * FROM unnest(vValores)),
     Linhas AS MATERIALIZED (
         SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
                V.VlrPagar, V.Msg AS MsgPreco,
@@ -497,8 +506,10 @@ BEGIN
                     WHEN T.Vlr_Pgr IS NULL OR round(T.Vlr_Pgr::numeric, 2) <> V.VlrPagar THEN 5
                     ELSE 0 END AS Falha
           FROM Mens T
-          LEFT JOIN TbMatricula Mt ON Mt.Num_Per = T.Num_Per AND Mt.Cod_Alu = T.Cod_Alu AND Mt.Cod_Cur = T.Cod_Cur
-                                  AND Mt.Num_Niv = T.Num_Niv AND Mt.Num_Tur = T.Num_Tur
+          -- Only the columns read: a joined table row is carried whole, and its layout built on every call.
+          LEFT JOIN LATERAL (SELECT M.Flg_Mat, M.Flg_FF, M.Via_HE, M.Sgl_Uni FROM TbMatricula M
+                              WHERE M.Num_Per = T.Num_Per AND M.Cod_Alu = T.Cod_Alu AND M.Cod_Cur = T.Cod_Cur
+                                AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur LIMIT 1) Mt ON true
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
                              AND V.Num_Niv = T.Num_Niv AND V.Num_Tur = T.Num_Tur AND V.Pla_Pgto = T.Plano
                              AND V.Num_Par = T.Parcela),
@@ -536,49 +547,48 @@ BEGIN
          GROUP BY L.Cod_Alu, L.Num_Per = vPerLV),
     -- The failing rows with what their messages need; the messages are written only when there is one.
     Falhas AS (
-        -- An instalment's place in key order, counted only for a failing one.
-        SELECT 1 AS Grupo,
-               (SELECT count(*) FROM Linhas L2
-                 WHERE (L2.Num_Per, L2.Cod_Alu, L2.Cod_Cur, L2.Num_Niv, L2.Num_Tur, L2.Plano, L2.Parcela, L2.Ord)
-                       <= (L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord)) AS Pos,
+        -- Pos orders the failures of a group: the instalments in key order, the rest in the basket's.
+        SELECT 1 AS Grupo, ROW(L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord) AS Pos,
                L.Falha, to_jsonb(L) AS Dados
           FROM Linhas L WHERE L.Falha <> 0
         UNION ALL
-        SELECT 2, X.Ord, X.Falha, to_jsonb(X) FROM Taxas X WHERE X.Falha <> 0
+        SELECT 2, ROW(X.Ord), X.Falha, to_jsonb(X) FROM Taxas X WHERE X.Falha <> 0
         UNION ALL
-        SELECT 3, C.Ord, C.Falha, to_jsonb(C) FROM Cheques C WHERE C.Falha <> 0
+        SELECT 3, ROW(C.Ord), C.Falha, to_jsonb(C) FROM Cheques C WHERE C.Falha <> 0
         UNION ALL
-        SELECT 4, Q.Cod_Alu, 1, to_jsonb(Q) FROM Liquidos Q WHERE Q.Liquido + Q.Ajuste < 0),
-    Ok AS (SELECT NOT EXISTS (SELECT 1 FROM Falhas) AS Ok),
+        SELECT 4, ROW(Q.Cod_Alu), 1, to_jsonb(Q) FROM Liquidos Q WHERE Q.Liquido + Q.Ajuste < 0),
     Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
                                Dat_Dep, Cod_Alu, Nom_Alu)
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
-          FROM Cheques J, Ok WHERE Ok.Ok),
+          FROM Cheques J WHERE NOT EXISTS (SELECT 1 FROM Falhas)),
     Pagas AS (
         INSERT INTO TbTaxasPagas (Cod_Alu, Cod_Tax, Dat_Pgt, Qtd, Cod_Usu)
-        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T, Ok
-         WHERE Ok.Ok AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0),
+        SELECT T.Cod_Alu, T.Cod_Tax, vAgora, T.Qtd, vCodUsu FROM Taxas T
+         WHERE NOT EXISTS (SELECT 1 FROM Falhas) AND T.Tip_Alu = 'M' AND T.Cod_Alu > 0),
     -- The documents, one per person and fiscal operation, in the order the persons first appear in the basket,
     -- their codes drawn in that order; their items, numbered from 1 in the basket's order; and the movements
     -- (written after the statement), document by document: per operation the instalments net of discount (with
     -- the settled difference on the level it was recorded on, so the bulletin holds the money received), their
-    -- fines and bank fees; then the fees.
+    -- fines and bank fees, a document's regular instalments ("RM") before its holiday courses' ("RF"); then the
+    -- fees. Each document sums its movements as it groups its lines.
     I AS MATERIALIZED (
         SELECT 0 AS Tipo, L.Ord, (CASE WHEN L.Num_Per = vPerLV THEN 'RF' ELSE 'RM' END)::varchar AS Tip_Ope,
                'M:' || L.Cod_Alu AS Pessoa, CASE WHEN L.Num_Per = vPerLV THEN vOpes->'RF'->>'cod_cfo'
                                                 ELSE vOpes->'RM'->>'cod_cfo' END AS Cod_CFO,
                'M'::varchar AS Tip_Alu, L.Cod_Alu AS CodPessoa, L.Nom_Alu, L.Cod_Alu AS AlunoItem, L.Num_Per, L.Cod_Cur,
-               L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.VlrPar, L.VlrDsc, L.VlrMul, L.VlrTarCob, L.VlrDebCre,
-               L.FlgDebCre, NULL::integer AS Cod_Tax, NULL::integer AS Qtd, L.VlrPagar AS Total
-          FROM Linhas L, Ok WHERE Ok.Ok
+               L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.VlrDsc, L.VlrMul, L.VlrTarCob,
+               L.VlrPar - L.VlrDsc + CASE L.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * L.VlrDebCre
+               + CASE WHEN L.Ord = vOrdAjuste THEN vAjuste ELSE 0 END AS Liquido,
+               NULL::integer AS Cod_Tax, NULL::integer AS Qtd, L.VlrPagar AS Total
+          FROM Linhas L
         UNION ALL
         SELECT 1, X.Ord, 'RT', CASE WHEN X.Tip_Alu = 'O' THEN 'O:' || coalesce(X.Nom_Alu, '') ELSE 'M:' || X.Cod_Alu END,
                vOpes->'RT'->>'cod_cfo', coalesce(X.Tip_Alu, 'M'), CASE WHEN X.Tip_Alu = 'O' THEN -1 ELSE X.Cod_Alu END,
                X.Nom_Alu, NULLIF(CASE WHEN X.Tip_Alu = 'O' THEN -1 ELSE X.Cod_Alu END, -1), NULL, NULL, NULL, NULL,
-               NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, X.Cod_Tax, X.Qtd, X.Qtd * X.Vlr_Tax
-          FROM Taxas X, Ok WHERE Ok.Ok),
+               NULL, NULL, NULL, NULL, NULL, NULL, X.Cod_Tax, X.Qtd, X.Qtd * X.Vlr_Tax
+          FROM Taxas X),
     D AS MATERIALIZED (
         -- The document codes come from the identity's sequence named outright: looking it up would scan the
         -- catalogue once per document. They are drawn in the documents' order, which they then keep.
@@ -586,8 +596,16 @@ BEGIN
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
                     ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) END AS Nome
           FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.CodPessoa) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
-                       min(I.Nom_Alu) AS Nom_Alu, sum(I.Total) AS Total
+                       min(I.Nom_Alu) AS Nom_Alu, sum(I.Total) AS Total,
+                       sum(I.Liquido) FILTER (WHERE I.Tip_Ope = 'RM') AS LiquidoRM,
+                       sum(I.VlrMul) FILTER (WHERE I.Tip_Ope = 'RM') AS MultasRM,
+                       sum(I.VlrTarCob) FILTER (WHERE I.Tip_Ope = 'RM') AS TarifasRM,
+                       sum(I.Liquido) FILTER (WHERE I.Tip_Ope = 'RF') AS LiquidoRF,
+                       sum(I.VlrMul) FILTER (WHERE I.Tip_Ope = 'RF') AS MultasRF,
+                       sum(I.VlrTarCob) FILTER (WHERE I.Tip_Ope = 'RF') AS TarifasRF,
+                       sum(I.Total) FILTER (WHERE I.Tipo = 1) AS Taxas
                   FROM I
+                 WHERE NOT EXISTS (SELECT 1 FROM Falhas)
                  GROUP BY I.Pessoa, I.Cod_CFO
                  ORDER BY min(I.Tipo * 1000000 + I.Ord), I.Cod_CFO
                 OFFSET 0) X),
@@ -600,32 +618,21 @@ BEGIN
                                                       WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
                A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
                D.Total, D.Total
-          FROM D LEFT JOIN LATERAL (SELECT * FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
-    ID AS (SELECT I.*, D.Cod_NF, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc
-             FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
+          FROM D LEFT JOIN LATERAL (SELECT A.Flg_Res, A.Nom_Pai, A.Nom_Mae, A.Nom_Res, A.Nom_Alu, A.Num_CPFRes, A.End_Res,
+                                    A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+                               FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
     Itens AS (
         INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
                                      Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
-        SELECT I.Cod_NF, row_number() OVER (PARTITION BY I.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
+        SELECT D.Cod_NF, row_number() OVER (PARTITION BY D.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
                I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.VlrDsc, I.Cod_Tax, I.Qtd, I.Total, I.VlrMul, vAgora
-          FROM ID I
-         ORDER BY I.Cod_NF, 2),
-    -- A document's regular instalments ("RM") come before its holiday courses' ("RF").
-    G AS (SELECT I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope, CASE I.Tip_Ope WHEN 'RM' THEN 1 ELSE 2 END AS Grupo,
-                 sum(I.VlrPar - I.VlrDsc + CASE I.FlgDebCre WHEN 'D' THEN 1 WHEN 'C' THEN -1 ELSE 0 END * I.VlrDebCre)
-                 + CASE WHEN bool_or(I.Ord = vOrdAjuste) THEN vAjuste ELSE 0 END AS Liquido,
-                 sum(I.VlrMul) AS Multas, sum(I.VlrTarCob) AS Tarifas
-            FROM ID I
-           WHERE I.Tipo = 0
-           GROUP BY I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, I.Tip_Ope),
-    M AS (SELECT G.Cod_NF, G.Nome, G.TipDoc, G.AlunoDoc, G.Grupo * 10 + V.K AS Posicao, V.Tip_Ope, V.Valor
-            FROM G CROSS JOIN LATERAL (VALUES (1, G.Tip_Ope, G.Liquido), (2, 'RU', G.Multas), (3, 'TB', G.Tarifas))
-                 AS V(K, Tip_Ope, Valor)
-          UNION ALL
-          SELECT I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc, 1000000, 'RT', sum(I.Total)
-            FROM ID I
-           WHERE I.Tipo = 1
-           GROUP BY I.Cod_NF, I.Nome, I.TipDoc, I.AlunoDoc)
+          FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
+    -- Document by document (D is in the codes' order), each one's in the order listed.
+    M AS (SELECT D.Cod_NF, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc, V.Tip_Ope, V.Valor
+            FROM D CROSS JOIN LATERAL (VALUES ('RM', D.LiquidoRM), ('RU', D.MultasRM), ('TB', D.TarifasRM),
+                                              ('RF', D.LiquidoRF), ('RU', D.MultasRF), ('TB', D.TarifasRF),
+                                              ('RT', D.Taxas)) AS V(Tip_Ope, Valor)
+           WHERE V.Valor IS NOT NULL)
     SELECT R.Grupo, R.Falha, R.Dados,
            (SELECT array_agg(ROW(L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, 1, L.VlrPar,
                                  L.VlrMul, L.VlrTarCob, L.VlrDebCre, L.FlgDebCre, L.VlrPagar, vAgora::date,
@@ -633,9 +640,10 @@ BEGIN
                             ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord)
               FROM Linhas L) AS Baixas,
            (SELECT array_agg(ROW(M.Valor, 0, vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc,
-                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa ORDER BY M.Cod_NF, M.Posicao)
+                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa)
               FROM M) AS Movimentos,
-           (SELECT coalesce(array_agg(D.Cod_NF ORDER BY D.Cod_NF), '{}') FROM D) AS Docs
+           -- In the codes' order: D holds them in the order they were drawn.
+           (SELECT coalesce(array_agg(D.Cod_NF), '{}') FROM D) AS Docs
       INTO vLin
       FROM (SELECT 1) U
       LEFT JOIN LATERAL (SELECT F.Grupo, F.Falha, F.Dados FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
@@ -657,7 +665,9 @@ BEGIN
                                 ELSE 'FALTA DE VALOR LANÇADA COMO DÉBITO NO CAIXA' END, vCodUsu);
     END IF;
 
-    RETURN QUERY SELECT u.c FROM unnest(vDocsPrd || vDocs) WITH ORDINALITY AS u(c, n) ORDER BY u.n;
+    FOREACH Cod_NF IN ARRAY vDocsPrd || vDocs LOOP
+        RETURN NEXT;
+    END LOOP;
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpRecebeMovCaixa(varchar, varchar, integer, jsonb, jsonb, jsonb, jsonb, varchar, integer,

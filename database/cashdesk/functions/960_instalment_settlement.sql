@@ -154,7 +154,8 @@ AS $$
            CASE WHEN O.Tip_Ope IS NULL THEN 1 WHEN C.Conta IS NULL THEN 2
                 WHEN coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL THEN 3 ELSE 0 END
       FROM unnest(pTipos) WITH ORDINALITY AS T(Tip_Ope, n)
-      LEFT JOIN LATERAL (SELECT O.* FROM dbo.TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O
+      LEFT JOIN LATERAL (SELECT O.Tip_Ope, O.Flg_Mtz, O.Num_CntDeb, O.Num_CntCre, O.Dsc_His, O.Cod_CFO
+                           FROM dbo.TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O
              ON true
      CROSS JOIN LATERAL (SELECT NULLIF(btrim(CASE WHEN coalesce(pDebitos[T.n], false) THEN O.Num_CntDeb
                                                   ELSE O.Num_CntCre END), '') AS Conta) C

@@ -73,7 +73,8 @@ BEGIN
            EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = 'MitOpeCDM')
       INTO vFilial, vUsuario, vDireito
       FROM (SELECT) X
-      LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+      LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user::varchar COLLATE "default"
+                            AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
     IF vUsuario IS NULL THEN
         PERFORM ExigeUsuarioAtivo();
     ELSIF NOT vDireito THEN

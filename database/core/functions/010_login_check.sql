@@ -53,7 +53,7 @@ BEGIN
       FROM TbUsuarios U
       JOIN TbGrpUsu G ON U.Cod_Grp = G.Cod_Grp
      WHERE U.Nom_Usu = p_nom_usu
-       AND U.Nom_Usu = session_user
+       AND U.Nom_Usu = session_user::varchar COLLATE "default"
        AND ConfereHashSenha(p_dsc_snh, U.Dsc_Snh);
 END
 $$;

@@ -6,7 +6,8 @@
 -- row are written in the caller's transaction: both stay or neither does.
 
 -- The code of the connected program user, refused unless it is an active user: a login with no row, or one
--- whose row is not active, acts on nothing. The administrator's own connections (builds, upgrades, the
+-- whose row is not active, acts on nothing. The login (session_user, a name of the C collation) is read in the
+-- column's collation, so that the index on the names finds the row. The administrator's own connections (builds, upgrades, the
 -- server's tools) are no program logins and pass, with no code. Every function a program user can call starts
 -- here, or with a check that does.
 CREATE OR REPLACE FUNCTION dbo.ExigeUsuarioAtivo()
@@ -18,7 +19,7 @@ DECLARE
     v_cod_usu integer;
 BEGIN
     SELECT U.Cod_Usu INTO v_cod_usu FROM TbUsuarios U
-     WHERE U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+     WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
     IF v_cod_usu IS NULL AND EhLoginDoSistema(session_user::varchar) THEN
         RAISE EXCEPTION 'Usuário inativo ou não cadastrado no sistema.' USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -34,7 +35,7 @@ SELECT F.Nom_Obj
   FROM dbo.TbUsuarios U
   JOIN dbo.TbAcessos A ON A.Cod_Grp = U.Cod_Grp
   JOIN dbo.TbFuncoes F ON F.Cod_Fun = A.Cod_Fun
- WHERE U.Nom_Usu = session_user AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
+ WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
 REVOKE ALL ON dbo.VwDireitosDoUsuario FROM PUBLIC;
 GRANT SELECT ON dbo.VwDireitosDoUsuario TO "Usuarios";
 
@@ -103,7 +104,7 @@ AS $$
     SELECT EXISTS (SELECT 1
                      FROM TbUsuarios U
                      JOIN TbGrpUsu G ON G.Cod_Grp = U.Cod_Grp
-                    WHERE U.Nom_Usu = session_user
+                    WHERE U.Nom_Usu = session_user::varchar COLLATE "default"
                       AND G.Flg_GrpAdm = 'S')
 $$;
 

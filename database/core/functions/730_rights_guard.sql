@@ -105,7 +105,8 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeDireito('TbsAcessos', 'Usuário sem permissão para administrar os acessos dos grupos.');
-    IF EXISTS (SELECT 1 FROM TbUsuarios WHERE Nom_Usu = session_user AND Cod_Grp = p_cod_grp) THEN
+    IF EXISTS (SELECT 1 FROM TbUsuarios
+                WHERE Nom_Usu = session_user::varchar COLLATE "default" AND Cod_Grp = p_cod_grp) THEN
         RAISE EXCEPTION 'Um grupo não pode remover os próprios acessos.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     PERFORM ExigeAdministradorParaAcessos(p_cod_grp, p_cod_fun);

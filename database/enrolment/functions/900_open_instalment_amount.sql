@@ -19,11 +19,16 @@
 -- into the caller's statement: every read is by key of a student and period. The OFFSET 0 fences keep each
 -- price and fine computed once per row where several columns read it.
 DROP FUNCTION IF EXISTS dbo.FnValorParcelasAbertas(varchar[], integer[], boolean, boolean);
+DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
+-- A row of the rule, a type of its own so that a caller can keep the rows it read.
+DROP TYPE IF EXISTS dbo.TpValorParcela;
+CREATE TYPE dbo.TpValorParcela AS (
+    Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint, Pla_Pgto smallint,
+    Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text, VlrDsc numeric, VlrMul numeric,
+    VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1), VlrPagar numeric, Num_Alt integer);
+
 CREATE FUNCTION dbo.FnValorParcelasAbertas(pNumPer varchar[], pCodAlu integer[], pComMulta boolean, pComSaldo boolean)
-RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
-               Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
-               VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
-               VlrPagar numeric, Num_Alt integer)
+RETURNS SETOF dbo.TpValorParcela
 LANGUAGE sql STABLE AS $$
 SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, v.P, v.I, v.Erro, v.Msg, v.D,
        v.F, v.T, v.S, CASE WHEN v.S <> 0 THEN v.FlgS END,
@@ -34,18 +39,22 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                          THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(a.Num_Per, a.P - a.D, a.Atraso) m)
                     ELSE round(coalesce(a.Vlr_Mul, 0), 2) END AS F,
                coalesce(round(a.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S, s.Flg_DebCre AS FlgS
-          FROM (SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, f.Num_Alt,
+          FROM (SELECT e.Num_Per, e.Cod_Alu, e.Cod_Cur, e.Num_Niv, e.Num_Tur, e.Pla_Pgto, f.Num_Par, f.Num_Alt,
                        f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
                        e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
                        CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
                             THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
                             ELSE 0 END AS T,
-                       row_number() OVER (PARTITION BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv
-                                          ORDER BY f.Pla_Pgto, f.Num_Par, f.Num_Tur) AS Ordem
+                       row_number() OVER (PARTITION BY e.Num_Per, e.Cod_Alu, e.Cod_Cur, e.Num_Niv
+                                          ORDER BY e.Pla_Pgto, f.Num_Par, e.Num_Tur) AS Ordem
                   -- The enrolments with open instalments, each plan of them priced once.
                   FROM (SELECT k.*, p.*
                           FROM unnest(pNumPer, pCodAlu) al(Num_Per, Cod_Alu)
-                          JOIN dbo.TbMatricula m ON m.Num_Per = al.Num_Per AND m.Cod_Alu = al.Cod_Alu AND m.Flg_FF = 'A'
+                          CROSS JOIN LATERAL (SELECT m.Num_Per, m.Cod_Alu, m.Cod_Cur, m.Num_Niv, m.Num_Tur
+                                                FROM dbo.TbMatricula m
+                                               WHERE m.Num_Per = al.Num_Per AND m.Cod_Alu = al.Cod_Alu
+                                                 AND m.Flg_FF = 'A'
+                                              OFFSET 0) m
                          CROSS JOIN LATERAL (SELECT DISTINCT k.Num_Per, k.Cod_Alu, k.Cod_Cur, k.Num_Niv, k.Num_Tur,
                                                     k.Pla_Pgto
                                                FROM dbo.TbFF k
@@ -56,7 +65,8 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                                                                               nullif(k.Num_Tur, 0), k.Cod_Alu, k.Pla_Pgto)
                                              OFFSET 0) p
                         OFFSET 0) e
-                 CROSS JOIN LATERAL (SELECT * FROM dbo.TbFF f
+                 CROSS JOIN LATERAL (SELECT f.Num_Par, f.Num_Alt, f.Flg_Mul, f.Vlr_Mul, f.Dat_Ven, f.Per_Des, f.Flg_TarCob
+                                       FROM dbo.TbFF f
                                       WHERE f.Num_Per = e.Num_Per AND f.Cod_Alu = e.Cod_Alu AND f.Cod_Cur = e.Cod_Cur
                                         AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
                                         AND f.Cod_Bxa IS NULL
@@ -69,12 +79,8 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
         OFFSET 0) v
 $$;
 
-DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
 CREATE FUNCTION dbo.FnValorParcelaAberta(pNumPer varchar, pCodAlu integer, pComMulta boolean, pComSaldo boolean)
-RETURNS TABLE (Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint, Num_Tur smallint,
-               Pla_Pgto smallint, Num_Par smallint, VlrPar numeric, VlrInt numeric, Erro integer, Msg text,
-               VlrDsc numeric, VlrMul numeric, VlrTarCob numeric, VlrDebCre numeric, FlgDebCre char(1),
-               VlrPagar numeric, Num_Alt integer)
+RETURNS SETOF dbo.TpValorParcela
 LANGUAGE sql STABLE AS $$
 SELECT * FROM dbo.FnValorParcelasAbertas(ARRAY[pNumPer], ARRAY[pCodAlu], pComMulta, pComSaldo)
 $$;

@@ -88,10 +88,12 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
            pac.Soma AS SomaPac,
            pac.Parcelas AS ParcelasPac
       -- The course-line enrolment's day, read once (pulled up, its reading would be repeated where it is used).
-      FROM (SELECT (SELECT m.Dat_Cri::date FROM dbo.TbMatricula m
+      FROM (SELECT (SELECT CASE WHEN m.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9')
+                                                    FROM dbo.TbParametros pa LIMIT 1)
+                                THEN m.Dat_Cri::date END
+                      FROM dbo.TbMatricula m
                      WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
-                       AND m.Num_Tur = pNumTur AND m.Cod_Alu = pCodAlu
-                       AND pNumPer = (SELECT coalesce(pa.sNumPerLV, '9999/9') FROM dbo.TbParametros pa LIMIT 1))
+                       AND m.Num_Tur = pNumTur AND m.Cod_Alu = pCodAlu)
                    AS DatCri
             OFFSET 0) lv
       -- Read apart, and only for a member of a package: most enrolments are none, and every statement that prices

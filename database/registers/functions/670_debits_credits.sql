@@ -9,7 +9,8 @@ RETURNS integer
 LANGUAGE sql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT U.Cod_Usu FROM TbUsuarios U WHERE U.Nom_Usu = session_user AND EhLoginDoSistema(session_user::varchar)
+    SELECT U.Cod_Usu FROM TbUsuarios U
+     WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND EhLoginDoSistema(session_user::varchar)
 $$;
 
 -- An entry: the entry's moment and user, the balance, and the exemptions a credit pays.

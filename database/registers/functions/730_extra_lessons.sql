@@ -71,7 +71,8 @@ AS $$
 BEGIN
     PERFORM ExigeUsuarioAtivo();
     IF NOT EXISTS (SELECT 1 FROM TbUsuarios
-                    WHERE Cod_Pro = p_cod_pro AND Nom_Usu = session_user AND btrim(COALESCE(Flg_Sit, '')) = 'A') THEN
+                    WHERE Cod_Pro = p_cod_pro AND Nom_Usu = session_user::varchar COLLATE "default"
+                      AND btrim(COALESCE(Flg_Sit, '')) = 'A') THEN
         RAISE EXCEPTION 'Somente o professor confirma a aula extra para pagamento, com a sua senha.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
