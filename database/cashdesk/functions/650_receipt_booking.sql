@@ -618,9 +618,9 @@ BEGIN
                                                       WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
                A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
                D.Total, D.Total
-          FROM D LEFT JOIN LATERAL (SELECT A.Flg_Res, A.Nom_Pai, A.Nom_Mae, A.Nom_Res, A.Nom_Alu, A.Num_CPFRes, A.End_Res,
-                                    A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
-                               FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
+          FROM D LEFT JOIN LATERAL (SELECT A.Flg_Res, A.Nom_Pai, A.Nom_Mae, A.Nom_Res, A.Nom_Alu, A.Num_CPFRes,
+                                           A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+                                      FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
     Itens AS (
         INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
                                      Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)

@@ -6,10 +6,10 @@
 -- row are written in the caller's transaction: both stay or neither does.
 
 -- The code of the connected program user, refused unless it is an active user: a login with no row, or one
--- whose row is not active, acts on nothing. The login (session_user, a name of the C collation) is read in the
--- column's collation, so that the index on the names finds the row. The administrator's own connections (builds, upgrades, the
--- server's tools) are no program logins and pass, with no code. Every function a program user can call starts
--- here, or with a check that does.
+-- whose row is not active, acts on nothing. The administrator's own connections (builds, upgrades, the server's
+-- tools) are no program logins and pass, with no code. Every function a program user can call starts here, or
+-- with a check that does. The login (session_user, a name of the C collation) is read in the column's collation,
+-- so that the index on the names finds the row.
 CREATE OR REPLACE FUNCTION dbo.ExigeUsuarioAtivo()
 RETURNS integer
 LANGUAGE plpgsql STABLE

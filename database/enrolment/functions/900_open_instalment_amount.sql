@@ -17,7 +17,8 @@
 --   Num_Alt         the instalment's change counter (0 when none).
 -- pComMulta and pComSaldo false leave the fine, or the balance, out (0). Plain SQL, so the planner inlines it
 -- into the caller's statement: every read is by key of a student and period. The OFFSET 0 fences keep each
--- price and fine computed once per row where several columns read it.
+-- price and fine computed once per row where several columns read it, and the enrolments and instalments read
+-- with the columns used only (a joined table's row would be carried whole).
 DROP FUNCTION IF EXISTS dbo.FnValorParcelasAbertas(varchar[], integer[], boolean, boolean);
 DROP FUNCTION IF EXISTS dbo.FnValorParcelaAberta(varchar, integer, boolean, boolean);
 -- A row of the rule, a type of its own so that a caller can keep the rows it read.
@@ -65,7 +66,8 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                                                                               nullif(k.Num_Tur, 0), k.Cod_Alu, k.Pla_Pgto)
                                              OFFSET 0) p
                         OFFSET 0) e
-                 CROSS JOIN LATERAL (SELECT f.Num_Par, f.Num_Alt, f.Flg_Mul, f.Vlr_Mul, f.Dat_Ven, f.Per_Des, f.Flg_TarCob
+                 CROSS JOIN LATERAL (SELECT f.Num_Par, f.Num_Alt, f.Flg_Mul, f.Vlr_Mul, f.Dat_Ven, f.Per_Des,
+                                            f.Flg_TarCob
                                        FROM dbo.TbFF f
                                       WHERE f.Num_Per = e.Num_Per AND f.Cod_Alu = e.Cod_Alu AND f.Cod_Cur = e.Cod_Cur
                                         AND f.Num_Niv = e.Num_Niv AND f.Num_Tur = e.Num_Tur AND f.Pla_Pgto = e.Pla_Pgto
