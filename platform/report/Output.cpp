@@ -120,7 +120,8 @@ void drawPage(const Page& page, QPainter& painter, double dotsPerMm)
             painter.drawRect(rect);
             break;
         case ItemKind::Image:
-            painter.drawImage(rect, item.image);
+            if (item.image)
+                painter.drawImage(rect, *item.image);
             break;
         }
     }

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace report {
 
@@ -26,7 +27,8 @@ struct Item {
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft;
     bool wrap = false;
-    QImage image;
+    // Held by pointer: most items are texts, and an image by value costs every one of them a paint device.
+    std::shared_ptr<const QImage> image;
     double penWidth = 0.2;
     QColor color = Qt::black;
 };

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace report {
@@ -39,7 +40,7 @@ double roomInBand(const Item& item, double bandWidth)
 // coupon. The metrics are kept too, so the font is matched to its face once rather than on every measure.
 class FontWidths {
 public:
-    explicit FontWidths(const QFont& font) : metrics_(metricsAtPrintResolution(font)) {}
+    explicit FontWidths(const QFont& font) : metrics_(metricsAtPrintResolution(font)) { letters_.fill(-1); }
 
     double advance(const QString& text)
     {
@@ -49,6 +50,15 @@ public:
         return *known_.insert(text, metrics_.horizontalAdvance(text));
     }
 
+    // Whether a one-line text fits the width. Most texts of a layout fit with room to spare, and the sum of their
+    // letters' own widths says so without shaping them: kerning and ligatures mostly narrow Latin text, and never
+    // widen it by a tenth. A text near its edge, or with a letter past Latin-1, is measured shaped.
+    bool fits(const QString& text, double widthPx)
+    {
+        const double letters = lettersWidth(text);
+        return (letters >= 0 && letters <= widthPx * 0.9) || advance(text) <= widthPx;
+    }
+
     double heightMm(double widthMm, const QString& text) const
     {
         const double widthPx = widthMm * kMeasureDpi / 25.4;
@@ -56,8 +66,24 @@ public:
     }
 
 private:
+    // -1 when a letter is past Latin-1.
+    double lettersWidth(const QString& text)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.unicode() >= letters_.size())
+                return -1;
+            double& width = letters_[c.unicode()];
+            if (width < 0)
+                width = metrics_.horizontalAdvance(c);
+            sum += width;
+        }
+        return sum;
+    }
+
     QFontMetricsF metrics_;
     QHash<QString, double> known_;
+    std::array<double, 256> letters_;
 };
 
 // The longest beginning of a one-line text that fits the width: what does not fit is cut, never printed past
@@ -65,6 +91,8 @@ private:
 QString cutToWidth(FontWidths& widths, double widthMm, QString text)
 {
     const double widthPx = widthMm * kMeasureDpi / 25.4;
+    if (widths.fits(text, widthPx))
+        return text;
     while (!text.isEmpty() && widths.advance(text) > widthPx)
         text.chop(1);
     return text;
@@ -167,7 +195,7 @@ Element& Band::image(const QRectF& rect, const QImage& image)
     Element& e = elements_.emplace_back();
     e.kind_ = ItemKind::Image;
     e.rect_ = rect;
-    e.image_ = image;
+    e.image_ = std::make_shared<const QImage>(image);
     return e;
 }
 
@@ -310,10 +338,9 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         if (e.showIf_ && !e.showIf_(c))
             continue;
         ElementState& state = states[i];
-        // Made whole at once: a default font, then replaced, costs more than the rest of the item; only an image
-        // element copies its image.
-        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_,
-                  e.kind_ == ItemKind::Image ? e.image_ : QImage(), e.pen_, e.color_};
+        // Made whole at once: a default font, then replaced, costs more than the rest of the item.
+        Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_, e.image_, e.pen_,
+                  e.color_};
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
         if (e.kind_ == ItemKind::Text) {
@@ -345,9 +372,13 @@ double Layout::bandWidth(const Band& b) const
 
 void Layout::put(Built built, double x, double y)
 {
-    for (Item& item : built.items)
+    // Moved one by one: a list of items appended whole would copy each (a font cannot be moved, so Qt does not
+    // move an item it might fail to).
+    QList<Item>& items = model_.pages.last().items;
+    for (Item& item : built.items) {
         item.rect.translate(x, y);
-    model_.pages.last().items.append(std::move(built.items));
+        items.emplaceBack(std::move(item));
+    }
 }
 
 std::vector<Layout::ElementState>& Layout::statesOf(const Band& b) const
@@ -437,10 +468,10 @@ void Layout::placeCell(const Band& b, const Record& record, const Totals& totals
     for (const auto& child : b.children_) {
         if (child->printIf_ && !child->printIf_(c))
             continue;
-        const Built part = build(*child, c);
-        for (Item item : part.items) {
+        Built part = build(*child, c);
+        for (Item& item : part.items) {
             item.rect.translate(0, cell.height);
-            cell.items << item;
+            cell.items.emplaceBack(std::move(item));
         }
         cell.height += part.height;
     }

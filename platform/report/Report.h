@@ -105,7 +105,7 @@ private:
     ItemKind kind_ = ItemKind::Text;
     QRectF rect_;
     TextOf value_;
-    QImage image_;
+    std::shared_ptr<const QImage> image_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool wrap_ = false;
     bool bold_ = false;

@@ -226,23 +226,38 @@ TEST(Report, NothingPrintsPastTheBandsEdge)
 }
 
 // The measured width of a text is the room it takes in the layout: a text runs whole up to it and is cut short
-// of it.
+// of it, kerned and accented texts too.
 TEST(Report, TextWidthIsTheRoomATextTakes)
 {
     report::Report rpt;
     QFont negrito = rpt.font;
     negrito.setBold(true);
-    const QString texto = QStringLiteral("OPERA COM ESTOQUE ÚNICO ( SECRETARIA )");
-    const double largura = report::textWidthMm(negrito, texto);
-    EXPECT_GT(largura, report::textWidthMm(rpt.font, texto));
-    report::Band& band = rpt.detail(10);
-    band.text({0, 0, largura + 0.01, 5}, texto).bold().alignRight();
-    band.text({0, 5, largura - 1, 5}, texto).bold().alignRight();
+    EXPECT_GT(report::textWidthMm(negrito, "OPERA COM ESTOQUE"), report::textWidthMm(rpt.font, "OPERA COM ESTOQUE"));
+    const QStringList textos = {QStringLiteral("OPERA COM ESTOQUE ÚNICO ( SECRETARIA )"), "AVATAR TÁVOLA WAVY",
+                                "Tyrone fiel, Vovô"};
+    report::Band& band = rpt.detail(40);
+    double y = 0;
+    for (const QString& texto : textos) {
+        for (const bool bold : {false, true}) {
+            const double largura = report::textWidthMm(bold ? negrito : rpt.font, texto);
+            report::Element& inteiro = band.text({0, y, largura + 0.01, 3}, texto).alignRight();
+            report::Element& cortado = band.text({0, y + 3, largura - 0.05, 3}, texto).alignRight();
+            if (bold) {
+                inteiro.bold();
+                cortado.bold();
+            }
+            y += 6;
+        }
+    }
     report::RowsSource rows({"X"}, {{1}});
     const PageModel m = rpt.render(rows);
-    ASSERT_EQ(m.pages[0].items.size(), 2);
-    EXPECT_EQ(m.pages[0].items[0].text, texto);
-    EXPECT_NE(m.pages[0].items[1].text, texto);
+    ASSERT_EQ(m.pages[0].items.size(), 4 * textos.size());
+    for (qsizetype i = 0; i < m.pages[0].items.size(); i += 2) {
+        const QString& texto = textos[i / 4];
+        EXPECT_EQ(m.pages[0].items[i].text, texto);
+        EXPECT_TRUE(texto.startsWith(m.pages[0].items[i + 1].text) && m.pages[0].items[i + 1].text != texto)
+            << m.pages[0].items[i + 1].text.toStdString();
+    }
 }
 
 TEST(Report, GroupOnNewPageAndItsHeaderReprintedOnContinuationPages)
