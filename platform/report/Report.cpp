@@ -52,7 +52,7 @@ public:
 
     // Whether a one-line text fits the width. Most texts of a layout fit with room to spare, and the sum of their
     // letters' own widths says so without shaping them: kerning and ligatures mostly narrow Latin text, and never
-    // widen it by a tenth. A text near its edge, or with a letter past Latin-1, is measured shaped.
+    // widen it by a tenth. A text near its edge, or with a letter past Latin-1 or a control, is measured shaped.
     bool fits(const QString& text, double widthPx)
     {
         const double letters = lettersWidth(text);
@@ -66,12 +66,12 @@ public:
     }
 
 private:
-    // -1 when a letter is past Latin-1.
+    // -1 when a letter is past Latin-1 or is not printed as itself (a tab takes the room up to its stop).
     double lettersWidth(const QString& text)
     {
         double sum = 0;
         for (const QChar c : text) {
-            if (c.unicode() >= letters_.size())
+            if (c.unicode() >= letters_.size() || !c.isPrint())
                 return -1;
             double& width = letters_[c.unicode()];
             if (width < 0)

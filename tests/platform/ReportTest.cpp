@@ -226,7 +226,7 @@ TEST(Report, NothingPrintsPastTheBandsEdge)
 }
 
 // The measured width of a text is the room it takes in the layout: a text runs whole up to it and is cut short
-// of it, kerned and accented texts too.
+// of it, kerned and accented texts and one with a tab too.
 TEST(Report, TextWidthIsTheRoomATextTakes)
 {
     report::Report rpt;
@@ -234,7 +234,7 @@ TEST(Report, TextWidthIsTheRoomATextTakes)
     negrito.setBold(true);
     EXPECT_GT(report::textWidthMm(negrito, "OPERA COM ESTOQUE"), report::textWidthMm(rpt.font, "OPERA COM ESTOQUE"));
     const QStringList textos = {QStringLiteral("OPERA COM ESTOQUE ÚNICO ( SECRETARIA )"), "AVATAR TÁVOLA WAVY",
-                                "Tyrone fiel, Vovô"};
+                                "COLUNA\tVALOR", "Tyrone fiel, Vovô"};
     report::Band& band = rpt.detail(40);
     double y = 0;
     for (const QString& texto : textos) {
