@@ -235,7 +235,7 @@ TEST(Report, TextWidthIsTheRoomATextTakes)
     EXPECT_GT(report::textWidthMm(negrito, "OPERA COM ESTOQUE"), report::textWidthMm(rpt.font, "OPERA COM ESTOQUE"));
     const QStringList textos = {QStringLiteral("OPERA COM ESTOQUE ÚNICO ( SECRETARIA )"), "AVATAR TÁVOLA WAVY",
                                 "COLUNA\tVALOR", "Tyrone fiel, Vovô"};
-    report::Band& band = rpt.detail(40);
+    report::Band& band = rpt.detail(6 * 2 * 4);
     double y = 0;
     for (const QString& texto : textos) {
         for (const bool bold : {false, true}) {
