@@ -182,3 +182,24 @@ TEST_F(RemessaServidorTest, StudentsPricedTogetherKeepTheirOwnAmounts)
               "20/1 250.00 0.00 0 2.50 50.00 D 302.50 | 20/2 250.00 0.00 0 2.50 0 252.50 | "
               "20/3 250.00 0.00 0 2.50 0 252.50 | 20/4 250.00 0.00 0 0 0 250.00");
 }
+
+// A late instalment after the first carries its period's fine on its net value, under each kind of terms.
+TEST_F(RemessaServidorTest, LateInstalmentsCarryTheirPeriodsFine)
+{
+    aluno(20, "LIA");
+    sql("UPDATE TbFF SET Dat_Ven = current_date - 95 + 10 * Num_Par, Per_Des = 10 * (Num_Par - 1) WHERE Cod_Alu = 20");
+    const QString multas = "SELECT string_agg(v.Num_Par || ' ' || %1, ' | ' ORDER BY v.Num_Par) "
+                           "FROM FnValorParcelaAberta('2026/3', 20, true, false) v "
+                           "JOIN TbFF f ON f.Num_Per = v.Num_Per AND f.Cod_Alu = v.Cod_Alu AND f.Pla_Pgto = v.Pla_Pgto "
+                           "AND f.Num_Par = v.Num_Par "
+                           "CROSS JOIN LATERAL SpCalculaMulta(v.Num_Per, v.VlrPar - v.VlrDsc, current_date - f.Dat_Ven::date) m "
+                           "WHERE v.Num_Par > 1 AND m.VlrMul > 0";
+    for (const char* termos : {"Per_Mul = 2, Flg_Fxo = 'F', Per_JurMor = 1, Tip_JurMor = 'C', Num_DiaAtr = 30",
+                               "Per_Mul = 2, Flg_Fxo = 'S', Per_JurMor = 0.5, Tip_JurMor = 'S', Num_DiaAtr = 10",
+                               "Per_Mul = NULL, Flg_Fxo = NULL, Per_JurMor = 1, Tip_JurMor = NULL, Num_DiaAtr = NULL"}) {
+        sql(QStringLiteral("UPDATE TbPeriodos SET %1 WHERE Num_Per = '2026/3'").arg(termos));
+        const QString esperadas = um(multas.arg("m.VlrMul"));
+        EXPECT_EQ(esperadas.count('|'), 2) << termos;
+        EXPECT_EQ(um(multas.arg("v.VlrMul")), esperadas) << termos;
+    }
+}

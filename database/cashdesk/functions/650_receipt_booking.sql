@@ -451,11 +451,13 @@ BEGIN
     END IF;
 
     -- The amounts the server computes for the instalments: every open instalment of each student and period of the
-    -- lines, read under the locks. A statement of its own: inlined into the booking's, the rule's plan would make
-    -- that one too large to stay in the processor's cache from one receipt to the next.
+    -- lines (only their keys read from the basket), under the locks. A statement of its own: inlined into the
+    -- booking's, the rule's plan would make that one too large to stay in the processor's cache from one receipt
+    -- to the next.
     SELECT array_agg(V) INTO vValores
-      FROM (SELECT DISTINCT T.Num_Per, T.Cod_Alu FROM FnLinhasMens(vMens) T) K
-     CROSS JOIN LATERAL FnValorParcelaAberta(K.Num_Per, K.Cod_Alu, true, true) V;
+      FROM (SELECT DISTINCT T."Num_Per", T."Cod_Alu"
+              FROM jsonb_to_recordset(vMens) AS T("Num_Per" varchar, "Cod_Alu" integer)) K
+     CROSS JOIN LATERAL FnValorParcelaAberta(K."Num_Per", K."Cod_Alu", true, true) V;
 
     -- Checked and booked in one statement. Every line is checked on what its instalment holds now, under the lock
     -- (every part of the statement reads the state before it), against the amounts the server computed for it
@@ -469,7 +471,7 @@ BEGIN
     WITH Mens AS MATERIALIZED (SELECT * FROM FnLinhasMens(vMens)),
     Valores AS MATERIALIZED (SELECT * FROM unnest(vValores)),
     Linhas AS MATERIALIZED (
-        SELECT T.*, Mt.Flg_Mat AS FlgMat, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
+        SELECT T.*, V.VlrPar, V.VlrDsc, V.VlrMul, V.VlrTarCob, V.VlrDebCre, V.FlgDebCre,
                V.VlrPagar, V.Msg AS MsgPreco,
                -- Each rule reads the other lines through a subquery, not a window: every window costs a sort and
                -- its state on every call, whatever the receipt holds.
@@ -507,7 +509,7 @@ BEGIN
                     ELSE 0 END AS Falha
           FROM Mens T
           -- Only the columns read: a joined table row is carried whole, and its layout built on every call.
-          LEFT JOIN LATERAL (SELECT M.Flg_Mat, M.Flg_FF, M.Via_HE, M.Sgl_Uni FROM TbMatricula M
+          LEFT JOIN LATERAL (SELECT M.Flg_FF, M.Via_HE, M.Sgl_Uni FROM TbMatricula M
                               WHERE M.Num_Per = T.Num_Per AND M.Cod_Alu = T.Cod_Alu AND M.Cod_Cur = T.Cod_Cur
                                 AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur LIMIT 1) Mt ON true
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
@@ -591,10 +593,14 @@ BEGIN
           FROM Taxas X),
     D AS MATERIALIZED (
         -- The document codes come from the identity's sequence named outright: looking it up would scan the
-        -- catalogue once per document. They are drawn in the documents' order, which they then keep.
+        -- catalogue once per document. They are drawn in the documents' order, which they then keep. A student's
+        -- document is addressed to the responsible party of his register, read once for it and its movements.
         SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.*,
+               CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE A.Nom_Alu END AS Nome,
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
-                    ELSE (SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu) END AS Nome
+                    ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
+                                                 WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END AS Nom_Dst,
+               A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
           FROM (SELECT I.Pessoa, I.Cod_CFO, min(I.CodPessoa) AS Cod_Alu, min(I.Tip_Alu) AS Tip_Alu,
                        min(I.Nom_Alu) AS Nom_Alu, sum(I.Total) AS Total,
                        sum(I.Liquido) FILTER (WHERE I.Tip_Ope = 'RM') AS LiquidoRM,
@@ -608,31 +614,28 @@ BEGIN
                  WHERE NOT EXISTS (SELECT 1 FROM Falhas)
                  GROUP BY I.Pessoa, I.Cod_CFO
                  ORDER BY min(I.Tipo * 1000000 + I.Ord), I.Cod_CFO
-                OFFSET 0) X),
+                OFFSET 0) X
+          LEFT JOIN LATERAL (SELECT A.Flg_Res, A.Nom_Pai, A.Nom_Mae, A.Nom_Res, A.Nom_Alu, A.Num_CPFRes, A.End_Res,
+                                    A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+                               FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu LIMIT 1) A ON true),
     Notas AS (
         INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, Num_CPFCGCDst, End_Dst, Bai_Dst,
                                  Cid_Dst, CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
-        SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, NULLIF(D.Cod_Alu, -1),
-               left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
-                         ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
-                                                      WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50),
-               A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, vAgora::date, vAgora, 'N', 'S', 0,
-               D.Total, D.Total
-          FROM D LEFT JOIN LATERAL (SELECT A.Flg_Res, A.Nom_Pai, A.Nom_Mae, A.Nom_Res, A.Nom_Alu, A.Num_CPFRes,
-                                           A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
-                                      FROM TbAlunos A WHERE A.Cod_Alu = D.Cod_Alu LIMIT 1) A ON true),
+        SELECT D.Cod_NF, pSglUni, pNumBCX, D.Cod_CFO, NULLIF(D.Cod_Alu, -1), left(D.Nom_Dst, 50), D.Num_CPFRes,
+               D.End_Res, D.Bai_Res, D.Cid_Res, D.CEP_Res, D.UF_Res, vAgora::date, vAgora, 'N', 'S', 0, D.Total, D.Total
+          FROM D),
     Itens AS (
         INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
                                      Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
         SELECT D.Cod_NF, row_number() OVER (PARTITION BY D.Cod_NF ORDER BY I.Tipo, I.Ord), I.Num_Per, I.AlunoItem,
                I.Cod_Cur, I.Num_Niv, I.Num_Tur, I.Plano, I.Parcela, I.VlrDsc, I.Cod_Tax, I.Qtd, I.Total, I.VlrMul, vAgora
           FROM I JOIN D ON D.Pessoa = I.Pessoa AND D.Cod_CFO IS NOT DISTINCT FROM I.Cod_CFO),
-    -- Document by document (D is in the codes' order), each one's in the order listed.
+    -- Document by document (D is in the codes' order), each one's with an amount, in the order listed.
     M AS (SELECT D.Cod_NF, D.Nome, D.Tip_Alu AS TipDoc, NULLIF(D.Cod_Alu, -1) AS AlunoDoc, V.Tip_Ope, V.Valor
             FROM D CROSS JOIN LATERAL (VALUES ('RM', D.LiquidoRM), ('RU', D.MultasRM), ('TB', D.TarifasRM),
                                               ('RF', D.LiquidoRF), ('RU', D.MultasRF), ('TB', D.TarifasRF),
                                               ('RT', D.Taxas)) AS V(Tip_Ope, Valor)
-           WHERE V.Valor IS NOT NULL)
+           WHERE V.Valor <> 0)
     SELECT R.Grupo, R.Falha, R.Dados,
            (SELECT array_agg(ROW(L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, 1, L.VlrPar,
                                  L.VlrMul, L.VlrTarCob, L.VlrDebCre, L.FlgDebCre, L.VlrPagar, vAgora::date,

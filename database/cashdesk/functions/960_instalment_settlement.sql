@@ -63,9 +63,9 @@ REVOKE EXECUTE ON FUNCTION dbo.FnTravaParcelas(dbo.TpBaixaParcela[]) FROM PUBLIC
 -- Writes what a settlement leaves, on bulletin pNumBCX of pSglUni (locked by the caller) by user pCodUsu at
 -- pAgora: the instalments of pBaixas (locked by the caller) written off, a carried balance a settled instalment
 -- took consuming its level's TbSaldoDebCre row, what each student paid added to his TbValorAcuPago row of period
--- pNumPerAcu (none when null); the movements of pMovs with an amount, in their order, numbered after the
--- bulletin's last authentication number, and its counter moved past them; then a pre-enrolment among the
--- instalments changes status as payment makes it.
+-- pNumPerAcu (none when null); the movements of pMovs (each with an amount: the callers leave out the empty ones),
+-- in their order, numbered after the bulletin's last authentication number, and its counter moved past them; then
+-- a pre-enrolment among the instalments changes status as payment makes it.
 CREATE FUNCTION dbo.FnGravaLiquidacao(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAgora timestamp,
                                       pNumPerAcu varchar, pBaixas dbo.TpBaixaParcela[],
                                       pMovs dbo.TpMovimentoCaixa[])
@@ -99,24 +99,18 @@ BEGIN
         SELECT pNumPerAcu, B.Cod_Alu, pCodUsu, sum(B.Vlr_Pgt) FROM B
          WHERE pNumPerAcu IS NOT NULL GROUP BY B.Cod_Alu ORDER BY B.Cod_Alu
         ON CONFLICT (Num_Per, Cod_Alu) DO UPDATE SET Vlr_Acu = V.Vlr_Acu + EXCLUDED.Vlr_Acu, Cod_Usu = EXCLUDED.Cod_Usu),
-    M AS (
-        SELECT M.*, row_number() OVER (ORDER BY M.n) AS k
-          FROM unnest(pMovs) WITH ORDINALITY AS M(Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
-                                                  Cod_NF, Flg_Rec, n)
-         WHERE coalesce(M.Vlr_Cre, 0) <> 0 OR coalesce(M.Vlr_Deb, 0) <> 0),
-    Qtd AS (SELECT count(*) AS n FROM M),
     Contador AS (
-        UPDATE TbBCX X SET Num_AutUlt = X.Num_AutUlt + Q.n
-          FROM Qtd Q
-         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX AND Q.n > 0
-        RETURNING X.Num_AutUlt - Q.n AS Base),
+        UPDATE TbBCX X SET Num_AutUlt = X.Num_AutUlt + cardinality(pMovs)
+         WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX AND cardinality(pMovs) > 0
+        RETURNING X.Num_AutUlt - cardinality(pMovs) AS Base),
     -- Written in their numbers' order, as M gives them.
     Movimentos AS (
         INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu,
                               Tip_Alu, Cod_NF, Flg_Rec)
         SELECT pSglUni, pNumBCX, C.Base + M.k, coalesce(M.Vlr_Cre, 0), coalesce(M.Vlr_Deb, 0), M.Num_Cnt, M.Dsc_His,
                M.Cod_Alu, left(M.Nom_Alu, 50), M.Tip_Alu, M.Cod_NF, M.Flg_Rec
-          FROM M, Contador C)
+          FROM unnest(pMovs) WITH ORDINALITY AS M(Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
+                                                  Cod_NF, Flg_Rec, k), Contador C)
     -- The pre-enrolments among them, read before the write-offs (their status is the enrolment's).
     SELECT array_agg(ROW(B.*)::dbo.TpBaixaParcela) INTO vPreMatriculas
       FROM B

@@ -8,8 +8,8 @@
 --   VlrPar, VlrInt  the instalment's price and the level's integral value (FnPrecoParcela, priced once per
 --                   enrolment and plan); Erro 2 and Msg when the plan is missing in the period;
 --   VlrDsc          VlrPar x Per_Des %, in cents;
---   VlrMul          none when released (Flg_Mul "N"); SpCalculaMulta on the net value for a late instalment
---                   after the first; else the fine the record holds;
+--   VlrMul          none when released (Flg_Mul "N"); the period's fine (FnValorMulta, SpCalculaMulta's rule) on
+--                   the net value for a late instalment after the first; else the fine the record holds;
 --   VlrTarCob       the branch's bank fee (TbParametros.TaxBcoCob) when the instalment carries one;
 --   VlrDebCre       the level's carried balance (TbSaldoDebCre, VlrInt x Per_DebCreAcu %, in cents) on the
 --                   level's first open instalment (lowest plan and number), with its flag FlgDebCre;
@@ -37,20 +37,26 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
   FROM (SELECT a.*,
                CASE WHEN NOT pComMulta OR a.Flg_Mul = 'N' THEN 0
                     WHEN a.Num_Par <> 1 AND a.Atraso > 0
-                         THEN (SELECT m.VlrMul FROM dbo.SpCalculaMulta(a.Num_Per, a.P - a.D, a.Atraso) m)
+                         THEN dbo.FnValorMulta(a.Flg_Fxo, a.Per_Mul, a.Tip_JurMor, a.Per_JurMor, a.Num_DiaAtr,
+                                               a.P - a.D, a.Atraso)
                     ELSE round(coalesce(a.Vlr_Mul, 0), 2) END AS F,
                coalesce(round(a.I * s.Per_DebCreAcu * 0.01, 2), 0) AS S, s.Flg_DebCre AS FlgS
           FROM (SELECT e.Num_Per, e.Cod_Alu, e.Cod_Cur, e.Num_Niv, e.Num_Tur, e.Pla_Pgto, f.Num_Par, f.Num_Alt,
-                       f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
+                       f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.Flg_Fxo, e.Per_Mul,
+                       e.Tip_JurMor, e.Per_JurMor, e.Num_DiaAtr, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
                        e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
                        CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
                             THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
                             ELSE 0 END AS T,
                        row_number() OVER (PARTITION BY e.Num_Per, e.Cod_Alu, e.Cod_Cur, e.Num_Niv
                                           ORDER BY e.Pla_Pgto, f.Num_Par, e.Num_Tur) AS Ordem
-                  -- The enrolments with open instalments, each plan of them priced once.
-                  FROM (SELECT k.*, p.*
+                  -- The enrolments with open instalments, each plan of them priced once, with the terms of
+                  -- their period's fine.
+                  FROM (SELECT k.*, p.*, t.*
                           FROM unnest(pNumPer, pCodAlu) al(Num_Per, Cod_Alu)
+                          LEFT JOIN LATERAL (SELECT t.Flg_Fxo, t.Per_Mul, t.Tip_JurMor, t.Per_JurMor, t.Num_DiaAtr
+                                               FROM dbo.TbPeriodos t
+                                              WHERE pComMulta AND t.Num_Per = al.Num_Per) t ON true
                           CROSS JOIN LATERAL (SELECT m.Num_Per, m.Cod_Alu, m.Cod_Cur, m.Num_Niv, m.Num_Tur
                                                 FROM dbo.TbMatricula m
                                                WHERE m.Num_Per = al.Num_Per AND m.Cod_Alu = al.Cod_Alu

@@ -3,20 +3,34 @@
 -- N = Num_DiaAtr days per step (30 when not given), n = whole steps of delay. The fine is Per_Mul percent of
 -- the value, once (Flg_Fxo "F" or not given) or compounded max(n, 1) times ("S"); the default interest adds
 -- Per_JurMor percent per step, simple for Tip_JurMor "S", compound otherwise. Rounded to cents once, at the end.
+-- FnValorMulta is the rule on the period's terms given (none given: no fine), plain SQL that the planner inlines, so
+-- that a statement pricing many instalments reads each period's terms once rather than once per instalment;
+-- SpCalculaMulta reads the terms of period pNumPer (none registered: no fine).
 DROP FUNCTION IF EXISTS dbo.SpCalculaMulta(varchar, numeric, integer);
+DROP FUNCTION IF EXISTS dbo.FnValorMulta(char, numeric, char, numeric, smallint, numeric, integer);
+CREATE FUNCTION dbo.FnValorMulta(pFlgFxo char, pPerMul numeric, pTipJurMor char, pPerJurMor numeric,
+                                 pNumDiaAtr smallint, pVlrPar numeric, pAtraso integer)
+RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN pAtraso > 0 AND pVlrPar > 0 THEN round(
+             CASE WHEN pFlgFxo = 'S'
+                  THEN pVlrPar * (power(1 + coalesce(pPerMul, 0) / 100,
+                                        greatest((pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)
+                                                 ::numeric, 1)) - 1)
+                  ELSE pVlrPar * coalesce(pPerMul, 0) / 100 END
+           + CASE WHEN pTipJurMor = 'S'
+                  THEN pVlrPar * coalesce(pPerJurMor, 0) / 100
+                       * (pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)::numeric
+                  ELSE pVlrPar * (power(1 + coalesce(pPerJurMor, 0) / 100,
+                                        (pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)::numeric)
+                                  - 1) END, 2)
+       ELSE 0 END
+$$;
 CREATE FUNCTION dbo.SpCalculaMulta(pNumPer varchar, pVlrPar numeric, pAtraso integer)
 RETURNS TABLE (VlrMul numeric)
 LANGUAGE sql STABLE AS $$
-SELECT coalesce((
-    SELECT round(
-             CASE WHEN p.Flg_Fxo = 'S'
-                  THEN pVlrPar * (power(1 + coalesce(p.Per_Mul, 0) / 100, greatest(s.n, 1)) - 1)
-                  ELSE pVlrPar * coalesce(p.Per_Mul, 0) / 100 END
-           + CASE WHEN p.Tip_JurMor = 'S'
-                  THEN pVlrPar * coalesce(p.Per_JurMor, 0) / 100 * s.n
-                  ELSE pVlrPar * (power(1 + coalesce(p.Per_JurMor, 0) / 100, s.n) - 1) END, 2)
-      FROM dbo.TbPeriodos p
-     CROSS JOIN LATERAL (
-        SELECT (pAtraso / CASE WHEN p.Num_DiaAtr >= 1 THEN p.Num_DiaAtr ELSE 30 END)::numeric AS n) s
-     WHERE p.Num_Per = pNumPer AND pAtraso > 0 AND pVlrPar > 0), 0)
+SELECT coalesce((SELECT dbo.FnValorMulta(p.Flg_Fxo, p.Per_Mul, p.Tip_JurMor, p.Per_JurMor, p.Num_DiaAtr, pVlrPar,
+                                         pAtraso)
+                   FROM dbo.TbPeriodos p
+                  WHERE p.Num_Per = pNumPer AND pAtraso > 0 AND pVlrPar > 0), 0)
 $$;
