@@ -8,6 +8,13 @@
 -- SpCalculaMulta reads the terms of period pNumPer (none registered: no fine).
 DROP FUNCTION IF EXISTS dbo.SpCalculaMulta(varchar, numeric, integer);
 DROP FUNCTION IF EXISTS dbo.FnValorMulta(char, numeric, char, numeric, smallint, numeric, integer);
+DROP FUNCTION IF EXISTS dbo.FnPassosAtraso(integer, smallint);
+-- n, the whole steps of pNumDiaAtr days (30 when not given) in pAtraso days.
+CREATE FUNCTION dbo.FnPassosAtraso(pAtraso integer, pNumDiaAtr smallint)
+RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+SELECT (pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)::numeric
+$$;
 CREATE FUNCTION dbo.FnValorMulta(pFlgFxo char, pPerMul numeric, pTipJurMor char, pPerJurMor numeric,
                                  pNumDiaAtr smallint, pVlrPar numeric, pAtraso integer)
 RETURNS numeric
@@ -15,14 +22,11 @@ LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN pAtraso > 0 AND pVlrPar > 0 THEN round(
              CASE WHEN pFlgFxo = 'S'
                   THEN pVlrPar * (power(1 + coalesce(pPerMul, 0) / 100,
-                                        greatest((pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)
-                                                 ::numeric, 1)) - 1)
+                                        greatest(dbo.FnPassosAtraso(pAtraso, pNumDiaAtr), 1)) - 1)
                   ELSE pVlrPar * coalesce(pPerMul, 0) / 100 END
            + CASE WHEN pTipJurMor = 'S'
-                  THEN pVlrPar * coalesce(pPerJurMor, 0) / 100
-                       * (pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)::numeric
-                  ELSE pVlrPar * (power(1 + coalesce(pPerJurMor, 0) / 100,
-                                        (pAtraso / CASE WHEN pNumDiaAtr >= 1 THEN pNumDiaAtr ELSE 30 END)::numeric)
+                  THEN pVlrPar * coalesce(pPerJurMor, 0) / 100 * dbo.FnPassosAtraso(pAtraso, pNumDiaAtr)
+                  ELSE pVlrPar * (power(1 + coalesce(pPerJurMor, 0) / 100, dbo.FnPassosAtraso(pAtraso, pNumDiaAtr))
                                   - 1) END, 2)
        ELSE 0 END
 $$;
