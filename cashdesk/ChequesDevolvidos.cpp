@@ -32,7 +32,6 @@
 
 namespace {
 
-QString filial() { return App::instance().session().Sgl_Uni; }
 int bcxAtual() { return TdmCaixa::instance().NumBcxAtual; }
 QString json(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
 

@@ -29,8 +29,6 @@
 
 namespace {
 
-QString filial() { return App::instance().session().Sgl_Uni; }
-
 // The cheques waiting for their date of the interval: all of them (:TODOS 'T'), or those sent (:ENVIADOS 'S')
 // or not sent.
 const char* const QryChqPre = R"(

@@ -29,10 +29,8 @@
 
 namespace {
 
-QString filial() { return App::instance().session().Sgl_Uni; }
-
 // "#,##0.00" with the program's separators.
-QString moeda(const QVariant& v)
+QString moedaGerCCF(const QVariant& v)
 {
     if (v.isNull())
         return {};
@@ -222,7 +220,7 @@ void TFrmGerCCF::Calcula()
         if (!q.first())
             return;
         for (const QString& v : kValores)
-            Figuras.value(v)->setText(moeda(q.value(v).isNull() ? QVariant() : QVariant(q.value(v).asString())));
+            Figuras.value(v)->setText(moedaGerCCF(q.value(v).isNull() ? QVariant() : QVariant(q.value(v).asString())));
         for (const QString& n : kNumeros)
             Figuras.value(n)->setText(q.value(n).asString());
         if (!q.value("DatFec").isNull()) {
@@ -353,7 +351,7 @@ SELECT C.Num_CCF, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' 
                                                   {{"Num_CCF", QStringLiteral("CCF")},
                                                    {"STATUS", QStringLiteral("Status")},
                                                    {"Vlr_SldAnt", QStringLiteral("Novo saldo inicial"),
-                                                    Qt::AlignRight | Qt::AlignVCenter, false, moeda},
+                                                    Qt::AlignRight | Qt::AlignVCenter, false, moedaGerCCF},
                                                    {"Nom_Usu", QStringLiteral("Alterado por")},
                                                    {"Dat_IniSld", QStringLiteral("Data da inicialização")}},
                                                   this));
@@ -367,7 +365,7 @@ SELECT C.Num_CCF, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' 
         modelo->open();
         for (modelo->first(); !modelo->eof(); modelo->next())
             if (modelo->value(QStringLiteral("Num_CCF")).toInt() == numCCF)
-                EdtSldIni->setText(moeda(modelo->value(QStringLiteral("Vlr_SldAnt"))));
+                EdtSldIni->setText(moedaGerCCF(modelo->value(QStringLiteral("Vlr_SldAnt"))));
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -40,8 +40,6 @@ QLineEdit* campo(QWidget* dono, const char* nome, bool visivel = true)
 
 QString textoData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The server writes the balance with a point for decimals and a comma for thousands; the screen shows it with
 // the program's separators, as the composition below it.
 QString SaldoNaTela(const QVariant& v)

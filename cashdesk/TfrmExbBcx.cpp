@@ -32,8 +32,6 @@
 
 namespace {
 
-QString filial() { return App::instance().session().Sgl_Uni; }
-
 // The bulletin's movements with their account names and the balance after each one.
 const char* const wwQryExbBcx = R"(
 SELECT M.Num_Aut, M.Num_Cnt, P.Nom_Cnt, M.Vlr_Deb, M.Vlr_Cre, M.Dsc_His, M.Cod_Alu, M.Nom_Alu,
@@ -52,9 +50,9 @@ SELECT C.Num_Chq, C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Dat_Dep, coale
  WHERE C.Sgl_Uni = :SGLUNI AND C.Num_BCX = :NUMBCX AND C.Flg_Tip = :FLGTIP AND C.Flg_Sta <> 'E'
  ORDER BY C.Num_Banco, C.Num_Agc, C.Num_Cnt)";
 
-QString moeda(const QVariant& v) { return v.isNull() ? QString() : FormataValor(db::Money::fromVariant(v)); }
+QString moedaExbBcx(const QVariant& v) { return v.isNull() ? QString() : FormataValor(db::Money::fromVariant(v)); }
 
-QLineEdit* campo(QWidget* dono, const char* nome)
+QLineEdit* campoExbBcx(QWidget* dono, const char* nome)
 {
     QLineEdit* e = CampoLeitura(dono, nome);
     e->setAlignment(Qt::AlignRight);
@@ -90,9 +88,9 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     auto* modeloMov = new db::DataSetModel(*movimentos_,
                                            {{"Num_Aut", QStringLiteral("No.\nAutent.")},
                                             {"Nom_Cnt", QStringLiteral("Conta Contábil")},
-                                            {"Vlr_Deb", QStringLiteral("Débito"), direita, false, moeda},
-                                            {"Vlr_Cre", QStringLiteral("Crédito"), direita, false, moeda},
-                                            {"Saldo", QStringLiteral("Saldo"), direita, false, moeda},
+                                            {"Vlr_Deb", QStringLiteral("Débito"), direita, false, moedaExbBcx},
+                                            {"Vlr_Cre", QStringLiteral("Crédito"), direita, false, moedaExbBcx},
+                                            {"Saldo", QStringLiteral("Saldo"), direita, false, moedaExbBcx},
                                             {"Dsc_His", QStringLiteral("Histórico")},
                                             {"Cod_Alu", QStringLiteral("Cód\nAluno")},
                                             {"Nom_Alu", QStringLiteral("Nome do Aluno")}},
@@ -104,7 +102,7 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     auto* grade = new QGridLayout(figuras);
     const auto figura = [this, grade](int linha, int coluna, const QString& rotulo, const char* nome) {
         grade->addWidget(new QLabel(rotulo, this), linha, coluna * 2);
-        QLineEdit* e = campo(this, nome);
+        QLineEdit* e = campoExbBcx(this, nome);
         grade->addWidget(e, linha, coluna * 2 + 1);
         return e;
     };
@@ -126,7 +124,7 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     modeloCheques_ = new db::DataSetModel(
         *cheques_,
         {{"Num_Chq", QStringLiteral("No.Cheque")},
-         {"Vlr_Chq", QStringLiteral("Valor"), direita, false, moeda},
+         {"Vlr_Chq", QStringLiteral("Valor"), direita, false, moedaExbBcx},
          {"Num_Banco", QStringLiteral("Banco")},
          {"Num_Agc", QStringLiteral("Agência")},
          {"Num_Cnt", QStringLiteral("Conta")},

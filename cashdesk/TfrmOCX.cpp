@@ -28,7 +28,7 @@
 
 namespace {
 
-QLineEdit* cabecalho(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
+QLineEdit* cabecalhoOCX(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QString::fromLatin1(nome));
@@ -66,10 +66,10 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
     auto* topo = new QHBoxLayout;
     auto* esquerda = new QFormLayout;
     auto* direita = new QFormLayout;
-    EdtBCX = cabecalho(this, esquerda, "EdtBCX", QStringLiteral("Nº BCX :"));
-    EdtCCF = cabecalho(this, esquerda, "EdtCCF", QStringLiteral("Nº CCF :"));
-    EdtData = cabecalho(this, direita, "EdtData", QStringLiteral("DATA :"));
-    EdtOperador = cabecalho(this, direita, "EdtOperador", QStringLiteral("OPERADOR :"));
+    EdtBCX = cabecalhoOCX(this, esquerda, "EdtBCX", QStringLiteral("Nº BCX :"));
+    EdtCCF = cabecalhoOCX(this, esquerda, "EdtCCF", QStringLiteral("Nº CCF :"));
+    EdtData = cabecalhoOCX(this, direita, "EdtData", QStringLiteral("DATA :"));
+    EdtOperador = cabecalhoOCX(this, direita, "EdtOperador", QStringLiteral("OPERADOR :"));
     topo->addLayout(esquerda);
     topo->addLayout(direita);
     layout->addLayout(topo);
@@ -374,7 +374,7 @@ namespace {
 
 void AbreDoMenu(QWidget* main) { AbreCaixa(main, ChamadorCaixa::Menu); }
 
-const bool servicoRegistrado = (ServicoCaixa::instance().CriaOCX =
+const bool servicoRegistradoOCX = (ServicoCaixa::instance().CriaOCX =
                                     [](QWidget* dono, int numBcx, int estilo, int codAlu) -> QWidget* {
                                         auto* hub = new TfrmOCX(estilo == 1 ? dono : nullptr, numBcx, estilo, codAlu);
                                         if (!hub->Valido()) {

@@ -12,7 +12,7 @@ namespace tolbrin {
 
 namespace {
 
-constexpr int kTamanhoRegistro = 400;
+constexpr int kTamanhoRegistroArquivoRetorno = 400;
 constexpr char kCtrlZ = '\x1A';
 
 const QString kDanificadoTrailer = QStringLiteral(
@@ -340,7 +340,7 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
         const QByteArray& l = linhas[i];
         const bool trailer = l.startsWith('9');
         const bool ultima = i == linhas.size() - 1;
-        if (!trailer && l.size() != kTamanhoRegistro)
+        if (!trailer && l.size() != kTamanhoRegistroArquivoRetorno)
             throw RetornoRecusado(kDanificado400);
         if (trailer != ultima)
             throw RetornoRecusado(kDanificadoTrailer);

@@ -22,8 +22,6 @@ namespace tolbrin {
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // Previews a report built on the user's connection; a database error is shown instead.
 void mostra(QWidget* dono, const std::function<report::PageModel()>& relatorio)
 {

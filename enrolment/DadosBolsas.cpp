@@ -7,12 +7,6 @@
 
 namespace bolsas {
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 QList<Turma> TurmasAlu(const QString& numPer, int codAlu)
 {
     db::Query q(conexao(), QStringLiteral(

@@ -21,9 +21,6 @@
 
 namespace {
 
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QPushButton* botao(QWidget* dono, QHBoxLayout* barra, const char* nome, const QString& texto)
 {
     auto* b = nomeado(new QPushButton(texto, dono), nome);

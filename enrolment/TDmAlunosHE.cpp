@@ -9,8 +9,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QVariant Nota(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double)); }
 
 db::Query& ChaveLigada(db::Query& q, const TDmAlunos::ChaveHE& c, int codAlu)

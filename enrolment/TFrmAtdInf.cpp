@@ -42,8 +42,6 @@ namespace {
 
 constexpr int kBotoesPorLinha = 5;
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QLineEdit* somenteLeitura(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);

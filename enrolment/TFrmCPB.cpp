@@ -18,12 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmCPB::TFrmCPB(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmCPB"));

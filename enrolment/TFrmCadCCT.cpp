@@ -29,8 +29,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QVariant dataOuNula(const QString& texto)
 {
     const QDate d = LeData(texto);

@@ -23,8 +23,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kCepVazio = QStringLiteral("00000-000");
 
 QVariant textoOuNulo(const QString& t)

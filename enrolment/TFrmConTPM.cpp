@@ -37,7 +37,7 @@ namespace {
 constexpr int kPrimeiraLinha = 2;
 const QString kNaoInformado = QStringLiteral(" N I *");
 
-QLineEdit* edit(QWidget* dono, const char* nome)
+QLineEdit* editConTPM(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QLatin1String(nome));
@@ -47,8 +47,6 @@ QLineEdit* edit(QWidget* dono, const char* nome)
     e->setMaximumWidth(qMax(60, largura));
     return e;
 }
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 // Cents less a percentage given in hundredths of a percent, rounded half away from zero.
 qint64 comDesconto(qint64 centavos, qint64 centesimos)
@@ -80,10 +78,10 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     PnlDesconto->setObjectName(QStringLiteral("PnlDesconto"));
     auto* descontos = new QHBoxLayout(PnlDesconto);
     descontos->addWidget(new QLabel(QStringLiteral("Desconto (%)"), PnlDesconto));
-    EdtDesc = edit(PnlDesconto, "EdtDesc");
-    EdtDescAdc1 = edit(PnlDesconto, "EdtDescAdc1");
-    EdtDescAdc2 = edit(PnlDesconto, "EdtDescAdc2");
-    EdtDescAdc3 = edit(PnlDesconto, "EdtDescAdc3");
+    EdtDesc = editConTPM(PnlDesconto, "EdtDesc");
+    EdtDescAdc1 = editConTPM(PnlDesconto, "EdtDescAdc1");
+    EdtDescAdc2 = editConTPM(PnlDesconto, "EdtDescAdc2");
+    EdtDescAdc3 = editConTPM(PnlDesconto, "EdtDescAdc3");
     descontos->addWidget(EdtDesc);
     for (QLineEdit* e : {EdtDescAdc1, EdtDescAdc2, EdtDescAdc3}) {
         descontos->addWidget(new QLabel(QStringLiteral("+"), PnlDesconto));
@@ -91,7 +89,7 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     }
     topo->addWidget(PnlDesconto);
     topo->addWidget(new QLabel(QStringLiteral("% total de desconto"), this));
-    EdtPerDesTot = edit(this, "EdtPerDesTot");
+    EdtPerDesTot = editConTPM(this, "EdtPerDesTot");
     EdtPerDesTot->setReadOnly(true);
     topo->addWidget(EdtPerDesTot);
     layout->addLayout(topo);

@@ -28,8 +28,6 @@
 
 namespace {
 
-SessionState& sessao() { return App::instance().session(); }
-
 QString percentual(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 
 }  // namespace

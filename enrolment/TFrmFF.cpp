@@ -151,8 +151,6 @@ db::Money valor(const QString& texto)
     }
 }
 
-const SessionState& sessao() { return App::instance().session(); }
-
 }  // namespace
 
 TFrmFF::TFrmFF(QWidget* dono, TListFF& lista) : QDialog(dono), lista_(lista)

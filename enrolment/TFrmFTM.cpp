@@ -29,13 +29,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmFTM::TFrmFTM(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmFTM"));

@@ -43,8 +43,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString periodoLV() { return ConvertePeriodo(App::instance().session().sNumPerLV, 1).trimmed(); }
 
 QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }

@@ -23,8 +23,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The student's packages, newest first; with NovoPacote 0 also the next number as a new package. A package
 // whose rows were written at different moments is listed once, under its first day.
 const QString kPacotes = QStringLiteral(R"(

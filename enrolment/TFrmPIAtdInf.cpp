@@ -25,8 +25,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString dinheiro(const db::Money& m)
 {
     QString t = m.toString();

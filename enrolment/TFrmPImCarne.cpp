@@ -23,13 +23,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmPImCarne::TFrmPImCarne(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmPImCarne"));

@@ -29,8 +29,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kVagasMarcacao = QStringLiteral("Nº de alunos não pode ser maior\r\nque nº de vagas disponíveis da Turma ");
 
 enum Coluna { ColPMC, ColCodAlu, ColNomAlu, ColSglTur, ColStatus };

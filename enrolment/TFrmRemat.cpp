@@ -27,8 +27,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString situacao(const QVariant& v)
 {
     const QString s = v.toString().trimmed();

@@ -29,13 +29,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmTM::TFrmTM(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTM"));

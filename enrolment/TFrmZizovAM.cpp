@@ -34,8 +34,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QLineEdit* mostrado(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);

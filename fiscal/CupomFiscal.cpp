@@ -16,9 +16,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-const SessionState& sessao() { return App::instance().session(); }
-
 const char* const kQryCupomFis = R"(
 WITH Doc AS (SELECT N.Vlr_ISS, N.Cod_Alu FROM TbNFEmitida N WHERE N.Cod_NF = :CodNF),
 LV AS (SELECT max(sNumPerLV) AS Per, max(Des_Cjt) AS Des_Cjt FROM TbParametros),

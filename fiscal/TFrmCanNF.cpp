@@ -20,8 +20,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-const SessionState& sessao() { return App::instance().session(); }
 bool comECF() { return sessao().Flg_ECF != QLatin1String("N"); }
 
 }  // namespace

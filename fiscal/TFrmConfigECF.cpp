@@ -29,8 +29,6 @@ QPointer<TFrmConfigECF>& instancia()
     return f;
 }
 
-SessionState& sessao() { return App::instance().session(); }
-
 QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, dono);

@@ -29,8 +29,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-const SessionState& sessao() { return App::instance().session(); }
 bool emiteNF() { return sessao().Flg_ImpNF.trimmed() == QLatin1String("S"); }
 QString modoECF()
 {

@@ -22,8 +22,6 @@ QString dinheiro(db::Money v) { return report::formatMoney(v, QStringLiteral("#,
 QString percentual(const QVariant& v) { return report::formatNumber(v, QStringLiteral("##0.00")); }
 QString data(const QVariant& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
-const SessionState& sessao() { return App::instance().session(); }
-
 // Appends a text at a position of a sheet built directly on the page model (the pre-printed forms).
 void texto(report::Page& p, QPointF em, const QString& t, double largura = 90, Qt::Alignment a = Qt::AlignLeft)
 {

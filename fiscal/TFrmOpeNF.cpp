@@ -29,9 +29,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-const SessionState& sessao() { return App::instance().session(); }
-
 // The branch's CCFs, newest first, with their status text.
 const char* const QryCCF = R"(
 SELECT C.Num_CCF, C.Dat_CCF, C.Flg_Sta, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS Status

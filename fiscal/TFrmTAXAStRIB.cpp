@@ -24,9 +24,6 @@
 
 namespace {
 
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString rotulo(const QString& codigo, const QString& taxa) { return QStringLiteral("Sigla: ") + codigo + QStringLiteral("  Alíquota: ") + taxa; }
 QString formata(double v) { return QString::asprintf("%05.2f", v); }
 

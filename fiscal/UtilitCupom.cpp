@@ -23,7 +23,6 @@ const QString kVerifique = QStringLiteral("Se houver um ECF conectado a este com
 constexpr int kLinhasLog = 1000;
 
 ecf::PortaECF& porta() { return ecf::portaECF(); }
-const SessionState& sessao() { return App::instance().session(); }
 
 bool ocupada(const QString& r) { return r.startsWith(QLatin1String(".-P002")) || r.startsWith(QLatin1String(".-P006")); }
 

@@ -29,7 +29,7 @@ void ativa(QPushButton* b, int estado)
         b->setEnabled(estado == 1);
 }
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
+QPushButton* botaoComputadores(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QLatin1String(nome));
@@ -104,16 +104,16 @@ void TFmComputadores::montaTela()
     direita->addStretch();
 
     auto* botoes = new QHBoxLayout;
-    BbtGrv = botao(this, "BbtGrv", "&GRAVAR", "Gravar dados do computador corrente");
-    BbtCan = botao(this, "BbtCan", "&CANCELAR", "Cancelar operação corrente");
-    BbtExc = botao(this, "BbtExc", "&EXCLUIR", "Excluir  dados do computador corrente");
-    BbtNov = botao(this, "BbtNov", "&NOVO", "Incluir novo computador");
+    BbtGrv = botaoComputadores(this, "BbtGrv", "&GRAVAR", "Gravar dados do computador corrente");
+    BbtCan = botaoComputadores(this, "BbtCan", "&CANCELAR", "Cancelar operação corrente");
+    BbtExc = botaoComputadores(this, "BbtExc", "&EXCLUIR", "Excluir  dados do computador corrente");
+    BbtNov = botaoComputadores(this, "BbtNov", "&NOVO", "Incluir novo computador");
     connect(BbtGrv, &QPushButton::clicked, this, &TFmComputadores::BbtGrvClick);
     connect(BbtCan, &QPushButton::clicked, this, &TFmComputadores::BbtCanClick);
     connect(BbtExc, &QPushButton::clicked, this, &TFmComputadores::BbtExcClick);
     connect(BbtNov, &QPushButton::clicked, this, &TFmComputadores::BbtNovClick);
-    auto* imprimir = botao(this, "BbtImp", "&IMPRIMIR", "Imprimir dados dos computadores");
-    auto* divergencias = botao(this, "BbtDiv", "&DIVERGÊNCIAS",
+    auto* imprimir = botaoComputadores(this, "BbtImp", "&IMPRIMIR", "Imprimir dados dos computadores");
+    auto* divergencias = botaoComputadores(this, "BbtDiv", "&DIVERGÊNCIAS",
                                "Consulta sessões dos cpds que tiveram atividades desabilitadas ");
     connect(imprimir, &QPushButton::clicked, this, &TFmComputadores::BbtImpClick);
     connect(divergencias, &QPushButton::clicked, this, &TFmComputadores::BbtDivClick);

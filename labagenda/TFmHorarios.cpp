@@ -35,7 +35,7 @@ const Campo kCampos[13] = {
 };
 const int kDuracao = 12;
 
-void ativa(QPushButton* b, int estado)
+void ativaHorarios(QPushButton* b, int estado)
 {
     if (estado != 2)
         b->setEnabled(estado == 1);
@@ -151,8 +151,8 @@ bool TFmHorarios::Valida_Periodo(const QString& mhaIni, const QString& mhaFim, c
 
 void TFmHorarios::Ativa_Botoes(int gravar, int cancelar)
 {
-    ativa(BbtGrv, gravar);
-    ativa(BbtCan, cancelar);
+    ativaHorarios(BbtGrv, gravar);
+    ativaHorarios(BbtCan, cancelar);
 }
 
 void TFmHorarios::SaiDoCampo(QLineEdit* edit)

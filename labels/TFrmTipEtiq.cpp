@@ -29,7 +29,7 @@ QLabel* texto(QWidget* pai, const QString& t)
     return l;
 }
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& t)
+QPushButton* botaoTipEtiq(QWidget* pai, const QString& nome, const QString& t)
 {
     auto* b = new QPushButton(t, pai);
     b->setObjectName(nome);
@@ -53,7 +53,7 @@ TFrmTipEtiq::TFrmTipEtiq(TFmMain& principal) : QDialog(&principal), principal_(p
     layout->addLayout(tipos);
     auto* fechar = new QHBoxLayout;
     fechar->addStretch();
-    auto* sair = botao(this, "BbtFechar", "&FECHAR");
+    auto* sair = botaoTipEtiq(this, "BbtFechar", "&FECHAR");
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     fechar->addWidget(sair);
     layout->addLayout(fechar);
@@ -68,7 +68,7 @@ QWidget* TFrmTipEtiq::montaEndereco()
     l->addWidget(texto(grupo, "A impressão é feita em ordem de código do aluno."));
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6082/6182/6282."));
     l->addStretch();
-    auto* imprimir = botao(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
+    auto* imprimir = botaoTipEtiq(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqEndClick);
     l->addWidget(imprimir);
     return grupo;
@@ -107,7 +107,7 @@ QWidget* TFrmTipEtiq::montaCard()
     LbxNomAlu->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->addWidget(LbxNomAlu, 1);
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6080/6180/6280."));
-    auto* imprimir = botao(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
+    auto* imprimir = botaoTipEtiq(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqCardClick);
     l->addWidget(imprimir);
     return grupo;

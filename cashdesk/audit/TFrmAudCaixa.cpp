@@ -32,8 +32,6 @@
 
 namespace {
 
-QString filial() { return App::instance().session().Sgl_Uni; }
-
 // "#,##0.00" with the program's separators; a negative amount between parentheses.
 QString moeda(db::Money v)
 {

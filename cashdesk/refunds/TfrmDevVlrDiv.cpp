@@ -87,7 +87,7 @@ const QStringList kTitulos[4] = {
 };
 const char* const kNomesGrades[4] = {"wwDbgNFMens", "wwDbgNFLivr", "wwDbgNFOutr", "wwDbgNFTax"};
 
-QTableWidgetItem* celula(const QString& texto)
+QTableWidgetItem* celulaDevVlrDiv(const QString& texto)
 {
     auto* item = new QTableWidgetItem(texto);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -239,7 +239,7 @@ SELECT to_char(T.Dat_Cri, 'DD/MM/YYYY'),
             const int linha = DbgTrfTur->rowCount();
             DbgTrfTur->insertRow(linha);
             for (int c = 0; c < 4; ++c)
-                DbgTrfTur->setItem(linha, c, celula(q.value(c).asString()));
+                DbgTrfTur->setItem(linha, c, celulaDevVlrDiv(q.value(c).asString()));
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -620,12 +620,12 @@ void TfrmDevVlrDiv::CarregaLinhas()
                 colunas << q.value("Cod_Prd").asString() << q.value("Descricao").asString()
                         << quantidade(q.value("Qtd_Prd").asFloat()) << FormataValor(q.value("Vlr_Tot").asMoney());
             }
-            auto* marca = celula(QStringLiteral("N"));
+            auto* marca = celulaDevVlrDiv(QStringLiteral("N"));
             marca->setBackground(palette().button());
             marca->setData(Qt::UserRole, dado);
             g->setItem(linha, 0, marca);
             for (int c = 0; c < colunas.size(); ++c)
-                g->setItem(linha, c + 1, celula(colunas.at(c)));
+                g->setItem(linha, c + 1, celulaDevVlrDiv(colunas.at(c)));
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);

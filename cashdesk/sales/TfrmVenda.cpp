@@ -35,7 +35,7 @@ SELECT M.Num_Per, M.Cod_Cur, M.Num_Niv,
    AND (M.Num_Per = CAST(:Num_Per AS varchar) OR CAST(:Num_Per AS varchar) IS NULL)
  ORDER BY M.Num_Per, M.Cod_Cur, M.Num_Niv)";
 
-QTableWidget* grade(QWidget* dono, const QString& nome, const QStringList& titulos)
+QTableWidget* gradeVenda(QWidget* dono, const QString& nome, const QStringList& titulos)
 {
     auto* g = new QTableWidget(0, titulos.size(), dono);
     g->setObjectName(nome);
@@ -96,8 +96,8 @@ TfrmVenda::TfrmVenda(QWidget* parent, TListOpeBcx& cesta, const QString& classe,
     linha->addWidget(BtnMatriculas);
     layout->addWidget(comprador);
 
-    GridPco = grade(this, QStringLiteral("GridPco"), {});
-    GridQtd = grade(this, QStringLiteral("GridQtd"), {});
+    GridPco = gradeVenda(this, QStringLiteral("GridPco"), {});
+    GridQtd = gradeVenda(this, QStringLiteral("GridQtd"), {});
     layout->addWidget(GridPco, 3);
     layout->addWidget(GridQtd, 2);
     btnConfirma = new QPushButton(QStringLiteral("CONFIRMAR"), this);
@@ -302,7 +302,7 @@ TFrmMatricAlu::TFrmMatricAlu(QWidget* parent, int codAlu) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("MATRÍCULAS"));
     auto* layout = new QVBoxLayout(this);
-    GrdMatric = grade(this, QStringLiteral("GrdMatric"), {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma")});
+    GrdMatric = gradeVenda(this, QStringLiteral("GrdMatric"), {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma")});
     layout->addWidget(GrdMatric);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BtnOk"));

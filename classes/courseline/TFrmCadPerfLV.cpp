@@ -38,8 +38,6 @@ QLineEdit* campoLeitura(QWidget* parent)
     return e;
 }
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const char* const kLiberar = "LI&BERAR LIÇÃO";
 const char* const kCancelarLiberacao = "CANCELAR LI&BERAÇÃO";
 

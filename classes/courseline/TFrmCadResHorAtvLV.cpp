@@ -20,9 +20,7 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-QLineEdit* campoLeitura(const QString& texto, QWidget* parent)
+QLineEdit* campoLeituraCadResHorAtvLV(const QString& texto, QWidget* parent)
 {
     auto* e = new QLineEdit(texto, parent);
     e->setReadOnly(true);
@@ -36,12 +34,12 @@ TFrmCadResHorAtvLV::TFrmCadResHorAtvLV(const QString& atividade, const QString& 
     : QDialog(parent), atividade_(atividade), data_(data), codCur_(codCur), numNiv_(numNiv)
 {
     setWindowTitle(QStringLiteral("CADASATRO DE RESERVA DE HORÁRIO PARA ATIVIDADES LV"));
-    EdtAtividade = campoLeitura(atividade + QStringLiteral(" - ") + descricao, this);
-    EdtNivel = campoLeitura(sglNiv, this);
-    EdtData = campoLeitura(data.toString(QString::fromLatin1(FormatoData)), this);
+    EdtAtividade = campoLeituraCadResHorAtvLV(atividade + QStringLiteral(" - ") + descricao, this);
+    EdtNivel = campoLeituraCadResHorAtvLV(sglNiv, this);
+    EdtData = campoLeituraCadResHorAtvLV(data.toString(QString::fromLatin1(FormatoData)), this);
     BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), this);
-    EdtCodAlu = campoLeitura({}, this);
-    EdtNomAlu = campoLeitura({}, this);
+    EdtCodAlu = campoLeituraCadResHorAtvLV({}, this);
+    EdtNomAlu = campoLeituraCadResHorAtvLV({}, this);
     GrdReservas = new QTableWidget(0, 3, this);
     GrdReservas->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Horário"), QStringLiteral("Professor")});
     GrdReservas->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -32,7 +32,7 @@ public:
 
 bool ehOK(const QString& t) { return t.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0; }
 
-QLineEdit* campoLeitura(const QString& texto, QWidget* parent)
+QLineEdit* campoLeituraDigNotaLV(const QString& texto, QWidget* parent)
 {
     auto* e = new QLineEdit(texto, parent);
     e->setReadOnly(true);
@@ -46,10 +46,10 @@ TFrmDigNotaLV::TFrmDigNotaLV(const lirvane::ChaveLV& chave, const QString& tipoA
     : QDialog(parent), chave_(chave), tipo_(tipoAvaliacao), iNumLic_(licao.iNumLic)
 {
     setWindowTitle(QStringLiteral("LANÇAMENTO DE NOTAS - LIRVANE"));
-    EdtCodAlu = campoLeitura(QString::number(chave.Cod_Alu), this);
-    EdtLicao = campoLeitura(QString::number(licao.iNumLic), this);
-    EdtDatIni = campoLeitura(lirvane::FormataData(licao.dDatIni), this);
-    EdtDatFim = campoLeitura(lirvane::FormataData(licao.dDatFim), this);
+    EdtCodAlu = campoLeituraDigNotaLV(QString::number(chave.Cod_Alu), this);
+    EdtLicao = campoLeituraDigNotaLV(QString::number(licao.iNumLic), this);
+    EdtDatIni = campoLeituraDigNotaLV(lirvane::FormataData(licao.dDatIni), this);
+    EdtDatFim = campoLeituraDigNotaLV(lirvane::FormataData(licao.dDatFim), this);
     StgNotas = new QTableWidget(kLinhas, 2, this);
     StgNotas->setObjectName(QStringLiteral("StgNotas"));
     StgNotas->horizontalHeader()->hide();

@@ -26,12 +26,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 std::function<bool(const QString&)>& TFrmResHorAtvLV::Iniciador()
 {
     static std::function<bool(const QString&)> inicia = [](const QString& programa) {

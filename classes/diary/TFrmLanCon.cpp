@@ -14,7 +14,7 @@
 
 namespace {
 
-QString nota(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
+QString notaLanCon(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void TFrmLanCon::Carrega(int codAlu)
     int atual = 0;
     for (int r = 0; r < alunos_.size(); ++r) {
         const fch::Aluno& a = alunos_.at(r);
-        const QStringList textos = {QString::number(a.codAlu), a.nome, nota(a.notMPO), nota(a.notMPE), a.codCoe};
+        const QStringList textos = {QString::number(a.codAlu), a.nome, notaLanCon(a.notMPO), notaLanCon(a.notMPE), a.codCoe};
         for (int c = 0; c < textos.size(); ++c)
             wwDBGrid1->setItem(r, c, diario::Celula(textos.at(c), c == 1 ? Qt::AlignLeft : Qt::AlignRight));
         if (a.codAlu == codAlu)

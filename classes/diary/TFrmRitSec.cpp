@@ -52,7 +52,7 @@ QList<Coluna> colunas(rit::Modo modo)
     return {DataIrg, Cod, Nome, Irreg, Turma, Dias, Faltas, Licoes, Professor, PrvSug, DatPrvSug};
 }
 
-QString textoData(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString textoDataRitSec(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 QString texto(const rit::Irregularidade& r, Coluna c)
 {
@@ -67,11 +67,11 @@ QString texto(const rit::Irregularidade& r, Coluna c)
     case Licoes: return r.numLicAtr;
     case Professor: return r.nomHor;
     case PrvSug: return r.prvSug;
-    case DatPrvSug: return textoData(r.datPrvSug);
+    case DatPrvSug: return textoDataRitSec(r.datPrvSug);
     case Prv: return r.prv;
     case DatPrv: break;
     }
-    return textoData(r.datPrv);
+    return textoDataRitSec(r.datPrv);
 }
 
 // A providence list: a stored text missing from it goes in before the last item ("<OUTRA...>").
@@ -111,8 +111,8 @@ TFrmCadRitSec::TFrmCadRitSec(QWidget* parent, const rit::Irregularidade& irregul
     EdtAluno->setText(QStringLiteral("%1 - %2").arg(r_.codAlu).arg(r_.nomAlu));
     EdtTurma->setText(r_.sglTur);
     EdtProfessor->setText(r_.nomHor);
-    EdtDatPrvSug->setText(textoData(r_.datPrvSug));
-    EdtDatPrv->setText(textoData(r_.datPrv));
+    EdtDatPrvSug->setText(textoDataRitSec(r_.datPrvSug));
+    EdtDatPrv->setText(textoDataRitSec(r_.datPrv));
     for (QWidget* w : {static_cast<QWidget*>(EdtDscIrg), static_cast<QWidget*>(EdtDatIrg),
                        static_cast<QWidget*>(EdtProfessor)})
         w->setEnabled(false);
@@ -148,7 +148,7 @@ void TFrmCadRitSec::Mudou(QComboBox* lista, QDateTime& data, QLineEdit* campo)
         erros::Mostra(e);
         return;
     }
-    campo->setText(textoData(data));
+    campo->setText(textoDataRitSec(data));
 }
 
 void TFrmCadRitSec::BtnOkClick()

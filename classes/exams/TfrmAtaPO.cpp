@@ -57,7 +57,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, cons
     return b;
 }
 
-QString nota(TdmOpePeriodo2::Nota n) { return cdm::FormataNota(n); }
+QString notaAtaPO(TdmOpePeriodo2::Nota n) { return cdm::FormataNota(n); }
 
 }  // namespace
 
@@ -243,12 +243,12 @@ void TfrmAtaPO::ConfirmaData()
         alunos_ << a.codAlu;
         QStringList textos = {a.conceito, QString::number(a.codAlu), a.nome};
         if (chave_.tipo != "3")
-            textos << nota(a.leitura);
+            textos << notaAtaPO(a.leitura);
         for (const auto& p : a.perguntas)
-            textos << nota(p);
+            textos << notaAtaPO(p);
         textos << QString();
         if (chave_.tipo == "2")
-            textos << nota(a.media);
+            textos << notaAtaPO(a.media);
         for (int c = 0; c < textos.size(); ++c) {
             auto* i = new QTableWidgetItem(textos.at(c));
             const bool editavel = operar_ && c >= 3 && c < ColunaTotal();
@@ -286,7 +286,7 @@ void TfrmAtaPO::CelulaEditada(QTableWidgetItem* item)
         ui::Prompts::warning(aviso);
         item->setText(item->data(Qt::UserRole).toString());
     } else {
-        item->setText(nota(n));
+        item->setText(notaAtaPO(n));
         item->setData(Qt::UserRole, item->text());
         alterada_ = true;
     }
@@ -312,9 +312,9 @@ void TfrmAtaPO::CalculaTotaisAtaPO(int linha)
         if (QTableWidgetItem* i = StgAta->item(linha, c))
             i->setText(t);
     };
-    poe(ColunaTotal(), n ? nota(soma) : QString());
+    poe(ColunaTotal(), n ? notaAtaPO(soma) : QString());
     if (ColunaMedia() >= 0)
-        poe(ColunaMedia(), n == 3 ? nota(soma / 3) : QString());
+        poe(ColunaMedia(), n == 3 ? notaAtaPO(soma / 3) : QString());
     preenchendo_ = antes;
 }
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kColunasNivel = QStringLiteral("SELECT N.COD_CUR, N.NUM_NIV, N.SGL_NIV, N.ORD_SEQ");
 const QString kNiveisCursos = QStringLiteral(" FROM TBNIVEIS N INNER JOIN TBCURSOS C ON N.COD_CUR = C.COD_CUR ");
 const QString kAtivos = QStringLiteral("WHERE N.FLG_SIT = 'A' AND C.FLG_SIT = 'A' ");

@@ -12,8 +12,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The financial record's selection list while that screen is active.
 TListFF* listaFF = nullptr;
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The results a transfer file carries for one enrolment, in the order they are written.
 const QStringList kResultados = {
     "Cod_Coe",    "Num_Fal",    "Num_FalCos", "Not_MedLic",    "Not_MPE",       "Not_MPO",    "Not_FE",

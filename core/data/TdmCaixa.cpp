@@ -6,12 +6,6 @@
 
 #include <QSqlRecord>
 
-namespace {
-
-const SessionState& sessao() { return App::instance().session(); }
-
-}  // namespace
-
 const char* const TdmCaixa::wwQryBcx = R"(
 SELECT B.Num_BCX, B.Num_CCF, B.Dat_BCX, B.Flg_Sta, B.Flg_Icp, B.Vlr_SldIni, B.Vlr_SldDin, B.Vlr_SldChqDep,
        B.Vlr_SldChqDev, B.Vlr_SldTot, B.Cod_Usu,

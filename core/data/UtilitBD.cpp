@@ -13,8 +13,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const char* const kNomesFormula[] = {"MPE", "MPO", "FE", "FO", "MEDTRA"};
 
 }  // namespace

@@ -45,7 +45,7 @@ QStringList TabelasQueUsam(db::Connection& c, const QString& tabela, const QStri
 // Names a table by its screen in the messages of the error path; used at namespace scope in an area's .cpp.
 #define REGISTER_TABLE_SCREEN(tabela, tela)                                                                  \
     namespace {                                                                                            \
-    const bool RADEZE_TS_CAT(telaDaTabela_, __LINE__) = (erros::RegistraTela(QStringLiteral(tabela),        \
+    const bool RADEZE_TS_CAT(telaDaTabela_, __COUNTER__) = (erros::RegistraTela(QStringLiteral(tabela),        \
                                                                               QStringLiteral(tela)),        \
                                                           true);                                            \
     }

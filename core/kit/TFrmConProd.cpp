@@ -15,7 +15,7 @@
 
 namespace {
 
-QLineEdit* criterio(QWidget* dono, const char* nome)
+QLineEdit* criterioConProd(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QLatin1String(nome));
@@ -39,15 +39,15 @@ TFrmConProd::TFrmConProd(QWidget* parent) : TFrmPesquisa(QStringLiteral("PESQUIS
     GbxCodigo = new QGroupBox(QStringLiteral("Código"), GbxFiltro);
     GbxCodigo->setObjectName(QStringLiteral("GbxCodigo"));
     auto* codigos = new QGridLayout(GbxCodigo);
-    EdtCodPrd = criterio(GbxCodigo, "EdtCodPrd");
-    EdtCod7d = criterio(GbxCodigo, "EdtCod7d");
+    EdtCodPrd = criterioConProd(GbxCodigo, "EdtCodPrd");
+    EdtCod7d = criterioConProd(GbxCodigo, "EdtCod7d");
     codigos->addWidget(new QLabel(QStringLiteral("9 caracteres"), GbxCodigo), 0, 0);
     codigos->addWidget(EdtCodPrd, 1, 0);
     codigos->addWidget(new QLabel(QStringLiteral("7 dígitos"), GbxCodigo), 0, 1);
     codigos->addWidget(EdtCod7d, 1, 1);
     criterios->addWidget(GbxCodigo, 0, 0, 2, 1);
     LblDscNF = new QLabel(QStringLiteral("Descrição"), GbxFiltro);
-    EdtDscNF = criterio(GbxFiltro, "EdtDscNF");
+    EdtDscNF = criterioConProd(GbxFiltro, "EdtDscNF");
     criterios->addWidget(LblDscNF, 0, 1);
     criterios->addWidget(EdtDscNF, 1, 1);
     LblNivel = new QLabel(QStringLiteral("Nível"), GbxFiltro);

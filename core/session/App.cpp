@@ -76,6 +76,8 @@ SessionState& App::session()
     return FrmLogin ? static_cast<SessionState&>(*FrmLogin) : empty;
 }
 
+QString filial() { return App::instance().session().Sgl_Uni; }
+
 db::ConnectParams App::branchParams()
 {
     if (!branch_) {

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QChar>
+#include <QString>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -57,7 +58,8 @@ public:
     SessionState& session();
     TDmAlunos* DmAlunos = nullptr;
     TFrmLogin* FrmLogin = nullptr;
-    TFrmMain* FrmMain = nullptr;
+    // Qualified: the programs' own main windows live in namespaces of the same name.
+    ::TFrmMain* FrmMain = nullptr;
     NumberFormat numberFormat;
 
 private:
@@ -68,3 +70,9 @@ private:
     bool embedded_ = false;
     std::vector<std::unique_ptr<QObject>> modulos_;
 };
+
+// What screens and data modules reach of the program: the user's connection to the branch database, the session
+// of the logged user and its branch code.
+inline db::Connection& conexao() { return App::instance().DtbRADEZE(); }
+inline SessionState& sessao() { return App::instance().session(); }
+QString filial();

@@ -46,11 +46,11 @@ private:
 // Registers Class as the screen of a menu item; place it in the screen's .cpp file.
 #define REGISTER_SCREEN(menuItem, mode, Class)                                                               \
     namespace {                                                                                              \
-    const bool RADEZE_CONCAT(registered_, __LINE__) = ScreenRegistry::instance().add(                        \
+    const bool RADEZE_CONCAT(registered_, __COUNTER__) = ScreenRegistry::instance().add(                        \
         menuItem, mode, [](QWidget* parent) -> QWidget* { return new Class(parent); }, QStringLiteral(#Class)); \
     }
 // Registers a function void(QWidget* mainWindow) as the operation of a menu item.
 #define REGISTER_MENU_HANDLER(menuItem, function)                                                            \
     namespace {                                                                                              \
-    const bool RADEZE_CONCAT(registered_, __LINE__) = ScreenRegistry::instance().addHandler(menuItem, function); \
+    const bool RADEZE_CONCAT(registered_, __COUNTER__) = ScreenRegistry::instance().addHandler(menuItem, function); \
     }

@@ -130,8 +130,6 @@ std::pair<QDate, QDate> DatasDoMes(int mes, int ano)
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 struct Coluna {
     double largura;
     QString titulo, campo, mascara;

@@ -65,9 +65,6 @@ const char* const QryCxaAb = R"(
 SELECT B.Num_BCX, U.Nom_Usu, B.Cod_Usu FROM TbBCX B JOIN TbUsuarios U ON U.Cod_Usu = B.Cod_Usu
  WHERE B.Sgl_Uni = :Sgl_Uni AND B.Flg_Sta = 'A' ORDER BY B.Num_BCX)";
 
-const SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString NomeUsuario(int codUsu)
 {
     db::Query q(conexao(), "SELECT Nom_Usu FROM TbUsuarios WHERE Cod_Usu = :Cod_Usu AND Flg_Sit = 'A'");
@@ -85,7 +82,7 @@ QString Curto(int local)
     }
 }
 
-enum Coluna { Liv7d, Livro, Outros, Qtd, Descricao, Preco };
+enum ColunaESEtq { Liv7d, Livro, Outros, Qtd, Descricao, Preco };
 
 }  // namespace
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-enum Coluna { Codigo, Descricao, Preco, Qtd, Origem, Trib, Aliquota };
+enum ColunaNFAvulsa { ColCodigo, ColDescricao, ColPreco, ColQtd, ColOrigem, ColTrib, ColAliquota };
 
 const QStringList origens{QStringLiteral("0 - Nacional"), QStringLiteral("1 - Estrangeira, importação direta"),
                           QStringLiteral("2 - Estrangeira, adquirida no mercado interno")};
@@ -40,8 +40,6 @@ const QStringList tributacoes{
     QStringLiteral("4 - Isenta ou não tributada"), QStringLiteral("5 - Com suspensão ou deferimento"),
     QStringLiteral("6 - ICMS cobrado anteriormente por substituição tributária"),
     QStringLiteral("7 - Redução de base de calc. e cobrança do ICMS p/ substit. tribut."), QStringLiteral("9 - Outras")};
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 
 // "#,##0.00" with the program's separators.
 QString Milhar(db::Money valor)
@@ -306,13 +304,13 @@ bool TFrmNFAvulsa::CarregaItem(int linha)
     if (linha < 0 || linha >= StgProdutos->rowCount())
         return false;
     const auto texto = [this, linha](int c) { return StgProdutos->item(linha, c)->text(); };
-    codigo_ = texto(Codigo);
-    SpeQtd->setValue(texto(Qtd).toInt());
-    EdtPrcUni->setText(texto(Preco));
-    EdtDscEqp->setText(texto(Descricao));
-    EscolheCodigo(CbxOrigem, texto(Origem));
-    EscolheCodigo(CbxTrib, texto(Trib));
-    EdtAlqICMS->setText(texto(Aliquota));
+    codigo_ = texto(ColCodigo);
+    SpeQtd->setValue(texto(ColQtd).toInt());
+    EdtPrcUni->setText(texto(ColPreco));
+    EdtDscEqp->setText(texto(ColDescricao));
+    EscolheCodigo(CbxOrigem, texto(ColOrigem));
+    EscolheCodigo(CbxTrib, texto(ColTrib));
+    EdtAlqICMS->setText(texto(ColAliquota));
     EdtDscEqp->setReadOnly(codigo_ != "<Novo>");
     linhaAtual_ = linha;
     StgProdutos->selectRow(linha);
@@ -403,7 +401,7 @@ void TFrmNFAvulsa::RemoveItem()
 int TFrmNFAvulsa::LinhaDoProduto(const QString& codPrd) const
 {
     for (int i = 0; i < StgProdutos->rowCount(); ++i)
-        if (StgProdutos->item(i, Codigo)->text() == codPrd)
+        if (StgProdutos->item(i, ColCodigo)->text() == codPrd)
             return i;
     return -1;
 }
@@ -412,7 +410,7 @@ db::Money TFrmNFAvulsa::TotalProdutos() const
 {
     qint64 total = 0;
     for (int i = 0; i < StgProdutos->rowCount(); ++i)
-        total += Valor(StgProdutos->item(i, Preco)->text()).cents() * StgProdutos->item(i, Qtd)->text().toInt();
+        total += Valor(StgProdutos->item(i, ColPreco)->text()).cents() * StgProdutos->item(i, ColQtd)->text().toInt();
     return db::Money::fromCents(total);
 }
 
@@ -421,8 +419,8 @@ db::Money TFrmNFAvulsa::TotalICMS() const
     // Cents times hundredths of a percent: ten-thousandths of a cent, rounded once, half away from zero.
     qint64 total = 0;
     for (int i = 0; i < StgProdutos->rowCount(); ++i)
-        total += Valor(StgProdutos->item(i, Preco)->text()).cents() * StgProdutos->item(i, Qtd)->text().toInt()
-                 * Valor(StgProdutos->item(i, Aliquota)->text()).cents();
+        total += Valor(StgProdutos->item(i, ColPreco)->text()).cents() * StgProdutos->item(i, ColQtd)->text().toInt()
+                 * Valor(StgProdutos->item(i, ColAliquota)->text()).cents();
     return db::Money::fromCents((total + 5000) / 10000);
 }
 
@@ -508,12 +506,12 @@ int TFrmNFAvulsa::EmiteNF()
             const auto texto = [this, i](int col) { return StgProdutos->item(i, col)->text(); };
             const QString produto =
                 c.execParams("SELECT Produto FROM SpUpdPrdAvulso($1, $2, $3::numeric, $4, $5)",
-                             {texto(Codigo) == "<Novo>" ? nulo : QVariant(texto(Codigo)), texto(Descricao),
-                              Valor(texto(Preco)).toVariant(), texto(Origem), texto(Trib)})
+                             {texto(ColCodigo) == "<Novo>" ? nulo : QVariant(texto(ColCodigo)), texto(ColDescricao),
+                              Valor(texto(ColPreco)).toVariant(), texto(ColOrigem), texto(ColTrib)})
                     .value(0)
                     .toString()
                     .left(9);
-            codNF = passe(codNF, produto, texto(Qtd).toInt(), Valor(texto(Aliquota)).toVariant());
+            codNF = passe(codNF, produto, texto(ColQtd).toInt(), Valor(texto(ColAliquota)).toVariant());
         }
         t.commit();
         return codNF;

@@ -28,8 +28,6 @@
 
 namespace {
 
-SessionState& sessao() { return App::instance().session(); }
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
 bool Unico() { return sessao().Flg_Etq != "D"; }
 
 struct Campo {

@@ -155,7 +155,7 @@ void Escreve(QXmlStreamWriter& w, const No& n) {
     w.writeEndElement();
 }
 
-QByteArray Grava(const Documento& doc) {
+QByteArray GravaTextoPrincipal(const Documento& doc) {
     QByteArray saida;
     QXmlStreamWriter w(&saida);
     w.setAutoFormatting(false);
@@ -434,7 +434,7 @@ QByteArray PreencheTextoPrincipal(const QByteArray& xml, Formato formato, const 
     for (const Substituicao& s : substituicoes)
         if (!s.marcador.isEmpty())
             SubstituiPrimeira(doc, paragrafos, s);
-    return Grava(doc);
+    return GravaTextoPrincipal(doc);
 }
 
 QByteArray PreencheTodasTextoPrincipal(const QByteArray& xml, Formato formato, const QList<Substituicao>& substituicoes) {
@@ -445,7 +445,7 @@ QByteArray PreencheTodasTextoPrincipal(const QByteArray& xml, Formato formato, c
         if (!s.marcador.isEmpty())
             while (SubstituiPrimeira(doc, paragrafos, s)) {
             }
-    return Grava(doc);
+    return GravaTextoPrincipal(doc);
 }
 
 QStringList TextoDosParagrafos(const QByteArray& xml, Formato formato) {

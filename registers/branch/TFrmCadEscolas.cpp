@@ -30,8 +30,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // A list report: the standard header, the column titles and one line per row; nothing to print says why.
 void imprimeLista(QWidget* tela, const QString& titulo, std::unique_ptr<db::Query> dados, const QList<QPair<QString, QString>>& colunas,
                   const QString& vazia)

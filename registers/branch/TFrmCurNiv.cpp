@@ -34,8 +34,6 @@ const QString kLirvaneNaoExclui = QStringLiteral("Curso/Nível Lirvane não pode
 
 enum Pagina { Cursos, Niveis, Consulta };
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // A lookup combo: the shown text of each row and its code as the item's data.
 void preencheLista(QComboBox* combo, const QString& sql)
 {

@@ -24,12 +24,6 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmBolCon::TFrmBolCon(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrmBolCon>())
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -20,8 +20,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QRadioButton* radio(QGroupBox* grupo, const char* nome, const QString& texto, int tag)
 {
     auto* r = new QRadioButton(texto, grupo);

@@ -25,8 +25,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kOutro = QStringLiteral("<Outro>");
 
 }  // namespace

@@ -23,8 +23,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QString parcelaPlano(int numPar, int plaPgto) { return QString::number(numPar) + '/' + QString::number(plaPgto); }
 
 }  // namespace
@@ -347,5 +345,5 @@ void TFrmCadIsePar::BtnImprimirClick()
 REGISTER_SCREEN("MitIseParPer", OpenMode::Create, TFrmCadIsePar)
 
 namespace {
-const bool servicoRegistrado = (ServicoDebCre::instance().AbreIsePar = AbreModal<TFrmCadIsePar>, true);
+const bool servicoRegistradoCadIsePar = (ServicoDebCre::instance().AbreIsePar = AbreModal<TFrmCadIsePar>, true);
 }  // namespace

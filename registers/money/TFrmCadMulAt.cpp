@@ -24,8 +24,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QRadioButton* radio(QWidget* pai, const char* nome, const QString& texto, int tag)
 {
     auto* r = new QRadioButton(texto, pai);

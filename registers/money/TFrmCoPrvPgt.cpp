@@ -20,8 +20,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QStringList kTipos = {QStringLiteral("MPE"), QStringLiteral("MPO"), QStringLiteral("FE"), QStringLiteral("FO")};
 const QStringList kConjuntos = {QStringLiteral("PA"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
                                 QStringLiteral("A4")};

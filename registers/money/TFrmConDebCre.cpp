@@ -88,7 +88,7 @@ void TFrmConDebCre::done(int resultado)
 }
 
 namespace {
-const bool servicoRegistrado = (ServicoDebCre::instance().AbreSaldos =
+const bool servicoRegistradoConDebCre = (ServicoDebCre::instance().AbreSaldos =
                                     [](QWidget* pai, int codAlu, const QString& nomAlu) {
                                         TFrmConDebCre dialogo(pai);
                                         dialogo.EdtCodAlu->setText(QString::number(codAlu));

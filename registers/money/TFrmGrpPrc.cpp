@@ -24,8 +24,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // A group box with the radio "Período" and its combo of term numbers, and the radio "Curso Lirvane".
 QGroupBox* escolhaTermo(QWidget* pai, const char* sufixo, QRadioButton*& periodo, QRadioButton*& lv, QComboBox*& termos)
 {

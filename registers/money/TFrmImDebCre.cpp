@@ -44,5 +44,5 @@ report::PageModel TFrmImDebCre::Gera(const QString& periodo, int codAlu)
 }
 
 namespace {
-const bool servicoRegistrado = (ServicoGuia::instance().RelatorioDebCre = TFrmImDebCre::Gera, true);
+const bool servicoRegistradoImDebCre = (ServicoGuia::instance().RelatorioDebCre = TFrmImDebCre::Gera, true);
 }

@@ -44,5 +44,5 @@ report::PageModel TFrmImIsePar::Gera(const QString& periodo, int codAlu)
 }
 
 namespace {
-const bool servicoRegistrado = (ServicoGuia::instance().RelatorioIsePar = TFrmImIsePar::Gera, true);
+const bool servicoRegistradoImIsePar = (ServicoGuia::instance().RelatorioIsePar = TFrmImIsePar::Gera, true);
 }

@@ -24,8 +24,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 struct Tipo {
     const char* texto;
     TFrmPlaConta::Regras regras;  // CFO, credit, debit, history, period, language

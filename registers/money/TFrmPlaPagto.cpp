@@ -28,8 +28,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The due-date columns of the grid, in its order after "Parc.".
 const QStringList kColunasDatas = {"Dat_Ven", "Dat_Alt1", "Dat_Alt2", "Dat_Alt3", "Dat_Alt4"};
 

@@ -40,8 +40,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kTodos = QStringLiteral("<TODOS>");
 
 template <typename T>

@@ -26,8 +26,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QStringList kOrigens = {QStringLiteral("0 - Nacional"), QStringLiteral("1 - Estrangeira, importação direta"),
                               QStringLiteral("2 - Estrangeira, adquirida no mercado interno")};
 const QStringList kSituacoes = {

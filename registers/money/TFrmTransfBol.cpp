@@ -38,7 +38,7 @@ const Consultas* consultasDe(const QString& tabela)
 }
 
 // The combo lists the periods in shown form and keeps the stored form as the item's data.
-void preenche(QComboBox* combo, db::QueryDataSet& periodos)
+void preencheTransfBol(QComboBox* combo, db::QueryDataSet& periodos)
 {
     combo->clear();
     periodos.open();
@@ -101,7 +101,7 @@ void TFrmTransfBol::FormShow()
         origens_ = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromLatin1(c->origens), this);
         destinos_ = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromLatin1(c->destinos), this);
         try {
-            preenche(CbxPerOri, *origens_);
+            preencheTransfBol(CbxPerOri, *origens_);
         } catch (const db::DbError& e) {
             ui::Prompts::error(e.message());
         }
@@ -117,7 +117,7 @@ void TFrmTransfBol::CbxOrigemChange()
         PeriodoDestino.clear();
         try {
             destinos_->bind(QStringLiteral("Num_Per"), origem);
-            preenche(CbxPerDes, *destinos_);
+            preencheTransfBol(CbxPerDes, *destinos_);
         } catch (const db::DbError& e) {
             ui::Prompts::error(e.message());
         }

@@ -37,8 +37,6 @@ constexpr int kFim = Qt::UserRole + 2;
 
 const QString kPeriodoLV = QStringLiteral("9999/9");
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
 
 // A hidden bound edit and the visible field that shows it copy their text into each other.

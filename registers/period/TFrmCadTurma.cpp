@@ -38,8 +38,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 const QString kFormatoHora = QStringLiteral("hh:mm");
 
 QLineEdit* hora(QWidget* pai, const char* nome)
@@ -59,7 +57,7 @@ bool horaVazia(const QLineEdit* e)
 
 QTime horaDe(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), kFormatoHora); }
 
-QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
+QDate dataDeCadTurma(const QLineEdit* e) { return LeData(e->text()); }
 
 bool horaValida(QLineEdit* e, const QString& mensagem)
 {
@@ -651,19 +649,19 @@ bool TFrmCadTurma::ValidaCampos()
         for (CampoData* d : {wwDclPriAula, wwDclUltAula}) {
             if (!ValidaData(d))
                 return false;
-            if (!ValidaDataPeriodo(dataDe(d), DatIniPer, DatFimPer)) {
+            if (!ValidaDataPeriodo(dataDeCadTurma(d), DatIniPer, DatFimPer)) {
                 d->setFocus();
                 return false;
             }
         }
-        if (dataDe(wwDclPriAula) > dataDe(wwDclUltAula)) {
+        if (dataDeCadTurma(wwDclPriAula) > dataDeCadTurma(wwDclUltAula)) {
             ui::Prompts::error(QStringLiteral("Intervalo de Datas inválido !"));
             wwDclPriAula->setFocus();
             return false;
         }
         const QString dias = MontaDiasAula();
-        const QDate pri = dataDe(wwDclPriAula);
-        const QDate ult = dataDe(wwDclUltAula);
+        const QDate pri = dataDeCadTurma(wwDclPriAula);
+        const QDate ult = dataDeCadTurma(wwDclUltAula);
         DiaDeAula(dias, "ATENÇÃO! O dia da semana da 1ª aula (" + NomeDiaSemana(pri.dayOfWeek() % 7) +
                             ") não faz parte dos dias de aula selecionados.", pri);
         DiaDeAula(dias, "ATENÇÃO! O dia da semana da última aula(" + NomeDiaSemana(ult.dayOfWeek() % 7) +

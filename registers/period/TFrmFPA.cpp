@@ -31,8 +31,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);

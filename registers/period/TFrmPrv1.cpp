@@ -23,12 +23,6 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 TFrmPrv1::TFrmPrv1(QWidget* parent) : TFrmCadastro(parent), ui(std::make_unique<Ui::TFrmPrv1>())
 {
     ui->setupUi(areaDados());

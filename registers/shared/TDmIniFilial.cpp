@@ -9,12 +9,6 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-namespace {
-
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-}  // namespace
-
 db::QueryDataSet* TDmIniFilial::TbUF1(QObject* owner)
 {
     return new db::QueryDataSet(conexao(), "SELECT Cod_UF, Dsc_UF FROM TbUF ORDER BY Cod_UF", owner);

@@ -45,8 +45,6 @@ const QString kOutro = QStringLiteral("<OUTRO>");
 const QString kCEPVazio = QStringLiteral("00000-000");
 const QStringList kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // A grade typed with the program's decimal separator; NaN when blank or not a number.
 double nota(const QLineEdit* edit)
 {

@@ -36,9 +36,7 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
-const QStringList kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
+const QStringList kDiasDspProf = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
 const QStringList kGrupos = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
 const QStringList kTurnos = {"Manhã", "Tarde", "Noite"};
 
@@ -55,7 +53,7 @@ QTableView* grade(QWidget* pai, const char* nome, db::DataSetModel* modelo)
     return g;
 }
 
-QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
+QPushButton* botaoDspProf(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -87,7 +85,7 @@ TFrmDspProf::TFrmDspProf(QWidget* parent) : QWidget(parent)
     // A franchise's branches substitute in no network.
     if (App::instance().session().Flg_GruFran != QLatin1String("F"))
         colunas << db::DataSetModel::Column("Flg_PX", "PELX", Qt::AlignCenter, true) << db::DataSetModel::Column("Flg_QB", "QUIB", Qt::AlignCenter, true);
-    for (const QString& d : kDias)
+    for (const QString& d : kDiasDspProf)
         colunas << db::DataSetModel::Column("Flg_" + d, d);
     modelo_ = new db::DataSetModel(*wwQryDspProf, colunas, this);
     wwDbgDspProf = grade(this, "wwDbgDspProf", modelo_);
@@ -104,11 +102,11 @@ TFrmDspProf::TFrmDspProf(QWidget* parent) : QWidget(parent)
     layout->addWidget(wwDbgNivEns, 1);
 
     auto* botoes = new QHBoxLayout;
-    BtnNovo = botao(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
-    BtnAlterar = botao(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
-    BtnExcluir = botao(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
-    BtnImprimir = botao(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
-    QPushButton* transf = botao(this, botoes, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
+    BtnNovo = botaoDspProf(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
+    BtnAlterar = botaoDspProf(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
+    BtnExcluir = botaoDspProf(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
+    BtnImprimir = botaoDspProf(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    QPushButton* transf = botaoDspProf(this, botoes, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
     layout->addLayout(botoes);
 
     const SessionState& s = App::instance().session();
@@ -226,9 +224,9 @@ void TFrmDspProf::BtnImprimirClick()
     professor.field({84, 5, 10, 5}, "Flg_PX");
     professor.text({96, 0, 10, 5}, "QUIB").bold();
     professor.field({96, 5, 10, 5}, "Flg_QB");
-    for (int d = 0; d < kDias.size(); ++d) {
-        professor.text({108 + d * 14.0, 0, 12, 5}, kDias.at(d)).bold();
-        professor.field({108 + d * 14.0, 5, 12, 5}, "Flg_" + kDias.at(d));
+    for (int d = 0; d < kDiasDspProf.size(); ++d) {
+        professor.text({108 + d * 14.0, 0, 12, 5}, kDiasDspProf.at(d)).bold();
+        professor.field({108 + d * 14.0, 5, 12, 5}, "Flg_" + kDiasDspProf.at(d));
     }
     report::Band& niveis = professor.child(6).printIf([](const report::Context& c) { return !c.field("Sgl_Niv").isNull(); });
     niveis.text({10, 0, 40, 5}, "Níveis Ensinados").bold();
@@ -320,13 +318,13 @@ TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* paren
     professor->addWidget(wwDlcProfessor, 1);
     layout->addLayout(professor);
     auto* dias = new QGridLayout;
-    for (int d = 0; d < kDias.size(); ++d) {
+    for (int d = 0; d < kDiasDspProf.size(); ++d) {
         auto* grupo = new QGroupBox(kGrupos.at(d), this);
         auto* lay = new QVBoxLayout(grupo);
         QList<QCheckBox*> caixas;
         for (const QString& t : kTurnos) {
             auto* c = new QCheckBox(t, grupo);
-            c->setObjectName(QStringLiteral("Chb%1%2").arg(kDias.at(d), t.left(1)));
+            c->setObjectName(QStringLiteral("Chb%1%2").arg(kDiasDspProf.at(d), t.left(1)));
             lay->addWidget(c);
             caixas << c;
             connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(codPro_ != 0); });
@@ -429,7 +427,7 @@ void TFrmCadDspProf::BtnOKClick()
             for (QCheckBox* c : turnos_.at(d))
                 if (c->isChecked())
                     letras += c->text().left(1);
-            q.bind(kDias.at(d), letras);
+            q.bind(kDiasDspProf.at(d), letras);
         }
         q.bind("PX", ChbFlgPX->isChecked() ? "S" : "N").bind("QB", ChbFlgQB->isChecked() ? "S" : "N").exec();
         gravadas = q.rowsAffected();

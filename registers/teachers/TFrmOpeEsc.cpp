@@ -19,8 +19,6 @@
 
 namespace {
 
-db::Connection& conexao() { return App::instance().DtbRADEZE(); }
-
 // The classes of the period with their exam date for :TipPrv; ORDER is replaced by the scale's order.
 const QString kTurmas = QStringLiteral(
     "SELECT T.Num_Per, T.Cod_Cur, T.Num_Niv, T.Num_Tur, N.Ord_Seq, N.Sgl_Niv || '.' || T.Num_Tur AS Sgl_Tur, "

@@ -27,7 +27,7 @@
 
 namespace {
 
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
+QPushButton* botaoCGR(QWidget* pai, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -63,9 +63,9 @@ TFrmCGR::TFrmCGR(QWidget* parent) : TFrmControle(QStringLiteral("CGR - CONTROLE 
                                  {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma"),
                                   QStringLiteral("Status FM"), QStringLiteral("Data Val. Pré-Matricula"),
                                   QStringLiteral("Nº Vagas")});
-    BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
-    BtnCarta = botao(this, "BtnCarta", QStringLiteral("IMPRIMIR CARTA ESTÍMULO À REMATRÍCULA"));
-    BtnCancelar = botao(this, "BtnCancelar", QStringLiteral("CANCELAR O ALUNO SELECIONADO"));
+    BtnImprimir = botaoCGR(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    BtnCarta = botaoCGR(this, "BtnCarta", QStringLiteral("IMPRIMIR CARTA ESTÍMULO À REMATRÍCULA"));
+    BtnCancelar = botaoCGR(this, "BtnCancelar", QStringLiteral("CANCELAR O ALUNO SELECIONADO"));
     BtnCancelar->setToolTip(
         QStringLiteral("Elimina o aluno selecionado do CGR \n e cancela as Pré-Matriculas para períodos futuros."));
     Topo->insertWidget(Topo->count() - 1, new QLabel(QStringLiteral("Nível :"), this));

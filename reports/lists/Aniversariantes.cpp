@@ -6,7 +6,7 @@ namespace listas {
 
 namespace {
 
-const char* const kSqlAlunos = R"(
+const char* const kSqlAlunosAniversariantes = R"(
 SELECT extract(day FROM A.Dat_Nas)::int AS Dia, A.Dat_Nas, A.Cod_Alu, A.Nom_Alu,
        CASE WHEN M.Num_Per = (SELECT P.sNumPerLV FROM TbParametros P LIMIT 1) THEN N.Sgl_Niv
             ELSE N.Sgl_Niv || '.' || lpad(M.Num_Tur::text, 2, '0') END AS Turma
@@ -45,7 +45,7 @@ const char* Sql(TipoAniversariante tipo)
 {
     switch (tipo) {
     case TipoAniversariante::Alunos:
-        return kSqlAlunos;
+        return kSqlAlunosAniversariantes;
     case TipoAniversariante::AlunosLV:
         return kSqlAlunosLV;
     case TipoAniversariante::Professor:

@@ -41,7 +41,7 @@ QString Nota(const std::optional<double>& n) { return n ? QLocale().toString(*n,
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 // The report's page header: the register header with the title and the emission date.
-void Cabecalho(report::Report& rpt, const QString& titulo, const QString& emissao)
+void CabecalhoRelZIZOV(report::Report& rpt, const QString& titulo, const QString& emissao)
 {
     rpt.documentName = titulo;
     report::Band& cab = TImCabecalhoCadastro{titulo}.adiciona(rpt);
@@ -242,7 +242,7 @@ std::optional<report::PageModel> TFrmConsRelZIZOVPgtSX::ModeloImpressao()
         report::RowsSource fonte({"Quebra", "Ficha", "Dat_Aul", "Presenca"}, linhas);
         report::Report rpt;
         rpt.page.orientation = QPageLayout::Landscape;
-        Cabecalho(rpt, kTituloSX, EdtDatCon->text());
+        CabecalhoRelZIZOV(rpt, kTituloSX, EdtDatCon->text());
         report::Band& cab = rpt.group(QStringLiteral("Quebra")).header(14);
         const QStringList titulos{"Cód.", "Nome do Aluno", "Turma", "Matrícula", "Faltas", "1ª P.E.", "1ª P.O.",
                                   "2ª P.E.", "2ª P.O.", "Média", "Situação"};
@@ -288,7 +288,7 @@ std::optional<report::PageModel> TFrmConsRelZIZOVPgtAlu::ModeloImpressao()
     report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "Turma", "Dat_Mat", "Situacao"}, linhas);
     try {
         report::Report rpt;
-        Cabecalho(rpt, kTituloAlu, EdtDatCon->text());
+        CabecalhoRelZIZOV(rpt, kTituloAlu, EdtDatCon->text());
         report::Band& col = rpt.columnHeader(6);
         report::Band& d = rpt.detail(5);
         const QStringList campos{"Cod_Alu", "Nom_Alu", "Turma", "Dat_Mat", "Situacao"};

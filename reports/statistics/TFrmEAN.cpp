@@ -24,7 +24,7 @@ const char* const kAbaixoDaNota =
     "                    WHERE T.Sgl_Uni = E.Sgl_Uni AND T.Num_Per = E.Num_Per AND T.Cod_Cur = E.Cod_Cur "
     "                      AND T.Num_Niv = E.Num_Niv AND T.Tip_Not::int <= :Fxa_Not) X ON true";
 
-QString Inteiro(double v)
+QString InteiroEAN(double v)
 {
     return QString::number(qRound64(v));
 }
@@ -39,21 +39,21 @@ QList<TFrmEstatisticaNivel::Coluna> ColunasEAN()
         const QString prova = QString::fromUtf8(provas[p]) + '|';
         const int fez = 2 * p;
         c << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Nº que Fez Prova"),
-                                          [fez](const Linha& l) { return Inteiro(l.valores[fez]); }}
+                                          [fez](const Linha& l) { return InteiroEAN(l.valores[fez]); }}
           << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Com nota inferior|Nº"),
-                                          [fez](const Linha& l) { return Inteiro(l.valores[fez + 1]); }}
+                                          [fez](const Linha& l) { return InteiroEAN(l.valores[fez + 1]); }}
           << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Com nota inferior|%"), [fez](const Linha& l) {
                                               return estatisticas::Decimal2(Percentual(l.valores[fez + 1], l.valores[fez]));
                                           }};
     }
     c << TFrmEstatisticaNivel::Coluna{QStringLiteral("Nº que Fez Todas as Provas"),
-                                      [](const Linha& l) { return Inteiro(l.valores[8]); }}
-      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|Nº"), [](const Linha& l) { return Inteiro(l.valores[9]); }}
+                                      [](const Linha& l) { return InteiroEAN(l.valores[8]); }}
+      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|Nº"), [](const Linha& l) { return InteiroEAN(l.valores[9]); }}
       << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|%"),
                                       [](const Linha& l) {
                                           return estatisticas::Decimal2(Percentual(l.valores[9], l.valores[8]));
                                       }}
-      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|Nº"), [](const Linha& l) { return Inteiro(l.valores[10]); }}
+      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|Nº"), [](const Linha& l) { return InteiroEAN(l.valores[10]); }}
       << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|%"), [](const Linha& l) {
                                           return estatisticas::Decimal2(Percentual(l.valores[10], l.valores[8]));
                                       }};

@@ -28,7 +28,7 @@ const char* const kTurmas =
     "  LEFT JOIN TbProfessor P ON P.Cod_Pro = E.Cod_Pro "
     " WHERE E.Sgl_Uni = :Sgl_Uni AND E.Num_Per = :Num_Per";
 
-QString Inteiro(const QString& v)
+QString InteiroEMAMEN(const QString& v)
 {
     return QString::number(qRound64(v.toDouble()));
 }
@@ -135,7 +135,7 @@ void TFrmEMAMEN::MostraComTotais()
         const int grp = q.value(QStringLiteral("Grp")).asInt();
         const QString nivel = q.value(QStringLiteral("Sgl_Niv")).asString();
         const QString turno = estatisticas::TextoTurno(q.value(QStringLiteral("Turno")).asInt());
-        const QString totARE = Inteiro(q.value(QStringLiteral("TotARE")).asString());
+        const QString totARE = InteiroEMAMEN(q.value(QStringLiteral("TotARE")).asString());
         const QString totARC = Decimal2(q.value(QStringLiteral("TotARC")).asString().toDouble());
         if (grp == 0) {
             linhas << QStringList{{}, turno, nivel, DiasAulaParaTexto(q.value(QStringLiteral("Flg_DiaAul")).asString()),

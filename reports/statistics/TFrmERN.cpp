@@ -106,7 +106,7 @@ const char* const kNiveisERN =
     "    AND NOT EXISTS (SELECT 1 FROM TbNivDelERN D JOIN TbNiveis X ON X.Cod_Cur = D.Cod_Cur AND X.Num_Niv = D.Num_Niv "
     "                     WHERE D.Sgl_Uni = :Sgl_Uni AND X.Ord_Seq = N.Ord_Seq))";
 
-QString Inteiro(double v)
+QString InteiroERN(double v)
 {
     return QString::number(qRound64(v));
 }
@@ -117,7 +117,7 @@ QList<TFrmEstatisticaNivel::Coluna> ColunasERN()
     const QString anterior = QStringLiteral("Nível Anterior (Período Anterior)|");
     const QString rmt = QStringLiteral("Rematrículas para este nível|");
     const auto numero = [](const QString& titulo, int i) {
-        return TFrmEstatisticaNivel::Coluna{titulo, [i](const Linha& l) { return Inteiro(l.valores[i]); }};
+        return TFrmEstatisticaNivel::Coluna{titulo, [i](const Linha& l) { return InteiroERN(l.valores[i]); }};
     };
     const auto porcento = [](const QString& titulo, int i, int base) {
         return TFrmEstatisticaNivel::Coluna{

@@ -4,10 +4,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PrintQString.h"
 
 #include <QString>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // A branch "CTR" (own group unless a test changes Flg_GruFran) with a salary-advance account, and a cashier
 // who holds it, logged on as the program's connection; the supervisor holds it too.

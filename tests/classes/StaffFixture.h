@@ -3,10 +3,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PrintQString.h"
 
 #include <QStringList>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // The branch "CTR" (accounting code "123", employer "002", IFOP base day 20) with the program's session, and
 // helpers that read the database as rows of text.

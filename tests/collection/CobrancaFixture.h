@@ -4,11 +4,10 @@
 #include "platform/db/Senha.h"
 #include "collection/TDMTolbrin.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // A branch "CTR" with its collection account (portfolio 9, agency 1234, account 56789-0, company 4321), a bank
 // fee of 2.50 and its remittance folder; level 1.1 of 2026/3 priced 1000.00 a year, plan 4 of four instalments of

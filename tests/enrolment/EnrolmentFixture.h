@@ -2,10 +2,9 @@
 
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PrintQString.h"
 
 #include <QString>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // A branch "CTR" with a regular course (level ABC1, plans 1 to 5 dated in TbDatVen), a Lirvane course (LV1, its
 // one class of the pseudo-period) and classes with places, on the program's connection. The term 2026/1 runs from

@@ -2,14 +2,13 @@
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PrintQString.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QSignalSpy>
 
 using testsupport::DatabaseTest;
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PrintQString.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -12,8 +13,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 // The branch database as the program's connection, a session of the branch "CTR", and helpers to drive a
 // register screen through its named controls.

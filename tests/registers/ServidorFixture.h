@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/PrintQString.h"
 
 #include <QStringList>
 
@@ -40,4 +41,3 @@ protected:
     }
 };
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }

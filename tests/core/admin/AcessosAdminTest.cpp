@@ -11,6 +11,7 @@
 #include "platform/db/VerificadorSenha.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/Recusa.h"
+#include "tests/support/PrintQString.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +29,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 namespace {
 

@@ -1,10 +1,9 @@
 #include "core/kit/MensagensErro.h"
 #include "platform/db/DbError.h"
+#include "tests/support/PrintQString.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
 REGISTER_TABLE_SCREEN("TbProvaExtra", "PROVAS EXTRAS")
 
