@@ -4,7 +4,7 @@
 # precompiled headers are cached too (ccache's documented sloppiness for them).
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(RADEZE_CCACHE_MAXSIZE "8G" CACHE STRING "Largest size of the compiler cache shared by the clones")
+  set(RADEZE_CCACHE_MAXSIZE "5G" CACHE STRING "Largest size of the compiler cache shared by the clones")
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
