@@ -1,4 +1,4 @@
--- Marks keep their course's scale, and a pass stands beside an average that reaches the pass mark.
+-- Marks keep their course's scale.
 
 -- The course's maximum mark: 100 in the course line, 10 in the regular courses; with no course named (a placement
 -- test not yet classified) the widest, 100.
@@ -47,26 +47,3 @@ CREATE TRIGGER TgEscalaNotas BEFORE INSERT OR UPDATE ON dbo.TbFCE
 DROP TRIGGER IF EXISTS TgEscalaNotas ON dbo.TbCCT;
 CREATE TRIGGER TgEscalaNotas BEFORE INSERT OR UPDATE ON dbo.TbCCT
     FOR EACH ROW EXECUTE FUNCTION dbo.TgEscalaNotas('Not_Tst');
-
--- An enrolment approved has a final average at or above its level's pass mark (a null pass mark reads as 0),
--- compared to the cent; an average not yet known leaves the verdict alone. Rows of the school history record
--- what another unit or an earlier rule decided and are not judged here.
-CREATE OR REPLACE FUNCTION dbo.TgAprovacaoNaMedia()
-RETURNS trigger
-LANGUAGE plpgsql
-SET search_path = dbo, public, pg_temp
-AS $$
-BEGIN
-    IF round(NEW.Not_MF::numeric, 2) < round(coalesce((SELECT N.Not_Apr FROM TbNiveis N WHERE N.Cod_Cur = NEW.Cod_Cur
-                                                         AND N.Num_Niv = NEW.Num_Niv), 0)::numeric, 2) THEN
-        RAISE EXCEPTION 'Aluno aprovado com média final abaixo da nota mínima para aprovação.'
-            USING ERRCODE = 'check_violation';
-    END IF;
-    RETURN NEW;
-END
-$$;
-
-DROP TRIGGER IF EXISTS TgAprovacaoNaMedia ON dbo.TbMatricula;
-CREATE TRIGGER TgAprovacaoNaMedia BEFORE INSERT OR UPDATE OF Flg_Apr, Not_MF ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NEW.Flg_Apr = 'A' AND NEW.Not_MF IS NOT NULL AND coalesce(NEW.Via_HE, 'N') <> 'S')
-    EXECUTE FUNCTION dbo.TgAprovacaoNaMedia();

@@ -222,9 +222,8 @@ TEST_F(MotorCDMTest, TheRecomputeIsTheGradeSheetsOwn)
     EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
 }
 
-// A mark keeps its course's scale whoever writes it, and the grade sheet's write refuses a pass beside an average
-// below the pass mark (6 here); a history row records what was decided elsewhere and is not judged.
-TEST_F(MotorCDMTest, MarksKeepTheirScaleAndAPassItsAverage)
+// A mark keeps its course's scale whoever writes it.
+TEST_F(MotorCDMTest, MarksKeepTheirScale)
 {
     matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8");
     db::Connection& notas = usuario("CDMESC", {"MitOpeCDM", "MitOpeFCE"});
@@ -240,21 +239,6 @@ TEST_F(MotorCDMTest, MarksKeepTheirScaleAndAPassItsAverage)
                 }).startsWith("23514"));
     cdm::GravaNota(notas, turma(notas, 1), 1, "Not_FE", 10.0);
     EXPECT_EQ(resultado(1, 1), "- 9 9 A APR");
-
-    const QString versao = "{" + um("SELECT xmin FROM TbMatricula WHERE Cod_Alu = 1") + "}";
-    EXPECT_EQ(testsupport::recusa([&] {
-                  notas.execParams("SELECT dbo.SpGravaMediasCDM('2026/1', 1, 1, 1, '{1}', '{NULL}', '{5.99}', "
-                                   "'{5.99}', '{A}', '{APR}', $1)",
-                                   {versao});
-              }),
-              "23514 Aluno aprovado com média final abaixo da nota mínima para aprovação.");
-    EXPECT_TRUE(testsupport::recusa([&] { notas.execute("UPDATE TbMatricula SET Not_MF = 5 WHERE Cod_Alu = 1"); })
-                    .startsWith("23514"));
-    EXPECT_EQ(resultado(1, 1), "- 9 9 A APR");
-    notas.execute("UPDATE TbMatricula SET Not_MF = 5.995, Flg_Apr = 'A' WHERE Cod_Alu = 1");
-    sql("UPDATE TbMatricula SET Via_HE = 'S' WHERE Cod_Alu = 1");
-    notas.execute("UPDATE TbMatricula SET Not_MF = 5 WHERE Cod_Alu = 1");
-    EXPECT_EQ(resultado(1, 1), "- 9 5 A APR");
 }
 
 TEST_F(MotorCDMTest, TwoWorkstations)
