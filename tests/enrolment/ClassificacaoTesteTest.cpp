@@ -7,6 +7,7 @@
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,6 +78,37 @@ TEST_F(ClassificacaoTesteTest, MarkStoredAndShownAndTheKeyKept)
     EXPECT_EQ(prompts.texts(), QStringList{"Data de Entrega menor que a data do teste"});
     EXPECT_EQ(um("SELECT Dat::text || Num_Per || coalesce(Not_Tst::text, 'null') || Dat_Ent FROM TbCCT"),
               momento + "2026/1null2026-02-12");
+}
+
+// The list is written only by a user of its screen (or of the placement that opens it), and a mark keeps the scale of
+// the course it classifies for: 10 in a regular course, 100 in the course line; no number is no mark.
+TEST_F(ClassificacaoTesteTest, WrittenByItsScreensOnTheirScale)
+{
+    const char* inclui = "INSERT INTO TbCCT (Num_Per, Dat, Nom_Alu, Cod_Cur, Num_Niv, Not_Tst) VALUES "
+                         "('2026/1', now(), 'LUCAS', %1, 1, %2)";
+    db::Connection& semDireito = sessao(criaUsuario("CCTSEM", "SENHA12", {"MitOpeCxa"}));
+    EXPECT_EQ(testsupport::recusa([&] { semDireito.execute(QString(inclui).arg(1).arg(7)); }),
+              testsupport::kSemDireitoCadastro);
+    db::Connection& cct = sessao(criaUsuario("CCTCOM", "SENHA12", {"MitCCT"}));
+    const struct {
+        int curso;
+        const char* nota;
+        const char* resposta;
+    } casos[] = {{1, "10.5", "23514 Nota fora da escala do curso: de 0 a 10."},
+                 {1, "-1", "23514"},
+                 {7, "100.5", "23514"},
+                 {7, "'NaN'", "23514"},
+                 {7, "'Infinity'", "23514"}};
+    for (const auto& c : casos)
+        EXPECT_TRUE(testsupport::recusa([&] { cct.execute(QString(inclui).arg(c.curso).arg(c.nota)); })
+                        .startsWith(c.resposta))
+            << c.curso << " " << c.nota;
+    EXPECT_EQ(um("SELECT count(*) FROM TbCCT"), "0");
+    cct.execute(QString(inclui).arg(7).arg(85));
+    EXPECT_EQ(testsupport::recusa([&] { semDireito.execute("DELETE FROM TbCCT"); }), testsupport::kSemDireitoCadastro);
+    EXPECT_EQ(testsupport::recusa([&] { semDireito.execute("UPDATE TbCCT SET Not_Tst = 9"); }),
+              testsupport::kSemDireitoCadastro);
+    EXPECT_EQ(um("SELECT Not_Tst FROM TbCCT"), "85");
 }
 
 TEST_F(ClassificacaoTesteTest, PlacementGetsBackOnlyTheCandidateSavedNow)

@@ -175,6 +175,38 @@ AS $$
     SELECT pData + CASE WHEN pQtdAul = 1 THEN time '00:00' ELSE (ARRAY[time '08:00', '14:00', '16:00'])[pAula] END
 $$;
 
+-- Whether a date can carry a lesson of the class: inside its lessons' span (the class's first and last lesson
+-- dates, else its period's) and not after the server's today. A day outside the class days or without class is
+-- the screen's question to confirm; a day of another period or to come is no lesson given.
+CREATE OR REPLACE FUNCTION dbo.FnDiaDoPeriodoDaTurma(pNumPer varchar, pCodCur integer, pNumNiv integer,
+                                                     pNumTur integer, pData date)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT coalesce(pData <= CURRENT_DATE
+                AND pData >= coalesce(T.Dat_PriAul, P.Dat_PriAul) AND pData <= coalesce(T.Dat_UltAul, P.Dat_UltAul),
+                false)
+  FROM TbTurmas T
+  LEFT JOIN TbPeriodos P ON P.Num_Per = T.Num_Per
+ WHERE T.Num_Per = pNumPer AND T.Cod_Cur = pCodCur AND T.Num_Niv = pNumNiv AND T.Num_Tur = pNumTur
+$$;
+
+-- Refuses a lesson date the class cannot have had (FnDiaDoPeriodoDaTurma).
+CREATE OR REPLACE FUNCTION dbo.ExigeDiaDoPeriodoDaTurma(pNumPer varchar, pCodCur integer, pNumNiv integer,
+                                                        pNumTur integer, pData date)
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF NOT coalesce(FnDiaDoPeriodoDaTurma(pNumPer, pCodCur, pNumNiv, pNumTur, pData), false) THEN
+        RAISE EXCEPTION 'A data % não é um dia de aula dado no período da turma.', to_char(pData, 'DD/MM/YYYY')
+            USING ERRCODE = 'check_violation';
+    END IF;
+END
+$$;
+
 -- Refuses a caller without the rights of the screens that post and delete lesson days.
 CREATE OR REPLACE FUNCTION dbo.ExigeDireitoFCH()
 RETURNS void
@@ -211,6 +243,7 @@ BEGIN
         RAISE EXCEPTION 'Faltas inválidas.';
     END IF;
     PERFORM FnTravaTurma(Num_Per, Cod_Cur, Num_Niv, Num_Tur);
+    PERFORM ExigeDiaDoPeriodoDaTurma(Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul);
     IF EXISTS (SELECT 1 FROM TbAulasDadas A
                 WHERE A.Num_Per = SpLancaPresencas.Num_Per AND A.Cod_Cur = SpLancaPresencas.Cod_Cur
                   AND A.Num_Niv = SpLancaPresencas.Num_Niv AND A.Num_Tur = SpLancaPresencas.Num_Tur
@@ -319,6 +352,9 @@ BEGIN
         RAISE EXCEPTION 'Preencha o campo Tipo de Atividade.';
     END IF;
     PERFORM FnTravaTurma(Num_Per, Cod_Cur, Num_Niv, Num_Tur);
+    IF Dat_Aul IS NOT NULL THEN
+        PERFORM ExigeDiaDoPeriodoDaTurma(Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul);
+    END IF;
     SELECT P.Num_Aul, P.Cod_FPA INTO SpInsFPAExtra.Num_Aul, SpInsFPAExtra.Cod_FPA
       FROM TbFPATurma P
      WHERE P.Num_Per = SpInsFPAExtra.Num_Per AND P.Cod_Cur = SpInsFPAExtra.Cod_Cur

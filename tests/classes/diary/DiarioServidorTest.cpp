@@ -79,6 +79,9 @@ TEST_F(DiarioTest, APostIsRefusedWhole)
         {"2026-03-04", 2, "{1}", "{3}", "Faltas inválidas."},
         {"2026-03-04", 2, "{1,2}", "{1}", "Faltas inválidas."},
         {"2026-03-04", 4, "{}", "{}", "Número de aulas inválido."},
+        {"1900-01-01", 1, "{1}", "{1}", "A data 01/01/1900 não é um dia de aula dado no período da turma."},
+        {"2999-12-31", 1, "{1}", "{1}", "A data 31/12/2999 não é um dia de aula dado no período da turma."},
+        {"2026-06-29", 1, "{1}", "{1}", "A data 29/06/2026 não é um dia de aula dado no período da turma."},
     };
     for (const auto& c : casos)
         EXPECT_EQ(lanca(u, c.data, c.aulas, c.alunos, c.numeros), QString("erro: ") + c.erro) << c.alunos;
@@ -86,6 +89,19 @@ TEST_F(DiarioTest, APostIsRefusedWhole)
               "erro: Turma não encontrada.");
     EXPECT_EQ(linhas("SELECT Dat_Aul::text FROM TbAulasDadas"), "2026-03-02 00:00:00");
     EXPECT_EQ(um("SELECT count(*) FROM TbFaltaAlu"), "0");
+}
+
+// The programme's dates follow the same rule, written by its function or on the screen's connection.
+TEST_F(DiarioTest, ProgrammeDatesAreLessonDaysOfThePeriod)
+{
+    db::Connection& u = usuario("FPADAT", {"MitOpeFPA"});
+    const QString extra = "SELECT Num_Aul FROM SpInsFPAExtra('2026/1', 1, 1, 1, 'REVISÃO', 30, '%1', 'L1', 'OK')";
+    EXPECT_EQ(resultado(u, extra.arg("2999-12-31")),
+              "erro: A data 31/12/2999 não é um dia de aula dado no período da turma.");
+    ASSERT_EQ(resultado(u, extra.arg("2026-03-02")), "0");
+    EXPECT_EQ(resultado(u, "UPDATE TbFPATurma SET Dat_Aul = '1900-01-01' RETURNING 1"),
+              "erro: A data 01/01/1900 não é um dia de aula dado no período da turma.");
+    EXPECT_EQ(linhas("SELECT Dat_Aul::date::text FROM TbFPATurma"), "2026-03-02");
 }
 
 TEST_F(DiarioTest, TwoWorkstationsPostTheSameDay)

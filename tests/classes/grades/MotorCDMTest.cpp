@@ -222,6 +222,25 @@ TEST_F(MotorCDMTest, TheRecomputeIsTheGradeSheetsOwn)
     EXPECT_EQ(resultado(1, 1), "- 8 8 A APR");
 }
 
+// A mark keeps its course's scale whoever writes it.
+TEST_F(MotorCDMTest, MarksKeepTheirScale)
+{
+    matricula(1, 1, 1, "Not_MPE = 8, Not_FE = 8");
+    db::Connection& notas = usuario("CDMESC", {"MitOpeCDM", "MitOpeFCE"});
+    for (const char* nota : {"10.01", "-0.5", "'NaN'", "'-Infinity'"})
+        EXPECT_TRUE(testsupport::recusa([&] {
+                        notas.execute(QStringLiteral("UPDATE TbMatricula SET Not_FE = %1 WHERE Cod_Alu = 1").arg(nota));
+                    }).startsWith("23514")) << nota;
+    EXPECT_EQ(testsupport::recusa([&] { cdm::GravaNota(notas, turma(notas, 1), 1, "Not_FE", 11.0); }),
+              "23514 Nota fora da escala do curso: de 0 a 10.");
+    EXPECT_TRUE(testsupport::recusa([&] {
+                    notas.execute("INSERT INTO TbFCE (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_TipLic, Num_Lic, "
+                                  "Not_Lic) VALUES ('2026/1', 1, 1, 1, 1, 'E', 1, 12)");
+                }).startsWith("23514"));
+    cdm::GravaNota(notas, turma(notas, 1), 1, "Not_FE", 10.0);
+    EXPECT_EQ(resultado(1, 1), "- 9 9 A APR");
+}
+
 TEST_F(MotorCDMTest, TwoWorkstations)
 {
     matricula(1, 1, 1);

@@ -6,6 +6,7 @@
 #include "classes/staff/TFrmImFunAdm.h"
 #include "core/session/App.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,6 +153,22 @@ TEST_F(CadastrosPessoalTest, AgendaMonthsAndTheDirectorsRight)
     EXPECT_TRUE(impresso.contains("AGENDA DA SECRETARIA - [abril]"));
     EXPECT_TRUE(impresso.contains("REUNIÃO"));
     EXPECT_TRUE(impresso.contains("01/04/2005"));
+}
+
+// The secretary's agenda is guarded as the director's: a user without the agenda screen's right writes none of its
+// rows, whatever the statement.
+TEST_F(CadastrosPessoalTest, TheSecretarysAgendaNeedsTheAgendasRight)
+{
+    sql("INSERT INTO TbAgendas (Flg_DirSec, Mes, Ord_Seq, Dat_Ref, Dsc_Ass) VALUES ('S', 3, 1, 'DIA 5', 'MATRÍCULAS')");
+    db::Connection& semDireito = usuario("AGDSEM", {"BtAgdDir"});
+    for (const char* escrita : {"INSERT INTO TbAgendas (Flg_DirSec, Mes, Ord_Seq, Dat_Ref, Dsc_Ass) "
+                                "VALUES ('S', 4, 1, 'DIA 1', 'X')",
+                                "UPDATE TbAgendas SET Dat_Rea = '2026-03-05'", "DELETE FROM TbAgendas"})
+        EXPECT_EQ(testsupport::recusa([&] { semDireito.execute(escrita); }), "42501 Usuário sem acesso às agendas.")
+            << escrita;
+    EXPECT_EQ(linhas("SELECT Flg_DirSec, Mes, Ord_Seq, Dat_Rea FROM TbAgendas"), "S 3 1 -");
+    usuario("AGDCOM", {"MitAgendas"}).execute("UPDATE TbAgendas SET Dat_Rea = '2026-03-05'");
+    EXPECT_EQ(linhas("SELECT Dat_Rea FROM TbAgendas"), "2026-03-05");
 }
 
 TEST_F(CadastrosPessoalTest, TheDirectorsAgendaOpensWithItsRight)
