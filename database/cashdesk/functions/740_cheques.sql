@@ -180,6 +180,8 @@ RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
+DECLARE
+    vAut integer;
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
     PERFORM FnExigeValorCaixa(pValor, 'Valor do cheque inválido.');
@@ -192,7 +194,9 @@ BEGIN
     END IF;
     INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Cod_Alu, Nom_Alu, Vlr_Chq, Flg_Sta, Flg_Tip)
     VALUES (pSglUni, pNumBCX, upper(pBanco), pAgc, pCnt, pChq, pCodAlu, NULLIF(btrim(pNomAlu), ''), pValor, 'E', 'D');
-    RETURN FnCreditaChqDev(pSglUni, pNumBCX, pValor, pChq);
+    vAut := FnCreditaChqDev(pSglUni, pNumBCX, pValor, pChq);
+    PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAut - 1, pValor);
+    RETURN vAut;
 END
 $$;
 
