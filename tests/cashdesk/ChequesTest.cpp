@@ -157,6 +157,12 @@ TEST_F(ChequesTest, DeletesOnlyChequesToDepositAndOnlyWithTheRight)
         EXPECT_EQ(prompts.texts().last(), "O cheque não foi excluído: ele já não está A DEPOSITAR.");
         EXPECT_EQ(um("SELECT string_agg(Num_Chq, ',' ORDER BY Num_Chq) FROM TbCheques WHERE Sgl_Uni = 'CTR'"),
                   "12'3%,1234,12_3,777");
+
+        // A closed bulletin is history: its cheques stay, the right notwithstanding.
+        seleciona(t, "12'3%");
+        t.BbtExcCheque->click();
+        EXPECT_EQ(prompts.texts().last(), "O cheque pertence a um BCX fechado e não pode ser excluído.");
+        EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_Chq = '12''3%'"), "1");
     }
     entraComo(criaUsuario("semdireito", "sd1"));
     TFrmConsCheques semDireito;

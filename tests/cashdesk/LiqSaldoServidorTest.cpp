@@ -126,6 +126,11 @@ TEST_F(LiqSaldoServidorTest, AStaleValueAnEmptyBulletinAndAnotherCashiersCodeLea
     EXPECT_EQ(liquida(10, "D", "50.00", QString(kCheque30).replace("30.00", "0.004")),
               "erro: O valor do cheque 000101 deve ser maior que zero.");
     EXPECT_EQ(estado(), antes);
+    // Cheques above the debit are change from the drawer's 20.00 in cash, and no more.
+    EXPECT_EQ(liquida(10, "D", "50.00", QString(kCheque30).replace("30.00", "70.01")),
+              "erro: Os cheques excedem o valor recebido em 20,01, troco que o caixa não tem em dinheiro (há 20,00). "
+              "Operação não efetuada.");
+    EXPECT_EQ(estado(), antes);
     EXPECT_EQ(liquidaEm(App::instance().DtbRADEZE(), 1, 900, 10, "D", "50.00"),
               "erro: A liquidação só pode ser feita pelo próprio usuário conectado.");
 }

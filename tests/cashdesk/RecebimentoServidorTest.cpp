@@ -362,3 +362,31 @@ TEST_F(RecebimentoServidorTest, FeeAndChequeRefusalsNameTheirRow)
         EXPECT_EQ(escrito(), "0 0 0 0 0 0 0 0");
     }
 }
+
+// Cheques above the receipt are change paid from the drawer: the bulletin starts with 100.00 in cash, so a
+// cheque may exceed an instalment of 250.00 by that much and no more, whether the cheques pay instalments or
+// products alone; the next receipt finds the drawer's cash the first one's change took.
+TEST_F(RecebimentoServidorTest, ChequesExceedTheReceiptOnlyByTheCashTheDrawerHolds)
+{
+    sql("UPDATE TbBCX SET Vlr_SldIni = 100 WHERE Num_BCX = 900");
+    int numero = 100;
+    auto cheque = [&numero](const char* valor) {
+        return QStringLiteral(R"([{"Num_Banco": "001", "Num_Agc": "1234", "Num_Cnt": "55555", "Num_Chq": "%1",
+                                   "Vlr_Chq": %2, "Flg_Sta": "A", "Flg_Tip": "N", "Cod_Alu": 10}])").arg(++numero).arg(valor);
+    };
+    const QString antes = escrito();
+    for (const char* valor : {"999999999.00", "350.01"}) {
+        EXPECT_EQ(recebe({Linha{10, 1}}, "[]", cheque(valor)),
+                  "erro: Os cheques excedem o valor recebido em " + QString::number(QString(valor).toDouble() - 250, 'f', 2)
+                          .replace('.', ',') + ", troco que o caixa não tem em dinheiro (há 100,00). Operação não efetuada.")
+            << valor;
+        EXPECT_EQ(escrito(), antes) << valor;
+    }
+    ASSERT_FALSE(recebe({Linha{10, 1}}, "[]", cheque("340.20")).startsWith("erro"));
+    EXPECT_EQ(um("SELECT FnDinheiroBCX('CTR', 900)"), "9.80");
+    EXPECT_EQ(recebe({Linha{10, 2}}, "[]", cheque("260.00")),
+              "erro: Os cheques excedem o valor recebido em 10,00, troco que o caixa não tem em dinheiro (há 9,80). "
+              "Operação não efetuada.");
+    EXPECT_FALSE(recebe({Linha{10, 2}}, "[]", cheque("259.80")).startsWith("erro"));
+    EXPECT_EQ(um("SELECT FnDinheiroBCX('CTR', 900)"), "0.00");
+}

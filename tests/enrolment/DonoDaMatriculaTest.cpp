@@ -91,6 +91,21 @@ TEST_F(DonoDaMatriculaTest, PlanBranchesRecordAndPackageAreNotTheUsersToWrite)
         EXPECT_EQ(recusa(*c, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
                   "O plano e as filiais de uma matrícula são alterados somente pelas operações da matrícula.")
             << mudanca;
+    // Nor its discounts, which print on the enrolment's receipt and price every instalment: not even for the
+    // enrolment screen's right.
+    const QString descontos = um("SELECT string_agg(concat_ws(' ', Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Dsc_TPM), "
+                                 "',') FROM TbMatricula");
+    auto secretaria = conecta(criaUsuario("MATRIC", "SENHA12", {"MitMatPreMat"}));
+    for (const char* mudanca : {"Per_Des = 100", "Per_DesAdc1 = 100", "Per_DesAdc2 = 50", "Per_DesAdc3 = 50",
+                                "Dsc_TPM = 'BOLSA'"}) {
+        for (db::Connection* usuario : {c.get(), secretaria.get()})
+            EXPECT_EQ(recusa(*usuario, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
+                      "Os descontos de uma matrícula são alterados somente pelas operações da matrícula.")
+                << mudanca;
+    }
+    EXPECT_EQ(um("SELECT string_agg(concat_ws(' ', Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Dsc_TPM), ',') "
+                 "FROM TbMatricula"),
+              descontos);
     for (const char* mudanca : {"Flg_FF = 'F'", "Dat_FecFF = current_date"})
         EXPECT_EQ(recusa(*c, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
                   "Você não tem permissão para alterar este cadastro.")

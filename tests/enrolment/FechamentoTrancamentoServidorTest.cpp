@@ -98,7 +98,8 @@ TEST_F(FechamentoServidorTest, TwoClosesOfOneRecordLeaveOneOutcome)
     EXPECT_EQ(um("SELECT count(*) FROM TbDebCrePer"), "1");
 }
 
-// The toggles change open rows only; the fine's needs its right.
+// The toggles change open rows only; the fine's needs its right, the bank fee's the right of a screen holding the
+// financial record.
 TEST_F(FechamentoServidorTest, TogglesChangeOpenInstalmentsOnly)
 {
     const auto alterna = [](int numNiv, int numPar, const char* flag) {
@@ -112,8 +113,11 @@ TEST_F(FechamentoServidorTest, TogglesChangeOpenInstalmentsOnly)
     EXPECT_EQ(marcas(), "1.1S- 1.4S- 2.1S- 2.4S-");
     db::Connection& semMulta = usuario({}, "SEMMULTA");
     EXPECT_EQ(chama(semMulta, alterna(2, 4, "MUL")), "Usuário sem direito de cancelar ou aplicar multa.");
-    EXPECT_EQ(chama(semMulta, alterna(2, 4, "TAR")), "");
-    db::Connection& c = usuario({"PanMulta1"});
+    EXPECT_EQ(chama(semMulta, alterna(2, 4, "TAR")), "Usuário sem direito de cancelar ou aplicar tarifa de cobrança.");
+    EXPECT_EQ(marcas(), "1.1S- 1.4S- 2.1S- 2.4S-");
+    EXPECT_EQ(chama(usuario({"MitOpeFCA"}, "SOFCA"), alterna(2, 4, "TAR")), "");
+    EXPECT_EQ(chama(semMulta, alterna(2, 4, "TAR")), "Usuário sem direito de cancelar ou aplicar tarifa de cobrança.");
+    db::Connection& c = usuario({"PanMulta1", "MitOpeFCA"});
     EXPECT_EQ(chama(c, alterna(2, 4, "MUL")), "");
     EXPECT_EQ(chama(c, alterna(2, 1, "MUL")), "");
     EXPECT_EQ(chama(c, alterna(2, 1, "TAR")), "");

@@ -208,3 +208,48 @@ BEGIN
     END IF;
 END
 $$;
+
+-- The cash in a bulletin's drawer: its book's balance less the cheques it holds (to deposit, and returned).
+CREATE OR REPLACE FUNCTION dbo.FnDinheiroBCX(pSglUni varchar, pNumBCX integer)
+RETURNS numeric
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT coalesce(B.Vlr_SldIni, 0)
+           + (SELECT coalesce(sum(coalesce(M.Vlr_Cre, 0) - coalesce(M.Vlr_Deb, 0)), 0) FROM TbMovBcx M
+               WHERE M.Sgl_Uni = pSglUni AND M.Num_BCX = pNumBCX)
+           - (SELECT coalesce(sum(C.Vlr_Chq), 0) FROM TbCheques C
+               WHERE C.Sgl_Uni = pSglUni AND C.Num_BCX = pNumBCX AND (C.Flg_Tip = 'D' OR C.Flg_Sta = 'A'))
+      FROM TbBCX B WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDinheiroBCX(varchar, integer) FROM PUBLIC, "Usuarios";
+
+-- Cheques of pCheques entered the caller's locked bulletin after its authentication pAutAntes: what they exceed
+-- the movements booked since is change, paid from the drawer's cash, which must then still hold it. Checked
+-- only when the cheques exceed what was taken, so a receipt paid exactly never sums the bulletin.
+CREATE OR REPLACE FUNCTION dbo.FnExigeTrocoEmDinheiro(pSglUni varchar, pNumBCX integer, pAutAntes integer,
+                                                      pCheques numeric)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vTroco numeric;
+    vDinheiro numeric;
+BEGIN
+    IF coalesce(pCheques, 0) <= 0 THEN
+        RETURN;
+    END IF;
+    vTroco := pCheques - (SELECT coalesce(sum(coalesce(M.Vlr_Cre, 0) - coalesce(M.Vlr_Deb, 0)), 0) FROM TbMovBcx M
+                           WHERE M.Sgl_Uni = pSglUni AND M.Num_BCX = pNumBCX AND M.Num_Aut > coalesce(pAutAntes, 0));
+    IF vTroco <= 0 THEN
+        RETURN;
+    END IF;
+    vDinheiro := FnDinheiroBCX(pSglUni, pNumBCX);
+    IF vDinheiro IS NULL OR vDinheiro = 'NaN' OR vDinheiro < 0 THEN
+        RAISE EXCEPTION 'Os cheques excedem o valor recebido em %, troco que o caixa não tem em dinheiro (há %). '
+                        'Operação não efetuada.', FnTextoValor(vTroco), FnTextoValor(greatest(vDinheiro + vTroco, 0));
+    END IF;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnExigeTrocoEmDinheiro(varchar, integer, integer, numeric) FROM PUBLIC, "Usuarios";

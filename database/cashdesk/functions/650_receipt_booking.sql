@@ -291,6 +291,7 @@ DECLARE
     vPerAtu varchar;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vAut integer;
+    vAutAntes integer;
     vMens jsonb;
     vTax jsonb;
     vOpes jsonb;
@@ -315,6 +316,7 @@ BEGIN
         RAISE EXCEPTION 'Usuário sem permissão para operar o caixa.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     vAut := coalesce(FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu), 0);
+    vAutAntes := vAut;
     IF coalesce(pFlgDebCre, 'N') NOT IN ('N', 'C', 'D') THEN
         RAISE EXCEPTION 'Código de acerto inválido: %.', pFlgDebCre;
     END IF;
@@ -431,6 +433,8 @@ BEGIN
         IF vLin.FalhaCheque IS NOT NULL THEN
             RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.FalhaCheque, vLin.DadosCheque);
         END IF;
+        PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes,
+                                       (SELECT sum(C.Vlr_Chq::numeric) FROM FnLinhasCheque(pCheques) C));
         FOREACH Cod_NF IN ARRAY vDocsPrd LOOP
             RETURN NEXT;
         END LOOP;
@@ -668,6 +672,8 @@ BEGIN
                                 ELSE 'FALTA DE VALOR LANÇADA COMO DÉBITO NO CAIXA' END, vCodUsu);
     END IF;
 
+    PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes,
+                                   (SELECT sum(C.Vlr_Chq::numeric) FROM FnLinhasCheque(pCheques) C));
     FOREACH Cod_NF IN ARRAY vDocsPrd || vDocs LOOP
         RETURN NEXT;
     END LOOP;

@@ -6,9 +6,9 @@
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbCheques;
 DROP FUNCTION IF EXISTS dbo.FnChequeDeBcxFechado(jsonb, jsonb);
 
--- Deletes a cheque still to deposit: from the cheque query (right "BbtExcCheque") or from the caller's own open
--- bulletin (the deletion dialog after a payment or refund). False when it is no longer to deposit (deposited or
--- deleted meanwhile).
+-- Deletes a cheque still to deposit of an open bulletin: from the cheque query (right "BbtExcCheque") or from the
+-- caller's own (the deletion dialog after a payment or refund). A closed bulletin is history: its cheques stay
+-- as it was closed with them. False when it is no longer to deposit (deposited or deleted meanwhile).
 CREATE OR REPLACE FUNCTION dbo.SpDelCheque(pSglUni varchar, pNumBCX integer, pBanco varchar, pAgc varchar, pCnt varchar, pChq varchar)
 RETURNS boolean
 LANGUAGE plpgsql SECURITY DEFINER
@@ -16,12 +16,15 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vCodUsu integer := FnUsuarioCaixa();
+    vBcx record;
 BEGIN
     PERFORM ExigeFilialPropria(pSglUni);
-    IF NOT TemDireito('BbtExcCheque')
-       AND NOT EXISTS (SELECT 1 FROM TbBCX B WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
-                                                AND B.Flg_Sta = 'A' AND B.Cod_Usu = vCodUsu) THEN
+    SELECT B.Flg_Sta, B.Cod_Usu INTO vBcx FROM TbBCX B WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX FOR SHARE;
+    IF NOT TemDireito('BbtExcCheque') AND (vBcx.Flg_Sta IS DISTINCT FROM 'A' OR vBcx.Cod_Usu IS DISTINCT FROM vCodUsu) THEN
         RAISE EXCEPTION 'Usuário sem permissão para excluir este cheque.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF vBcx.Flg_Sta IS DISTINCT FROM 'A' THEN
+        RAISE EXCEPTION 'O cheque pertence a um BCX fechado e não pode ser excluído.';
     END IF;
     DELETE FROM TbCheques C
      WHERE C.Sgl_Uni = pSglUni AND C.Num_BCX = pNumBCX AND C.Num_Banco = pBanco AND C.Num_Agc = pAgc
@@ -180,6 +183,8 @@ RETURNS integer
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
+DECLARE
+    vAut integer;
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
     PERFORM FnExigeValorCaixa(pValor, 'Valor do cheque inválido.');
@@ -192,7 +197,9 @@ BEGIN
     END IF;
     INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Cod_Alu, Nom_Alu, Vlr_Chq, Flg_Sta, Flg_Tip)
     VALUES (pSglUni, pNumBCX, upper(pBanco), pAgc, pCnt, pChq, pCodAlu, NULLIF(btrim(pNomAlu), ''), pValor, 'E', 'D');
-    RETURN FnCreditaChqDev(pSglUni, pNumBCX, pValor, pChq);
+    vAut := FnCreditaChqDev(pSglUni, pNumBCX, pValor, pChq);
+    PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAut - 1, pValor);
+    RETURN vAut;
 END
 $$;
 

@@ -160,6 +160,7 @@ DECLARE
     vOpe record;
     vNome varchar;
     vMat record;
+    vAutAntes integer;
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
         RAISE EXCEPTION 'A liquidação só pode ser feita pelo próprio usuário conectado.'
@@ -172,7 +173,7 @@ BEGIN
         PERFORM ExigeDireito('LiqSaldoCR', 'Você não tem permissão para liquidar saldo de crédito isoladamente.');
     END IF;
     PERFORM ExigeFilialPropria(pSglUni);
-    PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
+    vAutAntes := FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
 
     PERFORM 1 FROM TbFF f
       JOIN TbMatricula m ON m.Num_Per = f.Num_Per AND m.Cod_Cur = f.Cod_Cur AND m.Num_Niv = f.Num_Niv
@@ -228,6 +229,10 @@ BEGIN
         PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, CASE WHEN vRecebe THEN vValor ELSE 0 END,
                                 CASE WHEN vRecebe THEN 0 ELSE vValor END, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome,
                                 CodNF);
+    END IF;
+    IF vRecebe THEN
+        PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes,
+                                       (SELECT sum(round(C.Vlr_Chq::numeric, 2)) FROM FnLinhasCheque(pCheques) C));
     END IF;
 
     -- Under the branch's current period, whichever the workstation sends (it sends the one of its login).

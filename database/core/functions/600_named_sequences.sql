@@ -34,22 +34,31 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnProximaSequencia(varchar) FROM PUBLIC, "Usuarios";
 
 -- The next number of a named sequence for a program. pRB is passed by every program and changes nothing here.
--- Program users cannot write the counters themselves (they could set one back and make codes repeat), nor
--- draw the numbers that only the server's functions give (documents, cash books), which would leave gaps in
--- their series.
+-- Program users cannot write the counters themselves (they could set one back and make codes repeat). A
+-- counter is drawn by a user holding the right of a screen that numbers with it (TbDirSequencia); the others
+-- (documents, cash books, cheque batches, irregularities, ...) only inside the server's functions that use
+-- them: a number drawn and never used is a gap in its series.
 CREATE OR REPLACE FUNCTION dbo.SpCalculaSequencia(pNome varchar, pRB varchar, OUT Seq integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
+DECLARE
+    vNome varchar := upper(btrim(pNome));
+    vDireitos varchar[];
 BEGIN
     PERFORM ExigeUsuarioAtivo();
-    IF pNome IS NULL OR btrim(pNome) = '' THEN
+    IF coalesce(vNome, '') = '' THEN
         RAISE EXCEPTION 'Nome de sequência não informado.';
     END IF;
-    IF EXISTS (SELECT 1 FROM TbNomSequencia N WHERE N.Nom_Seq = upper(btrim(pNome)) AND N.Flg_SoSrv = 'S') THEN
+    IF NOT EXISTS (SELECT 1 FROM TbNomSequencia N WHERE N.Nom_Seq = vNome) THEN
+        RAISE EXCEPTION 'Sequência "%" não cadastrada.', pNome;
+    END IF;
+    SELECT array_agg(D.Nom_Obj) INTO vDireitos FROM TbDirSequencia D WHERE D.Nom_Seq = vNome;
+    IF vDireitos IS NULL AND EhLoginDoSistema(session_user::varchar) THEN
         RAISE EXCEPTION 'O número "%" só é gerado pelo servidor, na gravação do que ele numera.', pNome
             USING ERRCODE = 'insufficient_privilege';
     END IF;
-    Seq := FnProximaSequencia(pNome);
+    PERFORM ExigeUmDosDireitos(vDireitos, format('Usuário sem permissão para gerar o número "%s".', pNome));
+    Seq := FnProximaSequencia(vNome);
 END
 $$;

@@ -1,8 +1,9 @@
 -- Operations on a student's financial record and the lock of an enrolment, each one call in the caller's
 -- transaction, with the screen's right checked here.
 
--- The fine ("MUL", right PanMulta1) or bank-fee ("TAR") mark of one open instalment: "S" becomes "N", anything
--- else "S". A written-off instalment keeps what it was paid with: nothing changes and false is returned.
+-- The fine ("MUL", right PanMulta1) or bank-fee ("TAR", the right of a screen holding the financial record) mark
+-- of one open instalment: "S" becomes "N", anything else "S". A written-off instalment keeps what it was paid
+-- with: nothing changes and false is returned.
 DROP FUNCTION IF EXISTS dbo.SpAlternaFlagFF(varchar, integer, integer, integer, integer, integer, integer, varchar);
 CREATE FUNCTION dbo.SpAlternaFlagFF(pNumPer varchar, pCodAlu integer, pCodCur integer, pNumNiv integer,
                                     pNumTur integer, pPlaPgto integer, pNumPar integer, pFlag varchar)
@@ -14,7 +15,11 @@ BEGIN
     PERFORM ExigeUsuarioAtivo();
     IF pFlag = 'MUL' THEN
         PERFORM ExigeDireito('PanMulta1', 'Usuário sem direito de cancelar ou aplicar multa.');
-    ELSIF pFlag IS DISTINCT FROM 'TAR' THEN
+    ELSIF pFlag = 'TAR' THEN
+        -- The bank fee changes what the student owes: the right of a screen that holds the financial record.
+        PERFORM ExigeUmDosDireitos(ARRAY['MitOpeFCA', 'MitMatPreMat', 'MitMT', 'MitTROU', 'MitOpeCxa'],
+                                   'Usuário sem direito de cancelar ou aplicar tarifa de cobrança.');
+    ELSE
         RAISE EXCEPTION 'Marca de parcela desconhecida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     UPDATE TbFF f

@@ -1,7 +1,7 @@
 -- What an enrolment is priced and placed by, and whether its financial record is open, are written on the user's
 -- connection by no screen but one: the financial record's panel, which closes a record (through SpFechaFF) and
--- reopens it under the right MitExcFF. The plan is changed by SpAlteraPlanoPgto, the branches by the enrolment's
--- and the transfers' functions, all run as the owner. A history row stays the school history's to write.
+-- reopens it under the right MitExcFF. The plan and discounts are changed by SpAlteraPlanoPgto, the branches by
+-- the enrolment's and the transfers' functions, all run as the owner. A history row stays the school history's.
 
 -- Whether a TbMatricula row, as it was, is a real enrolment.
 CREATE OR REPLACE FUNCTION dbo.FnMatriculaReal(pVelho jsonb, pNovo jsonb)
@@ -17,6 +17,15 @@ CREATE TRIGGER TgDonoGuardaMatriculaReal
     FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'O plano e as filiais de uma matrícula são alterados somente pelas operações da matrícula.',
         'dbo.FnMatriculaReal', 'Pla_Pgto', 'Sgl_Uni', 'Sgl_UniAnt', 'Sgl_UniPro');
+
+-- Its discounts and their plan's description are priced from by every instalment: SpAlteraPlanoPgto writes them
+-- with the plan.
+DROP TRIGGER IF EXISTS TgDonoGuardaDescontoMatricula ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaDescontoMatricula
+    BEFORE UPDATE OF Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Dsc_TPM ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'Os descontos de uma matrícula são alterados somente pelas operações da matrícula.',
+        'dbo.FnMatriculaReal', 'Per_Des', 'Per_DesAdc1', 'Per_DesAdc2', 'Per_DesAdc3', 'Dsc_TPM');
 
 DROP TRIGGER IF EXISTS TgDonoGuardaFicha ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaFicha AFTER UPDATE OF Flg_FF, Dat_FecFF ON dbo.TbMatricula FOR EACH ROW

@@ -238,3 +238,16 @@ TEST_F(VendaTest, TheCashBoxHasStockWhileItsBulletinHoldsProducts)
     sql("UPDATE TbSaldoBCX SET Qtd_Sld = 1 WHERE Cod_Prd = 'LIV3'");
     EXPECT_TRUE(TdmCaixa::instance().TemEstoqueCaixa());
 }
+
+// A sale's cheques, like a receipt's, exceed the sale only by the change the drawer holds in cash (none here).
+TEST_F(VendaTest, ASalesChequesExceedItOnlyByTheCashTheDrawerHolds)
+{
+    const QString cheque = R"([{"Num_Banco": "001", "Num_Agc": "1", "Num_Cnt": "2", "Num_Chq": "101", "Vlr_Chq": "100.00",
+                                "Flg_Sta": "A", "Flg_Tip": "N", "Cod_Alu": 10}])";
+    const QString antes = escrito();
+    EXPECT_EQ(recebe({}, "[]", cheque, "N", 10, "0", "[" + produto("LIV3", "L", 1, "1", "50.00") + "]"),
+              "erro: Os cheques excedem o valor recebido em 50,00, troco que o caixa não tem em dinheiro (há 0,00). "
+              "Operação não efetuada.");
+    EXPECT_EQ(escrito(), antes);
+    EXPECT_EQ(estoque(), "CAN1:10 LIV1:5 LIV2:3 LIV3:4");
+}

@@ -108,11 +108,11 @@ TEST_F(UsuarioAtivoTest, AUserMadeInactiveOrRemovedLosesHisOpenSessions)
     EXPECT_EQ(um("SELECT btrim(Flg_Sit) FROM TbUsuarios WHERE Nom_Usu = '" + inativado + "'"), "I");
 }
 
-// A program draws only the sequences the database knows, and never the numbers the server's own functions give
-// documents and cash books.
+// A program draws only the sequences the database knows, each with the right of a screen that numbers with it,
+// and never the numbers the server's own functions give documents, cash books, cheque batches and irregularities.
 TEST_F(UsuarioAtivoTest, ProgramsDrawOnlyKnownSequencesAndNeverTheServersNumbers)
 {
-    const QString usuario = criaUsuario("SEQ", "S1");
+    const QString usuario = criaUsuario("SEQ", "S1", {"MnuRemessa"});
     auto c = conecta(usuario, "S1");
     const QString antes = um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia");
     const struct {
@@ -124,11 +124,21 @@ TEST_F(UsuarioAtivoTest, ProgramsDrawOnlyKnownSequencesAndNeverTheServersNumbers
         {"Num_Rec", "42501 O número \"Num_Rec\" só é gerado pelo servidor, na gravação do que ele numera."},
         {"NUM_BCX", "42501 O número \"NUM_BCX\" só é gerado pelo servidor, na gravação do que ele numera."},
         {"num_ccf", "42501 O número \"num_ccf\" só é gerado pelo servidor, na gravação do que ele numera."},
+        {"NUM_LOT", "42501 O número \"NUM_LOT\" só é gerado pelo servidor, na gravação do que ele numera."},
+        {"COD_RIT", "42501 O número \"COD_RIT\" só é gerado pelo servidor, na gravação do que ele numera."},
+        {"Cod_Usu", "42501 Usuário sem permissão para gerar o número \"Cod_Usu\"."},
+        {"Cod_Alu", "42501 Usuário sem permissão para gerar o número \"Cod_Alu\"."},
+        {"iCodEsc", "42501 Usuário sem permissão para gerar o número \"iCodEsc\"."},
     };
     for (const auto& caso : casos)
         EXPECT_EQ(recusa(*c, QString("SELECT SpCalculaSequencia('%1', 'S')").arg(caso.nome)), QString::fromUtf8(caso.recusa))
             << caso.nome;
     EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia"), antes);
+    // The remittance screen's right draws the batch numbers.
+    EXPECT_EQ(recusa(*c, "SELECT SpCalculaSequencia('CodSeqRem', 'S')"), "");
+    auto semDireito = conecta(criaUsuario("SEQ2", "S2"), "S2");
+    EXPECT_EQ(recusa(*semDireito, "SELECT SpCalculaSequencia('CodSeqRem', 'S')"),
+              "42501 Usuário sem permissão para gerar o número \"CodSeqRem\".");
 }
 
 // A counter seeded from a table's rows never hands out a code those rows hold: when rows got ahead of it (codes
@@ -136,7 +146,8 @@ TEST_F(UsuarioAtivoTest, ProgramsDrawOnlyKnownSequencesAndNeverTheServersNumbers
 // highest code, and so does the counter.
 TEST_F(UsuarioAtivoTest, CountersSeededFromRowsContinueAfterTheHighestCode)
 {
-    const QString usuario = criaUsuario("SEQ", "S1");  // its group and code are written past their counters
+    // Its group and code are written past their counters.
+    const QString usuario = criaUsuario("SEQ", "S1", {"MitCadEsc", "TbsUsuarios", "TbsGrupos"});
     auto c = conecta(usuario, "S1");
     sql("INSERT INTO TbEscolas (iCodEsc, sNomEsc) VALUES (40, 'ESCOLA DA PRAÇA')");
     sql("INSERT INTO TbBairros (iCodBai, sDscBai) VALUES (15, 'CENTRO')");
