@@ -2,6 +2,7 @@
 
 #include "collection/TDMTolbrin.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -109,6 +110,25 @@ RetornoRecusado linhaInvalida(const QByteArray& l)
 {
     return RetornoRecusado("Arquivo está DANIFICADO! Linha " + CampoRetorno(l, 395, 6)
                            + " com campo inválido. Favor verificar o arquivo.");
+}
+
+// A damage the reader names: the line's place in the file and what is wrong with it.
+RetornoRecusado danificado(qsizetype linha, const QString& problema)
+{
+    return RetornoRecusado("Arquivo está DANIFICADO! Linha " + QString::number(linha).rightJustified(6, '0') + " "
+                           + problema + ". Favor verificar o arquivo.");
+}
+
+// The bank numbers its records 1, 2, 3...: a sequence that is not a number, or that does not grow, means lines
+// were repeated, lost or edited.
+void confereSequencia(const QByteArray& l, qsizetype linha, int& anterior)
+{
+    const QString seq = CampoRetorno(l, 395, 6);
+    if (!CampoDeDigitos(seq))
+        throw danificado(linha, "com número sequencial não numérico (posição 395,6)");
+    if (seq.toInt() <= anterior)
+        throw danificado(linha, "com número sequencial repetido ou fora de ordem (posição 395,6)");
+    anterior = seq.toInt();
 }
 
 // A record holds printable text only: a control byte (a NUL, say) would cut the value it stands in.
@@ -336,6 +356,8 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
 {
     Retorno r;
     bool header = false;
+    int sequencia = 0;
+    QHash<QByteArray, qsizetype> detalhes;  // each detail's text but its sequence, and the line it is on
     for (qsizetype i = 0; i < linhas.size(); ++i) {
         const QByteArray& l = linhas[i];
         const bool trailer = l.startsWith('9');
@@ -344,6 +366,8 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
             throw RetornoRecusado(kDanificado400);
         if (trailer != ultima)
             throw RetornoRecusado(kDanificadoTrailer);
+        if (trailer && l.size() != kTamanhoRegistroArquivoRetorno)
+            throw danificado(i + 1, "(Trailler) cortada: não possui 400 caracteres");
         if (l.startsWith('0')) {
             // One header only: a second one would go unchecked.
             if (header)
@@ -355,11 +379,18 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
                 throw RetornoRecusado(kNaoRetorno);
             if (temControle(l))
                 throw linhaInvalida(l);
+            if (!CampoDeDigitos(CampoRetorno(l, 43, 6)))
+                throw danificado(i + 1, "com código do aluno não numérico (posição 43,6)");
+            const qsizetype repetida = detalhes.value(l.left(394), -1);
+            if (repetida >= 0)
+                throw danificado(i + 1, "repete a linha " + QString::number(repetida).rightJustified(6, '0'));
+            detalhes.insert(l.left(394), i + 1);
             const QString ocorrencia = CampoRetorno(l, 109, 2);
             confereDetalhe(l, conta, r, ocorrencia);
             ++r.linhasDetalhe;
             separa(l, ocorrencia, r);
         }
+        confereSequencia(l, i + 1, sequencia);
     }
     if (linhas.isEmpty())
         throw RetornoRecusado(kDanificadoTrailer);

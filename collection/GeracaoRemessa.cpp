@@ -30,12 +30,14 @@ mode_t permissoesDeArquivoNovo()
 void gravaTemporario(QTemporaryFile& temporario, const QByteArray& conteudo)
 {
     if (!temporario.open())
-        throw db::DbError(QStringLiteral("Não foi possível criar o arquivo da remessa em %1: %2")
-                              .arg(QFileInfo(temporario.fileTemplate()).absolutePath(), temporario.errorString()));
+        throw db::DbError(QStringLiteral("Não foi possível criar o arquivo da remessa em %1: verifique se a pasta "
+                                         "permite gravação.")
+                              .arg(QFileInfo(temporario.fileTemplate()).absolutePath()));
     if (::fchmod(temporario.handle(), permissoesDeArquivoNovo()) != 0 || temporario.write(conteudo) != conteudo.size() ||
         !temporario.flush() || ::fsync(temporario.handle()) != 0)
-        throw db::DbError(QStringLiteral("Não foi possível gravar o arquivo da remessa %1: %2")
-                              .arg(temporario.fileName(), temporario.errorString()));
+        throw db::DbError(QStringLiteral("Não foi possível gravar o arquivo da remessa %1: verifique o espaço livre "
+                                         "no disco.")
+                              .arg(temporario.fileName()));
     temporario.close();
 }
 
@@ -58,7 +60,19 @@ void renomeia(const QString& temporario, const QString& final, int lote)
 
 QString PastaRemessa(const QString& armazenada)
 {
-    return armazenada.endsWith('/') ? armazenada : armazenada + '/';
+    const QString pasta = armazenada.trimmed();
+    const QFileInfo info(pasta);
+    if (pasta.isEmpty() || !info.isAbsolute() || !info.isDir())
+        throw db::DbError(QStringLiteral("A pasta dos arquivos de remessa (%1) não existe ou não é uma pasta.\n"
+                                         "Escolha uma pasta existente para os arquivos de remessa.")
+                              .arg(armazenada));
+    // The settings store the folder resolved; a ".." written into it afterwards would lead the file elsewhere.
+    if (QDir::fromNativeSeparators(pasta).split('/').contains(".."))
+        throw db::DbError(QStringLiteral("A pasta dos arquivos de remessa (%1) não pode conter \"..\".\n"
+                                         "Escolha novamente a pasta dos arquivos de remessa.")
+                              .arg(armazenada));
+    const QString canonica = info.canonicalFilePath();
+    return canonica.endsWith('/') ? canonica : canonica + '/';
 }
 
 ResultadoRemessa GeraRemessa(db::Connection& c, QDate inicio, QDate fim)
@@ -68,14 +82,14 @@ ResultadoRemessa GeraRemessa(db::Connection& c, QDate inicio, QDate fim)
     std::unique_ptr<QTemporaryFile> temporario;
     {
         db::Transaction transacao(c);
+        QString pasta;
+        const ContaCobranca conta = dm.LeContaCobranca(&pasta);
+        pasta = PastaRemessa(pasta);
         r.lote = dm.ObtemSequenciaCobranca("CodSeqRem");
         const QList<TituloRemessa> titulos = dm.GeraRemCobBco(r.lote, inicio, fim);
         db::Query dia = ExecutaSQL(c, "SELECT current_date, count(*) FROM TbRemBco WHERE DatRem = current_date");
         dia.first();
         const QDate hoje = dia.value(0).asDate();
-        QString pasta;
-        const ContaCobranca conta = dm.LeContaCobranca(&pasta);
-        pasta = PastaRemessa(pasta);
         r.arquivo = pasta + NomeArquivoRemessa(hoje, dia.value(1).asInt());
         if (QFileInfo::exists(r.arquivo))
             throw db::DbError(QStringLiteral("O arquivo %1 já existe: a remessa não foi gerada.").arg(r.arquivo));

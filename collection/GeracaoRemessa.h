@@ -27,7 +27,8 @@ public:
 // it throws ErroRenomeacao.
 ResultadoRemessa GeraRemessa(db::Connection& c, QDate inicio, QDate fim);
 
-// The folder of the remittance files as stored: absolute, ending in "/".
+// The stored folder of the remittance files resolved, ending in "/"; a folder that is not an existing directory,
+// or that climbs with "..", is refused (db::DbError).
 QString PastaRemessa(const QString& armazenada);
 
 }  // namespace tolbrin

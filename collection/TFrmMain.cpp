@@ -62,7 +62,7 @@ const int kPanelWidths[4] = {515, 75, 50, 10};
 
 }  // namespace
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca(this))
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca("Tolbrin", this))
 {
     ui::WaitCursor ampulheta;
     setObjectName("FrmMain");

@@ -8,6 +8,7 @@
 #include "labagenda/TFmMain.h"
 #include "labagenda/TFmNovSes.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QButtonGroup>
@@ -271,6 +272,14 @@ void TFmAgenda::BbtNovSesClick()
     if (!novaSessao_) {
         novaSessao_ = new TFmNovSes(*this, this);
         novaSessao_->setAttribute(Qt::WA_DeleteOnClose);
+        // Placed by the program, centred on the agenda and wholly inside the screen: a window manager left to
+        // place it may open it past the screen's lower edge.
+        novaSessao_->adjustSize();
+        QRect janela(QPoint(), novaSessao_->size());
+        janela.moveCenter(frameGeometry().center());
+        novaSessao_->move(ui::DentroDaArea(janela, screen()->availableGeometry()).topLeft());
+        novaSessao_->show();
+        ui::MantemNaTela(*novaSessao_, true);
     }
     novaSessao_->show();
     novaSessao_->raise();

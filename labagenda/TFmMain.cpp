@@ -6,6 +6,7 @@
 #include "labagenda/TFmAgenda.h"
 #include "labagenda/TFmComputadores.h"
 #include "labagenda/TFmHorarios.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 
@@ -33,7 +34,7 @@ QAction* item(QMenu* menu, const QString& nome, const QString& texto)
 }  // namespace
 
 TFmMain::TFmMain(SessionState& sessao, db::Connection& conexao, QWidget* parent)
-    : QMainWindow(parent), sessao_(sessao), conexao_(conexao), mdi_(new AreaMdiMarca(this))
+    : QMainWindow(parent), sessao_(sessao), conexao_(conexao), mdi_(new AreaMdiMarca("Quenor", this))
 {
     setObjectName("FmMain");
     setWindowTitle("Quenor - Versão " + kVersao);
@@ -121,6 +122,10 @@ void TFmMain::mostraNaMdi(QWidget* tela)
     QMdiSubWindow* janela = mdi_->addSubWindow(tela);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->showNormal();
+    // The sub-window's own title bar cuts a title wider than the screen it frames.
+    const int largura = ui::LarguraDoTitulo(*tela);
+    if (janela->width() < largura)
+        janela->resize(largura, janela->height());
     mdi_->setActiveSubWindow(janela);
 }
 

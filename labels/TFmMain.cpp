@@ -79,7 +79,7 @@ void TFmMain::montaTela()
     auto* topo = new QHBoxLayout;
     auto* logo = new QLabel(centro);
     logo->setObjectName("Image1");
-    logo->setPixmap(QPixmap::fromImage(ImagemMarca()).scaledToHeight(64, Qt::SmoothTransformation));
+    logo->setPixmap(QPixmap::fromImage(ImagemMarca("Sirnel")).scaledToHeight(64, Qt::SmoothTransformation));
     topo->addWidget(logo);
     auto* notas = new QVBoxLayout;
     notas->addWidget(new QLabel("Indique quais alunos receberão cartas, selecionando os critérios da pesquisa de "

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QStatusBar>
 #include <QToolButton>
@@ -52,7 +53,6 @@ Tform_principal_paxtor::Tform_principal_paxtor(RequisitosEstacao requisitos, QWi
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     montaTela();
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Tform_principal_paxtor::aoMudarEstadoAplicacao);
 }
 
 Tform_principal_paxtor::~Tform_principal_paxtor() = default;
@@ -124,14 +124,17 @@ void Tform_principal_paxtor::montaTela()
     BaloonHint1->FontColor = Qt::blue;
 }
 
-void Tform_principal_paxtor::aoMudarEstadoAplicacao(Qt::ApplicationState estado)
+// The window is left for another program when it loses the focus while none of Paxtor's own dialogs is open;
+// only then does its next activation run the set-up again.
+bool Tform_principal_paxtor::event(QEvent* e)
 {
-    if (estado != Qt::ApplicationActive) {
-        preparadoNestaAtivacao_ = false;
-        return;
-    }
-    if (isVisible() && !preparadoNestaAtivacao_)
+    if (e->type() == QEvent::WindowDeactivate && !emPreparacao_ && !emDialogo_)
+        deixada_ = true;
+    if (e->type() == QEvent::WindowActivate && deixada_ && isVisible()) {
+        deixada_ = false;
         FormActivate();
+    }
+    return QMainWindow::event(e);
 }
 
 void Tform_principal_paxtor::FormActivate()
@@ -139,17 +142,16 @@ void Tform_principal_paxtor::FormActivate()
     if (emPreparacao_ || encerrado_)
         return;
     emPreparacao_ = true;
-    const bool segue = prepara();
+    prepara();
     emPreparacao_ = false;
-    preparadoNestaAtivacao_ = segue;
 }
 
-bool Tform_principal_paxtor::prepara()
+void Tform_principal_paxtor::prepara()
 {
     if (!configuracao_.Abre()) {
         encerra(1, "Alguns dos arquivos necessários ao funcionamento deste programa estão faltando! Eles podem ter "
                    "sido apagados ou renomeados. Clique em OK para fechar o programa.");
-        return false;
+        return;
     }
     if (configuracao_.VerificaBibliotecas())
         verificaBibliotecaCliente();
@@ -158,7 +160,7 @@ bool Tform_principal_paxtor::prepara()
     if (!verificaDriver()) {
         encerra(1, "Não foi encontrado neste computador o driver do PostgreSQL usado pelo Marvesta. Peça ao suporte "
                    "TI da sua unidade para instalar os pacotes libqt6sql6-psql e libpq5.");
-        return false;
+        return;
     }
     if (configuracao_.Servidor().isEmpty())
         pedeServidor();
@@ -168,7 +170,6 @@ bool Tform_principal_paxtor::prepara()
     if (!servidor.isEmpty())
         gravaAlias(servidor);
     habilitaBotoes();
-    return true;
 }
 
 void Tform_principal_paxtor::verificaBibliotecaCliente()
@@ -254,6 +255,8 @@ void Tform_principal_paxtor::abrePrograma(const QString& arquivo)
 
 void Tform_principal_paxtor::btn_confClick()
 {
+    emDialogo_ = true;
+    const auto fim = qScopeGuard([this] { emDialogo_ = false; });
     if (configuracao_.TemSenha()) {
         Tfrm_conf_senha acesso(configuracao_, this);
         if (ui::runModal(acesso) != QDialog::Accepted)
@@ -268,6 +271,13 @@ void Tform_principal_paxtor::TrazParaFrente()
     showNormal();
     raise();
     activateWindow();
+    if (QWidget* dialogo = QApplication::activeModalWidget()) {
+        dialogo->raise();
+        dialogo->activateWindow();
+        return;
+    }
+    if (!emPreparacao_ && !emDialogo_)
+        FormActivate();
 }
 
 void Tform_principal_paxtor::encerra(int codigo, const QString& mensagem)

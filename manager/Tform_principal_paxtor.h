@@ -23,7 +23,7 @@ struct RequisitosEstacao {
 };
 
 // "Gerenciador de Programas PELX": one button per program of the suite, the settings, and the workstation
-// set-up that runs each time the application is activated from outside.
+// set-up that runs each time the window is activated from outside the program.
 class Tform_principal_paxtor : public QMainWindow {
     Q_OBJECT
 
@@ -32,17 +32,22 @@ public:
                                     QWidget* parent = nullptr);
     ~Tform_principal_paxtor() override;
 
-    // The workstation set-up. Never runs inside itself; once done, it runs again only after the application
-    // was left and activated again, so closing Paxtor's own dialogs does not bring it back.
+    // The workstation set-up. Never runs inside itself; once done, it runs again only when the window is
+    // activated after it was left for another program: the window's return from Paxtor's own prompt and settings
+    // does not count, so cancelling them never brings the prompt back in a loop.
     void FormActivate();
     // "Configurações": the settings, through the access form when a password is stored.
     void btn_confClick();
-    // Shows the window normal, in front and active (asked by a later start).
+    // Shows the window normal, in front and active (asked by a later start): a dialog of Paxtor's that is open
+    // comes to the front with it; otherwise the set-up runs as on any activation.
     void TrazParaFrente();
 
     // Set once the set-up ended the program: the status it ends with.
     bool Encerrado() const { return encerrado_; }
     int CodigoSaida() const { return codigoSaida_; }
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
     struct Programa {
@@ -52,9 +57,8 @@ private:
 
     void montaTela();
     QToolButton* botaoPrograma(const QString& nome, const QString& titulo);
-    void aoMudarEstadoAplicacao(Qt::ApplicationState estado);
-    // The steps of the set-up; false when the program ends.
-    bool prepara();
+    // The steps of the set-up; one may end the program (encerra).
+    void prepara();
     void verificaBibliotecaCliente();
     void formataData();
     bool verificaDriver();
@@ -71,7 +75,8 @@ private:
     ui::TBaloonHint* BaloonHint1;
     std::vector<Programa> programas_;
     bool emPreparacao_ = false;
-    bool preparadoNestaAtivacao_ = false;
+    bool emDialogo_ = false;
+    bool deixada_ = false;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

@@ -8,7 +8,7 @@
 void AreaMdiMarca::paintEvent(QPaintEvent* event)
 {
     if (marca_.isNull())
-        marca_ = ImagemMarca();
+        marca_ = ImagemMarca(programa_);
     QPainter p(viewport());
     p.fillRect(event->rect(), Qt::white);
     p.drawImage(QPoint(551, 7), marca_);

@@ -3,15 +3,15 @@
 #include <QImage>
 #include <QMdiArea>
 
-// The client area of a program's MDI main window: white, with the brand picture at its place. The main windows
-// of Marvesta and Tolbrin use it.
+// The client area of a program's MDI main window: white, with the program's brand picture at its place.
 class AreaMdiMarca : public QMdiArea {
 public:
-    using QMdiArea::QMdiArea;
+    AreaMdiMarca(const QString& programa, QWidget* parent) : QMdiArea(parent), programa_(programa) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString programa_;
     QImage marca_;
 };

@@ -5,7 +5,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
-QImage ImagemMarca()
+namespace {
+
+QColor corDoPrograma(const QString& programa)
+{
+    if (programa == QLatin1String("Tolbrin"))
+        return QColor(40, 150, 70);
+    if (programa == QLatin1String("Quenor"))
+        return QColor(130, 70, 170);
+    if (programa == QLatin1String("Sirnel"))
+        return QColor(20, 140, 150);
+    return QColor(236, 112, 32);
+}
+
+}  // namespace
+
+QImage ImagemMarca(const QString& programa)
 {
     QImage imagem(242, 174, QImage::Format_RGB32);
     imagem.fill(Qt::white);
@@ -14,8 +29,9 @@ QImage ImagemMarca()
 
     // An open book under a rising sun: the school year starting.
     QLinearGradient ceu(0, 10, 0, 110);
-    ceu.setColorAt(0, QColor(255, 196, 64));
-    ceu.setColorAt(1, QColor(236, 112, 32));
+    const QColor cor = corDoPrograma(programa);
+    ceu.setColorAt(0, cor.lighter(150));
+    ceu.setColorAt(1, cor);
     p.setPen(Qt::NoPen);
     p.setBrush(ceu);
     p.drawEllipse(QPointF(121, 78), 52, 52);
@@ -50,6 +66,6 @@ QImage ImagemMarca()
     fonte.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     p.setFont(fonte);
     p.setPen(azul);
-    p.drawText(QRect(0, 122, 242, 44), Qt::AlignCenter, "Marvesta");
+    p.drawText(QRect(0, 122, 242, 44), Qt::AlignCenter, programa);
     return imagem;
 }

@@ -256,7 +256,7 @@ const int kPanelWidths[4] = {515, 75, 50, 10};
 
 }  // namespace
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca(this))
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca("Marvesta", this))
 {
     ui::WaitCursor ampulheta;
     if (ServicoCaixa::instance().CriaLogECF)

@@ -15,6 +15,34 @@ struct FechaZip {
 };
 using Zip = std::unique_ptr<zip_t, FechaZip>;
 
+// What a template may hold, checked on the sizes the archive states before anything is inflated: a document has
+// some dozens of entries of text and pictures, and a crafted archive must not fill the memory.
+constexpr zip_int64_t kMaxEntradas = 2000;
+constexpr zip_uint64_t kMaxEntrada = 64ull << 20;
+constexpr zip_uint64_t kMaxTotal = 256ull << 20;
+// Text compresses well, a hundredfold at most in practice; larger entries compressed far beyond are bombs.
+constexpr zip_uint64_t kMaxRazao = 200;
+constexpr zip_uint64_t kRazaoAPartirDe = 1ull << 20;
+
+ErroDocumento recusado(const QString& nomeArquivo, const QString& motivo)
+{
+    return ErroDocumento(QStringLiteral("O arquivo %1 foi recusado: %2.").arg(nomeArquivo, motivo));
+}
+
+void confereTamanho(const zip_stat_t& st, zip_uint64_t& total, const QString& nomeArquivo)
+{
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        throw recusado(nomeArquivo, "o tamanho de uma das partes não é informado");
+    if (st.size > kMaxEntrada)
+        throw recusado(nomeArquivo, QStringLiteral("a parte %1 passa de %2 MB").arg(QString::fromUtf8(st.name)).arg(kMaxEntrada >> 20));
+    total += st.size;
+    if (total > kMaxTotal)
+        throw recusado(nomeArquivo, QStringLiteral("o conteúdo passa de %1 MB").arg(kMaxTotal >> 20));
+    if (st.size >= kRazaoAPartirDe && st.size > st.comp_size * kMaxRazao)
+        throw recusado(nomeArquivo, QStringLiteral("a parte %1 está comprimida além do que um documento permite")
+                                        .arg(QString::fromUtf8(st.name)));
+}
+
 QByteArray LeEntrada(zip_t* z, zip_uint64_t indice, zip_uint64_t tamanho, const QString& nomeArquivo) {
     zip_file_t* f = zip_fopen_index(z, indice, 0);
     if (!f)
@@ -44,10 +72,14 @@ QList<EntradaZip> LeZip(const QByteArray& arquivo, const QString& nomeArquivo) {
     }
     QList<EntradaZip> entradas;
     const zip_int64_t total = zip_get_num_entries(z.get(), 0);
+    if (total > kMaxEntradas)
+        throw recusado(nomeArquivo, QStringLiteral("tem mais de %1 partes").arg(kMaxEntradas));
+    zip_uint64_t tamanhoTotal = 0;
     for (zip_int64_t i = 0; i < total; ++i) {
         zip_stat_t st;
         if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0)
             throw ErroDocumento(invalido);
+        confereTamanho(st, tamanhoTotal, nomeArquivo);
         EntradaZip e;
         e.nome = QString::fromUtf8(st.name);
         e.armazenada = st.comp_method == ZIP_CM_STORE;

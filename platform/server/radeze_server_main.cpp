@@ -2,12 +2,13 @@
 // template database the tests clone, and a branch's server.
 //   radeze-server init  --dir D --port P [--throwaway]     (administrator password from RADEZE_ADMIN_PASSWORD)
 //   radeze-server start --dir D --port P
-//   radeze-server stop  --dir D --port P
+//   radeze-server stop  [--dir D]     (the user's embedded server when no folder is named)
 //   radeze-server build --dir D --port P --database NAME [--demo | --supervisor-password-env VAR]
 // A branch built without the demo takes its supervisor's password from the variable VAR, or else asks for it
 // on the terminal; the demo keeps its documented login.
 #include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
+#include "platform/server/EmbeddedServer.h"
 #include "platform/server/LocalCluster.h"
 
 #include <QCommandLineParser>
@@ -81,13 +82,22 @@ int main(int argc, char** argv)
     const QString password = qEnvironmentVariable("RADEZE_ADMIN_PASSWORD");
     const int port = p.value("port").toInt();
     try {
+        if (command == "stop") {
+            // Without a folder, the embedded default of whoever runs it, wherever it lives (root's included).
+            const QString dir = p.isSet("dir") ? p.value("dir") : server::EmbeddedServer::clusterDir();
+            server::LocalCluster cluster({dir, port, "sa", true});
+            if (!cluster.running())
+                throw server::ServerError("Nenhum servidor está em execução na pasta " + dir + ".");
+            cluster.stop();
+            if (cluster.running())
+                throw server::ServerError("O servidor da pasta " + dir + " não parou.");
+            return 0;
+        }
         server::LocalCluster cluster({p.value("dir"), port, "sa", !p.isSet("throwaway")});
         if (command == "init") {
             cluster.init(password);
         } else if (command == "start") {
             cluster.start();
-        } else if (command == "stop") {
-            cluster.stop();
         } else if (command == "build") {
             const bool demo = p.isSet("demo");
             const server::SupervisorPassword supervisor =

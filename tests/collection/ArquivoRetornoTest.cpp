@@ -174,6 +174,15 @@ TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
     valorTexto.replace(253, 13, "00000000ABCDE");
     QByteArray periodoNulo = retorno::detalhe(tituloArquivoRetorno("02", 10, "1"), 2);
     periodoNulo[38] = '\0';
+    const QByteArray outro = retorno::detalhe(tituloArquivoRetorno("06", 11, "0000000002"), 3) + "\r\n";
+    const QByteArray outroMesmaSeq = retorno::detalhe(tituloArquivoRetorno("06", 11, "0000000002"), 2) + "\r\n";
+    QByteArray seqTexto = d;
+    seqTexto.replace(394, 6, "00000A");
+    QByteArray alunoTexto = d;
+    alunoTexto.replace(42, 6, "00001X");
+    auto danificado = [](const char* linha, const QString& problema) {
+        return QStringLiteral("Arquivo está DANIFICADO! Linha %1 %2. Favor verificar o arquivo.").arg(linha, problema);
+    };
 
     const QString trailer = "Arquivo está DANIFICADO! Arquivo está sem Trailler ou com registro após o Trailler. "
                             "Favor verificar o arquivo.";
@@ -211,6 +220,18 @@ TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
         {"a control byte in a field", h + periodoNulo + "\r\n" + t,
          "Arquivo está DANIFICADO! Linha 000002 com campo inválido. Favor verificar o arquivo."},
         {"a second header", h + retorno::header(5, kCredito, "00000000000000000001") + "\r\n" + d + t, naoRetorno},
+        {"two titles", h + d + outro + retorno::trailer(4) + "\r\n", "<aceito>"},
+        {"a duplicated line", h + d + d + retorno::trailer(4) + "\r\n", danificado("000003", "repete a linha 000002")},
+        {"a repeated sequence number", h + d + outroMesmaSeq + retorno::trailer(4) + "\r\n",
+         danificado("000003", "com número sequencial repetido ou fora de ordem (posição 395,6)")},
+        {"a trailer numbered before its detail", h + d + retorno::trailer(2) + "\r\n",
+         danificado("000003", "com número sequencial repetido ou fora de ordem (posição 395,6)")},
+        {"a sequence number not numeric", h + seqTexto + t,
+         danificado("000002", "com número sequencial não numérico (posição 395,6)")},
+        {"a student code not numeric", h + alunoTexto + t,
+         danificado("000002", "com código do aluno não numérico (posição 43,6)")},
+        {"a cut trailer", h + d + retorno::trailer(3).left(120) + "\r\n",
+         danificado("000003", "(Trailler) cortada: não possui 400 caracteres")},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(recusa(c.bytes), c.mensagem) << c.nome;

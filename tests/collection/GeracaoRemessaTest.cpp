@@ -170,3 +170,43 @@ TEST_F(GeracaoRemessaTest, AReceiptRacingTheGenerationKeepsFileAndMarksInAgreeme
     EXPECT_EQ(documentos(conteudo(QFileInfo(r.arquivo).fileName())), documentosDoLote(r.lote));
     EXPECT_EQ(um("SELECT coalesce(CodSeqRem::text, 'livre') FROM TbFF WHERE Cod_Alu = 10 AND Num_Par = 2"), "livre");
 }
+
+// The folder is resolved and checked when the file is written, whatever was stored since the settings were saved:
+// a folder that climbs out with "..", a missing one, a file and a relative path are each refused in Portuguese,
+// before a batch number is drawn, and nothing is written anywhere.
+TEST_F(GeracaoRemessaTest, AStoredFolderThatIsNoExistingDirectoryOrClimbsIsRefusedAndNothingIsWritten)
+{
+    QDir(pasta.path()).mkdir("sub");
+    QFile arquivo(pasta.filePath("arquivo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.close();
+    const QString existente = "Escolha uma pasta existente para os arquivos de remessa.";
+    const struct {
+        QString pasta;
+        QString mensagem;
+    } casos[] = {
+        {pasta.filePath("sub/.."), "não pode conter \"..\""},
+        {pasta.filePath("sub/../../"), "não pode conter \"..\""},
+        {pasta.filePath("falta"), existente},
+        {pasta.filePath("arquivo"), existente},
+        {"remessa", existente},
+        {"", existente},
+    };
+    const QString contador = "SELECT coalesce(max(Num_Seq), 0) FROM TbCtrSequencia WHERE Nom_Seq = 'CODSEQREM'";
+    const QString antes = um(contador);
+    for (const auto& caso : casos) {
+        db::Query q(*adminConnection, "UPDATE TbParametros SET PathArqCobRem = :p");
+        q.bind("p", caso.pasta).exec();
+        try {
+            GeraRemessa(comoGerador(), dia(1), dia(65));
+            ADD_FAILURE() << caso.pasta.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().startsWith("A pasta dos arquivos de remessa (" + caso.pasta + ")"))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(caso.mensagem)) << e.message().toStdString();
+        }
+        EXPECT_EQ(escrito(), "0 0 0") << caso.pasta.toStdString();
+        EXPECT_EQ(um(contador), antes);
+    }
+    EXPECT_EQ(arquivos(), QStringList{"arquivo"});
+}

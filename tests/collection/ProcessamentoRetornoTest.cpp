@@ -604,16 +604,22 @@ TEST_F(TFrmLoteRetornoTest, ALowerNoticeAnsweredNoAndADamagedFileWriteNothing)
         "VALUES (50, 0, '4321', current_date, 'CTR', 7)");
     grava("CB1.RET", retorno::arquivo(30, dia(31), {pago("06", 10, 2, 1, 30, 25250)}));
     grava("CB2.RET", retorno::header(51, dia(31)) + "\r\n" + retorno::detalhe(pago("06", 10, 2, 1, 30, 25250), 2));
+    // A paid line sent twice: refused before anything is booked.
+    const QByteArray paga = retorno::detalhe(pago("06", 10, 2, 1, 30, 25250), 2) + "\r\n";
+    grava("CB3.RET", retorno::header(52, dia(31)) + "\r\n" + paga + paga + retorno::trailer(4) + "\r\n");
     TFrmLoteRetorno tela;
     prompts.answer(ui::Answer::No);
     processa(tela, "CB1.RET");
     processa(tela, "CB2.RET");
+    processa(tela, "CB3.RET");
     EXPECT_EQ(prompts.texts(), (QStringList{"Código do Lote Inferior ao Último Processado. Confirma a operação ?",
                                             "Arquivo está DANIFICADO! Arquivo está sem Trailler ou com registro após o "
-                                            "Trailler. Favor verificar o arquivo."}));
+                                            "Trailler. Favor verificar o arquivo.",
+                                            "Arquivo está DANIFICADO! Linha 000003 repete a linha 000002. Favor "
+                                            "verificar o arquivo."}));
     EXPECT_EQ(um("SELECT count(*) FROM TbRetBco"), "1");
     EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "0");
-    EXPECT_EQ(arquivos(), (QStringList{"CB1.RET", "CB2.RET"}));
+    EXPECT_EQ(arquivos(), (QStringList{"CB1.RET", "CB2.RET", "CB3.RET"}));
 }
 
 TEST_F(TFrmLoteRetornoTest, TheValidatorShowsTheAccountApprovesOrOffersTheLogOfEachFileAndWritesNothing)

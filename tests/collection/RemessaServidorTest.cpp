@@ -203,3 +203,19 @@ TEST_F(RemessaServidorTest, LateInstalmentsCarryTheirPeriodsFine)
         EXPECT_EQ(um(multas.arg("v.VlrMul")), esperadas) << termos;
     }
 }
+
+// Worked by hand: portfolio 09 weighs 9 × 7 = 63; the number's last two digits weigh 3 and 2. 63 + 2 = 65 leaves
+// 10 (digit 1); 63 + 3 = 66 leaves 0 ("0"); 63 + 4 = 67 leaves 1 ("P"); 01234567890 adds 195, 258 leaves 5 (6).
+// Portfolio 112 counts as 12: 1 × 2 + 2 × 7 + 2 = 18 leaves 7 (4). Every stored form of a portfolio gives its digit.
+TEST_F(CobrancaTest, TheOurNumberDigitTakesThePortfoliosLastTwoDigitsInEveryStoredForm)
+{
+    const struct {
+        const char* numero;
+        const char* digito;
+    } casos[] = {{"00000000001", "1"}, {"00000000010", "0"}, {"00000000002", "P"}, {"01234567890", "6"}};
+    for (const auto& caso : casos)
+        for (const char* carteira : {"9", "09", "009", " 9"})
+            EXPECT_EQ(um(QStringLiteral("SELECT FnDigNossoNumero('%1', '%2')").arg(carteira, caso.numero)), caso.digito)
+                << carteira << " " << caso.numero;
+    EXPECT_EQ(um("SELECT FnDigNossoNumero('112', '00000000001')"), "4");
+}

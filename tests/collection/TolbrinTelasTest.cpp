@@ -3,6 +3,7 @@
 #include "collection/TFrmLoteRemessa.h"
 #include "collection/TFrmMain.h"
 #include "collection/Tolbrin.h"
+#include "core/session/Marca.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/ui/TBaloonHint.h"
 #include "tests/collection/CobrancaFixture.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 
 using namespace tolbrin;
@@ -145,6 +147,10 @@ TEST_F(TolbrinTelasTest, TheMenuFollowsTheRightsAndTheMainWindowShowsTheSession)
     main = std::make_unique<tolbrin::TFrmMain>();
     Tolbrin::instance().FrmMain = main.get();
     EXPECT_EQ(main->windowTitle(), "Tolbrin - Vs. 2.4");
+    // Its own brand on the background, not Marvesta's.
+    main->resize(1000, 600);
+    const QImage marca = main->findChild<QMdiArea*>()->viewport()->grab().toImage().copy(551, 7, 242, 174);
+    EXPECT_EQ(marca.convertToFormat(QImage::Format_RGB32), ImagemMarca("Tolbrin"));
     EXPECT_TRUE(item("MnuRemessa")->isEnabled());
     EXPECT_TRUE(item("MitSai")->isEnabled());
     EXPECT_FALSE(item("MnuConfigurarCobranca")->isEnabled());

@@ -1,3 +1,4 @@
+#include "core/session/Marca.h"
 #include "labagenda/Consultas.h"
 #include "labagenda/Rotinas.h"
 #include "labagenda/TFmAgenda.h"
@@ -6,6 +7,7 @@
 #include "labagenda/TFmNovSes.h"
 #include "tests/labagenda/QuenorFixture.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -386,4 +393,43 @@ TEST_F(QuenorTelasTest, AnUnchangedHoursScreenRereadsWhenActivated)
     sql("UPDATE TbParametros SET dTdeHorFim = '1900-01-01 16:00'");
     principal->MHorariosClick();
     EXPECT_EQ(campo<QLineEdit>(*horarios, "MedTdeFim")->text(), "16:00");
+}
+
+// The hours window's title bar shows its whole title; the new-session window opens centred on the agenda and
+// wholly on screen, even with the agenda in the screen's lower corner; the main window shows Quenor's own brand.
+TEST_F(QuenorTelasTest, WindowsShowTheirTitlesOpenOnScreenAndQuenorItsOwnBrand)
+{
+    principal->show();
+    principal->MHorariosClick();
+    auto* horarios = principal->findChild<TFmHorarios*>();
+    ASSERT_NE(horarios, nullptr);
+    auto* moldura = qobject_cast<QMdiSubWindow*>(horarios->parentWidget());
+    ASSERT_NE(moldura, nullptr);
+    QStyleOptionTitleBar barra;
+    barra.initFrom(moldura);
+    barra.text = moldura->windowTitle();
+    barra.titleBarFlags = moldura->windowFlags();
+    barra.subControls = QStyle::SC_All;
+    barra.rect = QRect(0, 0, moldura->width(), moldura->style()->pixelMetric(QStyle::PM_TitleBarHeight, &barra, moldura));
+    const QRect rotulo = moldura->style()->subControlRect(QStyle::CC_TitleBar, &barra, QStyle::SC_TitleBarLabel, moldura);
+    QFont fonte = QApplication::font("QMdiSubWindowTitleBar");
+    fonte.setBold(true);
+    EXPECT_GE(rotulo.width(), QFontMetrics(fonte).horizontalAdvance("HORÁRIO DE FUNCIONAMENTO"));
+
+    const QRect area = principal->screen()->availableGeometry();
+    TFmAgenda agenda(*principal, principal.get());
+    agenda.resize(500, 300);
+    agenda.move(area.bottomRight() - QPoint(500, 300));
+    TFmNovSes* sessao = novaSessao(agenda);
+    ASSERT_NE(sessao, nullptr);
+    EXPECT_TRUE(area.contains(sessao->frameGeometry())) << sessao->frameGeometry().x() << "," << sessao->frameGeometry().y();
+    EXPECT_TRUE(sessao->testAttribute(Qt::WA_Moved));
+    sessao->close();
+
+    auto* mdi = principal->findChild<QMdiArea*>();
+    ASSERT_NE(mdi, nullptr);
+    principal->resize(1000, 600);
+    const QImage pintada = mdi->viewport()->grab().toImage().copy(551, 7, 242, 174).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(pintada, ImagemMarca("Quenor"));
+    EXPECT_NE(pintada, ImagemMarca("Marvesta"));
 }

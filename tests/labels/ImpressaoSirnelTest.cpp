@@ -161,15 +161,17 @@ TEST_F(SirnelTest, RelatorioDaPesquisa)
     EXPECT_TRUE(p.find("Pág. 1"));
 }
 
-// Printing asks the printer set-up, with no preview: cancelled, it prints nothing; to a file, the PDF is written.
+// Every print (the list and both kinds of labels) asks the printer set-up, with no preview: cancelled, it prints
+// nothing; to a file, the PDF is written.
 TEST_F(SirnelTest, ImpressoraCancelamentoEPdf)
 {
     aluno(951, "PDF");
     matricula("2004/2", 1, 1, 1, 951, "MP");
-    pesquisa("MP", "2/2004");
+    pesquisa("MP", "2/2004", {}, {}, {}, {}, "ADU1.1");
+    TFrmTipEtiq escolha(tela());
     QTemporaryDir pasta;
-    const QString arquivo = QDir(pasta.path()).filePath("lista.pdf");
     QStringList dialogos;
+    QString arquivo;
     int resposta = QDialog::Rejected;
     prompts.onDialog([&](QDialog& d) {
         if (qobject_cast<QPrintPreviewDialog*>(&d)) {
@@ -182,14 +184,23 @@ TEST_F(SirnelTest, ImpressoraCancelamentoEPdf)
         impressora->printer()->setOutputFileName(arquivo);
         return resposta;
     });
-    tela().findChild<QPushButton*>("BbtRel")->click();
-    EXPECT_EQ(dialogos, QStringList{"impressora"});
-    EXPECT_FALSE(QFile::exists(arquivo));
+    const struct {
+        QWidget* tela;
+        const char* botao;
+    } impressoes[] = {{&tela(), "BbtRel"}, {&escolha, "BbtEiqEnd"}, {&escolha, "BbtEiqCard"}};
+    for (const auto& impressao : impressoes) {
+        arquivo = QDir(pasta.path()).filePath(QString(impressao.botao) + ".pdf");
+        dialogos.clear();
+        resposta = QDialog::Rejected;
+        impressao.tela->findChild<QPushButton*>(impressao.botao)->click();
+        EXPECT_EQ(dialogos, QStringList{"impressora"}) << impressao.botao;
+        EXPECT_FALSE(QFile::exists(arquivo)) << impressao.botao;
 
-    resposta = QDialog::Accepted;
-    tela().findChild<QPushButton*>("BbtRel")->click();
-    QFile pdf(arquivo);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
+        resposta = QDialog::Accepted;
+        impressao.tela->findChild<QPushButton*>(impressao.botao)->click();
+        QFile pdf(arquivo);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << impressao.botao;
+        EXPECT_TRUE(pdf.readAll().startsWith("%PDF")) << impressao.botao;
+    }
     EXPECT_TRUE(prompts.texts().isEmpty());
 }

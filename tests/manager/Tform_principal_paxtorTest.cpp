@@ -1,14 +1,17 @@
 #include "manager/InstanciaUnica.h"
+#include "manager/Paxtor.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
 #include "tests/manager/PaxtorTestBase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -357,4 +360,45 @@ TEST_F(PaxtorTest, ProgramaIniciadoNaPastaSemArgumentos)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts),
               (QStringList{QDir(programas.path()).canonicalPath(), "0"}));
+}
+
+// The program as started, with no server stored: the prompt, its settings cancelled. The window's return from
+// Paxtor's own dialogs does not ask again, nor loop; coming back from another program asks again, and so does a
+// second start, which brings this one forward; "Sair" ends the program.
+TEST_F(PaxtorTest, SemServidorAsConfiguracoesSeCancelamEOProgramaFecha)
+{
+    auto janela = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "form_principal_paxtor")
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    auto ativacao = [&](QEvent::Type tipo) {
+        QEvent e(tipo);
+        QCoreApplication::sendEvent(janela(), &e);
+    };
+    QStringList passos;
+    prompts.onDialog([&](QDialog& d) {
+        passos << d.objectName();
+        ativacao(QEvent::WindowDeactivate);
+        QTimer::singleShot(0, [&] { ativacao(QEvent::WindowActivate); });
+        return int(QDialog::Rejected);
+    });
+    QTimer::singleShot(50, [&] {
+        passos << QString::number(prompts.texts().size());
+        ativacao(QEvent::WindowDeactivate);
+        ativacao(QEvent::WindowActivate);
+        passos << QString::number(prompts.texts().size());
+        InstanciaUnica segunda;
+        EXPECT_FALSE(segunda.primeira());
+    });
+    QTimer::singleShot(300, [&] {
+        passos << QString::number(prompts.texts().size());
+        janela()->findChild<QPushButton*>("btn_sair")->click();
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(ExecutaPaxtor(), 0);
+    EXPECT_EQ(passos, (QStringList{"frm_conf", "1", "frm_conf", "2", "frm_conf", "3"}));
+    EXPECT_EQ(prompts.texts(), (QStringList{kSemServidor, kSemServidor, kSemServidor}));
+    EXPECT_FALSE(settings::AliasStore().exists(settings::kBranchAlias));
 }

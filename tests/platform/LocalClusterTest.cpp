@@ -1,6 +1,9 @@
 #include "platform/server/LocalCluster.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -58,5 +61,34 @@ TEST(LocalCluster, AStartThatFailsNamesTheLogAndTheServersReason)
             << texto.toStdString();
         EXPECT_TRUE(texto.contains("FATAL:")) << texto.toStdString();
         EXPECT_FALSE(texto.contains("pg_ctl")) << texto.toStdString();
+    }
+}
+
+// "stop" on a folder where no server runs says so and fails, whether the folder is named or is the embedded
+// default of whoever runs it (here the folder its settings name), rather than ending quietly with success.
+TEST(LocalCluster, StopWhereNoServerRunsSaysSoAndFails)
+{
+    QTemporaryDir config, pasta;
+    ASSERT_TRUE(config.isValid() && pasta.isValid());
+    QDir().mkpath(config.filePath("radeze"));
+    QFile ini(config.filePath("radeze/suite.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Embedded]\nfolder=" + QFile::encodeName(pasta.path()) + "\n");
+    ini.close();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("XDG_CONFIG_HOME", config.path());
+    const struct {
+        QStringList argumentos;
+        QString pasta;
+    } casos[] = {{{"stop", "--dir", pasta.filePath("outra")}, pasta.filePath("outra")},
+                 {{"stop"}, pasta.filePath("cluster")}};
+    for (const auto& caso : casos) {
+        QProcess servidor;
+        servidor.setProcessEnvironment(ambiente);
+        servidor.start(QCoreApplication::applicationDirPath() + "/radeze-server", caso.argumentos);
+        ASSERT_TRUE(servidor.waitForFinished(60000));
+        EXPECT_EQ(servidor.exitCode(), 1) << caso.argumentos.join(' ').toStdString();
+        EXPECT_EQ(QString::fromLocal8Bit(servidor.readAllStandardError()).trimmed(),
+                  "radeze-server stop: Nenhum servidor está em execução na pasta " + caso.pasta + ".");
     }
 }

@@ -3,7 +3,7 @@
 -- in ADU1.2 on plan 5, with instalments due from the 10th of next month on; two of them with an address the bank
 -- refuses (a placeholder CEP, an address longer than 40 characters).
 UPDATE dbo.TbUnidades
-   SET CodEmpBco = '4567890', AgCobBco = '3344', CntCobBco = '123456', DigCobBco = '7', CartCobBco = '9'
+   SET CodEmpBco = '4567890', AgCobBco = '3344', CntCobBco = '123456', DigCobBco = '7', CartCobBco = '009'
  WHERE Sgl_Uni = 'CEN';
 UPDATE dbo.TbParametros SET TaxBcoCob = 2.50 WHERE Sgl_Uni = 'CEN';
 

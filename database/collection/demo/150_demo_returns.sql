@@ -5,7 +5,7 @@
 INSERT INTO dbo.TbRemBco (CodSeqRem, DatRem, Cod_Usu, QtdTitAct) VALUES (900, current_date - 10, 1, 3);
 
 UPDATE dbo.TbFF f
-   SET CodSeqRem = 900, NNumDoc = d.Doc, NNumBco = '0' || d.Doc, DigNNumBco = dbo.FnDigNossoNumero('9', '0' || d.Doc),
+   SET CodSeqRem = 900, NNumDoc = d.Doc, NNumBco = '0' || d.Doc, DigNNumBco = dbo.FnDigNossoNumero('009', '0' || d.Doc),
        VlrTarCob = v.VlrTarCob, Vlr_Par = v.VlrPar, Vlr_DebCre = v.VlrDebCre, Flg_DebCre = v.FlgDebCre
   FROM (VALUES (8001, '0000090001'), (8002, '0000090002'), (8003, '0000090003')) AS d(Cod_Alu, Doc),
        LATERAL dbo.FnValorParcelaAberta(dbo.FnPeriodoDemo(0), d.Cod_Alu, false, true) v

@@ -73,14 +73,16 @@ $$;
 
 -- The check digit of the bank's our number: modulo 11 over the portfolio's last two digits followed by the
 -- eleven digits of the number, weights 2 to 7 repeating from the right (2765432765432 from the left); remainder 0
--- gives "0", 1 gives "P", any other 11 minus the remainder. PL/pgSQL: a batch numbers thousands of titles, and a
--- plain SQL body with a FROM clause is never inlined, so each call would run its own query.
+-- gives "0", 1 gives "P", any other 11 minus the remainder. A branch may store its portfolio as '9', '09' or the
+-- file's '009': zeros go in front before the last two digits are taken (lpad alone would cut '009' to '00').
+-- PL/pgSQL: a batch numbers thousands of titles, and a plain SQL body with a FROM clause is never inlined, so each
+-- call would run its own query.
 CREATE OR REPLACE FUNCTION dbo.FnDigNossoNumero(pCarteira varchar, pNumero varchar)
 RETURNS char(1)
 LANGUAGE plpgsql IMMUTABLE
 AS $$
 DECLARE
-    vDigitos text := right(lpad(coalesce(pCarteira, ''), 2, '0'), 2) || lpad(pNumero, 11, '0');
+    vDigitos text := right('00' || btrim(coalesce(pCarteira, '')), 2) || lpad(pNumero, 11, '0');
     vSoma integer := 0;
 BEGIN
     FOR i IN 1 .. 13 LOOP

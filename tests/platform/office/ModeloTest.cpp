@@ -193,4 +193,45 @@ TEST_F(Modelos, WhatCannotBeReadOrWrittenLeavesNoDocument) {
     EXPECT_EQ(Arquivos(), QStringList({"bom.odt", "modelo.doc", "quebrado.odt"}));
 }
 
+// An archive past what a template holds is refused by its stated sizes, naming the file, before anything is
+// inflated: too many entries, an entry too large, one compressed as only a bomb is. A fair template still reads.
+TEST_F(Modelos, ATemplatePastTheArchiveLimitsIsRefusedNamingTheFile) {
+    QList<EntradaZip> muitas = EntradasOdt();
+    for (int i = 0; i < 2000; ++i)
+        muitas.append({QStringLiteral("Pictures/%1.png").arg(i), "x", true});
+    QList<EntradaZip> grande = EntradasOdt();
+    grande.append({"Pictures/grande.bin", QByteArray(65 << 20, 'a'), false});
+    QList<EntradaZip> bomba = EntradasOdt();
+    bomba.append({"Pictures/bomba.bin", QByteArray(2 << 20, '\0'), false});
+    QList<EntradaZip> justa = EntradasOdt();
+    QByteArray foto(2 << 20, Qt::Uninitialized);
+    quint32 semente = 12345;
+    for (qsizetype i = 0; i < foto.size(); ++i) {
+        semente = semente * 1103515245u + 12345u;
+        foto[i] = char(semente >> 16);
+    }
+    justa.append({"Pictures/foto.bin", foto, false});
+    const struct {
+        QString nome;
+        QList<EntradaZip> entradas;
+        QString mensagem;
+    } casos[] = {
+        {"muitas.odt", muitas, "O arquivo muitas.odt foi recusado: tem mais de 2000 partes."},
+        {"grande.odt", grande, "O arquivo grande.odt foi recusado: a parte Pictures/grande.bin passa de 64 MB."},
+        {"bomba.odt", bomba,
+         "O arquivo bomba.odt foi recusado: a parte Pictures/bomba.bin está comprimida além do que um documento permite."},
+        {"justa.odt", justa, ""},
+    };
+    for (const auto& c : casos) {
+        Escreve(c.nome, GravaZip(c.entradas));
+        try {
+            PreencheModelo(Caminho(c.nome), Caminho("saida-" + c.nome), {{"[NOME]", "x"}});
+            EXPECT_TRUE(c.mensagem.isEmpty()) << c.nome.toStdString();
+        } catch (const ErroDocumento& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), c.mensagem);
+        }
+    }
+    EXPECT_EQ(Arquivos(), QStringList({"bomba.odt", "grande.odt", "justa.odt", "muitas.odt", "saida-justa.odt"}));
+}
+
 }  // namespace
