@@ -9,6 +9,7 @@
 #include "platform/report/Report.h"
 
 #include <QDate>
+#include <QFont>
 
 #include <memory>
 
@@ -93,19 +94,22 @@ report::PageModel TFrmImpFI::Gera(const QString& modo, const QVariantMap& valore
     Cabecalho(rpt);
 
     report::Band& corpo = rpt.detail(120);
+    // The value follows its caption, which prints bold: measured in the bold font, as the caption is drawn.
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
     for (const Campo& c : kCampos) {
         const QString rotulo = QString::fromUtf8(c.rotulo);
-        const double largura = report::textWidthMm(rpt.font, rotulo) + 1;
+        const double largura = report::textWidthMm(negrito, rotulo) + 1;
         corpo.text({c.x, c.y, largura, 5}, rotulo).bold();
         corpo.text({c.x + largura, c.y, 80, 5}, Valor(modo, valores, c));
     }
-    corpo.text({0, 34, 25, 5}, QStringLiteral("Responsável:")).bold();
+    corpo.text({0, 34, 25, 5}, QStringLiteral("Responsável:")).bold().fitText();
     const QString res = valores.value(QStringLiteral("Flg_Res")).toString().trimmed();
     for (const Escolha& e : kResponsaveis)
         corpo.text({e.x, 34, 40, 5}, (res == QLatin1String(e.codigo) ? QStringLiteral("(X)") : QStringLiteral("( )")) +
-                                         QString::fromUtf8(e.texto));
-    corpo.text({0, 76, 20, 5}, QStringLiteral("Escola")).bold();
-    corpo.text({0, 86, 30, 5}, QStringLiteral("Comentários:")).bold();
+                                         QString::fromUtf8(e.texto)).fitText();
+    corpo.text({0, 76, 20, 5}, QStringLiteral("Escola")).bold().fitText();
+    corpo.text({0, 86, 30, 5}, QStringLiteral("Comentários:")).bold().fitText();
     const QString comentario = valores.value(QStringLiteral("Dsc_Cmt")).toString().trimmed();
     const QString linhas = Sublinhado(150) + QLatin1Char('\n') + Sublinhado(150) + QLatin1Char('\n') + Sublinhado(150);
     corpo.text({0, 92, 259.4, 25}, comentario.isEmpty() && modo == QLatin1String("FI") ? linhas : comentario).wrap();

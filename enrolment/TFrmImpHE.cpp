@@ -63,11 +63,11 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
     report::Band& linha = rpt.detail(6);
     linha.expr({5, 0, 18, 5}, [ehLirvane](const report::Context& c) {
         return ehLirvane(c) ? QStringLiteral("Nível :") : QStringLiteral("Turma :");
-    });
+    }).fitText();
     linha.field({23, 0, 30, 5}, QStringLiteral("Turma"));
-    linha.text({55, 0, 15, 5}, QStringLiteral("Curso :"));
+    linha.text({55, 0, 15, 5}, QStringLiteral("Curso :")).fitText();
     linha.field({70, 0, 60, 5}, QStringLiteral("Dsc_Cur"));
-    linha.text({130, 0, 18, 5}, QStringLiteral("Unidade :"));
+    linha.text({130, 0, 18, 5}, QStringLiteral("Unidade :")).fitText();
     linha.expr({148, 0, 48, 5}, [](const report::Context& c) {
         const QString unidade = CampoImpHE(c, "Unidade");
         const QString nome = unidade == QLatin1String("FRANQUIA") ? CampoImpHE(c, "Nom_Fra") : CampoImpHE(c, "Sgl_Uni");
@@ -76,11 +76,11 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
 
     report::Band& bloco = linha.child(24);
     bloco.printIf(naoLirvane);
-    bloco.text({5, 0, 30, 5}, QStringLiteral("Nº de Faltas :"));
+    bloco.text({5, 0, 30, 5}, QStringLiteral("Nº de Faltas :")).fitText();
     bloco.field({35, 0, 15, 5}, QStringLiteral("Num_Fal"));
-    bloco.text({55, 0, 20, 5}, QStringLiteral("Provas")).bold();
-    bloco.text({100, 0, 15, 5}, QStringLiteral("Nota")).bold();
-    bloco.text({118, 0, 21, 5}, QStringLiteral("Nova Chance")).bold();
+    bloco.text({55, 0, 20, 5}, QStringLiteral("Provas")).bold().fitText();
+    bloco.text({100, 0, 15, 5}, QStringLiteral("Nota")).bold().fitText();
+    bloco.text({118, 0, 21, 5}, QStringLiteral("Nova Chance")).bold().fitText();
     const struct {
         const char* rotulo;
         const char* nota;
@@ -91,29 +91,29 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
                   {"Final Oral", "Not_FO", "Not_NovFO"}};
     double y = 5;
     for (const auto& p : provas) {
-        bloco.text({55, y, 45, 4}, QString::fromUtf8(p.rotulo));
+        bloco.text({55, y, 45, 4}, QString::fromUtf8(p.rotulo)).fitText();
         const char* nota = p.nota;
         const char* nova = p.nova;
         bloco.expr({100, y, 15, 4}, [nota](const report::Context& c) { return Nota(c, nota); });
         bloco.expr({118, y, 15, 4}, [nova](const report::Context& c) { return Nota(c, nova); });
         y += 4.5;
     }
-    bloco.text({140, 0, 45, 5}, QStringLiteral("Média dos Trabalhos - QV :"));
+    bloco.text({140, 0, 45, 5}, QStringLiteral("Média dos Trabalhos - QV :")).fitText();
     bloco.expr({185, 0, 11, 5}, [](const report::Context& c) { return Nota(c, "Not_MedTra"); });
-    bloco.text({140, 7, 25, 5}, QStringLiteral("Notas CCLS")).bold();
-    bloco.text({140, 12, 20, 4}, QStringLiteral("Escrita"));
+    bloco.text({140, 7, 25, 5}, QStringLiteral("Notas CCLS")).bold().fitText();
+    bloco.text({140, 12, 20, 4}, QStringLiteral("Escrita")).fitText();
     bloco.expr({165, 12, 15, 4}, [](const report::Context& c) { return Nota(c, "Not_CCLSEsc"); });
-    bloco.text({140, 16.5, 20, 4}, QStringLiteral("Oral"));
+    bloco.text({140, 16.5, 20, 4}, QStringLiteral("Oral")).fitText();
     bloco.expr({165, 16.5, 15, 4}, [](const report::Context& c) { return Nota(c, "Not_CCLSOra"); });
 
     report::Band& resultado = linha.child(7);
     resultado.expr({5, 0, 30, 5}, [](const report::Context& c) {
         return Situacao(CampoImpHE(c, "Flg_Mat"), CampoImpHE(c, "Flg_Fec"));
     }).showIf(naoLirvane);
-    resultado.text({40, 0, 25, 5}, QStringLiteral("Média Final :"));
+    resultado.text({40, 0, 25, 5}, QStringLiteral("Média Final :")).fitText();
     resultado.expr({65, 0, 15, 5}, [](const report::Context& c) { return Nota(c, "Not_MF"); });
     resultado.field({85, 0, 30, 5}, QStringLiteral("AprovRepr"));
-    resultado.text({120, 0, 20, 5}, QStringLiteral("Conceito :")).showIf(naoLirvane);
+    resultado.text({120, 0, 20, 5}, QStringLiteral("Conceito :")).showIf(naoLirvane).fitText();
     resultado.field({140, 0, 10, 5}, QStringLiteral("Cod_Coe")).showIf(naoLirvane);
     resultado.line({0, 6, 195.9, 0});
 

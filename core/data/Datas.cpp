@@ -4,6 +4,7 @@
 #include "core/data/TCheckDoc.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
+#include "platform/report/Format.h"
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
@@ -137,24 +138,7 @@ QString SQLTruncaHora(const QString& coluna)
     return QStringLiteral("date_trunc('day', %1)").arg(coluna);
 }
 
-QString FormataData(const QString& formato, const QDate& data)
-{
-    // The program's notation writes the month with m; Qt's uses M (m is minutes).
-    QString qt;
-    for (QChar c : formato) {
-        if (c == 'm' || c == 'M')
-            qt += 'M';
-        else if (c == 'd' || c == 'D')
-            qt += 'd';
-        else if (c == 'y' || c == 'Y')
-            qt += 'y';
-        else if (c.isLetter() || c == '\'')
-            qt += QStringLiteral("'%1'").arg(c == '\'' ? QStringLiteral("''") : QString(c));
-        else
-            qt += c;
-    }
-    return data.toString(qt);
-}
+QString FormataData(const QString& formato, const QDate& data) { return data.toString(report::dateFormat(formato)); }
 
 QString NomeMes(int mes) { return mes >= 1 && mes <= 12 ? kMeses.at(mes - 1) : QString(); }
 

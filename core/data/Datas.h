@@ -33,7 +33,7 @@ int MinutosEntre(const QTime& inicio, const QTime& fim);
 // SQL expression giving the day of a date-time column (the column name must be a plain identifier, optionally
 // qualified by an alias: "Dat_Mat", "M.Dat_Mat"). Throws std::invalid_argument otherwise.
 QString SQLTruncaHora(const QString& coluna);
-// The date written in a format of the program's notation (d, dd, m, mm, yy, yyyy and separators): "mm/dd/yyyy".
+// The date written in a layout mask (report::dateFormat): "mm/dd/yyyy".
 QString FormataData(const QString& formato, const QDate& data);
 // "Janeiro" .. "Dezembro"; empty for any other number.
 QString NomeMes(int mes);

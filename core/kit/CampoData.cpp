@@ -71,6 +71,10 @@ void CampoData::digitada()
     if (DataVazia(texto))
         return;
     const QDate data = LeData(texto);
+    if (!data.isValid() && !avisaDataInvalida_) {
+        emit dataInvalida();
+        return;
+    }
     if (!data.isValid()) {
         ui::Prompts::error("'" + texto + "' não é uma data válida. Digite a data no formato dd/mm/aaaa.");
         setFocus();

@@ -22,6 +22,9 @@ public:
 
     // The date the calendar opens on when the field holds no valid date (a screen whose default is not today).
     void setDataPadrao(std::function<QDate()> dataPadrao) { dataPadrao_ = std::move(dataPadrao); }
+    // A screen that answers a wrong typed date itself (its own message, once) turns the field's message off: the
+    // field then only signals dataInvalida when it is left with a text that is no date.
+    void setAvisaDataInvalida(bool avisa) { avisaDataInvalida_ = avisa; }
     // A field that edits a column of a data set: while the data set is being edited or inserted, the chosen
     // date is written into the column as well.
     void vincula(db::DataSet* dados, const QString& campo);
@@ -33,6 +36,8 @@ public:
 signals:
     // A date was confirmed in the calendar, or typed, and written into the field.
     void dataEscolhida();
+    // A typed text that is no date was left in the field, whose own message is off (setAvisaDataInvalida).
+    void dataInvalida();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -49,4 +54,5 @@ private:
     QString campo_;
     bool cobertaPorJanela_ = false;
     bool conferenciaPendente_ = false;
+    bool avisaDataInvalida_ = true;
 };

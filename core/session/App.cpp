@@ -138,7 +138,7 @@ bool App::atualizaEstrutura(bool userConnected)
     AvisoDeEspera aviso;
     avisa(aviso, server::EmbeddedServer::Step::Updating);
     ui::WaitCursor wait;
-    builder.update(DtbVLSUPER(), demo, [] { return std::optional<QString>(PedeSenhaSupervisor()); });
+    builder.update(DtbVLSUPER(), demo, [](bool existe) { return std::optional<QString>(PedeSenhaSupervisor(existe)); });
     return true;
 }
 

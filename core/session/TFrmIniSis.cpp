@@ -74,8 +74,17 @@ QString senhaDigitada(const QString& pergunta)
 
 }  // namespace
 
-QString PedeSenhaSupervisor()
+QString PedeSenhaSupervisor(bool loginExiste)
 {
+    while (loginExiste) {
+        const std::optional<QString> aceita = server::givenSupervisorPassword(
+            senhaDigitada("Este banco de dados da filial será criado agora.\n\n"
+                          "O usuário SUPERVISOR já existe neste servidor (por exemplo, o da demonstração): "
+                          "informe a senha dele:"),
+            true);
+        if (aceita)
+            return CodificaSenha(*aceita);
+    }
     for (;;) {
         const QString senha = senhaDigitada("Este banco de dados da filial será criado agora.\n\n"
                                             "Senha do usuário SUPERVISOR (de 6 a 20 letras, números ou _):");

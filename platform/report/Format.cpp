@@ -1,6 +1,7 @@
 #include "platform/report/Format.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 
 namespace report {
@@ -156,17 +157,55 @@ QString formatMoney(db::Money value, const QString& mask, NumberSeparators separ
     return formatNumber(value.toString(), mask, separators);
 }
 
+QString dateFormat(const QString& format)
+{
+    QString qt;
+    QString literal;
+    const auto flushLiteral = [&] {
+        if (!literal.isEmpty())
+            qt += '\'' + literal.replace('\'', QStringLiteral("''")) + '\'';
+        literal.clear();
+    };
+    QChar lastField;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        const QChar lower = c.toLower();
+        if (c == '"' || c == '\'') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            literal += format.mid(i + 1, end < 0 ? -1 : end - i - 1);
+            i = end < 0 ? format.size() : end;
+        } else if (QStringLiteral("dmyhnsz").contains(lower)) {
+            flushLiteral();
+            const QChar field = lower == 'm' && lastField == 'h' ? QChar('n') : lower;
+            const qsizetype run = std::find_if(format.begin() + i, format.end(), [&](QChar x) { return x.toLower() != lower; })
+                                - (format.begin() + i);
+            static const QHash<QChar, QChar> qtLetter{{'d', 'd'}, {'m', 'M'}, {'y', 'y'}, {'h', 'H'},
+                                                      {'n', 'm'}, {'s', 's'}, {'z', 'z'}};
+            qt += QString(run, qtLetter.value(field));
+            i += run - 1;
+            lastField = field;
+        } else if (c.isLetter()) {
+            literal += c;
+        } else {
+            flushLiteral();
+            qt += c;
+        }
+    }
+    flushLiteral();
+    return qt;
+}
+
 QString formatValue(const QVariant& value, const QString& mask, NumberSeparators separators)
 {
     if (value.isNull())
         return {};
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return value.toDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : mask);
+        return value.toDate().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy") : dateFormat(mask));
     case QMetaType::QDateTime:
-        return value.toDateTime().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : mask);
+        return value.toDateTime().toString(mask.isEmpty() ? QStringLiteral("dd/MM/yyyy hh:mm:ss") : dateFormat(mask));
     case QMetaType::QTime:
-        return value.toTime().toString(mask.isEmpty() ? QStringLiteral("hh:mm") : mask);
+        return value.toTime().toString(mask.isEmpty() ? QStringLiteral("hh:mm") : dateFormat(mask));
     default:
         return mask.isEmpty() ? value.toString() : formatNumber(value, mask, separators);
     }

@@ -30,7 +30,8 @@ void preparePaper(QPrinter& printer, const PageModel& model)
     printer.setDocName(model.documentName);
 }
 
-// A printer on the model's paper whose print-to-file choice is named after the report.
+}  // namespace
+
 void prepare(QPrinter& printer, const PageModel& model)
 {
     preparePaper(printer, model);
@@ -40,6 +41,8 @@ void prepare(QPrinter& printer, const PageModel& model)
     printer.setOutputFileName(file);
     printer.setOutputFormat(QPrinter::NativeFormat);
 }
+
+namespace {
 
 // Why a file cannot be written where it is named, its folder created first when missing; empty when it can. The
 // file is left open for writing when it can.
@@ -205,11 +208,15 @@ void preview(const PageModel& model, QWidget* parent)
     ui::runModal(dialog);
 }
 
-QString pdfFileName(const PageModel& model)
+QString safeFileName(const QString& name)
 {
     static const QRegularExpression forbidden(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
-    QString name = model.documentName.trimmed();
-    name.replace(forbidden, QStringLiteral("-"));
+    return name.trimmed().replace(forbidden, QStringLiteral("-"));
+}
+
+QString pdfFileName(const PageModel& model)
+{
+    QString name = safeFileName(model.documentName);
     if (name.isEmpty())
         name = QStringLiteral("Relatório");
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + ".pdf");

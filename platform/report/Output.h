@@ -26,6 +26,14 @@ bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
 // The preview window, from which the user may also print. Shows nothing for an empty model.
 void preview(const PageModel& model, QWidget* parent = nullptr);
 
+// Puts a printer on the model's paper and offers to print to the model's file (pdfFileName), its folder created,
+// before the printer set-up dialog: left to itself, the dialog would offer the title as a path ("PRÉ-M/M").
+void prepare(QPrinter& printer, const PageModel& model);
+
+// The name with the characters a file name cannot hold ("/", "\\", ":", "*", "?", quotes, "<", ">", "|",
+// control characters) turned into "-", and no blanks around it.
+QString safeFileName(const QString& name);
+
 // The file a PDF of the model is offered as by the printer set-up dialog: the report's title (characters a
 // file name cannot hold become "-") with ".pdf", in the user's documents folder.
 QString pdfFileName(const PageModel& model);

@@ -341,10 +341,13 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         // Made whole at once: a default font, then replaced, costs more than the rest of the item.
         Item item{e.kind_, b.kind_, b.name_, e.rect_, QString(), state.font, e.alignment_, e.wrap_, e.image_, e.pen_,
                   e.color_};
+        if (e.kind_ == ItemKind::Text)
+            item.text = e.value_(c);
+        if (e.fitText_)
+            item.rect.setWidth(std::max(item.rect.width(), state.widths->advance(item.text) * 25.4 / kMeasureDpi));
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
         if (e.kind_ == ItemKind::Text) {
-            item.text = e.value_(c);
             if (!e.wrap_) {
                 const double room = roomInBand(item, bandWidth(b));
                 if (room != state.room || item.text != state.text) {

@@ -93,6 +93,9 @@ public:
     Element& centre() { alignment_ = Qt::AlignHCenter; return *this; }
     // Wraps the text inside the element's width; the band grows when it stretches (Band::stretch).
     Element& wrap() { wrap_ = true; return *this; }
+    // A caption: its box is at least as wide as its one-line text in its own font, as a label of a screen sizes
+    // to its text, so a bold or larger caption is never cut at a width measured for another font.
+    Element& fitText() { fitText_ = true; return *this; }
     // The element prints only when the predicate holds for the band's record.
     Element& showIf(Predicate p) { showIf_ = std::move(p); return *this; }
     Element& penWidth(double mm) { pen_ = mm; return *this; }
@@ -108,6 +111,7 @@ private:
     std::shared_ptr<const QImage> image_;
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool wrap_ = false;
+    bool fitText_ = false;
     bool bold_ = false;
     bool italic_ = false;
     double points_ = 0;

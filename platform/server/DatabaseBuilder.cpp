@@ -126,9 +126,18 @@ QString supervisorVerifierFor(db::Connection& c, const QString& password)
         db::Connection check("supervisor-password-check");
         check.open(p);
     } catch (const db::DbError&) {
-        throw ServerError("O login SUPERVISOR do servidor tem outra senha: informe essa. Nada foi criado.");
+        throw ServerError("O login SUPERVISOR deste servidor já existe (criado por outro banco, como o de demonstração) e "
+                          "tem outra senha: informe a senha desse login, qualquer que seja o seu tamanho. Nada foi criado.");
     }
     return q.value(0).asString();
+}
+
+// Whether the server's supervisor login exists with a password, which a build then proves and never sets.
+bool supervisorLoginExists(db::Connection& c)
+{
+    db::Query q(c, "SELECT EXISTS (SELECT 1 FROM pg_authid WHERE rolname = :n AND rolpassword IS NOT NULL)");
+    q.bind("n", QString::fromLatin1(kSupervisor)).exec();
+    return q.first() && q.value(0).variant().toBool();
 }
 
 bool emptyDatabase(db::Connection& c)
@@ -166,6 +175,15 @@ std::optional<QString> typedSupervisorPassword(const QString& text)
     if (!typeable.match(typed).hasMatch())
         return std::nullopt;
     return typed;
+}
+
+std::optional<QString> givenSupervisorPassword(const QString& text, bool loginExists)
+{
+    if (!loginExists)
+        return typedSupervisorPassword(text);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toUpper();
 }
 
 DatabaseBuilder::DatabaseBuilder(QString scriptsRoot) : root_(std::move(scriptsRoot)) {}
@@ -226,7 +244,7 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
     c.execute("SET client_min_messages = warning");
     std::optional<QString> supervisorVerifier;
     if (supervisorPassword && !withDemo && emptyDatabase(c)) {
-        const std::optional<QString> password = supervisorPassword();
+        const std::optional<QString> password = supervisorPassword(supervisorLoginExists(c));
         if (!password || password->isEmpty())
             throw ServerError("A senha do supervisor não foi informada: nada foi criado.");
         supervisorVerifier = supervisorVerifierFor(c, *password);

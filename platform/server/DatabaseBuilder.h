@@ -10,12 +10,17 @@
 namespace server {
 
 // The password of a new branch's supervisor (user 1) in the form the server checks (the scrambled form of what
-// is typed in the login window), from the person installing it; nothing when he gives none.
-using SupervisorPassword = std::function<std::optional<QString>()>;
+// is typed in the login window), from the person installing it; nothing when he gives none. Told whether the
+// server's SUPERVISOR login exists already: then the password asked is that login's, which the build only proves.
+using SupervisorPassword = std::function<std::optional<QString>(bool loginExists)>;
 
 // The supervisor's password as the login window takes it: letters (raised to upper case), digits and "_",
 // 6 to 20 characters; nothing when it could not be typed there.
 std::optional<QString> typedSupervisorPassword(const QString& text);
+// The password given for the supervisor as the login window takes it. A new login is given it, so it follows the
+// rule of typedSupervisorPassword; an existing login keeps its own, whatever its length (the demo's is shorter),
+// so any text but an empty one is taken, raised to upper case, to be proved against it.
+std::optional<QString> givenSupervisorPassword(const QString& text, bool loginExists);
 
 // Builds a branch database from the SQL scripts of database/ and keeps it following them. Each area's folder
 // holds migrations (tables, columns, reference rows), applied once each in the suite's area order and by file

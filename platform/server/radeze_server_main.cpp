@@ -5,7 +5,8 @@
 //   radeze-server stop  [--dir D]     (the user's embedded server when no folder is named)
 //   radeze-server build --dir D --port P --database NAME [--demo | --supervisor-password-env VAR]
 // A branch built without the demo takes its supervisor's password from the variable VAR, or else asks for it
-// on the terminal; the demo keeps its documented login.
+// on the terminal: a new login's (6 to 20 characters), or the password of the login the server holds already
+// (the demo's, for one), which it keeps; the demo keeps its documented login.
 #include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/EmbeddedServer.h"
@@ -39,8 +40,11 @@ std::optional<QString> readHidden(const char* question)
     return read ? std::optional<QString>(QString::fromStdString(line)) : std::nullopt;
 }
 
-std::optional<QString> typedOnTheTerminal()
+std::optional<QString> typedOnTheTerminal(bool loginExists)
 {
+    if (loginExists)
+        return readHidden("O login SUPERVISOR já existe neste servidor (por exemplo, o da demonstração): "
+                          "informe a senha dele: ");
     const auto first = readHidden("Senha do SUPERVISOR da filial (letras, algarismos e _, de 6 a 20): ");
     if (!first)
         return std::nullopt;
@@ -50,18 +54,22 @@ std::optional<QString> typedOnTheTerminal()
 }
 
 // The supervisor's password as the server checks it, from the person installing the branch; asked before
-// anything is created.
+// anything is built. A login the server holds already keeps its password, whatever its length.
 server::SupervisorPassword fromTheInstaller(const QString& variable)
 {
-    const std::optional<QString> given =
-        variable.isEmpty() ? typedOnTheTerminal() : std::optional<QString>(qEnvironmentVariable(qPrintable(variable)));
-    if (!given)
-        throw server::ServerError("Sem --demo é preciso a senha do supervisor: informe --supervisor-password-env ou "
-                                  "execute num terminal.");
-    const std::optional<QString> typed = server::typedSupervisorPassword(*given);
-    if (!typed)
-        throw server::ServerError("A senha do supervisor deve ter de 6 a 20 letras, algarismos ou _.");
-    return [scrambled = CodificaSenha(*typed)] { return std::optional<QString>(scrambled); };
+    return [variable](bool loginExists) {
+        const std::optional<QString> given = variable.isEmpty()
+                                                 ? typedOnTheTerminal(loginExists)
+                                                 : std::optional<QString>(qEnvironmentVariable(qPrintable(variable)));
+        if (!given)
+            throw server::ServerError("Sem --demo é preciso a senha do supervisor: informe --supervisor-password-env ou "
+                                      "execute num terminal.");
+        const std::optional<QString> typed = server::givenSupervisorPassword(*given, loginExists);
+        if (!typed)
+            throw server::ServerError(loginExists ? "Informe a senha do login SUPERVISOR que já existe neste servidor."
+                                                  : "A senha do supervisor deve ter de 6 a 20 letras, algarismos ou _.");
+        return std::optional<QString>(CodificaSenha(*typed));
+    };
 }
 
 }  // namespace

@@ -145,6 +145,12 @@ void TFrmAudFin::MontaFiltros(QLayout* destino)
         });
     for (CampoData* d : {wwDlcDatIni, wwDlcDatFim, wwDlcData}) {
         connect(d, &CampoData::dataEscolhida, this, &TFrmAudFin::Recarrega);
+        // A wrong typed date gets the date check's own message, and the list read with it is empty.
+        d->setAvisaDataInvalida(false);
+        connect(d, &CampoData::dataInvalida, this, [this, d] {
+            Recarrega();
+            ValidaData(d);
+        });
         connect(d, &QLineEdit::textChanged, this, [this](const QString& t) {
             if (t.trimmed().isEmpty())
                 Recarrega();

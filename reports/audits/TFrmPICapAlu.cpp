@@ -50,6 +50,8 @@ TFrmPICapAlu::TFrmPICapAlu(QWidget* parent) : QWidget(parent)
     CbxNumPerAnt->hide();
     wwDclDatBas = new CampoData(this);
     wwDclDatBas->setObjectName(QStringLiteral("wwDclDatBas"));
+    // ATUALIZAR checks the base date: a wrong one gets that message alone.
+    wwDclDatBas->setAvisaDataInvalida(false);
     ChbGeral = marca(this, "ChbGeral", QStringLiteral("Geral"), true);
     ChbCurEsp = marca(this, "ChbCurEsp", QStringLiteral("Cursos especiais"), false);
     ChbIngles = marca(this, "ChbIngles", QStringLiteral("Inglês"), true);

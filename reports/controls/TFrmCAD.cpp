@@ -134,7 +134,7 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     v->addLayout(fichas);
     for (QPushButton* b : {PanTrancar, PanCarta, PanCalcular})
         v->addWidget(b);
-    MontaMestreDetalhe(GrdAlunos, lado, 1);
+    MontaMestreDetalhe(GrdAlunos, lado, 1, QStringLiteral("Qtde. de registros apresentados:"));
 
     connect(RbtPorTurma, &QRadioButton::clicked, this, [this] { MudaModo(0); });
     connect(RbtPorAluno, &QRadioButton::clicked, this, [this] { MudaModo(1); });

@@ -40,8 +40,8 @@ void arquivoDaTurma(QPrinter& printer, const QString& escolhido, const QString& 
     if (escolhido.isEmpty())
         return;
     const QFileInfo f(escolhido);
-    printer.setOutputFileName(f.path() + QLatin1Char('/') + f.completeBaseName() + QLatin1Char('-') + turma +
-                              QStringLiteral(".pdf"));
+    printer.setOutputFileName(f.path() + QLatin1Char('/') +
+                              report::safeFileName(f.completeBaseName() + QLatin1Char('-') + turma) + QStringLiteral(".pdf"));
 }
 
 }  // namespace
@@ -336,7 +336,7 @@ int TFrmCGR::ImprimeTodas()
         return 0;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(modelos.first().second.documentName);
+    report::prepare(printer, modelos.first().second);
     QPrintDialog dialogo(&printer, this);
     if (ui::runModal(dialogo) != QDialog::Accepted)
         return 0;

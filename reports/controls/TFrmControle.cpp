@@ -13,6 +13,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/controls/PeriodosSessao.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -172,6 +173,11 @@ TFrmControle::TFrmControle(const QString& titulo, bool comLinhaCurso, QWidget* p
         RbtRegular = new QRadioButton(QStringLiteral("Curso Regular"), this);
         RbtLirvane = new QRadioButton(QStringLiteral("Curso Lirvane"), this);
         RbtRegular->setChecked(true);
+        // A group of their own: left to the window's auto-exclusive radios, clicking the checked one found another
+        // checked radio deeper in the window and unchecked it, leaving no course chosen.
+        auto* linha = new QButtonGroup(this);
+        linha->addButton(RbtRegular);
+        linha->addButton(RbtLirvane);
         Topo->addWidget(RbtRegular);
         Topo->addWidget(RbtLirvane);
         connect(RbtRegular, &QRadioButton::toggled, this, &TFrmControle::PeriodoOuLinhaMudou);
@@ -192,7 +198,7 @@ QString TFrmControle::PeriodoEfetivo() const
     return ConvertePeriodo(CbxPeriodo->currentText().trimmed(), 0);
 }
 
-void TFrmControle::MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe)
+void TFrmControle::MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe, const QString& legendaQtde)
 {
     LblQtde = new QLabel(this);
     LblQtde->setObjectName(QStringLiteral("LblQtde"));
@@ -200,7 +206,7 @@ void TFrmControle::MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pes
     meio->addWidget(mestre, 1);
     meio->addWidget(detalhe, pesoDetalhe);
     auto* base = new QHBoxLayout;
-    base->addWidget(new QLabel(QStringLiteral("Qtde. de alunos apresentados:"), this));
+    base->addWidget(new QLabel(legendaQtde, this));
     base->addWidget(LblQtde);
     base->addStretch();
     base->addLayout(registrosLayout_);

@@ -71,7 +71,7 @@ public:
     QComboBox* CbxPeriodo;
     QRadioButton* RbtRegular = nullptr;
     QRadioButton* RbtLirvane = nullptr;
-    // "Qtde. de alunos apresentados:" of the footer.
+    // The count of the footer ("Qtde. de alunos apresentados:" by default).
     QLabel* LblQtde = nullptr;
 
     // The period the lists read (stored form): the course line's pseudo-period or the combo's period.
@@ -86,8 +86,9 @@ protected:
     // The derived screen calls it at the end of its constructor: the one read of the set-up.
     void Inicia();
     // The usual layout: the period line, the master list beside its detail (widths 1 to `pesoDetalhe`), the
-    // footer with the count.
-    void MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe);
+    // footer with the count after its caption.
+    void MontaMestreDetalhe(QWidget* mestre, QWidget* detalhe, int pesoDetalhe,
+                            const QString& legendaQtde = QStringLiteral("Qtde. de alunos apresentados:"));
     // Reads the screen again for the effective period.
     virtual void Recarrega() = 0;
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -89,6 +90,8 @@ TEST(ContratoLinhas, TheShippedTemplatesHoldTwelveInstalmentsAndFiveBooks)
                                    .filePath(f == office::Formato::Odt ? "contratos/ContratoPrestacaoServico.odt"
                                                                        : "contratos/ContratoPrestacaoServico.docx");
         const QByteArray principal = Entrada(Entradas(modelo), office::EntradaPrincipal(f));
+        const QStringList marcadores = Marcadores(office::TextoDosParagrafos(principal, f).join('\n'));
+        EXPECT_EQ(QSet<QString>(marcadores.begin(), marcadores.end()).size(), marcadores.size()) << modelo.toStdString();
         const QString texto = office::TextoDosParagrafos(office::PreencheTextoPrincipal(principal, f, Substituicoes(d)), f)
                                   .join('\n');
         EXPECT_EQ(texto.count("Valor : 99,90"), 12);
@@ -197,9 +200,10 @@ TEST_P(ContratoTest, TheContractIsTheTemplateFilledAndSavedInTheFolder)
 
     const QStringList paragrafos = office::TextoDosParagrafos(Entrada(saida, principal), GetParam());
     const QString texto = paragrafos.join('\n');
-    // Every placeholder replaced, but the template's second occurrence of one.
-    EXPECT_EQ(Marcadores(texto), QStringList({"[IDIOMA]"}));
-    EXPECT_TRUE(paragrafos.contains("O curso de [IDIOMA] segue o calendário da CONTRATADA."));
+    // Every placeholder replaced: the template holds each once (the fill takes the first), the .docx one of them
+    // split over runs as a word processor leaves it.
+    EXPECT_EQ(Marcadores(texto), QStringList());
+    EXPECT_TRUE(paragrafos.contains("O curso contratado segue o calendário da CONTRATADA."));
     for (const QString& parte : {
              QString("Aluno: ANA/LIMA: & <X>   Código: 1   CPF: " + QString(15, '_')),
              QString("Nome: JOSE LIMA   CPF: 123.456.789-09"),

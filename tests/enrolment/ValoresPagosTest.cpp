@@ -6,6 +6,7 @@
 #include "enrolment/TFrmImDecMld.h"
 #include "enrolment/TFrmImpFI.h"
 #include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
 #include "tests/enrolment/EnrolmentFixture.h"
 
 #include <QComboBox>
@@ -118,6 +119,10 @@ TEST_F(ValoresPagosTest, FiGivesThePaidFeesScreenWhatItPrintsAndPrintsItsOwnValu
     EXPECT_TRUE(t.contains("( )PAI"));
     EXPECT_TRUE(t.contains("FI - FICHA INDIVIDUAL DO ALUNO"));
     EXPECT_TRUE(t.contains(fi.findChild<QComboBox*>("CmbFlgCob")->currentText()));
+    // The captions print bold in boxes as wide as their bold text: drawn, none is cut ("Nome do Alun…").
+    for (const report::Item& i : ficha.pages[0].items)
+        if (i.kind == report::ItemKind::Text && i.band == report::BandKind::Detail && i.font.bold())
+            EXPECT_GE(i.rect.width() + 1e-6, report::textWidthMm(i.font, i.text)) << i.text.toStdString();
 }
 
 TEST_F(ValoresPagosTest, TheTransferModePrintsTheStoredRecordWithEmptiesEmpty)

@@ -159,9 +159,11 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
     d.script("core/010_users.sql", (users + "CREATE TABLE dbo.TbLoginAtFirstScript AS "
                                             "SELECT rolpassword FROM pg_authid WHERE rolname = 'SUPERVISOR';").toUtf8());
     int asked = 0;
+    bool loginExisted = false;
     auto answer = [&](std::optional<QString> password) {
-        return [&asked, password] {
+        return [&asked, &loginExisted, password](bool loginExists) {
             ++asked;
+            loginExisted = loginExists;
             return password;
         };
     };
@@ -178,6 +180,7 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
         EXPECT_TRUE(QString::fromStdString(e.what()).contains("tem outra senha")) << e.what();
     }
     EXPECT_EQ(d.value("SELECT count(*) FROM pg_tables WHERE schemaname = 'dbo'"), "0");
+    EXPECT_TRUE(loginExisted) << "the builder says the password asked is the existing login's";
     const QString password = CodificaSenha(testsupport::TestServer::senhaSupervisor());
     d.builder().update(d.connection(), false, answer(password));
     EXPECT_EQ(asked, 3);
@@ -196,6 +199,22 @@ TEST(DatabaseUpdate, AnEmptyBranchWithoutTheDemoTakesTheSupervisorsPasswordBefor
     demo.builder().update(demo.connection(), true, answer(password));
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(demo.value("SELECT Dsc_Snh FROM dbo.TbUsuarios"), "delivered");
+}
+
+// A new login's password follows the login window's rule; an existing login's (the demo's is four letters) is
+// only proved, so any length is taken.
+TEST(DatabaseUpdate, TheRuleOfTheSupervisorsPasswordHoldsOnlyForANewLogin)
+{
+    const struct {
+        QString text;
+        bool exists;
+        std::optional<QString> taken;
+    } cases[] = {
+        {"kebo", true, "KEBO"},        {"kebo", false, std::nullopt},       {"", true, std::nullopt},
+        {"senha_12", false, "SENHA_12"}, {"a b c 1", true, "A B C 1"}, {"senha-12", false, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(server::givenSupervisorPassword(c.text, c.exists), c.taken) << c.text.toStdString() << c.exists;
 }
 
 // A build that fails leaves no database behind, so running it again is not refused as "already exists".

@@ -2,6 +2,7 @@
 #include "platform/report/Report.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -383,6 +384,29 @@ TEST(ReportFormat, NumberMasksRoundExactlyWithTheGivenSeparators)
     EXPECT_EQ(report::formatValue(QDate(2024, 3, 9), {}), "09/03/2024");
     EXPECT_EQ(report::formatValue(QDateTime(QDate(2024, 3, 9), QTime(8, 5, 1)), {}), "09/03/2024 08:05:01");
     EXPECT_EQ(report::formatValue("texto", {}), "texto");
+}
+
+TEST(ReportFormatTest, DateMasksOfTheLayoutsReadAsTheirLettersMean)
+{
+    // Layout letters ignore case: m is the month, n (or m straight after an hour) the minutes. Qt's own formats
+    // read the same.
+    const QDateTime t(QDate(2026, 3, 7), QTime(14, 5, 9));
+    const struct {
+        QString mask, expected;
+    } cases[] = {
+        {"dd/mm/yyyy", "07/03/2026"},
+        {"DD/MM/YY", "07/03/26"},
+        {"d/m/yyyy hh:nn", "7/3/2026 14:05"},
+        {"dd/mm/yyyy hh:mm:ss", "07/03/2026 14:05:09"},
+        {"dd/MM/yyyy HH:mm", "07/03/2026 14:05"},
+        {"mmmm", QLocale().monthName(3)},
+        {"\"Dia\" dd 'de' mm", "Dia 07 de 03"},
+        {"dd.mm.yyyy (It's)", "07.03.2026 (It's)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(report::formatValue(t, c.mask), c.expected) << c.mask.toStdString();
+    EXPECT_EQ(report::formatValue(QDate(2026, 3, 7), "dd/mm/yyyy"), "07/03/2026");
+    EXPECT_EQ(report::formatValue(QTime(9, 30), "hh:nn"), "09:30");
 }
 
 class ReportQueryTest : public testsupport::DatabaseTest {};

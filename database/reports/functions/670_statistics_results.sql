@@ -62,7 +62,8 @@ $$;
 
 -- ERN: per level of the period, its results ('A', 'R', sat all) and the enrolments into it of students who in
 -- a previous period passed the level before it, failed this one, or had any level of the course. The results
--- of the previous periods' rows are rewritten too, leaving their re-enrolment columns.
+-- of the previous periods' rows are rewritten too, leaving their re-enrolment columns (NULL, not yet computed,
+-- in a row written new).
 DROP FUNCTION IF EXISTS dbo.SpEstERN(varchar);
 CREATE FUNCTION dbo.SpEstERN(pNumPerAtu varchar)
 RETURNS void
@@ -103,7 +104,7 @@ BEGIN
          GROUP BY A.Cod_Cur, A.Num_Niv, R.Apr, R.Repr, R.Prv)
     INSERT INTO TbERN (Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Num_AprPerAnt, Num_ReprPerAnt, Num_TotPrvPerAnt,
                        Num_AprProxPer, Num_ReprProxPer, Num_TotMatProxPer)
-    SELECT vSglUni, R.Num_Per, R.Cod_Cur, R.Num_Niv, R.Apr, R.Repr, R.Prv, 0, 0, 0
+    SELECT vSglUni, R.Num_Per, R.Cod_Cur, R.Num_Niv, R.Apr, R.Repr, R.Prv, NULL, NULL, NULL
       FROM Res R WHERE R.Num_Per <> pNumPerAtu
     ON CONFLICT (Sgl_Uni, Num_Per, Cod_Cur, Num_Niv) DO UPDATE
        SET Num_AprPerAnt = EXCLUDED.Num_AprPerAnt, Num_ReprPerAnt = EXCLUDED.Num_ReprPerAnt,

@@ -1,5 +1,5 @@
--- The students of one of the financial audit's three groups in a period: the one source of the audit's list and
--- of the group close, so both always agree.
+-- The students of one of the financial audit's three groups in a period, by the open records of the own branch:
+-- the one source of the audit's list and of the group close, so both always agree.
 --   pGrupo   'D' students with a discount, 'S' with a debit/credit entry or an exempted instalment in the
 --            period, 'O' the others. 'S' takes everyone with such a row, so the three never overlap.
 --   pJanela  0 every student with a paid instalment of an open record; 1 paid in [pDatIni, pDatFim] (either
@@ -16,6 +16,7 @@ WITH pagas AS (
       FROM TbFF F
       JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
                         AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu AND M.Flg_FF = 'A'
+                        AND btrim(M.Sgl_Uni) = FnFilialPropria()
      WHERE F.Num_Per = pNumPer AND F.Dat_Pgt IS NOT NULL
        AND CASE pJanela WHEN 0 THEN true
                         WHEN 1 THEN (pDatIni IS NOT NULL OR pDatFim IS NOT NULL)
@@ -29,6 +30,7 @@ WITH pagas AS (
               FROM TbFF F
               JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
                                 AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu AND M.Flg_FF = 'A'
+                                AND btrim(M.Sgl_Uni) = FnFilialPropria()
              WHERE F.Num_Per = pNumPer AND F.Dat_Pgt IS NOT NULL AND pJanela IN (1, 2)) p
      ORDER BY p.Cod_Alu, p.Cod_Cur, p.Num_Niv, p.Num_Tur, p.Pla_Pgto, p.Num_Par DESC
 ), com_saldo AS (
@@ -63,7 +65,8 @@ SELECT A.Cod_Alu, A.Nom_Alu
  ORDER BY CASE WHEN pOrdNome THEN A.Nom_Alu END, A.Cod_Alu
 $$;
 
--- Instalments of the period returned to the student, of the own branch, by return date and name.
+-- Instalments of the period returned to the student, of the own branch, by return date and name. The branch is
+-- the enrolment's: a refund writes none on the instalment.
 CREATE OR REPLACE FUNCTION dbo.FnDevolMensal(pNumPer varchar)
 RETURNS TABLE (Cod_Alu integer, Nom_Alu varchar, Dat_Dvl date, Num_Par smallint, Pla_Pgto smallint,
                Dsc_MotDvl varchar, Nom_Usu varchar)
@@ -72,9 +75,11 @@ SET search_path = dbo, public, pg_temp
 AS $$
 SELECT F.Cod_Alu, A.Nom_Alu, F.Dat_Dvl, F.Num_Par, F.Pla_Pgto, F.Dsc_MotDvl, U.Nom_Usu
   FROM TbFF F
+  JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Cur = F.Cod_Cur AND M.Num_Niv = F.Num_Niv
+                    AND M.Num_Tur = F.Num_Tur AND M.Cod_Alu = F.Cod_Alu
   JOIN TbAlunos A ON A.Cod_Alu = F.Cod_Alu
   LEFT JOIN TbUsuarios U ON U.Cod_Usu = F.Cod_UsuDvl
- WHERE F.Num_Per = pNumPer AND F.Dat_Dvl IS NOT NULL AND btrim(F.Sgl_Uni) = FnFilialPropria()
+ WHERE F.Num_Per = pNumPer AND F.Dat_Dvl IS NOT NULL AND btrim(M.Sgl_Uni) = FnFilialPropria()
  ORDER BY F.Dat_Dvl, A.Nom_Alu
 $$;
 

@@ -210,6 +210,9 @@ TEST_F(TelasEstoqueTest, TheSecretaryListNamesEveryKindOfMovement)
     const report::PageModel mov = relestoque::RelatorioMovimento("G", 0, 0);
     ASSERT_FALSE(mov.isEmpty());
     EXPECT_FALSE(mov.pages.first().texts().contains("BCX"));
+    // The dates of the movements carry their month (a date's minutes, 00, once stood in its place).
+    EXPECT_TRUE(mov.pages.first().texts().filter("/00/").isEmpty());
+    EXPECT_TRUE(mov.pages.first().texts().contains(ObtemDataServidor().toString("dd/MM/yyyy")));
     EXPECT_TRUE(relestoque::RelatorioMovimento("S", 0, 0).pages.first().texts().contains("BCX"));
 }
 

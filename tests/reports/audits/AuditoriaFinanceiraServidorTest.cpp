@@ -1,4 +1,5 @@
 // The financial audit's groups and their close, on the server.
+#include "tests/cashdesk/DevolucaoFixture.h"
 #include "tests/reports/audits/AuditsFixture.h"
 
 #include <chrono>
@@ -76,13 +77,32 @@ TEST_F(AuditoriaFinanceiraTest, WithoutTheRightNothingIsClosed)
     EXPECT_EQ(fichas(), "10:A 11:A 12:A 13:A");
 }
 
-TEST_F(AuditoriaFinanceiraTest, ReturnedInstalmentsOfTheOwnBranch)
+TEST_F(AuditoriaFinanceiraTest, TheListShowsOnlyTheOwnBranch)
 {
-    sql("UPDATE TbFF SET Dat_Dvl = current_date - 1, Dsc_MotDvl = 'DESISTÊNCIA', Cod_UsuDvl = " + QString::number(codCaixa)
-        + ", Sgl_Uni = CASE Cod_Alu WHEN 10 THEN 'CTR' ELSE 'OUT' END WHERE Num_Par = 1 AND Cod_Alu IN (10, 11)");
-    EXPECT_EQ(um("SELECT string_agg(Cod_Alu || ' ' || Num_Par || '/' || Pla_Pgto || ' ' || Dsc_MotDvl || ' ' "
-                 "|| (Nom_Usu IS NOT NULL), ',') FROM FnDevolMensal('2026/3')"),
-              "10 1/4 DESISTÊNCIA true");
+    // Student 12's enrolment is another branch's: the group close would skip it, so the list leaves it out.
+    sql("UPDATE TbMatricula SET Sgl_Uni = 'OUT' WHERE Cod_Alu = 12");
+    EXPECT_EQ(grupo("O"), "");
+    EXPECT_EQ(grupo("O", 1, "current_date - 10", "current_date"), "10");
+    EXPECT_EQ(grupo("D"), "10");
+}
+
+// Refunds made as the cash desk makes them, which write no branch on the instalment.
+class DevolucaoMensalTest : public DevolucaoServidorTest {
+protected:
+    QString devolvidas()
+    {
+        return um("SELECT coalesce(string_agg(Cod_Alu || ' ' || Num_Par || '/' || Pla_Pgto || ' ' || Dsc_MotDvl || ' ' "
+                  "|| (Nom_Usu IS NOT NULL), ','), '') FROM FnDevolMensal('2026/3')");
+    }
+};
+
+TEST_F(DevolucaoMensalTest, RefundedInstalmentsOfTheOwnBranch)
+{
+    const QString doc = pagaQuatro();
+    ASSERT_FALSE(devolve("DM", "[" + parcela(doc, 4) + "]").startsWith("erro"));
+    EXPECT_EQ(devolvidas(), "10 4/4 DESISTENCIA true");
+    sql("UPDATE TbMatricula SET Sgl_Uni = 'OUT' WHERE Cod_Alu = 10");
+    EXPECT_EQ(devolvidas(), "");
 }
 
 // A group close against a receipt of one of the group's instalments, on two connections: whichever locks first,

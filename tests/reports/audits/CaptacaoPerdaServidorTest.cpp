@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 // Branch "CTR" with regular courses 1 ADU (English), 2 ESP (Spanish) and 3 KID (English, a special course), a
 // class 1 of each in 2025/1, 2026/3 and 2027/1, and students 1 to 7.
@@ -181,8 +182,11 @@ TEST_F(CaptacaoPerdaTelasTest, TheCaptureScreen)
     EXPECT_FALSE(tela.Atualizar());
     EXPECT_EQ(prompts.texts(), QStringList{"Selecione o idioma."});
     tela.ChbIngles->setChecked(true);
-    tela.wwDclDatBas->setText("31/02/2027");
+    // A wrong base date gets one message, typed and left or not.
+    tela.wwDclDatBas->setText("");
     prompts.clear();
+    QTest::keyClicks(tela.wwDclDatBas, "31/02/2027");
+    QTest::keyClick(tela.wwDclDatBas, Qt::Key_Return);
     EXPECT_FALSE(tela.Atualizar());
     EXPECT_EQ(prompts.texts(), QStringList{"Data inválida."});
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 class TFrmAudFinTest : public AuditoriaFinanceiraTest {
 protected:
@@ -63,6 +64,12 @@ TEST_F(TFrmAudFinTest, TheGroupsWindowsAndTypedDates)
     EXPECT_EQ(codigos(tela), "12 10");  // by name
     tela.RbtOrdCod->setChecked(true);
     EXPECT_EQ(codigos(tela), "10 12");
+    // A typed wrong date: the date check's message, once, and the list read with it is empty.
+    tela.wwDlcDatFim->clear();
+    QTest::keyClicks(tela.wwDlcDatFim, "31/02/2026");
+    QTest::keyClick(tela.wwDlcDatFim, Qt::Key_Return);
+    EXPECT_EQ(prompts.texts(), QStringList{"Data inválida."});
+    EXPECT_EQ(codigos(tela), "");
 }
 
 TEST_F(TFrmAudFinTest, TheCourseLineTurnsTheCloseOff)
@@ -132,7 +139,7 @@ TEST_F(TFrmAudFinTest, TheRecordsOpenOnTheChosenStudent)
 
 TEST_F(TFrmAudFinTest, TheReturnedInstalmentsReport)
 {
-    sql("UPDATE TbFF SET Dat_Dvl = current_date, Dsc_MotDvl = 'DESISTÊNCIA', Sgl_Uni = 'CTR' "
+    sql("UPDATE TbFF SET Dat_Dvl = current_date, Dsc_MotDvl = 'DESISTÊNCIA' "
         "WHERE Cod_Alu = 10 AND Num_Par = 1");
     TFrmAudFin tela;
     const auto modelo = tela.RelatorioDevolucoes();

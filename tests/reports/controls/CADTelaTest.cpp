@@ -67,6 +67,14 @@ TEST_F(CADTelaTest, TheListTheInstalmentsAndTheModes)
     EXPECT_EQ(f->EdtData->text(), hoje().toString("dd/MM/yyyy"));
     EXPECT_EQ(coluna(f->GrdAlunos, 1), QStringList({"ANA SOUZA", "BETO LIMA", "CAIO", "DORA", "EDU"}));
     EXPECT_EQ(f->LblQtde->text(), "5");
+    bool legenda = false;
+    for (const QLabel* l : f->findChildren<QLabel*>())
+        legenda = legenda || l->text() == u"Qtde. de registros apresentados:";
+    EXPECT_TRUE(legenda);
+    // Clicking the checked course radio keeps it checked (the selection's radios deeper in the window are apart).
+    f->RbtRegular->click();
+    EXPECT_TRUE(f->RbtRegular->isChecked());
+    EXPECT_FALSE(f->RbtLirvane->isChecked());
     EXPECT_EQ(coluna(f->GrdParcelas, 0), QStringList({"1/4", "2/4", "3/4"}));
     EXPECT_EQ(f->GrdAlunos->item(0, 3)->text(), "MARIA SOUZA");
     f->GrdAlunos->setCurrentCell(1, 0);

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -295,6 +296,7 @@ TEST_F(CGRTest, PrintingEveryClass)
     QTemporaryDir pasta;
     ui::ScriptedPrompts prompts;
     bool imprime = false;
+    QString oferecido;
     prompts.onDialog([&](QDialog& d) {
         if (auto* e = qobject_cast<TFrmEscolhaImpressao*>(&d)) {
             e->RbtTodos->setChecked(true);
@@ -302,12 +304,15 @@ TEST_F(CGRTest, PrintingEveryClass)
             return e->result();
         }
         auto& impressora = dynamic_cast<QPrintDialog&>(d);
+        oferecido = QFileInfo(impressora.printer()->outputFileName()).fileName();
         impressora.printer()->setOutputFormat(QPrinter::PdfFormat);
         impressora.printer()->setOutputFileName(pasta.filePath("cgr.pdf"));
         return int(imprime ? QDialog::Accepted : QDialog::Rejected);
     });
     EXPECT_EQ(f->Imprimir(), 0);
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    // The title's "/" would make the offered file a path the dialog refuses.
+    EXPECT_EQ(oferecido, QStringLiteral("CGR - CONTROLE GERAL DE PRÉ-M-REMATRÍCULA.pdf"));
     imprime = true;
     EXPECT_EQ(f->Imprimir(), 2);
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({"cgr-ADU1.1.pdf", "cgr-ADU1.2.pdf"}));

@@ -57,6 +57,12 @@ TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
     EXPECT_EQ(linhas("SELECT Num_Per, Cod_Cur, Num_Niv, Num_AprPerAnt, Num_ReprPerAnt, Num_TotPrvPerAnt, "
                      "Num_AprProxPer, Num_ReprProxPer, Num_TotMatProxPer FROM TbERN ORDER BY 1, 2, 3"),
               "2025/3 1 1 2 1 3 5 5 5 | 2026/1 1 1 1 1 1 0 1 1 | 2026/1 1 2 0 0 0 1 0 1 | 2026/1 5 1 0 0 0 0 0 0");
+    // A previous period's row written new has its re-enrolment columns not yet computed: NULL, not 0.
+    sql("DELETE FROM TbERN WHERE Num_Per = '2025/3'");
+    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstERN", "2026/1");
+    EXPECT_EQ(um("SELECT Num_AprPerAnt || ' ' || (Num_AprProxPer IS NULL AND Num_ReprProxPer IS NULL "
+                 "AND Num_TotMatProxPer IS NULL) FROM TbERN WHERE Num_Per = '2025/3'"),
+              "2 true");
     EXPECT_EQ(um("SELECT array_to_string(dbo.FnPeriodosAnterioresERN('2005/1'), ',') || ' ' || "
                  "array_to_string(dbo.FnPeriodosAnterioresERN('2005/2'), ',') || ' ' || "
                  "array_to_string(dbo.FnPeriodosAnterioresERN('2005/3'), ',')"),
