@@ -170,10 +170,13 @@ QString dateFormat(const QString& format)
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format.at(i);
         const QChar lower = c.toLower();
-        if (c == '"' || c == '\'') {
-            const qsizetype end = format.indexOf(c, i + 1);
-            literal += format.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            i = end < 0 ? format.size() : end;
+        const qsizetype end = c == '"' || c == '\'' ? format.indexOf(c, i + 1) : -1;
+        if (end >= 0) {
+            literal += format.mid(i + 1, end - i - 1);
+            i = end;
+        } else if (c == '"' || c == '\'') {
+            literal += format.mid(i);  // a quote without its pair opens no field: the rest is text as it stands
+            break;
         } else if (QStringLiteral("dmyhnsz").contains(lower)) {
             flushLiteral();
             const QChar field = lower == 'm' && lastField == 'h' ? QChar('n') : lower;

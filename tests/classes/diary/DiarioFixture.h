@@ -57,7 +57,7 @@ protected:
     // `nomeDaFI` (when set) as a stored record does.
     void registraTelasDoAluno()
     {
-        for (const QString tela : {QStringLiteral("TFrmFI"), QStringLiteral("TFrmHE")})
+        for (const QString& tela : {QStringLiteral("TFrmFI"), QStringLiteral("TFrmHE")})
             ScreenRegistry::instance().add(tela, OpenMode::Modal, [tela](QWidget* pai) -> QWidget* {
                 auto* d = new QDialog(pai);
                 d->setObjectName(tela);

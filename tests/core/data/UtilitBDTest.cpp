@@ -176,6 +176,9 @@ protected:
     void SetUp() override
     {
         CoreTest::SetUp();
+        // A counter no script has drawn yet, drawn with the right of a screen as the registers' counters are.
+        sql("INSERT INTO TbNomSequencia (Nom_Seq) VALUES ('NUM_PROVA')");
+        sql("INSERT INTO TbDirSequencia (Nom_Seq, Nom_Obj) VALUES ('NUM_PROVA', 'MitCadEsc')");
         usuario = createUser("seq", "SENHA12");
         App::instance().DtbRADEZE().open(database->as(usuario, CodificaSenha("SENHA12")));
     }
@@ -227,10 +230,10 @@ TEST_F(SequenciaTest, NumbersAreDrawnInsideTheCallersTransaction)
 
     // Also for a name drawn for the first time; the first one's rollback leaves the number to the second.
     c.begin();
-    EXPECT_EQ(ObtemSequencia("Num_Lot"), 1);
-    EXPECT_TRUE(outraEstacao("Num_Lot"));
+    EXPECT_EQ(ObtemSequencia("Num_Prova"), 1);
+    EXPECT_TRUE(outraEstacao("Num_Prova"));
     c.rollback();
     outra.join();
     EXPECT_EQ(resultado, 1);
-    EXPECT_EQ(ObtemSequencia("Num_Lot"), 2);
+    EXPECT_EQ(ObtemSequencia("Num_Prova"), 2);
 }

@@ -96,6 +96,7 @@ protected:
         sql("CREATE TABLE dbo.TbProvaLog (Cod integer)");
         // A register's sequence is one the database knows, as each area's script lists its own.
         sql("INSERT INTO TbNomSequencia (Nom_Seq) VALUES ('COD_PROVA')");
+        sql("INSERT INTO TbDirSequencia (Nom_Seq, Nom_Obj) VALUES ('COD_PROVA', 'MitCadEsc')");
     }
 
     QLineEdit* edit(QWidget& f, const char* name) { return f.findChild<QLineEdit*>(name); }

@@ -355,16 +355,18 @@ TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFrom
     }
     EXPECT_EQ(tabelas(), 0);
 
-    // The supervisor's login belongs to the whole server: the test run's password keeps the other tests' logins.
+    // The supervisor's login belongs to the whole server and exists already (the test run's): the person installing
+    // gives its password, whatever its length, which is proved and never set; another one creates nothing.
     const QString senha = testsupport::TestServer::senhaSupervisor();
     prompts.clear();
-    for (const QString& digitada : {QString("abc"), senha.toLower(), QString("OUTRA_SENHA"), senha.toLower(), senha})
-        prompts.answerSecret(digitada);
+    prompts.answerSecret("abc");
+    EXPECT_ANY_THROW(App::instance().atualizaEstrutura(false));
+    EXPECT_EQ(tabelas(), 0);
+    prompts.clear();
+    prompts.answerSecret(senha.toLower());
     EXPECT_TRUE(App::instance().atualizaEstrutura(false));
-    const QString pergunta = prompts.texts().value(0), confirmacao = "Confirme a senha do usuário SUPERVISOR:";
-    EXPECT_TRUE(pergunta.endsWith("Senha do usuário SUPERVISOR (de 6 a 20 letras, números ou _):")) << pergunta.toStdString();
-    EXPECT_EQ(prompts.texts(), (QStringList{pergunta, "A senha deve ter de 6 a 20 letras, números ou _.", pergunta,
-                                            confirmacao, "As senhas digitadas não conferem.", pergunta, confirmacao}));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().value(0).endsWith("informe a senha dele:")) << prompts.texts().value(0).toStdString();
     EXPECT_GT(tabelas(), 0);
 
     db::Query linha(banco, "SELECT ConfereHashSenha(:demo, Dsc_Snh), ConfereHashSenha(:dada, Dsc_Snh) FROM TbUsuarios "

@@ -53,13 +53,14 @@ TEST_F(StatisticsHistoryTest, AnEnrolmentCommittedDuringAnExamRefreshIsInBothIts
 TEST_F(StatisticsHistoryTest, ReEnrolmentRewritesThePreviousPeriodsResultsOnly)
 {
     sql("INSERT INTO TbERN VALUES ('CTR', '2025/3', 1, 1, 9, 9, 9, 5, 5, 5)");
-    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstERN", "2026/1");
+    db::Connection& estatistico = usuario("EST", kDireitosEstatisticas);
+    atualiza(estatistico, "SpEstERN", "2026/1");
     EXPECT_EQ(linhas("SELECT Num_Per, Cod_Cur, Num_Niv, Num_AprPerAnt, Num_ReprPerAnt, Num_TotPrvPerAnt, "
                      "Num_AprProxPer, Num_ReprProxPer, Num_TotMatProxPer FROM TbERN ORDER BY 1, 2, 3"),
               "2025/3 1 1 2 1 3 5 5 5 | 2026/1 1 1 1 1 1 0 1 1 | 2026/1 1 2 0 0 0 1 0 1 | 2026/1 5 1 0 0 0 0 0 0");
     // A previous period's row written new has its re-enrolment columns not yet computed: NULL, not 0.
     sql("DELETE FROM TbERN WHERE Num_Per = '2025/3'");
-    atualiza(usuario("EST", kDireitosEstatisticas), "SpEstERN", "2026/1");
+    atualiza(estatistico, "SpEstERN", "2026/1");
     EXPECT_EQ(um("SELECT Num_AprPerAnt || ' ' || (Num_AprProxPer IS NULL AND Num_ReprProxPer IS NULL "
                  "AND Num_TotMatProxPer IS NULL) FROM TbERN WHERE Num_Per = '2025/3'"),
               "2 true");
