@@ -237,6 +237,9 @@ DECLARE
     vTroco numeric;
     vDinheiro numeric;
 BEGIN
+    IF pCheques = 'NaN' THEN
+        RAISE EXCEPTION 'Valor de cheque inválido.';
+    END IF;
     IF coalesce(pCheques, 0) <= 0 THEN
         RETURN;
     END IF;
