@@ -54,11 +54,13 @@ const QVector<Campo> kCP = {
     inteiro("iNumLic"), texto("sFlgSit", 1), data("dDatIni"), data("dDatFim"), numero("nNotBP"), numero("nNotRT"),
     numero("nNotAO"), numero("nNotAD"), texto("sFlgEX", 1), numero("nNotEX"), texto("sFlgLC", 1), numero("nNotFin")};
 
-// Columns the receiving branch writes; everything else in a line is only read.
+// Columns the receiving branch writes; everything else in a line is only read. The web-site login is given again
+// at the receiving branch: its identification travels without the password, and only the individual record's
+// access function writes the two.
 const QStringList kInsFI = {
     "Cod_Alu", "Nom_Alu", "Flg_Sxo", "Dat_Nas", "Sgl_Uni", "Flg_Sit", "Tel_Rsd", "Tel_Tra", "Nom_Pai", "Nom_Mae",
     "Flg_Res", "Nom_Res", "Flg_SxoRes", "End_Res", "Bai_Res", "Cid_Res", "UF_Res", "CEP_Res", "Tel_RsdRes",
-    "Tel_TraRes", "Num_CPFRes", "Email_Res", "Email_Alu", "iCodEsc", "sCodSer", "Dat_AtuEsc", "sIdnAso", "sSnhAso"};
+    "Tel_TraRes", "Num_CPFRes", "Email_Res", "Email_Alu", "iCodEsc", "sCodSer", "Dat_AtuEsc"};
 
 QStringList colunasDe(const QVector<Campo>& campos)
 {
@@ -322,7 +324,11 @@ QByteArray EscritorTransferencia::conteudo() const
 QByteArray EscritorTransferencia::geraDoBanco(db::Connection& c, const DadosTransferencia& d)
 {
     EscritorTransferencia e(d);
-    db::Query fi(c, "SELECT A.*, E.sNomEsc, S.sDscSer FROM TbAlunos A "
+    db::Query fi(c, "SELECT A.Cod_Alu, A.Nom_Alu, A.Flg_Sxo, A.Dat_Nas, A.Sgl_Uni, A.Flg_Sit, A.Tel_Rsd, A.Tel_Tra, "
+                    "A.Nom_Pai, A.Nom_Mae, A.Flg_Res, A.Nom_Res, A.Flg_SxoRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.UF_Res, "
+                    "A.CEP_Res, A.Tel_RsdRes, A.Tel_TraRes, A.Num_CPFRes, A.Email_Res, A.Email_Alu, A.iCodEsc, A.sCodSer, "
+                    "A.Dat_AtuEsc, A.Flg_Cob, A.Dsc_Cmt, E.sNomEsc, S.sDscSer, dbo.FnIdAcessoAluno(A.Cod_Alu) AS sIdnAso "
+                    "FROM TbAlunos A "
                     "LEFT JOIN TbEscolas E ON E.iCodEsc = A.iCodEsc LEFT JOIN TbSeries S ON S.sCodSer = A.sCodSer "
                     "WHERE A.Cod_Alu = :a");
     fi.bind("a", d.codAlu);

@@ -5,7 +5,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
-#include "platform/db/VerificadorSenha.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
     QryConDebCre = consulta(QStringLiteral("QryConDebCre"), debCre({}));
     QryConDebCre2 = consulta(QStringLiteral("QryConDebCre2"), debCre(QStringLiteral(" AND s.Num_Per < :NUM_PER")));
     QryHomFI = consulta(QStringLiteral("QryHomFI"),
-                        QStringLiteral("SELECT A.*, to_char(A.Dat_Nas, 'DD/MM/YYYY') AS NASCIMENTO FROM TbAlunos A "
+                        QStringLiteral("SELECT A.Cod_Alu, A.Nom_Alu, to_char(A.Dat_Nas, 'DD/MM/YYYY') AS NASCIMENTO FROM TbAlunos A "
                                        "WHERE upper(A.Nom_Alu) LIKE '%' || upper(:NOM_ALU) ORDER BY A.Nom_Alu"));
     QryTurmasAluFI = consulta(
         QStringLiteral("QryTurmasAluFI"),
@@ -77,8 +76,8 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
                                QStringLiteral("SELECT sDscSer FROM TbSeries WHERE sCodSer = :sCodSer"));
     QryObtemCmt = consulta(QStringLiteral("QryObtemCmt"), QStringLiteral("SELECT Dsc_Cmt FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
     QryVerifIdAlu = consulta(QStringLiteral("QryVerifIdAlu"),
-                             QStringLiteral("SELECT Cod_Alu FROM TbAlunos WHERE Cod_Alu <> :COD_ALU AND sIdnAso = :IdnAso"));
-    QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = :COD_ALU"));
+                             QStringLiteral("SELECT 1 WHERE dbo.FnIdAcessoAlunoEmUso(:IdnAso, :COD_ALU)"));
+    QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT dbo.FnIdAcessoAluno(:COD_ALU) AS sIdnAso"));
     QryConVlrAcu = consulta(
         QStringLiteral("QryConVlrAcu"),
         QStringLiteral("SELECT substr(Num_Per, 1, 4) AS ANO, sum(Vlr_Acu) AS VLR_ACU, "
@@ -144,13 +143,9 @@ void TDmAlunos::QryApagaHE(int codAlu)
 
 void TDmAlunos::QryUpdAluId(const QString& idnAso, const QString& snhAsoCodificada, int codAlu)
 {
-    db::Connection& c = App::instance().DtbRADEZE();
-    const QString hash = db::verificadorSenha(c, QStringLiteral("aluno%1").arg(codAlu), snhAsoCodificada);
-    db::Query(c, QStringLiteral("UPDATE TbAlunos SET sIdnAso = :IdnAso, sSnhAso = :SnhAso WHERE Cod_Alu = :COD_ALU"))
-        .bind(QStringLiteral("IdnAso"), idnAso)
-        .bind(QStringLiteral("SnhAso"), hash)
-        .bind(QStringLiteral("COD_ALU"), codAlu)
-        .exec();
+    // The password travels apart from the statement, so the server never logs it.
+    App::instance().DtbRADEZE().execParams(QStringLiteral("SELECT dbo.SpGravaIdAcessoAluno($1, $2, $3)"),
+                                           {codAlu, idnAso, snhAsoCodificada});
 }
 
 // --- The financial record ---

@@ -371,7 +371,7 @@ QString VerificaIdentProfAluno(bool identAluno, bool nomeHorProf, const QString&
             mensagem = QStringLiteral("Já existe esta identificação. Informe outra identificação.");
     }
     if (nomeHorProf) {
-        db::Query q(c, "SELECT Cod_Alu FROM TbAlunos WHERE upper(sIdnAso) = upper(:IdnAso)");
+        db::Query q(c, "SELECT 1 WHERE dbo.FnIdAcessoAlunoEmUso(:IdnAso, NULL)");
         q.bind("IdnAso", identificacao).exec();
         if (q.first())
             mensagem = QStringLiteral("Já existe este Nome no Horário. Informe outro Nome no Horário.");

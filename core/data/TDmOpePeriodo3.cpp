@@ -42,7 +42,7 @@ db::QueryDataSet* TDmOpePeriodo3::QryFI(QObject* owner)
         QStringLiteral("SELECT A.Cod_Alu, A.Nom_Alu, A.Flg_Sxo, A.Dat_Nas, A.Sgl_Uni, A.Flg_Sit, A.Tel_Rsd, A.Tel_Tra, "
                        "A.Nom_Pai, A.Nom_Mae, A.Flg_Res, A.Nom_Res, A.Flg_SxoRes, A.End_Res, A.Bai_Res, A.Cid_Res, "
                        "A.UF_Res, A.CEP_Res, A.Tel_RsdRes, A.Tel_TraRes, A.Num_CPFRes, A.Email_Res, A.Email_Alu, "
-                       "A.iCodEsc, A.sCodSer, A.Flg_Cob, A.Dsc_Cmt, A.sIdnAso, E.sNomEsc, S.sDscSer "
+                       "A.iCodEsc, A.sCodSer, A.Flg_Cob, A.Dsc_Cmt, dbo.FnIdAcessoAluno(A.Cod_Alu) AS sIdnAso, E.sNomEsc, S.sDscSer "
                        "FROM TbAlunos A LEFT JOIN TbEscolas E ON E.iCodEsc = A.iCodEsc "
                        "LEFT JOIN TbSeries S ON S.sCodSer = A.sCodSer WHERE A.Cod_Alu = :Cod_Alu"),
         owner);

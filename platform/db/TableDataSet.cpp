@@ -7,8 +7,8 @@
 
 namespace db {
 
-// What the catalogue says of a table: its quoted name, columns and primary key. Kept for the run, as
-// a table's shape does not change while the programs work on it.
+// What the catalogue says of a table: its quoted name, the columns the connected user may read, and its primary
+// key. Kept for the run and the user, as a table's shape does not change while the programs work on it.
 struct TableDataSet::Meta {
     QString from;
     QStringList columns;
@@ -56,7 +56,8 @@ void TableDataSet::open()
     if (isOpen())
         return;
     const ConnectParams& p = connection_.params();
-    const QString cacheKey = QStringLiteral("%1:%2/%3/%4").arg(p.host).arg(p.port).arg(p.database, tableName_.toLower());
+    const QString cacheKey =
+        QStringLiteral("%1:%2/%3/%4/%5").arg(p.host).arg(p.port).arg(p.database, p.user, tableName_.toLower());
     static QHash<QString, std::shared_ptr<const Meta>> cache;
     meta_ = cache.value(cacheKey);
     if (!meta_) {
@@ -66,6 +67,7 @@ void TableDataSet::open()
             "       array_position(i.indkey::int2[], a.attnum) "
             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
             "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+            " AND has_column_privilege(c.oid, a.attnum, 'SELECT') "
             "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
             "WHERE c.oid = to_regclass(%1) ORDER BY a.attnum").arg(sql.param(tableName_));
         const QList<QVariantList> rows = run(sql, INT_MAX);

@@ -9,8 +9,8 @@ namespace db {
 
 // A table in the order of its index fields (or of its primary key), read in windows of rows so that a table
 // of any size opens, searches and scrolls without being read whole: each move beyond the rows at hand reads
-// the next window after (or before) the current key. Fields are in the table's column order. Each data set
-// keeps its own cursor: two data sets on one table move independently.
+// the next window after (or before) the current key. Fields are the columns the user may read, in the table's
+// column order. Each data set keeps its own cursor: two data sets on one table move independently.
 //
 //     TableDataSet t(conn, "TbNiveis");
 //     t.setIndexFieldNames("Cod_Cur;Num_Niv");

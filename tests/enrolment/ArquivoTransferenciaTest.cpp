@@ -168,7 +168,7 @@ protected:
         sql("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('NOR', 'OUTRA', 'UNIDADE NORTE', 'RJ')");
         sql("INSERT INTO TbSeries (sCodSer, sDscSer) VALUES ('05', '5ª SÉRIE')");
         sql("INSERT INTO TbEscolas (iCodEsc, sNomEsc) VALUES (3, 'ESCOLA A')");
-        sql("UPDATE TbAlunos SET Nom_Alu = 'ANA', iCodEsc = 3, sCodSer = '05', sSnhAso = 'hash', "
+        sql("UPDATE TbAlunos SET Nom_Alu = 'ANA', iCodEsc = 3, sCodSer = '05', sSnhAso = 'hash', sIdnAso = 'ANA.WEB', "
             "Dsc_Cmt = 'gosta de \"música\"' WHERE Cod_Alu = 1");
         sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Pla_Pgto, "
             "Flg_DatVen, Per_Des, Not_MF, Via_HE) VALUES ('2025/2', 1, 1, 1, 1, 'CTR', 'MP', 1, 'PA', 0, 8.5, 'S')");
@@ -215,7 +215,7 @@ TEST_F(TransferenciaEntreFiliaisTest, FileOfTheTransferredEnrolment)
     const QList<QByteArray> linhas = bytes.split('\n');
     ASSERT_EQ(linhas.size(), 8) << bytes.toStdString();
     EXPECT_TRUE(linhas[0].startsWith("CTR,NOR,"));
-    EXPECT_TRUE(linhas[1].contains("\"gosta de 'm\xFAsica'\",\"ESCOLA A\",\"5\xAA S\xC9RIE\",\"NULL\",\"NULL\"\r"))
+    EXPECT_TRUE(linhas[1].contains("\"gosta de 'm\xFAsica'\",\"ESCOLA A\",\"5\xAA S\xC9RIE\",\"ANA.WEB\",\"NULL\"\r"))
         << linhas[1].toStdString();
     EXPECT_TRUE(linhas[2].startsWith("FF,\"2026/1\",\"1\",\"1\",\"1\",\"2\",\"2\",\"1\","));
     EXPECT_TRUE(linhas[3].startsWith("FF,\"2026/1\",\"1\",\"1\",\"1\",\"2\",\"2\",\"2\","));
@@ -240,8 +240,9 @@ TEST_F(TransferenciaEntreFiliaisTest, ReceivingOnTheFilesPeriodAndOnALaterOne)
     EXPECT_EQ(r.linhaHE.value("Num_Tur").toLongLong(), 2);
     EXPECT_EQ(r.linhaHE.value("Per_Des").toString(), "12.5");
     EXPECT_EQ(noNorte("SELECT Nom_Alu || '|' || Sgl_Uni || '|' || coalesce(iCodEsc::text, '-') || '|' || sCodSer || '|' "
-                      "|| coalesce(sSnhAso, '-') || '|' || coalesce(Dsc_Cmt, '-') FROM TbAlunos WHERE Cod_Alu <> 1"),
-              "ANA|NOR|-|05|-|-");
+                      "|| coalesce(sIdnAso, '-') || '|' || coalesce(sSnhAso, '-') || '|' || coalesce(Dsc_Cmt, '-') "
+                      "FROM TbAlunos WHERE Cod_Alu <> 1"),
+              "ANA|NOR|-|05|-|-|-");
     EXPECT_EQ(noNorte("SELECT count(*) FROM TbMatricula"), "0");
 
     // A later period: the file's period is history, written once with Via_HE 'S'.

@@ -8,6 +8,7 @@
 #include "platform/db/Like.h"
 #include "platform/db/Senha.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -374,7 +375,7 @@ TEST_F(FichaTest, FiTakesTheChosenSchool)
     EXPECT_EQ(um("SELECT iCodEsc FROM TbAlunos WHERE Cod_Alu = 1"), "2");
 }
 
-TEST_F(FichaTest, AccessIdentificationStoresAHashOfTheScrambledPassword)
+TEST_F(FichaTest, AccessIdentificationStoresTheScrambledPasswordTheSiteTakes)
 {
     sql("UPDATE TbAlunos SET sIdnAso = 'OCUPADA' WHERE Cod_Alu = 2");
     TFrmCadIdAlu d(1, "ALUNO 1", QString());
@@ -416,13 +417,52 @@ TEST_F(FichaTest, AccessIdentificationStoresAHashOfTheScrambledPassword)
     fi.show();
     w<QPushButton>(fi, "BtnIdAcesso")->click();
     EXPECT_EQ(fi.IdnAsoAtual, "ALUNO.UM");
-    EXPECT_EQ(um("SELECT sIdnAso FROM TbAlunos WHERE Cod_Alu = 1"), "ALUNO.UM");
-    const QString hash = um("SELECT sSnhAso FROM TbAlunos WHERE Cod_Alu = 1");
-    EXPECT_FALSE(hash.contains("SEGRED"));
-    db::Query q(*adminConnection, "SELECT dbo.ConfereHashSenha(:s, :h)");
-    q.bind("s", CodificaSenha("SEGRED12")).bind("h", hash).exec();
-    ASSERT_TRUE(q.first());
-    EXPECT_TRUE(q.value(0).asString() == "true" || q.value(0).asString() == "1") << q.value(0).asString().toStdString();
+    EXPECT_EQ(um("SELECT sIdnAso || ' ' || sSnhAso FROM TbAlunos WHERE Cod_Alu = 1"),
+              "ALUNO.UM " + CodificaSenha("SEGRED12"));
+}
+
+// The web-site login is neither read nor written by a program user but through the record's access functions,
+// with a right of the screens that open the record, and the synchronisation's reader, with its own.
+TEST_F(FichaTest, TheWebLoginIsReachedOnlyThroughItsFunctions)
+{
+    sql("UPDATE TbAlunos SET sIdnAso = 'ANA.WEB', sSnhAso = 'SCRAMB1' WHERE Cod_Alu = 1");
+    db::Connection& semDireito = sessao(criaUsuario("WEBSEM", "SENHA12", {"MitUlvaro"}));
+    for (const char* ataque : {"SELECT sSnhAso FROM TbAlunos", "SELECT sIdnAso FROM TbAlunos", "SELECT * FROM TbAlunos",
+                               "SELECT A FROM TbAlunos A", "SELECT 1 FROM TbAlunos WHERE sSnhAso LIKE 'S%'",
+                               "UPDATE TbAlunos SET sSnhAso = 'X'", "UPDATE TbAlunos SET sIdnAso = 'X'",
+                               "UPDATE TbAlunos SET Nom_Alu = Nom_Alu RETURNING *",
+                               "INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res, sIdnAso) "
+                               "VALUES (90, 'X', 'M', 'CTR', 'A', 'X')"})
+        EXPECT_EQ(testsupport::recusa([&] { semDireito.execute(ataque); }).left(5), "42501") << ataque;
+    EXPECT_EQ(testsupport::recusa([&] { semDireito.execute("SELECT dbo.SpGravaIdAcessoAluno(1, 'EU', 'ABCDEF')"); }),
+              "42501 Usuário sem direito de alterar o acesso do aluno à internet.");
+    db::Query lido(semDireito, "SELECT coalesce(dbo.FnIdAcessoAluno(1), '-')");
+    lido.exec();
+    ASSERT_TRUE(lido.first());
+    EXPECT_EQ(lido.value(0).asString(), "-");
+    db::Query sincronia(semDireito, "SELECT string_agg(Cod_Alu || ' ' || sIdnAso || ' ' || sSnhAso, ',') "
+                                    "FROM dbo.SpAcessosAlunosSincronia()");
+    sincronia.exec();
+    ASSERT_TRUE(sincronia.first());
+    EXPECT_EQ(sincronia.value(0).asString(), "1 ANA.WEB SCRAMB1");
+
+    db::Connection& secretaria = sessao(criaUsuario("WEBFCA", "SENHA12", {"MitOpeFCA"}));
+    EXPECT_EQ(testsupport::recusa([&] { secretaria.execute("SELECT * FROM dbo.SpAcessosAlunosSincronia()"); }),
+              "42501 Usuário sem direito de sincronizar com a internet.");
+    const struct {
+        const char* chamada;
+        QString resposta;
+    } casos[] = {
+        {"SELECT dbo.SpGravaIdAcessoAluno(1, 'ANA''; --', 'ABCDEF')", "22023 Identificação de acesso inválida."},
+        {"SELECT dbo.SpGravaIdAcessoAluno(1, 'ANA', 'ABC')", "22023 Senha de acesso inválida."},
+        {"SELECT dbo.SpGravaIdAcessoAluno(1, 'ANA', 'SCRAMBLED-FORM-OF-21X')", "22023 Senha de acesso inválida."},
+        {"SELECT dbo.SpGravaIdAcessoAluno(77, 'ANA', 'ABCDEF')", "P0002 Aluno não cadastrado."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(testsupport::recusa([&] { secretaria.execute(c.chamada); }), c.resposta) << c.chamada;
+    EXPECT_EQ(um("SELECT sIdnAso || ' ' || sSnhAso FROM TbAlunos WHERE Cod_Alu = 1"), "ANA.WEB SCRAMB1");
+    secretaria.execute("SELECT dbo.SpGravaIdAcessoAluno(1, 'ANA.NOVA', 'XYZ123')");
+    EXPECT_EQ(um("SELECT sIdnAso || ' ' || sSnhAso FROM TbAlunos WHERE Cod_Alu = 1"), "ANA.NOVA XYZ123");
 }
 
 TEST_F(FichaTest, ClosingWithUnsavedChangesSavesOrStays)
