@@ -15,8 +15,6 @@ db::Query& bindAtividades(db::Query& q, const Atividades& a)
     return q.bind("itn", a.itn).bind("mtm", a.mtm).bind("call", a.call).bind("lv", a.lv);
 }
 
-QString flag(bool b) { return b ? QStringLiteral("S") : QStringLiteral("N"); }
-
 QVariant codigoSe(const Sessao& s, TipoUsuario tipo)
 {
     return s.tipo == tipo ? QVariant(s.codigo) : QVariant(QMetaType(QMetaType::Int));
@@ -124,25 +122,18 @@ Grade MontaGrade(db::Connection& c, const Atividades& a, const QString& sglUni, 
 
 ResultadoReserva GravaSessao(db::Connection& c, const Sessao& s)
 {
-    // The statements outlive the transaction, so that a refusal is rolled back before they are freed.
-    db::Query verifica(c, "SELECT SpVerificaHorario(CAST(:ini AS time), CAST(:fim AS time), :cpd, :uni, "
-                          "CAST(:dat AS date))");
-    db::Query insere(c, "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgCALL, sFlgItn, sFlgAtv, Cod_Alu, Cod_Pro,\n"
-                        "                      dHorIni, dHorFim, dDatSes, sFlgMtm, sFlgLV, Nom_Alu)\n"
-                        "VALUES (:uni, :cpd, :call, :itn, 'S', :alu, :pro,\n"
-                        "        DATE '1900-01-01' + CAST(:ini AS time), DATE '1900-01-01' + CAST(:fim AS time),\n"
-                        "        CAST(:dat AS date), :mtm, :lv, :nom)");
+    // The statement outlives the transaction, so that a refusal is rolled back before it is freed.
+    db::Query grava(c, "SELECT SpGravaSessao(:uni, :cpd, CAST(:dat AS date), CAST(:ini AS time), CAST(:fim AS time),\n"
+                       "                     CAST(:itn AS boolean), CAST(:mtm AS boolean), CAST(:call AS boolean),\n"
+                       "                     CAST(:lv AS boolean), CAST(:alu AS integer), CAST(:pro AS integer), :nom)");
     try {
         db::Transaction t(c);
-        verifica.bind("ini", s.inicio).bind("fim", s.fim).bind("cpd", s.numCpd).bind("uni", s.sglUni);
-        verifica.bind("dat", s.data).exec();
-        insere.bind("uni", s.sglUni).bind("cpd", s.numCpd).bind("ini", s.inicio).bind("fim", s.fim);
-        insere.bind("dat", s.data).bind("call", flag(s.atividades.call)).bind("itn", flag(s.atividades.itn));
-        insere.bind("mtm", flag(s.atividades.mtm)).bind("lv", flag(s.atividades.lv));
-        insere.bind("alu", codigoSe(s, TipoUsuario::Aluno)).bind("pro", codigoSe(s, TipoUsuario::Professor));
-        insere.bind("nom", s.tipo == TipoUsuario::AlunoOutraUnidade ? QVariant(s.nome)
-                                                                    : QVariant(QMetaType(QMetaType::QString)));
-        insere.exec();
+        bindAtividades(grava, s.atividades).bind("uni", s.sglUni).bind("cpd", s.numCpd).bind("dat", s.data);
+        grava.bind("ini", s.inicio).bind("fim", s.fim);
+        grava.bind("alu", codigoSe(s, TipoUsuario::Aluno)).bind("pro", codigoSe(s, TipoUsuario::Professor));
+        grava.bind("nom", s.tipo == TipoUsuario::AlunoOutraUnidade ? QVariant(s.nome)
+                                                                   : QVariant(QMetaType(QMetaType::QString)));
+        grava.exec();
         t.commit();
     } catch (const db::DbError& e) {
         if (e.sqlState() == kHorarioOcupado)
@@ -154,15 +145,10 @@ ResultadoReserva GravaSessao(db::Connection& c, const Sessao& s)
 
 bool DesmarcaSessao(db::Connection& c, const ChaveSessao& k)
 {
-    db::Query q(c, "UPDATE TbSesAgn SET sFlgAtv = 'N'\n"
-                   "WHERE  Sgl_Uni = :uni AND iNumCpd = :cpd AND dDatSes = CAST(:dat AS date)\n"
-                   "  AND  dHorIni = DATE '1900-01-01' + CAST(:ini AS time)\n"
-                   "  AND  dHorFim = DATE '1900-01-01' + CAST(:fim AS time) AND sFlgAtv = 'S'");
-    db::Transaction t(c);
+    db::Query q(c, "SELECT CASE WHEN SpDesmarcaSessao(:uni, :cpd, CAST(:dat AS date), CAST(:ini AS time),\n"
+                   "                                  CAST(:fim AS time)) THEN 1 ELSE 0 END");
     q.bind("uni", k.sglUni).bind("cpd", k.numCpd).bind("dat", k.data).bind("ini", k.inicio).bind("fim", k.fim).exec();
-    const bool desmarcada = q.rowsAffected() > 0;
-    t.commit();
-    return desmarcada;
+    return q.first() && q.value(0).asInt() == 1;
 }
 
 }  // namespace quenor

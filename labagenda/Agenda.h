@@ -76,8 +76,9 @@ struct Sessao {
 
 enum class ResultadoReserva { Gravada, Ocupada };
 
-// The server's check and the insert in one transaction. A refusal of the check, or an insert that lost the race
-// to another booking, is Ocupada after the rollback; other failures are thrown after it.
+// The server's booking function (right, own branch, active computer, opening hours, free interval) in one
+// transaction. A taken interval, or a booking that lost the race to another, is Ocupada after the rollback; other
+// refusals are thrown after it.
 ResultadoReserva GravaSessao(db::Connection& c, const Sessao& s);
 
 // What identifies a session for cancelling.
@@ -89,7 +90,7 @@ struct ChaveSessao {
     QTime fim;
 };
 
-// Cancels one active session in its own transaction; false when it was no longer active.
+// Cancels one active session through the server's function; false when it was no longer active.
 bool DesmarcaSessao(db::Connection& c, const ChaveSessao& k);
 
 }  // namespace quenor

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "tests/labagenda/QuenorFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <thread>
 
@@ -128,13 +129,13 @@ TEST_F(AgendaServidorTest, TheCheckRefusesOverlapsAndBackwardIntervalsOnly)
 
 TEST_F(AgendaServidorTest, ABookingRecordsItsUserAndIsRefusedOnOverlap)
 {
-    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "12:00", "13:00")), ResultadoReserva::Gravada);
+    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "15:00", "15:30")), ResultadoReserva::Gravada);
     EXPECT_EQ(GravaSessao(usuario(), reserva(3, "13:00", "14:00", TipoUsuario::Professor, 7)),
               ResultadoReserva::Gravada);
     EXPECT_EQ(GravaSessao(usuario(), reserva(3, "14:00", "15:00", TipoUsuario::AlunoOutraUnidade, 0, "ZECA")),
               ResultadoReserva::Gravada);
     const QString antes = sessoes();
-    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "12:30", "13:30")), ResultadoReserva::Ocupada);
+    EXPECT_EQ(GravaSessao(usuario(), reserva(1, "14:45", "15:15")), ResultadoReserva::Ocupada);
     EXPECT_EQ(sessoes(), antes);
     EXPECT_FALSE(usuario().inTransaction());
 
@@ -144,40 +145,79 @@ TEST_F(AgendaServidorTest, ABookingRecordsItsUserAndIsRefusedOnOverlap)
               QString("1/10/%1/SNSN 3/7/%1/SNSN 3/ZECA/%1/SNSN").arg(codigo));
 }
 
-TEST_F(AgendaServidorTest, TheDatabaseRefusesOverlapsAndWritesOutsideBookingAndCancelling)
+TEST_F(AgendaServidorTest, TheDatabaseRefusesOverlapsAndSessionsWithoutTheirPeriod)
 {
     const QString insere = "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, dHorFim, dDatSes) "
                            "VALUES ('CTR', 1, 'S', 10, '1900-01-01 %1', '1900-01-01 %2', '2026-12-14')";
-    EXPECT_EQ(refusal(usuario(), insere.arg("13:30", "13:45")), "23P01");
-    EXPECT_EQ(refusal(usuario(), insere.arg("14:00", "13:00")), "23514");
-    EXPECT_EQ(refusal(usuario(), "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, dHorIni, dHorFim, dDatSes) VALUES "
-                                 "('CTR', 1, 'S', '2026-12-14 16:00', '2026-12-14 17:00', '2026-12-14')"),
+    db::Connection& dono = *adminConnection;
+    EXPECT_EQ(refusal(dono, insere.arg("13:30", "13:45")), "23P01");
+    EXPECT_EQ(refusal(dono, insere.arg("14:00", "13:00")), "23514");
+    EXPECT_EQ(refusal(dono, "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, dHorIni, dHorFim, dDatSes) VALUES "
+                            "('CTR', 1, 'S', '2026-12-14 16:00', '2026-12-14 17:00', '2026-12-14')"),
               "23514");
     // An active session without its day or one of its times would hold the computer on every day.
     for (const char* semPeriodo : {"NULL, '1900-01-01 18:00', '2026-12-14'", "'1900-01-01 18:00', NULL, '2026-12-14'",
                                    "'1900-01-01 18:00', '1900-01-01 19:00', NULL"})
-        EXPECT_EQ(refusal(usuario(), QStringLiteral("INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, "
-                                                    "dHorFim, dDatSes) VALUES ('CTR', 2, 'S', 10, %1)")
-                                         .arg(semPeriodo)),
+        EXPECT_EQ(refusal(dono, QStringLiteral("INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, "
+                                               "dHorFim, dDatSes) VALUES ('CTR', 2, 'S', 10, %1)")
+                                    .arg(semPeriodo)),
                   "23514")
             << semPeriodo;
-    EXPECT_EQ(refusal(usuario(), insere.arg("15:00", "15:30")), "aceito");
+    EXPECT_EQ(refusal(dono, insere.arg("15:00", "15:30")), "aceito");
     // The cancelled session of the same slot cannot come back.
-    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET sFlgAtv = 'S' WHERE iNumCpd = 1 AND sFlgAtv = 'N'"), "23P01");
+    EXPECT_EQ(refusal(dono, "UPDATE TbSesAgn SET sFlgAtv = 'S' WHERE iNumCpd = 1 AND sFlgAtv = 'N'"), "23P01");
+    EXPECT_EQ(refusal(dono, "UPDATE TbSesAgn SET sFlgAtv = 'X' WHERE Sgl_Uni = 'OUT'"), "23514");
+}
+
+// Even the laboratory's own user books and cancels only through the agenda's functions: on the own branch as its
+// code is stored, on a registered and active computer, inside the day's opening periods.
+TEST_F(AgendaServidorTest, BookingsOutsideTheOwnBranchTheComputersOrTheOpeningHoursAreRefused)
+{
     const QString antes = sessoes();
-    EXPECT_EQ(refusal(usuario(), "DELETE FROM TbSesAgn"), "42501");
-    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET Nom_Alu = 'X'"), "42501");
-    EXPECT_EQ(refusal(usuario(), "UPDATE TbSesAgn SET sFlgAtv = 'X' WHERE Sgl_Uni = 'OUT'"), "23514");
+    for (const char* escrita : {"INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, dHorFim, dDatSes) "
+                                "VALUES ('CTR', 3, 'S', 10, '1900-01-01 18:00', '1900-01-01 19:00', '2026-12-14')",
+                                "UPDATE TbSesAgn SET sFlgAtv = 'N'", "UPDATE TbSesAgn SET Nom_Alu = 'X'",
+                                "DELETE FROM TbSesAgn"})
+        EXPECT_EQ(refusal(usuario(), escrita), "42501") << escrita;
+    const QString grava = "SELECT SpGravaSessao('%1', %2, DATE '%3', TIME '%4', TIME '%5', true, false, false, false, "
+                          "10, NULL, NULL)";
+    const QString sabado = segunda().addDays(5).toString(Qt::ISODate);
+    const struct {
+        QString uni, cpd, dia, ini, fim, resposta;
+    } casos[] = {
+        {"OUT", "1", "2026-12-14", "13:00", "14:00", "42501 A agenda do laboratório é só da própria unidade."},
+        {"ctr", "1", "2026-12-14", "13:00", "14:00", "42501 A agenda do laboratório é só da própria unidade."},
+        {"CTR", "9", "2026-12-14", "18:00", "19:00", "22023 Computador não cadastrado ou desativado."},
+        {"CTR", "2", "2026-12-14", "18:00", "19:00", "22023 Computador não cadastrado ou desativado."},
+        {"CTR", "3", "2026-12-14", "12:00", "13:00",
+         "22023 O horário solicitado está fora do período de funcionamento do Laboratório."},
+        {"CTR", "3", "2026-12-14", "15:00", "16:00",
+         "22023 O horário solicitado está fora do período de funcionamento do Laboratório."},
+        {"CTR", "3", sabado, "13:00", "14:00",
+         "22023 O horário solicitado está fora do período de funcionamento do Laboratório."},
+        {"CTR", "3", "2026-12-14", "14:00", "13:00", "22023 Verifique o horário."},
+        {"CTR", "1", "2026-12-14", "13:30", "14:00", "23P01 Horário Ocupado."},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(testsupport::recusa([&] { usuario().execute(grava.arg(c.uni, c.cpd, c.dia, c.ini, c.fim)); }),
+                  c.resposta)
+            << c.uni.toStdString() << c.cpd.toStdString() << c.dia.toStdString() << c.ini.toStdString();
+    EXPECT_EQ(testsupport::recusa([&] {
+                  usuario().execute("SELECT SpDesmarcaSessao('OUT', 1, DATE '2026-12-14', TIME '15:00', TIME '15:30')");
+              }),
+              "42501 A agenda do laboratório é só da própria unidade.");
     EXPECT_EQ(sessoes(), antes);
+    usuario().execute(grava.arg("CTR", "3", sabado, "08:00", "09:00"));
+    EXPECT_EQ(um("SELECT count(*) FROM TbSesAgn WHERE iNumCpd = 3 AND sFlgAtv = 'S'"), "1");
 }
 
 TEST_F(AgendaServidorTest, TwoWorkstationsBookingTheSameIntervalLeaveOneRow)
 {
-    const Sessao s = reserva(3, "16:00", "17:00");
+    const Sessao s = reserva(3, "18:00", "19:00");
     db::Connection& primeira = usuario();
     db::Transaction t(primeira);
-    db::Query(primeira, "INSERT INTO TbSesAgn (Sgl_Uni, iNumCpd, sFlgAtv, Cod_Alu, dHorIni, dHorFim, dDatSes) VALUES "
-                        "('CTR', 3, 'S', 11, '1900-01-01 16:30', '1900-01-01 17:30', '2026-12-14')")
+    db::Query(primeira, "SELECT SpGravaSessao('CTR', 3, DATE '2026-12-14', TIME '18:30', TIME '19:00', true, false, "
+                        "false, false, 11, NULL, NULL)")
         .exec();
     ResultadoReserva segunda = ResultadoReserva::Gravada;
     const db::ConnectParams outra = primeira.params();
