@@ -44,6 +44,11 @@ BEGIN
     IF HorIni IS NULL OR HorFim IS NULL OR HorIni >= HorFim THEN
         RAISE EXCEPTION 'Hora Final inválida.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
+    -- A booking of an earlier day could never be cancelled: the same day rule as the cancelling.
+    IF Data IS NULL OR Data < current_date THEN
+        RAISE EXCEPTION 'Não é possível reservar horário com data menor que a data atual.'
+            USING ERRCODE = 'check_violation';
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM TbMatricula M
                     WHERE M.Num_Per = vPerLV AND M.Cod_Cur = CodCur AND M.Num_Niv = NumNiv AND M.Num_Tur = 1
                       AND M.Cod_Alu = CodAlu AND btrim(M.Sgl_Uni) = FnFilialPropria()) THEN

@@ -105,6 +105,19 @@ TEST_F(ReservasLVTest, OnlyASlotOfATeacherOfTheLevelOnceForAStudent)
     EXPECT_EQ(reservas(), "1 10 TDP | 1 11 TDP");
 }
 
+// A booking of an earlier day could never be cancelled: only today and later days are booked.
+TEST_F(ReservasLVTest, ABookingOfAnEarlierDayIsRefused)
+{
+    db::Connection& sec = usuario("RESLV3", {"MitResAtvLV"});
+    for (const char* dia : {"SELECT current_date - 7", "SELECT current_date - 700"})
+        EXPECT_EQ(recusa([&] { reserva(sec, 2, 10, "TDP", "14:00", linhas(dia)); }),
+                  "23514 Não é possível reservar horário com data menor que a data atual.")
+            << dia;
+    EXPECT_EQ(reservas(), "");
+    reserva(sec, 2, 10, "TDP", "14:00", linhas("SELECT current_date"));
+    EXPECT_EQ(reservas(), "2 10 TDP");
+}
+
 TEST_F(ReservasLVTest, TwoWorkstationsOnTheLastPlaceBookOne)
 {
     sql("UPDATE TbParametros SET iQtdAluCFE = 1");
