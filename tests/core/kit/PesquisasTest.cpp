@@ -179,7 +179,7 @@ TEST_F(PesquisaProfessorTest, CriteriaAndKinds)
     TFrmConPro d;
     d.show();
     d.Procura();
-    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANAZL,ANA_L,BIA");
+    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANA_L,ANAZL,BIA");
     const struct {
         const char* edit;
         const char* texto;
