@@ -46,7 +46,7 @@ void QryInsParam(db::Connection& c, int qtdAluCFE)
 QList<HorarioLV> QryDispProf(db::Connection& c, int codCur, int numNiv, const QDate& data)
 {
     db::Query q(c, QStringLiteral("SELECT Cod_Pro, Nom_Hor, dHorIni, dHorFim, Reservas FROM FnHorariosLV(:CodCur, :NumNiv, "
-                                  ":Data) ORDER BY Nom_Hor, Cod_Pro, dHorIni"));
+                                  ":Data) ORDER BY Nom_Hor COLLATE dbo.PtBr, Cod_Pro, dHorIni"));
     q.bind("CodCur", codCur).bind("NumNiv", numNiv).bind("Data", data).exec();
     QList<HorarioLV> horarios;
     while (q.next())

@@ -136,7 +136,7 @@ QHash<QString, QString>& telas()
 // context after it and the SQLSTATE at its end.
 QString primaria(const QString& texto)
 {
-    static const QRegularExpression severidade(QStringLiteral("^[A-ZÇÃ]+:\\s+"));
+    static const QRegularExpression severidade(QStringLiteral("^(ERRO|ERROR|FATAL|PANIC|PÂNICO):\\s+"));
     static const QRegularExpression estado(QStringLiteral("\\s*\\([0-9A-Z]{5}\\)$"));
     QString linha = texto.trimmed().section('\n', 0, 0).trimmed();
     linha.remove(severidade);
@@ -145,8 +145,12 @@ QString primaria(const QString& texto)
 }
 
 // The server writes its own primary messages starting in lower case (in every language it speaks); ours
-// (RAISE EXCEPTION in our functions, the data layer's texts) start with a capital and are shown as written.
-bool eMensagemNossa(const QString& texto) { return !texto.isEmpty() && texto.at(0).isUpper(); }
+// (RAISE EXCEPTION in our functions, the data layer's texts) start with a capital and are shown as written. A
+// plain RAISE (P0001) is only ever ours, whatever its first character (a number, a quote).
+bool eMensagemNossa(const QString& estado, const QString& texto)
+{
+    return !texto.isEmpty() && (estado == QLatin1String("P0001") || texto.at(0).isUpper());
+}
 
 QString porClasse(const QString& estado, Operacao op)
 {
@@ -188,7 +192,7 @@ QString Mensagem(const std::exception& e, Operacao op)
         return dbe->message();
     // The lock wait is ours to word even when a function raised it.
     const QString texto = primaria(dbe->message());
-    if (eMensagemNossa(texto) && estado != QLatin1String("55P03"))
+    if (eMensagemNossa(estado, texto) && estado != QLatin1String("55P03"))
         return texto;
     qWarning().noquote() << "Erro do banco de dados" << estado << dbe->message();
     return porClasse(estado, op);

@@ -42,6 +42,9 @@ TEST(MensagensErroTest, ServerClassesBecomePortugueseAndOurOwnMessagesStandAsWri
          "ERROR:  Saldo insuficiente em estoque do produto LIV1.\nCONTEXT:  PL/pgSQL function spupdmovetq line 64 at "
          "RAISE\n(P0001)",
          Operacao::Gravacao, "Saldo insuficiente em estoque do produto LIV1."},
+        {"P0001", "ERRO:  \"Nº de Faltas\" maior que as aulas dadas.", Operacao::Gravacao,
+         "\"Nº de Faltas\" maior que as aulas dadas."},
+        {"P0001", "ATENÇÃO: nota já emitida.", Operacao::Gravacao, "ATENÇÃO: nota já emitida."},
         {"42501", "permission denied for table tbparametros", Operacao::Gravacao,
          "Você não tem permissão para esta operação.\nFale com o administrador do sistema."},
         {"42501", "Só um administrador pode alterar este grupo.", Operacao::Gravacao,

@@ -72,7 +72,7 @@ TEST_F(PesquisasTest, StudentSearchMatchesTypedTextLiterallyAndWithoutCase)
         const char* codigos;
     } casos[] = {
         {"ANA D'Á", "1"},      {"ANA 100%", "2"}, {"ANA_", "3"}, {"JOSÉ", "5"},
-        {"JOSE", ""},          {"", "2,6,1,4,3,5"},
+        {"JOSE", ""},          {"", "2,6,1,3,4,5"},
     };
     for (const auto& c : casos) {
         digita(d, "EdtNomAlu", QString::fromUtf8(c.nome));
@@ -80,6 +80,18 @@ TEST_F(PesquisasTest, StudentSearchMatchesTypedTextLiterallyAndWithoutCase)
         EXPECT_EQ(coluna(d, "DbgConAlu", 0), QLatin1String(c.codigos)) << c.nome;
         EXPECT_EQ(podeSelecionar(d), *c.codigos != 0) << c.nome;
     }
+}
+
+// Names are listed as a Brazilian dictionary orders them: accents, cedilla and case do not send a name to the end.
+TEST_F(PesquisasTest, StudentsAreListedInDictionaryOrder)
+{
+    const QStringList nomes{"ZÉLIA", "ÍCARO", "NELSON PRADO", "Ábaco", "ABEL", "ÇARINA", "CAIO", "ÉDER", "ELISA"};
+    for (int i = 0; i < nomes.size(); ++i)
+        aluno(i + 1, nomes[i]);
+    TFrmConAlu d;
+    d.show();
+    d.Procura();
+    EXPECT_EQ(coluna(d, "DbgConAlu", 1), "Ábaco,ABEL,CAIO,ÇARINA,ÉDER,ELISA,ÍCARO,NELSON PRADO,ZÉLIA");
 }
 
 // Enter in a criterion presses "&PROCURAR".
@@ -167,7 +179,7 @@ TEST_F(PesquisaProfessorTest, CriteriaAndKinds)
     TFrmConPro d;
     d.show();
     d.Procura();
-    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANAZL,ANA_L,BIA");
+    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANA_L,ANAZL,BIA");
     const struct {
         const char* edit;
         const char* texto;
