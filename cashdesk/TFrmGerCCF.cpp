@@ -297,7 +297,8 @@ void TFrmGerCCF::Relatorio(bool imprime)
         QList<int> bcxs;
         while (b.next())
             bcxs << b.value(0).asInt();
-        report::printWithDialog(TFrmImpBCX{QStringLiteral("CCF")}.MontaVarios(bcxs), this);
+        report::printWithDialog(
+            [&bcxs](QPageSize::PageSizeId papel) { return TFrmImpBCX{QStringLiteral("CCF")}.MontaVarios(bcxs, papel); }, this);
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -88,7 +88,9 @@ void cabecalho(report::Report& rpt, const QString& titulo)
     h.expr({94, 32, 30, 5}, [](const report::Context& c) { return moeda(c, "Vlr_SldIni"); });
 }
 
-void corpo(report::Report& rpt)
+// The movements' columns end at the right margin of the paper: the history takes what is left and wraps, as does
+// an account's name, so neither a document number in a history nor an account's number is ever cut.
+void corpo(report::Report& rpt, double largura)
 {
     report::Group& secao = rpt.group([](const report::Context& c) { return ehCheque(c) ? QStringLiteral("C") : QStringLiteral("M"); });
     secao.reprintHeader(true);
@@ -106,16 +108,16 @@ void corpo(report::Report& rpt)
         titulos.text({x, 0, 30, 5}, QString::fromUtf8(t)).bold().showIf(ehCheque);
     titulos.text({130, 0, 20, 5}, QStringLiteral("( N - Normal / P - Pré-datado )")).size(6).showIf(ehCheque);
 
-    report::Band& d = rpt.detail(5);
+    report::Band& d = rpt.detail(5).stretch();
     d.printIf([](const report::Context& c) { return !c.field("Num_Aut").isNull(); });
     d.field({0, 0, 11, 5}, QStringLiteral("Num_Aut")).showIf(ehMovimento);
-    d.expr({12, 0, 68, 5}, [](const report::Context& c) {
+    d.expr({12, 0, 67, 5}, [](const report::Context& c) {
         return c.field("Nom_Cnt").toString() + ' ' + c.field("Num_Cnt").toString();
-    }).showIf(ehMovimento);
+    }).wrap().showIf(ehMovimento);
     d.expr({80, 0, 19, 5}, [](const report::Context& c) { return moeda(c, "Vlr_Deb"); }).alignRight().showIf(ehMovimento);
     d.expr({100, 0, 19, 5}, [](const report::Context& c) { return moeda(c, "Vlr_Cre"); }).alignRight().showIf(ehMovimento);
     d.expr({120, 0, 19, 5}, [](const report::Context& c) { return moeda(c, "Saldo"); }).alignRight().showIf(ehMovimento);
-    d.field({140, 0, 50, 5}, QStringLiteral("Dsc_His")).showIf(ehMovimento);
+    d.field({141, 0, largura - 141, 5}, QStringLiteral("Dsc_His")).wrap().showIf(ehMovimento);
     d.field({0, 0, 21, 5}, QStringLiteral("Num_Chq")).showIf(ehCheque);
     d.expr({22, 0, 18, 5}, [](const report::Context& c) { return moeda(c, "Vlr_Chq"); }).alignRight().showIf(ehCheque);
     d.field({42, 0, 13, 5}, QStringLiteral("Num_Banco")).showIf(ehCheque);
@@ -124,12 +126,12 @@ void corpo(report::Report& rpt)
     d.expr({96, 0, 23, 5}, [](const report::Context& c) { return c.field("Dat_Dep").toDate().toString("dd/MM/yyyy"); })
         .showIf(ehCheque);
     d.field({120, 0, 8, 5}, QStringLiteral("Flg_Tip")).showIf(ehCheque);
-    d.expr({150, 0, 40, 5}, [](const report::Context& c) {
+    d.expr({150, 0, largura - 150, 5}, [](const report::Context& c) {
         return c.field("Cod_Alu").toString() + ' ' + c.field("Nom_Alu").toString();
-    }).showIf(ehCheque);
+    }).wrap().showIf(ehCheque);
     report::Band& aluno = d.child(5);
     aluno.printIf([](const report::Context& c) { return ehMovimento(c) && c.field("Cod_Alu").toInt() != 0; });
-    aluno.expr({12, 0, 178, 5}, [](const report::Context& c) {
+    aluno.expr({12, 0, largura - 12, 5}, [](const report::Context& c) {
         return QStringLiteral("Aluno: ") + c.field("Cod_Alu").toString() + ' ' + c.field("Nom_Alu").toString();
     });
 }
@@ -165,14 +167,14 @@ void resumo(report::Report& rpt)
 
 }  // namespace
 
-report::PageModel TFrmImpBCX::Monta(int numBcx, bool impBcx, bool impChq) const
+report::PageModel TFrmImpBCX::Monta(int numBcx, bool impBcx, bool impChq, QPageSize::PageSizeId papel) const
 {
     report::Report rpt;
-    rpt.page.paper = QPageSize::A4;
+    rpt.page.paper = papel;
     rpt.documentName = QStringLiteral("BCX %1").arg(numBcx);
     const bool inteiro = Modo != QStringLiteral("BCX");
     cabecalho(rpt, QStringLiteral("BCX - BOLETIM DE CAIXA") + (inteiro || impChq ? QStringLiteral("/    CHEQUES") : QString()));
-    corpo(rpt);
+    corpo(rpt, QPageSize(papel).size(QPageSize::Millimeter).width() - rpt.page.margins.left() - rpt.page.margins.right());
     if (inteiro || impBcx)
         resumo(rpt);
     db::Query q(App::instance().DtbRADEZE(), QryExbBCX);
@@ -182,11 +184,11 @@ report::PageModel TFrmImpBCX::Monta(int numBcx, bool impBcx, bool impChq) const
     return rpt.render(fonte);
 }
 
-report::PageModel TFrmImpBCX::MontaVarios(const QList<int>& bulletins) const
+report::PageModel TFrmImpBCX::MontaVarios(const QList<int>& bulletins, QPageSize::PageSizeId papel) const
 {
     report::PageModel todos;
     for (int numBcx : bulletins) {
-        const report::PageModel um = Monta(numBcx, true, true);
+        const report::PageModel um = Monta(numBcx, true, true, papel);
         if (todos.pages.isEmpty()) {
             const QList<report::Page> nenhuma;
             todos = um;

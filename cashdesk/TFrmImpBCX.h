@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPageSize>
 
 class QCheckBox;
 class QPushButton;
@@ -26,8 +27,9 @@ public:
 struct TFrmImpBCX {
     QString Modo = QStringLiteral("BCX");
 
-    // The pages of one bulletin of the session's branch (the server's clock and the branch in the header).
-    report::PageModel Monta(int numBcx, bool impBcx, bool impChq) const;
+    // The pages of one bulletin of the session's branch (the server's clock and the branch in the header), on the
+    // paper of the printer chosen.
+    report::PageModel Monta(int numBcx, bool impBcx, bool impChq, QPageSize::PageSizeId papel = QPageSize::A4) const;
     // The bulletins one after the other, for one printer dialog.
-    report::PageModel MontaVarios(const QList<int>& bulletins) const;
+    report::PageModel MontaVarios(const QList<int>& bulletins, QPageSize::PageSizeId papel = QPageSize::A4) const;
 };

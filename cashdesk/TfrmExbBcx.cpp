@@ -275,7 +275,10 @@ void TfrmExbBcx::Imprime()
     if (ui::runModal(escolha) != QDialog::Accepted || (!escolha.ChbBCX->isChecked() && !escolha.ChbCheques->isChecked()))
         return;
     try {
-        report::printWithDialog(TFrmImpBCX{}.Monta(numBcx_, escolha.ChbBCX->isChecked(), escolha.ChbCheques->isChecked()), this);
+        const bool bcx = escolha.ChbBCX->isChecked();
+        const bool cheques = escolha.ChbCheques->isChecked();
+        report::printWithDialog(
+            [this, bcx, cheques](QPageSize::PageSizeId papel) { return TFrmImpBCX{}.Monta(numBcx_, bcx, cheques, papel); }, this);
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

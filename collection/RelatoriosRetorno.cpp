@@ -85,11 +85,10 @@ report::PageModel TQRPLiqNaoEncII::Relatorio(db::Connection& c, const QList<Liqu
 report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas, const QString& retorno, int numBCX,
                                                      bool comResumo)
 {
-    bool estrela = false;
     for (QVariantList& l : linhas) {
         const bool semAluno = l[1].toInt() == 0;
-        estrela = estrela || semAluno;
         l[0] = QString(semAluno ? "*" : " ") + l[0].toString();
+        l << int(semAluno);
     }
     report::Report rpt;
     rpt.documentName = "Liquidações não encontradas";
@@ -105,9 +104,11 @@ report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas,
     d.expr({130, 0, 15, 5}, [](const report::Context& c) { return BarraDe(c, "Parcela", "Plano"); });
     d.expr({145, 0, 20, 5}, [](const report::Context& c) { return DataCampo(c, "DatPagto"); });
     d.field({165, 0, 29, 5}, "Vlr_Pago", kMoeda).alignRight();
-    // A note the starred rows need, printed under every page of a printing that has one.
-    if (estrela)
-        rpt.pageFooter(6).text({0, 0, 190, 5}, "* Título não encontrado no Banco para liquidação");
+    // The note a starred row needs, under each page that printed one.
+    rpt.sumInteger("Estrelas", "Estrela");
+    rpt.pageFooter(6)
+        .printIf([](const report::Context& c) { return c.pageInteger("Estrelas") > 0; })
+        .text({0, 0, 190, 5}, "* Título não encontrado no Banco para liquidação");
     if (comResumo) {
         rpt.count("Qtd");
         rpt.sumMoney("Total", "Vlr_Pago");
@@ -120,7 +121,7 @@ report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas,
         });
     }
     report::RowsSource fonte({"NNumDoc", "Cod_Alu", "Nom_Alu", "Num_Per", "Sgl_Niv", "Num_Tur", "Parcela", "Plano",
-                              "DatPagto", "Vlr_Pago"},
+                              "DatPagto", "Vlr_Pago", "Estrela"},
                              linhas);
     return rpt.render(fonte);
 }

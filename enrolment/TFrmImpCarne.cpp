@@ -1,6 +1,7 @@
 #include "enrolment/TFrmImpCarne.h"
 
 #include "core/session/App.h"
+#include "core/session/Marca.h"
 #include "core/session/SessionState.h"
 #include "enrolment/TFrmImCmpPre.h"
 #include "platform/db/Connection.h"
@@ -78,14 +79,16 @@ report::PageModel TFrmImpCarne::Renderiza() const
     rpt.skipWhenEmpty = true;
     report::Band& cupom = rpt.detail(84.9);
     cupom.box({0, 0, 195.8, 80});
-    cupom.text({2, 1, 110, 5}, QStringLiteral("Unidade PELX : ") + s.Nom_Ope.trimmed()).bold();
-    cupom.text({2, 6, 130, 4}, QStringLiteral("Endereço : ") + de(3) + QStringLiteral(" - ") + de(4));
-    cupom.text({2, 10, 70, 4}, QStringLiteral("Cidade : ") + de(5));
-    cupom.text({72, 10, 30, 4}, QStringLiteral("Estado : ") + de(6));
-    cupom.text({102, 10, 40, 4}, QStringLiteral("CEP : ") + de(7));
-    cupom.text({2, 14, 60, 4}, QStringLiteral("CNPJ : ") + de(1));
-    cupom.text({62, 14, 60, 4}, QStringLiteral("Insc. Estadual : ") + de(2));
-    cupom.text({122, 14, 70, 4}, QStringLiteral("Telefone : ") + de(0));
+    // The branch's logo is the suite's brand picture, kept in its proportions beside the branch's lines.
+    cupom.image({2, 1, 24, 17.3}, ImagemMarca());
+    cupom.text({28, 1, 110, 5}, QStringLiteral("Unidade PELX : ") + s.Nom_Ope.trimmed()).bold();
+    cupom.text({28, 6, 165, 4}, QStringLiteral("Endereço : ") + de(3) + QStringLiteral(" - ") + de(4));
+    cupom.text({28, 10, 60, 4}, QStringLiteral("Cidade : ") + de(5));
+    cupom.text({88, 10, 30, 4}, QStringLiteral("Estado : ") + de(6));
+    cupom.text({118, 10, 40, 4}, QStringLiteral("CEP : ") + de(7));
+    cupom.text({28, 14, 50, 4}, QStringLiteral("CNPJ : ") + de(1));
+    cupom.text({78, 14, 55, 4}, QStringLiteral("Insc. Estadual : ") + de(2));
+    cupom.text({133, 14, 60, 4}, QStringLiteral("Telefone : ") + de(0));
     cupom.line({0, 19, 195.8, 0});
     cupom.expr({2, 20, 120, 5}, comTexto(QStringLiteral("Aluno : "), "Nom_Alu")).bold();
     cupom.expr({122, 20, 70, 5}, comTexto(QStringLiteral("Código do aluno : "), "Cod_Alu"));

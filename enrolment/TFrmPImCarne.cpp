@@ -165,7 +165,7 @@ void TFrmPImCarne::BtnCarnetClick()
     if (RbtAluno->isChecked())
         report::printWithDialog(paginas, this);
     else
-        report::preview(paginas, this);
+        report::previewWithDialog(paginas, this);
     accept();
 }
 

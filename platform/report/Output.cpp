@@ -176,14 +176,24 @@ bool print(const PageModel& model, QPrinter& printer, QString* reason)
 
 bool printWithDialog(const PageModel& model, QWidget* parent)
 {
+    return printWithDialog([&model](QPageSize::PageSizeId) { return model; }, parent);
+}
+
+bool printWithDialog(const LayOut& layOut, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QPageSize::PageSizeId standard = printer.pageLayout().pageSize().id();
+    PageModel model = layOut(standard == QPageSize::Custom ? QPageSize::A4 : standard);
     if (model.isEmpty())
         return false;
-    QPrinter printer(QPrinter::HighResolution);
     prepare(printer, model);
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, int(model.pages.size()));
     if (ui::runModal(dialog) != QDialog::Accepted)
         return false;
+    const QPageSize::PageSizeId chosen = printer.pageLayout().pageSize().id();
+    if (chosen != model.paper && chosen != QPageSize::Custom)
+        model = layOut(chosen);
     QString reason;
     if (print(model, printer, &reason))
         return true;
@@ -193,6 +203,19 @@ bool printWithDialog(const PageModel& model, QWidget* parent)
     return false;
 }
 
+namespace {
+
+void showPreview(const PageModel& model, QPrinter& printer, QWidget* parent)
+{
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(model.documentName);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&model](QPrinter* target) { print(model, *target); });
+    ui::runModal(dialog);
+}
+
+}  // namespace
+
 void preview(const PageModel& model, QWidget* parent)
 {
     if (model.isEmpty())
@@ -201,11 +224,21 @@ void preview(const PageModel& model, QWidget* parent)
     // leave an empty file under the report's name before the user chose to print at all.
     QPrinter printer(QPrinter::HighResolution);
     preparePaper(printer, model);
-    QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(model.documentName);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&model](QPrinter* target) { print(model, *target); });
-    ui::runModal(dialog);
+    showPreview(model, printer, parent);
+}
+
+bool previewWithDialog(const PageModel& model, QWidget* parent)
+{
+    if (model.isEmpty())
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, model);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, int(model.pages.size()));
+    if (ui::runModal(dialog) != QDialog::Accepted)
+        return false;
+    showPreview(model, printer, parent);
+    return true;
 }
 
 QString safeFileName(const QString& name)

@@ -2,6 +2,8 @@
 
 #include "platform/report/PageModel.h"
 
+#include <functional>
+
 class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
@@ -23,8 +25,19 @@ bool print(const PageModel& model, QPrinter& printer, QString* reason = nullptr)
 // reason. False when the model is empty, the dialog was cancelled or the print failed.
 bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
 
+// A report laid out on a paper: the same report on whatever paper it is asked for.
+using LayOut = std::function<PageModel(QPageSize::PageSizeId paper)>;
+
+// As above, for a report that prints on the chosen printer's paper: laid out on the default printer's paper for
+// the dialog, then again on the paper chosen in it (a paper without a standard size keeps the first layout).
+bool printWithDialog(const LayOut& layOut, QWidget* parent = nullptr);
+
 // The preview window, from which the user may also print. Shows nothing for an empty model.
 void preview(const PageModel& model, QWidget* parent = nullptr);
+
+// The printer set-up dialog, then the preview on the printer chosen there. False when the model is empty or the
+// dialog was cancelled.
+bool previewWithDialog(const PageModel& model, QWidget* parent = nullptr);
 
 // Puts a printer on the model's paper and offers to print to the model's file (pdfFileName), its folder created,
 // before the printer set-up dialog: left to itself, the dialog would offer the title as a path ("PRÉ-M/M").

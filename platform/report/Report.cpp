@@ -24,6 +24,12 @@ QFontMetricsF metricsAtPrintResolution(const QFont& font)
     return QFontMetricsF(font, &device);
 }
 
+double wrappedHeightMm(const QFontMetricsF& metrics, double widthMm, const QString& text)
+{
+    const double widthPx = widthMm * kMeasureDpi / 25.4;
+    return metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text).height() * 25.4 / kMeasureDpi;
+}
+
 // The width a one-line text may take inside its band: it overflows its element on the side its alignment
 // leaves open, up to the band's edge.
 double roomInBand(const Item& item, double bandWidth)
@@ -59,11 +65,7 @@ public:
         return (letters >= 0 && letters <= widthPx * 0.9) || advance(text) <= widthPx;
     }
 
-    double heightMm(double widthMm, const QString& text) const
-    {
-        const double widthPx = widthMm * kMeasureDpi / 25.4;
-        return metrics_.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text).height() * 25.4 / kMeasureDpi;
-    }
+    double heightMm(double widthMm, const QString& text) const { return wrappedHeightMm(metrics_, widthMm, text); }
 
 private:
     // -1 when a letter is past Latin-1 or is not printed as itself (a tab takes the room up to its stop).
@@ -128,6 +130,11 @@ double textWidthMm(const QFont& font, const QString& text)
     return metricsAtPrintResolution(font).horizontalAdvance(text) * 25.4 / kMeasureDpi;
 }
 
+double textHeightMm(const QFont& font, double widthMm, const QString& text)
+{
+    return wrappedHeightMm(metricsAtPrintResolution(font), widthMm, text);
+}
+
 QVariant Context::field(const QString& name) const
 {
     if (!record_ || record_->isEmpty())
@@ -145,15 +152,23 @@ QString Context::text(const QString& name, const QString& mask) const
 
 db::Money Context::money(const QString& total) const { return db::Money::fromCents(integer(total)); }
 
-qint64 Context::integer(const QString& total) const
+namespace {
+
+qint64 totalOf(const QHash<QString, qint64>* totals, const QString& total)
 {
-    if (totals_) {
-        const auto it = totals_->constFind(total);
-        if (it != totals_->constEnd())
+    if (totals) {
+        const auto it = totals->constFind(total);
+        if (it != totals->constEnd())
             return *it;
     }
     throw std::invalid_argument("report total not declared: " + total.toStdString());
 }
+
+}  // namespace
+
+qint64 Context::integer(const QString& total) const { return totalOf(totals_, total); }
+
+qint64 Context::pageInteger(const QString& total) const { return totalOf(pageTotals_, total); }
 
 Element& Band::text(const QRectF& rect, const QString& text)
 {
@@ -286,7 +301,8 @@ private:
     void closeRow();
     void startPage(const Record& record);
     void endPage(bool last);
-    void accumulate(const Record& record);
+    // Adds the record's amounts to each of the totals.
+    void accumulate(const Record& record, const std::vector<Totals*>& into);
     Record snapshot(const DataSource& source) const;
     static bool onThisPage(OnPages rule, int page, bool last);
 
@@ -310,8 +326,11 @@ private:
     double rowHeight_ = 0;
     // Groups whose header has printed and whose footer has not: the ones a new page reprints.
     int open_ = 0;
+    Totals zero_;
     Totals overall_;
     std::vector<Totals> groupTotals_;
+    // Of the records whose detail printed on the current page.
+    Totals pageTotals_;
     Record lastRecord_;
 };
 
@@ -321,6 +340,7 @@ Context Layout::context(const Record& record, const Totals& totals) const
     c.record_ = &record;
     c.columns_ = columns_.get();
     c.totals_ = &totals;
+    c.pageTotals_ = &pageTotals_;
     c.page_ = page_;
     c.printedAt_ = printedAt_;
     c.separators_ = r_.separators;
@@ -502,6 +522,7 @@ void Layout::startPage(const Record& record)
 {
     model_.pages.append(Page{});
     ++page_;
+    pageTotals_ = zero_;
     y_ = content_.top();
     if (r_.pageHeader_ && onThisPage(r_.pageHeader_->onPages_, page_, false))
         placeFixed(*r_.pageHeader_, record, overall_);
@@ -529,7 +550,7 @@ void Layout::endPage(bool last)
     put(build(*footer, c), content_.left(), content_.bottom() - footer->height_);
 }
 
-void Layout::accumulate(const Record& record)
+void Layout::accumulate(const Record& record, const std::vector<Totals*>& into)
 {
     for (std::size_t i = 0; i < r_.totals_.size(); ++i) {
         const Report::Total& t = r_.totals_[i];
@@ -538,9 +559,8 @@ void Layout::accumulate(const Record& record)
             amount = db::Money::fromVariant(record.value(totalColumns_[i])).cents();
         else if (t.kind == Report::TotalKind::Integer)
             amount = record.value(totalColumns_[i]).toLongLong();
-        overall_[t.name] += amount;
-        for (Totals& g : groupTotals_)
-            g[t.name] += amount;
+        for (Totals* totals : into)
+            (*totals)[t.name] += amount;
     }
 }
 
@@ -575,11 +595,14 @@ PageModel Layout::run(DataSource& source)
     columns_ = std::make_unique<Columns>(names);
     for (const Report::Total& t : r_.totals_)
         totalColumns_.push_back(columns_->of(t.field));
-    Totals zero;
     for (const Report::Total& t : r_.totals_)
-        zero.insert(t.name, 0);
-    overall_ = zero;
-    groupTotals_.assign(r_.groups_.size(), zero);
+        zero_.insert(t.name, 0);
+    overall_ = zero_;
+    pageTotals_ = zero_;
+    groupTotals_.assign(r_.groups_.size(), zero_);
+    std::vector<Totals*> running{&overall_};
+    for (Totals& g : groupTotals_)
+        running.push_back(&g);
 
     const int levels = int(r_.groups_.size());
     QVariantList previousKeys;
@@ -601,15 +624,17 @@ PageModel Layout::run(DataSource& source)
             }
         }
         for (int level = changed; level < levels; ++level) {
-            groupTotals_[level] = zero;
+            groupTotals_[level] = zero_;
             open_ = level;
             if (r_.groups_[level]->header_)
                 place(*r_.groups_[level]->header_, current, groupTotals_[level]);
             open_ = level + 1;
         }
-        accumulate(current);
+        accumulate(current, running);
         if (r_.detail_)
             place(*r_.detail_, current, overall_);
+        // After the detail, which may have started a new page: the record counts on the page it printed on.
+        accumulate(current, {&pageTotals_});
         lastRecord_ = current;
         previousKeys = keys;
         started = true;

@@ -68,6 +68,8 @@ public:
     QDateTime printedAt() const { return printedAt_; }
     db::Money money(const QString& total) const;
     qint64 integer(const QString& total) const;
+    // A total over the records printed on the current page so far (for a page footer: on that page).
+    qint64 pageInteger(const QString& total) const;
     QString format(const QVariant& value, const QString& mask) const { return formatValue(value, mask, separators_); }
     QString format(db::Money value, const QString& mask) const { return formatMoney(value, mask, separators_); }
 
@@ -77,6 +79,7 @@ private:
     const QVariantList* record_ = nullptr;
     const Columns* columns_ = nullptr;
     const QHash<QString, qint64>* totals_ = nullptr;
+    const QHash<QString, qint64>* pageTotals_ = nullptr;
     int page_ = 0;
     QDateTime printedAt_;
     NumberSeparators separators_;
@@ -208,7 +211,8 @@ public:
     Group& group(std::function<QVariant(const Context&)> key);
     Group& group(const QString& field);
 
-    // Totals over the records, kept per group and for the whole report: Context::money / Context::integer.
+    // Totals over the records, kept per group, per page and for the whole report: Context::money /
+    // Context::integer, Context::pageInteger.
     void sumMoney(const QString& total, const QString& field);
     void sumInteger(const QString& total, const QString& field);
     void count(const QString& total);
@@ -242,5 +246,7 @@ private:
 
 // The width a one-line text takes on paper in the font, in millimetres: where a text placed after it starts.
 double textWidthMm(const QFont& font, const QString& text);
+// The height a text takes on paper in the font, wrapped inside the width (and at its line breaks), in millimetres.
+double textHeightMm(const QFont& font, double widthMm, const QString& text);
 
 }  // namespace report

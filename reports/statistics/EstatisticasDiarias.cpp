@@ -180,31 +180,36 @@ report::PageModel TFrmENNA::GeraImpressao() const
             nomes << QString::fromUtf8(nome);
     const QString idiomas = nomes.isEmpty() ? QStringLiteral("Não foi selecionado") : nomes.join(QStringLiteral(" - "));
     // Each level with its share of the column's total (0,00 over a zero total), then the totals of the screen.
-    const QString novos = QStringLiteral("Nº de alunos novos (incluindo MT)\n");
-    QTableWidget impressao(0, 5);
-    impressao.setHorizontalHeaderLabels({QStringLiteral("Nível (Cursos regulares)"), novos + QStringLiteral("ARE Nº"),
-                                         novos + QStringLiteral("ARE % sobre total"), novos + QStringLiteral("ARC Nº"),
-                                         novos + QStringLiteral("ARC % sobre total")});
+    estatisticas::Tabela t{{{QStringLiteral("Nível (Cursos regulares)"), 1, Qt::AlignLeft},
+                            {QStringLiteral("Nº")},
+                            {QStringLiteral("% sobre total")},
+                            {QStringLiteral("Nº")},
+                            {QStringLiteral("% sobre total")}},
+                           {{1, 4, QStringLiteral("Nº de alunos novos (incluindo MT)")},
+                            {1, 2, QStringLiteral("ARE")},
+                            {3, 4, QStringLiteral("ARC")}},
+                           {},
+                           {}};
     const double totalARE = Numero(PanARENov->text());
     const double totalARC = Numero(PanARCNov->text());
     const auto parte = [](double valor, double total) { return Decimal2(total == 0 ? 0 : valor / total * 100); };
-    QList<QStringList> linhas;
     for (int i = 0; i < DbgeENNA->rowCount(); ++i) {
         const QString are = DbgeENNA->item(i, 1)->text();
         const QString arc = DbgeENNA->item(i, 2)->text();
-        linhas << QStringList{DbgeENNA->item(i, 0)->text(), are, parte(Numero(are), totalARE), arc,
-                              parte(Numero(arc), totalARC)};
+        t.linhas << estatisticas::LinhaRelatorio{
+            {DbgeENNA->item(i, 0)->text(), are, parte(Numero(are), totalARE), arc, parte(Numero(arc), totalARC)},
+            false,
+            i == 0 || cursos_.value(i) != cursos_.value(i - 1)};
     }
-    linhas << QStringList{QStringLiteral("TOTAL"), PanARENov->text().trimmed(), QString(), PanARCNov->text().trimmed(),
-                          QString()};
-    PreencheLinhas(&impressao, linhas);
-    return RelatorioDaGrade(impressao, {QStringLiteral("IDIOMA(S): ") + idiomas}, QPageLayout::Portrait, QPageSize::A4);
+    t.linhas << estatisticas::LinhaRelatorio{
+        {QStringLiteral("TOTAL"), PanARENov->text().trimmed(), QString(), PanARCNov->text().trimmed(), QString()}, true, true};
+    return Relatorio(t, {QStringLiteral("IDIOMA(S): ") + idiomas}, QPageLayout::Portrait, QPageSize::A4);
 }
 
 void TFrmENNA::MostraEstatistica()
 {
     db::Query q(App::instance().DtbRADEZE(),
-                QStringLiteral("SELECT N.Sgl_Niv, E.ARE_Nov, E.ARC_Nov::float8 FROM TbENNA E "
+                QStringLiteral("SELECT N.Sgl_Niv, E.ARE_Nov, E.ARC_Nov::float8, E.Cod_Cur FROM TbENNA E "
                                "JOIN TbNiveis N ON N.Cod_Cur = E.Cod_Cur AND N.Num_Niv = E.Num_Niv "
                                "JOIN TbCursos C ON C.Cod_Cur = E.Cod_Cur AND C.Tip_Cur = 'R' "
                                "WHERE E.Sgl_Uni = :Sgl_Uni AND E.Num_Per = :Num_Per AND ") +
@@ -214,8 +219,10 @@ void TFrmENNA::MostraEstatistica()
         .bind(QStringLiteral(":Idiomas"), idiomas_->Marcados())
         .exec();
     QList<QStringList> linhas;
+    cursos_.clear();
     double are = 0, arc = 0;
     while (q.next()) {
+        cursos_ << q.value(3).asInt();
         are += q.value(1).asInt();
         arc += q.value(2).asString().toDouble();
         linhas << QStringList{q.value(0).asString(), q.value(1).asString(), Decimal2(q.value(2).asString().toDouble())};

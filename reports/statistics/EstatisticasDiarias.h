@@ -48,4 +48,6 @@ private:
     BarraTotais* PanTotais;
     QLabel* PanARENov;
     QLabel* PanARCNov;
+    // The course of each row shown: the report rules off each course's first level.
+    QList<int> cursos_;
 };

@@ -5,6 +5,7 @@
 #include "core/session/ScreenRegistry.h"
 
 #include <QButtonGroup>
+#include <QPageLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,11 +98,13 @@ QList<TFrmEstatisticaNivel::Coluna> ColunasEDN()
 }  // namespace
 
 TFrmEstatisticaFaixa::TFrmEstatisticaFaixa(QWidget* parent, const QString& codigo, const QString& titulo,
-                                           const char* tabela, QList<estatisticas::Soma> somas, QList<Coluna> colunas)
+                                           const char* tabela, QList<estatisticas::Soma> somas, QList<Coluna> colunas,
+                                           QPageLayout::Orientation orientacao)
     : TFrmEstatisticaNivel(parent, codigo, titulo, QStringLiteral("SpEst") + codigo,
                            QStringLiteral("Dbge") + codigo, std::move(colunas)),
       tabela_(tabela),
-      somas_(std::move(somas))
+      somas_(std::move(somas)),
+      orientacao_(orientacao)
 {
     auto* grupo = new QGroupBox(QStringLiteral("Faixa de desconto"), this);
     auto* linha = new QHBoxLayout(grupo);
@@ -121,8 +124,7 @@ TFrmEstatisticaFaixa::TFrmEstatisticaFaixa(QWidget* parent, const QString& codig
 
 report::PageModel TFrmEstatisticaFaixa::GeraImpressao() const
 {
-    return RelatorioDaGrade(*Grade(), {TextoFaixa()},
-                            Codigo() == QStringLiteral("EDN") ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return Relatorio(Tabela(), {TextoFaixa()}, orientacao_);
 }
 
 void TFrmEstatisticaFaixa::EscolheFaixa(int faixa)
@@ -146,9 +148,23 @@ QList<Linha> TFrmEstatisticaFaixa::LeLinhas()
 TFrmETIP::TFrmETIP(QWidget* parent)
     : TFrmEstatisticaFaixa(parent, QStringLiteral("ETIP"),
                            QStringLiteral("ETIP - ESTATÍSTICA DE TRANCAMENTOS DE INÍCIO DE PERÍODO"), "TbETIP",
-                           {{"Num_MaxMatDia10", "COLUMN4"}, {"Num_MTDia10", "COLUMN5"}}, ColunasETIP())
+                           {{"Num_MaxMatDia10", "COLUMN4"}, {"Num_MTDia10", "COLUMN5"}}, ColunasETIP(),
+                           QPageLayout::Portrait)
 {
     Inicia();
+}
+
+estatisticas::Tabela TFrmETIP::Tabela() const
+{
+    estatisticas::Tabela t =
+        TabelaNivel({{QStringLiteral(" "), 0, Qt::AlignLeft}, {QStringLiteral("Nível"), 1, Qt::AlignLeft},
+                     {QStringLiteral("Total máx.~de matric.")}, {QStringLiteral("No.")}, {QStringLiteral("%")},
+                     {QStringLiteral("No.")}, {QStringLiteral("%")}},
+                    {{2, 4, QStringLiteral("Do início do período até o dia 10 do 2o mês")},
+                     {3, 4, QStringLiteral("M T")},
+                     {5, 6, QStringLiteral("No dia 10 do 2o mês~Matrículas remanescentes")}});
+    t.nota = QStringLiteral("Aluno TROU Não é computado.");
+    return t;
 }
 
 TFrmEDN::TFrmEDN(QWidget* parent)
@@ -163,9 +179,30 @@ TFrmEDN::TFrmEDN(QWidget* parent)
                             {"Num_TotMat3Mes", "TOTMAT3MES"},
                             {"Num_TotMat4Mes", "TOTMAT4MES"},
                             {"Num_PgrUltPar", "TOTPGRULTMAT"}},
-                           ColunasEDN())
+                           ColunasEDN(), QPageLayout::Landscape)
 {
     Inicia();
+}
+
+estatisticas::Tabela TFrmEDN::Tabela() const
+{
+    QList<estatisticas::ColunaRelatorio> colunas{{QStringLiteral(" "), 0, Qt::AlignLeft},
+                                                 {QStringLiteral("Nível"), 1, Qt::AlignLeft},
+                                                 {QStringLiteral("Tot.Max.Matr.")},
+                                                 {QStringLiteral("Tot.Liq.Matr.")}};
+    QList<estatisticas::Agrupamento> agrupamentos{{2, 2, QStringLiteral("Em todo o período")},
+                                                  {3, 3, QStringLiteral("No dia 10 do 2o mês")}};
+    for (int mes = 2; mes <= 4; ++mes) {
+        const int primeira = int(colunas.size());
+        colunas << estatisticas::ColunaRelatorio{QStringLiteral("MT")} << estatisticas::ColunaRelatorio{QStringLiteral("% s/~Max.")}
+                << estatisticas::ColunaRelatorio{QStringLiteral("% s/~Liq.")} << estatisticas::ColunaRelatorio{QStringLiteral("Total")};
+        agrupamentos << estatisticas::Agrupamento{primeira, primeira + 3, QStringLiteral("FINAL DO %1o MÊS").arg(mes)};
+    }
+    const int ultima = int(colunas.size());
+    colunas << estatisticas::ColunaRelatorio{QStringLiteral("Pagaram a~última parcela")}
+            << estatisticas::ColunaRelatorio{QStringLiteral("Max.")} << estatisticas::ColunaRelatorio{QStringLiteral("Liq.")};
+    agrupamentos << estatisticas::Agrupamento{ultima + 1, ultima + 2, QStringLiteral("%Perda sobre")};
+    return TabelaNivel(colunas, agrupamentos);
 }
 
 REGISTER_SCREEN("MitETIP", OpenMode::Child, TFrmETIP)

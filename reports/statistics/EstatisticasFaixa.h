@@ -17,13 +17,16 @@ public:
 
 protected:
     TFrmEstatisticaFaixa(QWidget* parent, const QString& codigo, const QString& titulo, const char* tabela,
-                         QList<estatisticas::Soma> somas, QList<Coluna> colunas);
+                         QList<estatisticas::Soma> somas, QList<Coluna> colunas, QPageLayout::Orientation orientacao);
     QList<estatisticas::Linha> LeLinhas() override;
+    // The report's table: the rows shown under the report's own headings.
+    virtual estatisticas::Tabela Tabela() const = 0;
 
 private:
     const char* tabela_;
     QList<estatisticas::Soma> somas_;
     QButtonGroup* faixas_;
+    QPageLayout::Orientation orientacao_;
     int faixa_ = 0;
 };
 
@@ -33,6 +36,9 @@ class TFrmETIP : public TFrmEstatisticaFaixa {
 
 public:
     explicit TFrmETIP(QWidget* parent = nullptr);
+
+protected:
+    estatisticas::Tabela Tabela() const override;
 };
 
 // "EDN - ESTATÍSTICA DE DESISTÊNCIAS POR NÍVEL".
@@ -41,4 +47,7 @@ class TFrmEDN : public TFrmEstatisticaFaixa {
 
 public:
     explicit TFrmEDN(QWidget* parent = nullptr);
+
+protected:
+    estatisticas::Tabela Tabela() const override;
 };

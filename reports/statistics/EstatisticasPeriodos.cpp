@@ -75,7 +75,22 @@ report::PageModel TFrmEOR::GeraImpressao() const
     QString anteriores = QStringLiteral("PERÍODO ANTERIOR: ") + CbxNumPerAnt->currentText().trimmed();
     if (CbxNumPerAntAnt->currentText() != kNenhum)
         anteriores += QStringLiteral(", ") + CbxNumPerAntAnt->currentText().trimmed();
-    return RelatorioDaGrade(*StgEOR, {anteriores}, QPageLayout::Portrait, QPageSize::A4);
+    estatisticas::Tabela t{{{QString(), 1, Qt::AlignLeft},
+                            {QStringLiteral("TOTAL DE ALUNOS~REMATRICULADOS")},
+                            {QStringLiteral("Nº")},
+                            {QStringLiteral("%")},
+                            {QStringLiteral("Nº")},
+                            {QStringLiteral("%")}},
+                           {{2, 3, QStringLiteral("PERÍODO ANTERIOR")}, {4, 5, QStringLiteral("OUTROS PERÍODOS")}},
+                           {},
+                           {}};
+    for (int i = 0; i < StgEOR->rowCount(); ++i) {
+        QStringList textos{kIdiomas.value(i).toUpper()};
+        for (int j = 0; j < StgEOR->columnCount(); ++j)
+            textos << StgEOR->item(i, j)->text();
+        t.linhas << estatisticas::LinhaRelatorio{textos, i == StgEOR->rowCount() - 1, i == StgEOR->rowCount() - 1};
+    }
+    return Relatorio(t, {anteriores}, QPageLayout::Portrait, QPageSize::A4);
 }
 
 void TFrmEOR::MostraEstatistica()

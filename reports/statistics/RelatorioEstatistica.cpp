@@ -3,12 +3,43 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
-#include <QTableWidget>
+#include <algorithm>
 
 namespace estatisticas {
 
-report::PageModel GeraRelatorio(const QTableWidget& grade, const Relatorio& r)
+namespace {
+
+constexpr double kPontos = 8;
+constexpr double kAltura = 4.5;
+
+// Each column's widest text (in bold, as a total prints) with its margins, then the rest of the width shared by
+// the columns' weights; a table whose texts cannot all fit is narrowed evenly.
+QList<double> Larguras(const Tabela& t, const QFont& fonte, double largura)
+{
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    QList<double> minimos;
+    double soma = 0, pesos = 0;
+    for (int j = 0; j < t.colunas.size(); ++j) {
+        double w = 0;
+        for (const LinhaRelatorio& l : t.linhas)
+            w = std::max(w, report::textWidthMm(negrito, l.textos.value(j)));
+        minimos << w + 1.5;
+        soma += minimos.last();
+        pesos += t.colunas[j].peso;
+    }
+    QList<double> larguras;
+    for (int j = 0; j < t.colunas.size(); ++j)
+        larguras << (soma > largura ? minimos[j] * largura / soma
+                                    : minimos[j] + (largura - soma) * t.colunas[j].peso / std::max(pesos, 1e-9));
+    return larguras;
+}
+
+}  // namespace
+
+report::PageModel GeraRelatorio(const Relatorio& r, const Tabela& t)
 {
     report::Report rpt;
     rpt.documentName = r.titulo;
@@ -27,40 +58,44 @@ report::PageModel GeraRelatorio(const QTableWidget& grade, const Relatorio& r)
     }
     cabecalho.height(y + 1);
 
-    // The row titles of a grid of fixed rows come first; the first column takes a double share of the width.
-    const bool rotulos = grade.rowCount() > 0 && grade.verticalHeaderItem(0);
-    const int colunas = grade.columnCount() + (rotulos ? 1 : 0);
-    const auto celula = [&](int i, int j) -> QString {
-        if (rotulos && j == 0)
-            return grade.verticalHeaderItem(i)->text();
-        const QTableWidgetItem* item = grade.item(i, rotulos ? j - 1 : j);
-        return item ? item->text() : QString();
-    };
-    const double unidade = largura / (colunas + 1);
-    const auto x = [&](int j) { return j == 0 ? 0.0 : unidade * (j + 1); };
-    const auto w = [&](int j) { return j == 0 ? 2 * unidade : unidade; };
-    report::Band& titulos = rpt.columnHeader(12);
+    QFont fonte = rpt.font;
+    fonte.setPointSizeF(kPontos);
+    report::Table tabela;
+    const QList<double> larguras = Larguras(t, fonte, largura);
+    for (int j = 0; j < t.colunas.size(); ++j)
+        tabela.column(larguras[j], t.colunas[j].titulo, t.colunas[j].alinhamento);
+    for (const Agrupamento& a : t.agrupamentos)
+        tabela.heading(a.primeira, a.ultima, a.titulo);
+    tabela.layHeadings(rpt.columnHeader(0), 0, fonte);
+
     QStringList nomes;
-    for (int j = 0; j < colunas; ++j) {
-        const QTableWidgetItem* t = rotulos && j == 0 ? nullptr : grade.horizontalHeaderItem(rotulos ? j - 1 : j);
-        titulos.text({x(j), 0, w(j), 12}, t ? t->text().replace('\n', ' ') : QString()).bold().size(7).wrap();
+    for (int j = 0; j < t.colunas.size(); ++j)
         nomes << QStringLiteral("c%1").arg(j);
-    }
-    report::Band& detalhe = rpt.detail(5);
-    for (int j = 0; j < colunas; ++j) {
-        report::Element& e = detalhe.field({x(j), 0, w(j), 5}, nomes[j]).size(8);
-        if (j > 0)
-            e.alignRight();
-    }
+    const auto total = [](const report::Context& c) { return c.field(QStringLiteral("total")).toBool(); };
+    report::Band& detalhe = rpt.detail(kAltura);
+    detalhe.line({0, 0, tabela.width(), 0}).showIf(
+        [](const report::Context& c) { return c.field(QStringLiteral("separada")).toBool(); });
+    for (int j = 0; j < t.colunas.size(); ++j)
+        for (const bool negrito : {false, true}) {
+            report::Element& e = detalhe.field(tabela.cell(j, kAltura), nomes[j]).size(kPontos).bold(negrito).showIf(
+                [total, negrito](const report::Context& c) { return total(c) == negrito; });
+            if (tabela.alignment(j) & Qt::AlignRight)
+                e.alignRight();
+            else if (tabela.alignment(j) & Qt::AlignHCenter)
+                e.centre();
+        }
+    if (!t.nota.isEmpty())
+        rpt.summary(8).text({0, 3, largura, 5}, t.nota).size(kPontos).fitText();
+
     QList<QVariantList> linhas;
-    for (int i = 0; i < grade.rowCount(); ++i) {
-        QVariantList l;
-        for (int j = 0; j < colunas; ++j)
-            l << celula(i, j);
-        linhas << l;
+    for (const LinhaRelatorio& l : t.linhas) {
+        QVariantList v;
+        for (int j = 0; j < t.colunas.size(); ++j)
+            v << l.textos.value(j);
+        linhas << (v << l.total << l.separada);
     }
-    report::RowsSource fonte(nomes, linhas);
-    return rpt.render(fonte);
+    report::RowsSource origem(nomes << QStringLiteral("total") << QStringLiteral("separada"), linhas);
+    return rpt.render(origem);
 }
 
 }  // namespace estatisticas

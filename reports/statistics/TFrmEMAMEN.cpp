@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <functional>
+
 using estatisticas::Decimal2;
 
 namespace {
@@ -31,6 +33,21 @@ const char* const kTurmas =
 QString InteiroEMAMEN(const QString& v)
 {
     return QString::number(qRound64(v.toDouble()));
+}
+
+// The rows of a grid as printed, the totals among them as the screen tells them.
+QList<estatisticas::LinhaRelatorio> LinhasDaGrade(const QTableWidget& grade,
+                                                  const std::function<bool(int, const QStringList&)>& total)
+{
+    QList<estatisticas::LinhaRelatorio> linhas;
+    for (int i = 0; i < grade.rowCount(); ++i) {
+        QStringList textos;
+        for (int j = 0; j < grade.columnCount(); ++j)
+            textos << (grade.item(i, j) ? grade.item(i, j)->text() : QString());
+        const bool destaque = total(i, textos);
+        linhas << estatisticas::LinhaRelatorio{textos, destaque, destaque};
+    }
+    return linhas;
 }
 
 }  // namespace
@@ -71,9 +88,39 @@ TFrmEMAMEN::TFrmEMAMEN(QWidget* parent)
 report::PageModel TFrmEMAMEN::GeraImpressao() const
 {
     const QString atualizado = QStringLiteral("Atualizado em: ") + EdDatAtuEst->text();
-    if (ComSubtotais())
-        return RelatorioDaGrade(*DbgeEMAMEN, {atualizado}, QPageLayout::Landscape);
-    return RelatorioDaGrade(*DbgSemTot, {atualizado, QStringLiteral("Versão resumida.")});
+    if (ComSubtotais()) {
+        estatisticas::Tabela t{{{QStringLiteral(" "), 0, Qt::AlignLeft},
+                                {QStringLiteral("Turno"), 1, Qt::AlignLeft},
+                                {QStringLiteral("Nível"), 1, Qt::AlignLeft},
+                                {QStringLiteral("Dias de~Aula"), 1, Qt::AlignLeft},
+                                {QStringLiteral("Turma")},
+                                {QStringLiteral("Início"), 1, Qt::AlignHCenter},
+                                {QStringLiteral("Fim"), 1, Qt::AlignHCenter},
+                                {QStringLiteral("Professor"), 3, Qt::AlignLeft},
+                                {QStringLiteral("ARE")},
+                                {QStringLiteral("ARC")},
+                                {QStringLiteral("ARE")},
+                                {QStringLiteral("ARC")}},
+                               {{5, 6, QStringLiteral("Horário")},
+                                {8, 9, QStringLiteral("Nº Alunos")},
+                                {10, 11, QStringLiteral("Média")}},
+                               // Only a subtotal has a label.
+                               LinhasDaGrade(*DbgeEMAMEN, [](int, const QStringList& l) { return !l.value(0).isEmpty(); }),
+                               {}};
+        return Relatorio(t, {atualizado}, QPageLayout::Landscape);
+    }
+    estatisticas::Tabela t{{{QStringLiteral("Turma"), 1, Qt::AlignLeft},
+                            {QStringLiteral("Dias de aula"), 1, Qt::AlignLeft},
+                            {QStringLiteral("Início"), 1, Qt::AlignHCenter},
+                            {QStringLiteral("Fim"), 1, Qt::AlignHCenter},
+                            {QStringLiteral("Professor"), 3, Qt::AlignLeft},
+                            {QStringLiteral("Total ARE")},
+                            {QStringLiteral("Total ARC")}},
+                           {},
+                           // The grand total closes the list.
+                           LinhasDaGrade(*DbgSemTot, [this](int i, const QStringList&) { return i == DbgSemTot->rowCount() - 1; }),
+                           {}};
+    return Relatorio(t, {atualizado, QStringLiteral("Versão resumida.")});
 }
 
 bool TFrmEMAMEN::ComSubtotais() const

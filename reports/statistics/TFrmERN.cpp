@@ -158,7 +158,23 @@ TFrmERN::TFrmERN(QWidget* parent)
 
 report::PageModel TFrmERN::GeraImpressao() const
 {
-    return RelatorioDaGrade(*Grade(), {QStringLiteral("PERÍODO ANTERIOR: ") + EdtPerAnt->text()}, QPageLayout::Landscape);
+    const estatisticas::Tabela t = TabelaNivel(
+        {{QStringLiteral(" "), 0, Qt::AlignLeft},
+         {QStringLiteral("Nível"), 1, Qt::AlignLeft},
+         {QStringLiteral("Total que fez~todas provas")},
+         {QStringLiteral("Aprovados")},
+         {QStringLiteral("Reprovados")},
+         {QStringLiteral("Total")},
+         {QStringLiteral("% sobre total que~fez todas provas")},
+         {QStringLiteral("No.")},
+         {QStringLiteral("% s/ Aprov.")},
+         {QStringLiteral("No.")},
+         {QStringLiteral("% s/ Reprov.")}},
+        {{2, 4, QStringLiteral("NÍVEL ANTERIOR (PERÍODO ANTERIOR)")},
+         {5, 10, QStringLiteral("REMATRÍCULAS PARA ESTE NÍVEL")},
+         {7, 8, QStringLiteral("Oriundo dos Aprovados")},
+         {9, 10, QStringLiteral("Oriundo dos Reprovados")}});
+    return Relatorio(t, {QStringLiteral("PERÍODO ANTERIOR: ") + EdtPerAnt->text()}, QPageLayout::Landscape);
 }
 
 QString TFrmERN::PeriodosAnterioresERN(const QString& periodoMostrado)

@@ -117,11 +117,11 @@ void TFrmEstatistica::Imprime()
     }
 }
 
-report::PageModel TFrmEstatistica::RelatorioDaGrade(const QTableWidget& grade, const QStringList& linhas,
-                                                    QPageLayout::Orientation orientacao,
-                                                    QPageSize::PageSizeId papel) const
+report::PageModel TFrmEstatistica::Relatorio(const estatisticas::Tabela& tabela, const QStringList& linhas,
+                                             QPageLayout::Orientation orientacao, QPageSize::PageSizeId papel) const
 {
-    return estatisticas::GeraRelatorio(grade, {windowTitle(), CbxNumPer->currentText().trimmed(), linhas, papel, orientacao});
+    return estatisticas::GeraRelatorio({windowTitle(), CbxNumPer->currentText().trimmed(), linhas, papel, orientacao},
+                                       tabela);
 }
 
 void TFrmEstatistica::Atualiza()
@@ -307,6 +307,19 @@ void TFrmEstatisticaNivel::MostraEstatistica()
         }
     grade_->resizeColumnsToContents();
     AtualizaRodape(grade_->currentRow());
+}
+
+estatisticas::Tabela TFrmEstatisticaNivel::TabelaNivel(QList<estatisticas::ColunaRelatorio> colunas,
+                                                       QList<estatisticas::Agrupamento> agrupamentos) const
+{
+    estatisticas::Tabela t{std::move(colunas), std::move(agrupamentos), {}, {}};
+    for (const estatisticas::Linha& l : linhas_) {
+        QStringList textos;
+        for (const Coluna& c : colunas_)
+            textos << c.texto(l);
+        t.linhas << estatisticas::LinhaRelatorio{textos, l.grupo != estatisticas::Grupo::Nivel};
+    }
+    return t;
 }
 
 void TFrmEstatisticaNivel::AtualizaRodape(int linha)

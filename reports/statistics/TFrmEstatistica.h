@@ -53,10 +53,10 @@ protected:
     QString Filial() const;
     // Adds "&IMPRIMIR" to the buttons.
     void AdicionaImprimir();
-    // The report of a grid with the common header.
-    report::PageModel RelatorioDaGrade(const QTableWidget& grade, const QStringList& linhas,
-                                       QPageLayout::Orientation orientacao = QPageLayout::Portrait,
-                                       QPageSize::PageSizeId papel = QPageSize::Letter) const;
+    // The report of a table with the common header and the lines under the period.
+    report::PageModel Relatorio(const estatisticas::Tabela& tabela, const QStringList& linhas,
+                                QPageLayout::Orientation orientacao = QPageLayout::Portrait,
+                                QPageSize::PageSizeId papel = QPageSize::Letter) const;
 
     QComboBox* CbxNumPer;
     QLineEdit* EdtSglUni;
@@ -143,6 +143,10 @@ public:
     QTableWidget* Grade() const { return grade_; }
     const QList<estatisticas::Linha>& Linhas() const { return linhas_; }
     const QList<Coluna>& Colunas() const { return colunas_; }
+    // The rows shown, as a report's table under its own columns (one per grid column) and headings; the
+    // subtotals print as totals.
+    estatisticas::Tabela TabelaNivel(QList<estatisticas::ColunaRelatorio> colunas,
+                                     QList<estatisticas::Agrupamento> agrupamentos) const;
 
 protected:
     TFrmEstatisticaNivel(QWidget* parent, const QString& codigo, const QString& titulo, const QString& funcao,

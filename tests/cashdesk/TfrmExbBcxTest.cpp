@@ -176,3 +176,29 @@ TEST_F(TfrmExbBcxTest, ReportInBothModes)
     EXPECT_TRUE(ccf.pages[0].texts().contains("N1"));
     EXPECT_TRUE(ccf.pages[1].texts().contains(QStringLiteral("COMPOSIÇÃO DO SALDO")));
 }
+
+// A long history wraps in its column instead of losing its end, and a long account name keeps its number, on the
+// paper chosen: the movements' columns end at its right margin and the rows below make room.
+TEST_F(TfrmExbBcxTest, ReportKeepsTheWholeHistoryAndAccountOnThePaperChosen)
+{
+    movimento(900, "0", "70");
+    movimento(900, "0", "30");
+    const QString historico = QStringLiteral("RECEBIMENTO DE MENSALIDADE DO ALUNO 16 - CHEQUES 000123, 000456 - NF No. 105");
+    sql("UPDATE TbMovBcx SET Dsc_His = '" + historico + "' WHERE Num_BCX = 900 AND Num_Aut = 1");
+    sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) "
+        "VALUES ('CTR', '3.RM', 'RECEITAS DE MENSALIDADES DOS CURSOS REGULARES DE IDIOMAS')");
+    const QString conta = QStringLiteral("RECEITAS DE MENSALIDADES DOS CURSOS REGULARES DE IDIOMAS 3.RM");
+    for (auto [papel, largura] : {std::pair{QPageSize::A4, 190.0}, {QPageSize::Letter, 195.9}}) {
+        const report::PageModel m = TFrmImpBCX{}.Monta(900, true, false, papel);
+        ASSERT_EQ(m.paper, papel);
+        const report::Page& p = m.pages.value(0);
+        const report::Item* longo = p.find(historico);
+        const report::Item* curto = p.find("RECEBIMENTO");
+        ASSERT_TRUE(longo && curto && p.find(conta)) << p.texts().join('|').toStdString();
+        EXPECT_TRUE(longo->wrap && p.find(conta)->wrap);
+        EXPECT_NEAR(longo->rect.right(), 10 + largura, 0.05);
+        EXPECT_GT(longo->rect.height(), 5);
+        // The next movement starts under the whole history.
+        EXPECT_GE(curto->rect.top(), longo->rect.bottom() - 1e-9);
+    }
+}

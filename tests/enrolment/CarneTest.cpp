@@ -73,6 +73,14 @@ TEST_F(CarneTest, CouponsOnlyForWhatIsStillToPayThreeToAPage)
             caixa = &i;
     ASSERT_NE(caixa, nullptr);
     EXPECT_NEAR(caixa->rect.width(), 195.8, 0.01);
+    // Each coupon carries the branch's logo in its box, beside the branch's lines.
+    QList<const report::Item*> logos;
+    for (const report::Item& i : m.pages.first().items)
+        if (i.kind == report::ItemKind::Image && i.image && !i.image->isNull())
+            logos << &i;
+    ASSERT_EQ(logos.size(), 3);
+    EXPECT_TRUE(caixa->rect.contains(logos.first()->rect));
+    EXPECT_LE(logos.first()->rect.right(), m.pages.first().find("Unidade PELX : UNIDADE CENTRO")->rect.left());
 }
 
 TEST_F(CarneTest, TheLateSentencesAndTheCourseLinesCaption)
@@ -91,13 +99,15 @@ TEST_F(CarneTest, TheLateSentencesAndTheCourseLinesCaption)
 }
 
 // The issue form from the financial record: one student's booklet, the messages kept in the branch's row for
-// the next issue.
+// the next issue; a class's booklet opens the printer set-up, then its preview.
 TEST_F(CarneTest, TheFormKeepsTheMessagesAndIssuesTheStudentsBooklet)
 {
     App::instance().criaModulos();
     int dialogos = 0;
-    prompts.onDialog([&](QDialog&) {
+    QStringList janelas;
+    prompts.onDialog([&](QDialog& d) {
         ++dialogos;
+        janelas << d.metaObject()->className();
         return int(QDialog::Rejected);
     });
     {
@@ -122,6 +132,16 @@ TEST_F(CarneTest, TheFormKeepsTheMessagesAndIssuesTheStudentsBooklet)
     EXPECT_FALSE(outra.RbtAluno->isEnabled());
     EXPECT_TRUE(outra.RbtTurma->isChecked());
     EXPECT_EQ(outra.EdtMsg1->text(), "NOVA MENSAGEM");
+    janelas.clear();
+    prompts.onDialog([&](QDialog& d) {
+        janelas << d.metaObject()->className();
+        return int(QDialog::Accepted);
+    });
+    outra.RbtPeriodo->click();
+    outra.RdbCurReg->click();
+    outra.CbxPeriodo->setCurrentText("1/2026");
+    outra.BtnCarnet->click();
+    EXPECT_EQ(janelas, QStringList({"QPrintDialog", "QPrintPreviewDialog"}));
     App::instance().liberaModulos();
 }
 

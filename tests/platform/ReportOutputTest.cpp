@@ -235,3 +235,48 @@ TEST(ReportOutput, PreviewDrawsEveryPage)
     report::preview(report::PageModel{});
     EXPECT_EQ(previews, 1);
 }
+
+// A report for the chosen printer's paper is laid out again on the paper chosen in the set-up dialog.
+TEST(ReportOutput, PrintsOnThePaperChosenInTheDialog)
+{
+    QTemporaryDir dir;
+    ui::ScriptedPrompts script;
+    const QString target = dir.filePath("carta.pdf");
+    script.onDialog([&](QDialog& d) {
+        auto* setup = qobject_cast<QPrintDialog*>(&d);
+        setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+        setup->printer()->setOutputFileName(target);
+        setup->printer()->setPageSize(QPageSize(QPageSize::Legal));
+        return int(QDialog::Accepted);
+    });
+    QList<QPageSize::PageSizeId> laidOut;
+    EXPECT_TRUE(report::printWithDialog([&](QPageSize::PageSizeId paper) {
+        laidOut << paper;
+        report::PageModel m = threePages();
+        m.paper = paper;
+        m.size = QPageSize(paper).size(QPageSize::Millimeter);
+        return m;
+    }));
+    ASSERT_EQ(laidOut.size(), 2);
+    EXPECT_EQ(laidOut.last(), QPageSize::Legal);
+    EXPECT_EQ(pdfPages(target), 3);
+}
+
+// The preview that follows the printer set-up opens only when the set-up is accepted.
+TEST(ReportOutput, PreviewAfterThePrinterSetUp)
+{
+    const report::PageModel m = threePages();
+    ui::ScriptedPrompts script;
+    QStringList shown;
+    int answer = QDialog::Accepted;
+    script.onDialog([&](QDialog& d) {
+        shown << (qobject_cast<QPrintDialog*>(&d) ? "setup" : qobject_cast<QPrintPreviewDialog*>(&d) ? "preview" : "other");
+        return answer;
+    });
+    EXPECT_TRUE(report::previewWithDialog(m));
+    EXPECT_EQ(shown, QStringList({"setup", "preview"}));
+    shown.clear();
+    answer = QDialog::Rejected;
+    EXPECT_FALSE(report::previewWithDialog(m));
+    EXPECT_EQ(shown, QStringList({"setup"}));
+}

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLocale>
@@ -427,4 +428,83 @@ TEST_F(ReportQueryTest, PrintsTheRowsOfAQueryWithExactSums)
     const PageModel m = rpt.render(source);
     EXPECT_EQ(m.pages.first().texts(BandKind::Detail).mid(0, 2), QStringList({"1", "01/02/2024"}));
     EXPECT_EQ(m.pages.last().texts(BandKind::Summary), QStringList({"100,00"}));
+}
+
+// Headings over column ranges nest above the columns' titles; a title broken with "~" or too long for its column
+// takes its lines, and the band holds them all, so the first row prints under every heading.
+TEST(ReportTable, GroupedHeadingsAndWrappedTitlesStayAboveTheRows)
+{
+    report::Report rpt;
+    report::Table t;
+    const int nivel = t.column(20, "Nível", Qt::AlignLeft);
+    const int fez = t.column(22, "Total que fez~todas provas");
+    const int apr = t.column(18, "Aprovados");
+    const int total = t.column(18, "Total");
+    const int no = t.column(14, "No.");
+    const int pct = t.column(14, "Percentual sobre os aprovados do período anterior");
+    t.heading(fez, apr, "NÍVEL ANTERIOR");
+    t.heading(total, pct, "REMATRÍCULAS PARA ESTE NÍVEL");
+    t.heading(no, pct, "Oriundo dos Aprovados");
+    QFont font = rpt.font;
+    font.setPointSizeF(8);
+    t.layHeadings(rpt.columnHeader(0), 0, font);
+    report::Band& d = rpt.detail(4);
+    d.field(t.cell(nivel, 4), "Nivel");
+    d.field(t.cell(pct, 4), "Pct").alignRight();
+    report::RowsSource rows({"Nivel", "Pct"}, {{"ADU1", "50,00"}, {"ADU2", "12,50"}});
+    const PageModel m = rpt.render(rows);
+    ASSERT_EQ(m.pages.size(), 1);
+    const report::Page& p = m.pages[0];
+
+    double headerBottom = 0;
+    for (const report::Item& i : p.items)
+        if (i.band == BandKind::ColumnHeader)
+            headerBottom = std::max(headerBottom, i.rect.bottom());
+    EXPECT_LE(headerBottom, p.find("ADU1")->rect.top() + 1e-9);
+
+    const report::Item* outer = p.find("REMATRÍCULAS PARA ESTE NÍVEL");
+    const report::Item* inner = p.find("Oriundo dos Aprovados");
+    const report::Item* broken = p.find("Total que fez\ntodas provas");
+    const report::Item* longTitle = p.find("Percentual sobre os aprovados do período anterior");
+    ASSERT_TRUE(outer && inner && broken && longTitle && p.find("NÍVEL ANTERIOR"));
+    // Each heading spans its columns, the inner under the outer, the titles under both.
+    EXPECT_NEAR(outer->rect.left(), 10 + 60 + 0.5, 1e-9);
+    EXPECT_NEAR(outer->rect.right(), 10 + 106 - 0.5, 1e-9);
+    EXPECT_NEAR(inner->rect.left(), 10 + 78 + 0.5, 1e-9);
+    EXPECT_LE(outer->rect.bottom(), inner->rect.top() + 1e-9);
+    EXPECT_LE(inner->rect.bottom(), longTitle->rect.top() + 1e-9);
+    EXPECT_GT(longTitle->rect.height(), 3 * broken->rect.height() / 2);
+    // Titles end on one line: the broken one sits on the same bottom as the long one.
+    EXPECT_NEAR(broken->rect.bottom(), longTitle->rect.bottom(), 1e-9);
+    EXPECT_TRUE(broken->wrap && longTitle->wrap);
+}
+
+// A page total counts the records printed on its page: a footer can print only on the pages that had one.
+TEST(Report, PageTotalsCountTheRecordsPrintedOnThePage)
+{
+    report::Report rpt;
+    rpt.detail(10).field({0, 0, 30, 10}, "Codigo");
+    rpt.sumInteger("Marcas", "Marca");
+    rpt.pageFooter(6)
+        .printIf([](const Context& c) { return c.pageInteger("Marcas") > 0; })
+        .expr({0, 0, 60, 6}, [](const Context& c) { return QString::number(c.pageInteger("Marcas")) + " marcado(s)"; });
+    QList<QVariantList> rows;
+    // 25 rows of 10 mm fit a Letter page above its footer: row 26 starts page two.
+    for (int i = 1; i <= 40; ++i)
+        rows << QVariantList{i, int(i == 3 || i == 40)};
+    report::RowsSource source({"Codigo", "Marca"}, rows);
+    const PageModel m = rpt.render(source);
+    ASSERT_EQ(m.pages.size(), 2);
+    EXPECT_EQ(m.pages[0].texts(BandKind::PageFooter), QStringList{"1 marcado(s)"});
+    EXPECT_EQ(m.pages[1].texts(BandKind::PageFooter), QStringList{"1 marcado(s)"});
+
+    // The record that breaks the page counts on the page it printed on, not the one it did not fit.
+    QList<QVariantList> breaking;
+    for (int i = 1; i <= 40; ++i)
+        breaking << QVariantList{i, int(i == 26)};
+    report::RowsSource second({"Codigo", "Marca"}, breaking);
+    const PageModel n = rpt.render(second);
+    ASSERT_EQ(n.pages.size(), 2);
+    EXPECT_TRUE(n.pages[0].texts(BandKind::PageFooter).isEmpty());
+    EXPECT_EQ(n.pages[1].texts(BandKind::PageFooter), QStringList{"1 marcado(s)"});
 }

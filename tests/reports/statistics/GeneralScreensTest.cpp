@@ -8,6 +8,7 @@
 #include "reports/statistics/TFrmEAN.h"
 #include "reports/statistics/TFrmEMAMEN.h"
 #include "reports/statistics/TFrmERN.h"
+#include "tests/reports/statistics/PaginasRelatorio.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include <QApplication>
@@ -372,7 +373,7 @@ QString detalhes(const report::PageModel& m)
     for (const report::Page& p : m.pages) {
         QMap<double, QStringList> porLinha;
         for (const report::Item& i : p.items)
-            if (i.band == report::BandKind::Detail)
+            if (i.band == report::BandKind::Detail && i.kind == report::ItemKind::Text)
                 porLinha[i.rect.top()] << i.text;
         for (const QStringList& l : porLinha)
             linhas << l.join(';');
@@ -398,7 +399,11 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_TRUE(cabecalho(m).contains("EOR - ESTATÍSTICA DE ORIGEM DE REMATRÍCULA"));
     EXPECT_TRUE(cabecalho(m).contains("PERÍODO: 1/2026"));
     EXPECT_TRUE(cabecalho(m).contains("PERÍODO ANTERIOR: 3/2025, 2/2025")) << cabecalho(m).join('|').toStdString();
-    EXPECT_EQ(detalhes(m), "Inglês;3;3;100,00;0;0,00 | Espanhol;;;;; | Português;;;;; | Total;3;3;100,00;0;0,00");
+    EXPECT_EQ(detalhes(m), "INGLÊS;3;3;100,00;0;0,00 | ESPANHOL;;;;; | PORTUGUÊS;;;;; | TOTAL;3;3;100,00;0;0,00");
+    EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(titulos(m).contains("TOTAL DE ALUNOS\nREMATRICULADOS"));
+    EXPECT_TRUE(titulos(m).contains("PERÍODO ANTERIOR") && titulos(m).contains("OUTROS PERÍODOS"));
+    EXPECT_TRUE(negritos(m).contains("TOTAL"));
 
     TFrmERN ern;
     atualizaPelaTela(ern);
@@ -407,6 +412,21 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_TRUE(cabecalho(m).contains("PERÍODO ANTERIOR: 3/2025"));
     EXPECT_EQ(detalhes(m).count(" | ") + 1, ern.Grade()->rowCount());
     EXPECT_TRUE(detalhes(m).contains("TOTAL DO CURSO - ADU;;3;2;1;2;66,67;1;50,00;1;100,00"));
+    EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_EQ(titulos(m), "NÍVEL ANTERIOR (PERÍODO ANTERIOR);REMATRÍCULAS PARA ESTE NÍVEL;Oriundo dos Aprovados;"
+                          "Oriundo dos Reprovados; ;Nível;Total que fez\ntodas provas;Aprovados;Reprovados;Total;"
+                          "% sobre total que\nfez todas provas;No.;% s/ Aprov.;No.;% s/ Reprov.");
+    // The grouped headings stand over their columns, the inner ones under the outer.
+    const report::Page& pagina = m.pages[0];
+    const report::Item* rmt = pagina.find("REMATRÍCULAS PARA ESTE NÍVEL");
+    const report::Item* apr = pagina.find("Oriundo dos Aprovados");
+    const report::Item* total = pagina.find("Total");
+    ASSERT_TRUE(rmt && apr && total);
+    EXPECT_LE(rmt->rect.left(), total->rect.left());
+    EXPECT_LE(rmt->rect.bottom(), apr->rect.top());
+    // A subtotal's label is whole, in bold, wider than the level column would allow.
+    EXPECT_TRUE(negritos(m).contains("TOTAL DO CURSO - ADU"));
+    EXPECT_TRUE(negritos(m).contains("TOTAL GERAL"));
 
     TFrmENNA enna;
     atualizaPelaTela(enna);
@@ -414,6 +434,35 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     m = enna.GeraImpressao();
     EXPECT_TRUE(cabecalho(m).contains("IDIOMA(S): INGLÊS - ESPANHOL"));
     EXPECT_EQ(detalhes(m), "ADU1;3;75,00;2,80;100,00 | ESP1;1;25,00;0,00;0,00 | TOTAL;4;;2,80;");
+    EXPECT_EQ(m.paper, QPageSize::A4);
+    EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_EQ(titulos(m), "Nº de alunos novos (incluindo MT);ARE;ARC;Nível (Cursos regulares);Nº;% sobre total;Nº;"
+                          "% sobre total");
+    // A rule above each course's first level and above the total.
+    EXPECT_EQ(regras(m), 3);
+}
+
+TEST_F(GeneralScreensTest, EMAMENPrintsTheVersionOnScreen)
+{
+    TFrmEMAMEN tela;
+    atualizaPelaTela(tela);
+    report::PageModel m = tela.GeraImpressao();
+    EXPECT_EQ(m.orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(cabecalho(m).contains("Versão resumida."));
+    EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_EQ(titulos(m), "Turma;Dias de aula;Início;Fim;Professor;Total ARE;Total ARC");
+    EXPECT_TRUE(detalhes(m).endsWith("TOTAL GERAL;;;;;5;4,00"));
+    EXPECT_EQ(negritos(m), QStringList({"TOTAL GERAL", "", "", "", "", "5", "4,00"}));
+
+    tela.findChild<QRadioButton*>("RbtExibirTot1")->click();
+    m = tela.GeraImpressao();
+    EXPECT_EQ(m.orientation, QPageLayout::Landscape);
+    EXPECT_FALSE(cabecalho(m).contains("Versão resumida."));
+    EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_EQ(titulos(m), "Horário;Nº Alunos;Média; ;Turno;Nível;Dias de\nAula;Turma;Início;Fim;Professor;ARE;ARC;ARE;ARC");
+    EXPECT_TRUE(detalhes(m).contains("TOTAL ADU;;;;;;;;4;4,00;2,00;2,00"));
+    EXPECT_TRUE(negritos(m).contains("TOT.MANHÃ ADU1"));
+    EXPECT_FALSE(negritos(m).contains("ADU1"));
 }
 
 TEST_F(GeneralScreensTest, ALevelMoveThatFailsWritesNothingAndReloadsBothLists)

@@ -1,6 +1,8 @@
 #include "reports/statistics/EstatisticasFaixa.h"
 #include "core/session/App.h"
+#include "platform/report/Report.h"
 #include "core/session/SessionState.h"
+#include "tests/reports/statistics/PaginasRelatorio.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
 
 #include <QComboBox>
@@ -58,6 +60,14 @@ TEST_F(StatisticsScreensTest, ETIPRefreshesAndShowsTheRolledUpRowsByBand)
     EXPECT_TRUE(textos.contains("ALUNOS COM DESCONTO DE 1% A 30%"));
     EXPECT_TRUE(textos.contains("TOTAL - INGLÊS"));
     EXPECT_TRUE(textos.contains("TOTAL GERAL"));
+    EXPECT_EQ(relatorio.orientation, QPageLayout::Portrait);
+    EXPECT_TRUE(estaAcimaDasLinhas(relatorio));
+    EXPECT_EQ(titulos(relatorio), "Do início do período até o dia 10 do 2o mês;M T;No dia 10 do 2o mês\n"
+                                  "Matrículas remanescentes; ;Nível;Total máx.\nde matric.;No.;%;No.;%");
+    EXPECT_EQ(negritos(relatorio), QStringList({"TOTAL DO CURSO - ADU", "", "1", "1", "100,00", "0", "0,00",
+                                                "TOTAL - INGLÊS", "", "1", "1", "100,00", "0", "0,00", "TOTAL GERAL",
+                                                "", "1", "1", "100,00", "0", "0,00"}));
+    EXPECT_EQ(relatorio.pages.last().texts(report::BandKind::Summary), QStringList{"Aluno TROU Não é computado."});
 }
 
 TEST_F(StatisticsScreensTest, RolledUpRowsPutEnglishThenSpanishThenOtherLanguagesWhateverTheRanks)
@@ -88,6 +98,20 @@ TEST_F(StatisticsScreensTest, EDNShowsTheMonthWindowsAndTheLossOverBothBases)
     tela.findChild<QRadioButton*>("RbtFaixa2")->click();
     // Band 2: nothing net on day 10, so the net percentages are 0,00 while the others are computed.
     EXPECT_EQ(grade(tela.Grade()).section(" | ", 0, 0), ";ADU1;1;0;0;0,00;0,00;0;0;0,00;0,00;0;0;0,00;0,00;0;0;100,00;0,00");
+
+    // The report: landscape, each month under its heading, the subtotal labels whole and every heading above the
+    // first levels.
+    const report::PageModel relatorio = tela.GeraImpressao();
+    EXPECT_EQ(relatorio.orientation, QPageLayout::Landscape);
+    EXPECT_TRUE(estaAcimaDasLinhas(relatorio));
+    EXPECT_EQ(titulos(relatorio), "Em todo o período;No dia 10 do 2o mês;FINAL DO 2o MÊS;FINAL DO 3o MÊS;"
+                                  "FINAL DO 4o MÊS;%Perda sobre; ;Nível;Tot.Max.Matr.;Tot.Liq.Matr.;"
+                                  "MT;% s/\nMax.;% s/\nLiq.;Total;MT;% s/\nMax.;% s/\nLiq.;Total;"
+                                  "MT;% s/\nMax.;% s/\nLiq.;Total;Pagaram a\núltima parcela;Max.;Liq.");
+    const report::Item* rotulo = relatorio.pages[0].find("TOTAL DO CURSO - ADU");
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_GE(rotulo->rect.width(), report::textWidthMm(rotulo->font, rotulo->text));
+    EXPECT_TRUE(negritos(relatorio).contains("TOTAL GERAL"));
 }
 
 TEST_F(StatisticsScreensTest, ARefusedRefreshKeepsTheFiguresAndTheStampAndShowsTheServersMessage)
