@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace report {
 
@@ -146,14 +147,20 @@ void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device,
     }
 }
 
-bool print(const PageModel& model, QPrinter& printer, QString* reason)
+bool print(const PageModel& model, QPrinter& printer, QString* reason) { return print(QList<PageModel>{model}, printer, reason); }
+
+bool print(const QList<PageModel>& models, QPrinter& printer, QString* reason)
 {
-    if (model.isEmpty())
+    QList<const PageModel*> filled;
+    for (const PageModel& m : models)
+        if (!m.isEmpty())
+            filled << &m;
+    if (filled.isEmpty())
         return false;
     printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(model));
-    printer.setDocName(model.documentName);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    printer.setPageLayout(layoutOf(*filled.first()));
+    printer.setDocName(filled.first()->documentName);
+    if (printsToFile(printer)) {
         QFile file(printer.outputFileName());
         const QString fault = openForWriting(file);
         if (!fault.isEmpty()) {
@@ -162,34 +169,60 @@ bool print(const PageModel& model, QPrinter& printer, QString* reason)
         }
     }
     const bool range = printer.printRange() == QPrinter::PageRange;
+    const int first = range ? printer.fromPage() : 0, last = range ? printer.toPage() : 0;
     QPainter painter;
     if (!painter.begin(&printer)) {
         setReason(reason, QStringLiteral("a impressão não pôde ser iniciada"));
         return false;
     }
-    paint(model, painter, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const double dotsPerMm = printer.logicalDpiX() / 25.4;
+    int n = 0;
+    bool firstDrawn = true;
+    for (const PageModel* m : filled) {
+        for (const Page& page : m->pages) {
+            ++n;
+            if ((first > 0 && n < first) || (last > 0 && n > last))
+                continue;
+            if (!firstDrawn) {
+                // The next report's paper applies from the page that follows.
+                printer.setPageLayout(layoutOf(*m));
+                printer.newPage();
+            }
+            firstDrawn = false;
+            drawPage(page, painter, dotsPerMm);
+        }
+    }
     if (painter.end())
         return true;
     setReason(reason, QStringLiteral("a impressão não foi concluída"));
     return false;
 }
 
-bool printWithDialog(const PageModel& model, QWidget* parent)
+bool printWithDialog(const PageModel& model, QWidget* parent) { return printWithDialog(QList<PageModel>{model}, parent); }
+
+bool printWithDialog(const QList<PageModel>& models, QWidget* parent)
 {
-    if (model.isEmpty())
+    const auto filled = std::find_if(models.cbegin(), models.cend(), [](const PageModel& m) { return !m.isEmpty(); });
+    if (filled == models.cend())
         return false;
+    int pages = 0;
+    for (const PageModel& m : models)
+        pages += int(m.pages.size());
     QPrinter printer(QPrinter::HighResolution);
-    prepare(printer, model);
+    prepare(printer, *filled);
     QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, int(model.pages.size()));
+    dialog.setMinMax(1, pages);
     if (ui::runModal(dialog) != QDialog::Accepted)
         return false;
     QString reason;
-    if (print(model, printer, &reason))
+    if (print(models, printer, &reason)) {
+        if (printsToFile(printer))
+            tellSaved(printer.outputFileName());
         return true;
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    ui::Prompts::error(toFile ? fileFailure(printer.outputFileName(), reason)
-                              : QStringLiteral("A impressora %1 não imprimiu o documento: %2.").arg(printer.printerName(), reason));
+    }
+    ui::Prompts::error(printsToFile(printer)
+                           ? fileFailure(printer.outputFileName(), reason)
+                           : QStringLiteral("A impressora %1 não imprimiu o documento: %2.").arg(printer.printerName(), reason));
     return false;
 }
 
@@ -203,9 +236,15 @@ void preview(const PageModel& model, QWidget* parent)
     preparePaper(printer, model);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(model.documentName);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&model](QPrinter* target) { print(model, *target); });
+    // The preview draws with no file named; a file the user chose to print to is named by then.
+    QString saved;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&model, &saved](QPrinter* target) {
+        if (print(model, *target) && printsToFile(*target))
+            saved = target->outputFileName();
+    });
     ui::runModal(dialog);
+    if (!saved.isEmpty())
+        tellSaved(saved);
 }
 
 QString safeFileName(const QString& name)
@@ -255,7 +294,26 @@ bool writePdf(const PageModel& model, const QString& path, QString* reason)
 
 QString fileFailure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("O arquivo %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("O arquivo %1 não foi gravado: %2.").arg(shownPath(path), reason);
+}
+
+QString shownPath(const QString& path)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString inside = QDir(documents).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    if (documents.isEmpty() || inside.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(inside))
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(QStringLiteral("Documentos/") + inside);
+}
+
+void tellSaved(const QString& path)
+{
+    ui::Prompts::information(QStringLiteral("Documento gravado em %1.").arg(shownPath(path)));
+}
+
+bool printsToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
 }  // namespace report
