@@ -13,11 +13,8 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
-#include "platform/ui/Prompts.h"
 
 #include <QDate>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <optional>
 
 namespace guia {
@@ -105,18 +102,7 @@ QList<report::PageModel> Paginas(const TDadosTROU& dados, bool comFI, bool comHE
 
 void Imprime(const TDadosTROU& dados, bool comFI, bool comHE, QWidget* pai)
 {
-    const QList<report::PageModel> relatorios = Paginas(dados, comFI, comHE);
-    if (relatorios.isEmpty())
-        return;
-    QPrinter impressora(QPrinter::HighResolution);
-    QPrintDialog dialogo(&impressora, pai);
-    if (ui::runModal(dialogo) != QDialog::Accepted)
-        return;
-    for (const report::PageModel& m : relatorios) {
-        QString motivo;
-        if (!report::print(m, impressora, &motivo))
-            throw std::runtime_error(motivo.toStdString());
-    }
+    report::printWithDialog(Paginas(dados, comFI, comHE), pai);
 }
 
 }  // namespace guia

@@ -13,7 +13,7 @@ class QWidget;
 namespace guia {
 
 QList<report::PageModel> Paginas(const TDadosTROU& dados, bool comFI, bool comHE);
-// One printer set-up dialog, then every report on that printer. Throws what stopped it.
+// One printer set-up dialog, then every report as one job: printed to a file, one file, and the user is told where.
 void Imprime(const TDadosTROU& dados, bool comFI, bool comHE, QWidget* pai);
 
 }  // namespace guia

@@ -413,7 +413,8 @@ void TFrmEmiNF::ImpNF()
         ui::Prompts::error(QStringLiteral("Atenção: esta NF já foi emitida."));
         return;
     }
-    ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente"));
+    if (impressora.ParaImpressora())
+        ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente"));
     GrbDestinatario->setEnabled(false);
     if (Numera() && ImprimeDocumento(impressora))
         MarcaEmitido();

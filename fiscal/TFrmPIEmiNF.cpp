@@ -75,6 +75,12 @@ QString TFrmPIEmiNF::Impressora() const
     return LbxImpressoras->currentItem() ? LbxImpressoras->currentItem()->text() : QString();
 }
 
+bool TFrmPIEmiNF::ParaImpressora() const
+{
+    const QString escolha = Impressora();
+    return !escolha.isEmpty() && escolha != Visualizar && escolha != ArquivoPDF;
+}
+
 int TFrmPIEmiNF::Copias() const { return SpnCopias->isVisibleTo(this) ? SpnCopias->value() : 1; }
 
 bool TFrmPIEmiNF::Imprime(const report::PageModel& paginas)
@@ -88,7 +94,7 @@ bool TFrmPIEmiNF::Imprime(const report::PageModel& paginas)
         const QString arquivo = report::pdfFileName(paginas);
         QString motivo;
         if (report::writePdf(paginas, arquivo, &motivo)) {
-            ui::Prompts::information(QStringLiteral("Documento gravado em ") + arquivo);
+            report::tellSaved(arquivo);
             return true;
         }
         ui::Prompts::error(report::fileFailure(arquivo, motivo));

@@ -22,6 +22,8 @@ public:
     static const QString ArquivoPDF;
 
     QString Impressora() const;
+    // Whether the choice is a printer, not the screen nor a PDF file: only paper needs the form in place.
+    bool ParaImpressora() const;
     int Copias() const;
     // Sends the pages to the choice; false (after saying so, naming the file and the reason for a PDF) when the
     // printer or the file did not take them.

@@ -188,22 +188,27 @@ QString EnviaComandoECF(const QString& comando)
             if (i > 0)
                 QThread::msleep(e.EsperaMs);
             const int status = porta().Envia(c.toLatin1());
-            e.Resposta = status == 0 ? QString::fromLatin1(porta().Le()) : QString();
+            e.Resposta = QString::fromLatin1(porta().Le());
             RegistraLogECF(c + QLatin1Char('}'), e.Resposta.left(250));
             if (e.Resposta.isEmpty())
                 linkPerdido();
-            if (ocupada(e.Resposta))
+            // Only a send the busy printer refused goes again unasked: one it took may have been carried out.
+            if (status != 0 && ocupada(e.Resposta))
                 continue;
+            if (status != 0)
+                return e.Resposta;
             VerificaRetornoECF(e.Resposta);
             // An off-line printer that answers the communication test again did not run the command: it is sent
             // again rather than taken as done.
             if (!foraDeLinha(e.Resposta))
-                return e.Resposta;
+                break;
         }
         if (foraDeLinha(e.Resposta)) {
             avisa(QStringLiteral("Impressora está OFF-Line (") + Trecho(e.Resposta, 6, 35) + QLatin1Char(')'));
             aborta();
         }
+        if (!ocupada(e.Resposta))
+            return e.Resposta;
         if (!confirma(QStringLiteral("O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o comando novamente? ")))
             return e.Resposta;
     }

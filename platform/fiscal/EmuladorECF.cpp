@@ -64,6 +64,10 @@ int EmuladorECF::Envia(const QByteArray& comando)
         AoReceber(comando);
     if (Muda)
         return 0;
+    if (OcupadaSemEnvio > 0 && !comando.startsWith(".23")) {
+        resposta_ = OcupadaSemEnvio-- % 2 ? ".-P006}" : ".-P002}";
+        return 2;
+    }
     if (Ocupada > 0 && !comando.startsWith(".23")) {
         resposta_ = Ocupada-- % 2 ? ".-P006}" : ".-P002}";
         return 0;

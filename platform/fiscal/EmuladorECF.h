@@ -29,7 +29,8 @@ public:
     std::function<QDateTime()> Relogio = [] { return QDateTime::currentDateTime(); };
 
     // Failures on demand.
-    int Ocupada = 0;                // replies busy to the next n commands (the communication test answers)
+    int Ocupada = 0;                // replies busy to the next n commands it took (the communication test answers)
+    int OcupadaSemEnvio = 0;        // refuses the next n sends, replying busy
     bool ForaDeLinha = false;       // commands get an off-line reply
     bool SemPapel = false;          // commands get an off-line reply and the communication test "out of paper"
     bool Intervencao = false;       // the status shows the intervention mode

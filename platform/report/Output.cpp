@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace report {
 
@@ -146,14 +147,20 @@ void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device,
     }
 }
 
-bool print(const PageModel& model, QPrinter& printer, QString* reason)
+bool print(const PageModel& model, QPrinter& printer, QString* reason) { return print(QList<PageModel>{model}, printer, reason); }
+
+bool print(const QList<PageModel>& models, QPrinter& printer, QString* reason)
 {
-    if (model.isEmpty())
+    QList<const PageModel*> filled;
+    for (const PageModel& m : models)
+        if (!m.isEmpty())
+            filled << &m;
+    if (filled.isEmpty())
         return false;
     printer.setFullPage(true);
-    printer.setPageLayout(layoutOf(model));
-    printer.setDocName(model.documentName);
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+    printer.setPageLayout(layoutOf(*filled.first()));
+    printer.setDocName(filled.first()->documentName);
+    if (printsToFile(printer)) {
         QFile file(printer.outputFileName());
         const QString fault = openForWriting(file);
         if (!fault.isEmpty()) {
@@ -162,21 +169,74 @@ bool print(const PageModel& model, QPrinter& printer, QString* reason)
         }
     }
     const bool range = printer.printRange() == QPrinter::PageRange;
+    const int first = range ? printer.fromPage() : 0, last = range ? printer.toPage() : 0;
     QPainter painter;
     if (!painter.begin(&printer)) {
         setReason(reason, QStringLiteral("a impressão não pôde ser iniciada"));
         return false;
     }
-    paint(model, painter, printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
+    const double dotsPerMm = printer.logicalDpiX() / 25.4;
+    int n = 0;
+    bool firstDrawn = true;
+    for (const PageModel* m : filled) {
+        for (const Page& page : m->pages) {
+            ++n;
+            if ((first > 0 && n < first) || (last > 0 && n > last))
+                continue;
+            if (!firstDrawn) {
+                // The next report's paper applies from the page that follows.
+                printer.setPageLayout(layoutOf(*m));
+                printer.newPage();
+            }
+            firstDrawn = false;
+            drawPage(page, painter, dotsPerMm);
+        }
+    }
     if (painter.end())
         return true;
     setReason(reason, QStringLiteral("a impressão não foi concluída"));
     return false;
 }
 
+namespace {
+
+// The print of what the dialog chose: a file printed to is named to the user, a failure says why.
+bool printChosen(const QList<PageModel>& models, QPrinter& printer)
+{
+    QString reason;
+    if (print(models, printer, &reason)) {
+        if (printsToFile(printer))
+            tellSaved(printer.outputFileName());
+        return true;
+    }
+    ui::Prompts::error(printsToFile(printer)
+                           ? fileFailure(printer.outputFileName(), reason)
+                           : QStringLiteral("A impressora %1 não imprimiu o documento: %2.").arg(printer.printerName(), reason));
+    return false;
+}
+
+}  // namespace
+
 bool printWithDialog(const PageModel& model, QWidget* parent)
 {
     return printWithDialog([&model](QPageSize::PageSizeId) { return model; }, parent);
+}
+
+bool printWithDialog(const QList<PageModel>& models, QWidget* parent)
+{
+    const auto filled = std::find_if(models.cbegin(), models.cend(), [](const PageModel& m) { return !m.isEmpty(); });
+    if (filled == models.cend())
+        return false;
+    int pages = 0;
+    for (const PageModel& m : models)
+        pages += int(m.pages.size());
+    QPrinter printer(QPrinter::HighResolution);
+    prepare(printer, *filled);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, pages);
+    if (ui::runModal(dialog) != QDialog::Accepted)
+        return false;
+    return printChosen(models, printer);
 }
 
 bool printWithDialog(const LayOut& layOut, QWidget* parent)
@@ -194,24 +254,24 @@ bool printWithDialog(const LayOut& layOut, QWidget* parent)
     const QPageSize::PageSizeId chosen = printer.pageLayout().pageSize().id();
     if (chosen != model.paper && chosen != QPageSize::Custom)
         model = layOut(chosen);
-    QString reason;
-    if (print(model, printer, &reason))
-        return true;
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    ui::Prompts::error(toFile ? fileFailure(printer.outputFileName(), reason)
-                              : QStringLiteral("A impressora %1 não imprimiu o documento: %2.").arg(printer.printerName(), reason));
-    return false;
+    return printChosen(QList<PageModel>{model}, printer);
 }
 
 namespace {
 
+// The preview draws with no file named; a file the user chose to print to is named by then.
 void showPreview(const PageModel& model, QPrinter& printer, QWidget* parent)
 {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(model.documentName);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&model](QPrinter* target) { print(model, *target); });
+    QString saved;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&model, &saved](QPrinter* target) {
+        if (print(model, *target) && printsToFile(*target))
+            saved = target->outputFileName();
+    });
     ui::runModal(dialog);
+    if (!saved.isEmpty())
+        tellSaved(saved);
 }
 
 }  // namespace
@@ -288,7 +348,26 @@ bool writePdf(const PageModel& model, const QString& path, QString* reason)
 
 QString fileFailure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("O arquivo %1 não foi gravado: %2.").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("O arquivo %1 não foi gravado: %2.").arg(shownPath(path), reason);
+}
+
+QString shownPath(const QString& path)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString inside = QDir(documents).relativeFilePath(QFileInfo(path).absoluteFilePath());
+    if (documents.isEmpty() || inside.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(inside))
+        return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(QStringLiteral("Documentos/") + inside);
+}
+
+void tellSaved(const QString& path)
+{
+    ui::Prompts::information(QStringLiteral("Documento gravado em %1.").arg(shownPath(path)));
+}
+
+bool printsToFile(const QPrinter& printer)
+{
+    return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
 }
 
 }  // namespace report

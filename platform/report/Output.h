@@ -2,6 +2,8 @@
 
 #include "platform/report/PageModel.h"
 
+#include <QList>
+
 #include <functional>
 
 class QPainter;
@@ -20,10 +22,16 @@ void paint(const PageModel& model, QPainter& painter, QPagedPaintDevice& device,
 // that prints to a file gets the file's folder created first. False when there was nothing to print or the
 // printer could not print, with the reason in `reason` when given.
 bool print(const PageModel& model, QPrinter& printer, QString* reason = nullptr);
+// The models one after another as one job, each page on its own model's paper: a document of several reports
+// printed to a file is one file. Empty models are left out; the page range counts the pages of the whole job.
+bool print(const QList<PageModel>& models, QPrinter& printer, QString* reason = nullptr);
 
 // The printer set-up dialog, then the print; a print that fails says so, naming the file or the printer and the
 // reason. False when the model is empty, the dialog was cancelled or the print failed.
 bool printWithDialog(const PageModel& model, QWidget* parent = nullptr);
+// The same for a document of several reports, offered as the file of its first; printed to a file, the user is
+// told where it went.
+bool printWithDialog(const QList<PageModel>& models, QWidget* parent = nullptr);
 
 // A report laid out on a paper: the same report on whatever paper it is asked for.
 using LayOut = std::function<PageModel(QPageSize::PageSizeId paper)>;
@@ -57,5 +65,15 @@ bool writePdf(const PageModel& model, const QString& path, QString* reason = nul
 
 // The message of a file that could not be written: the file and the reason.
 QString fileFailure(const QString& path, const QString& reason);
+
+// A file as the user knows it: inside his documents folder, its name from there ("Documentos/Guia.pdf");
+// elsewhere, the whole path.
+QString shownPath(const QString& path);
+
+// Tells the user that a document went to the file, naming it as shownPath() does.
+void tellSaved(const QString& path);
+
+// Whether the printer writes a file rather than paper; the file is outputFileName().
+bool printsToFile(const QPrinter& printer);
 
 }  // namespace report

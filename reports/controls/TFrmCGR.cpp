@@ -360,6 +360,9 @@ int TFrmCGR::ImprimeTodas()
         }
         progresso.setValue(++impressos);
     }
+    if (impressos > 0 && !escolhido.isEmpty())
+        ui::Prompts::information(QStringLiteral("Documentos gravados em %1, um arquivo por turma.")
+                                     .arg(report::shownPath(QFileInfo(escolhido).path())));
     return impressos;
 }
 

@@ -6,7 +6,11 @@
 #include "enrolment/TFrmImpFF.h"
 #include "enrolment/TFrmPImCarne.h"
 
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,6 +201,25 @@ TEST_F(CarneTest, TheTransferGuidesPageSet)
                            QStringLiteral("Relatório de Débito/Crédito"), QStringLiteral("Relatório de Isenção de Parcela")}));
     EXPECT_TRUE(completo.at(4).pages.first().texts().contains("Justificativa: TAXA"));
     EXPECT_TRUE(completo.at(5).pages.first().texts().contains("Turma : ABC1.2"));
+    // Printed to a file, the guide is one file holding every report, and the user is told where it went.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("guia.pdf");
+    prompts.onDialog([&](QDialog& dlg) {
+        auto& impressora = dynamic_cast<QPrintDialog&>(dlg);
+        impressora.printer()->setOutputFormat(QPrinter::PdfFormat);
+        impressora.printer()->setOutputFileName(arquivo);
+        return int(QDialog::Accepted);
+    });
+    prompts.clear();
+    guia::Imprime(d, false, false, nullptr);
+    qsizetype paginas = 0;
+    for (const report::PageModel& m : completo)
+        paginas += m.pages.size();
+    QFile pdf(arquivo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray dados = pdf.readAll();
+    EXPECT_EQ(dados.count("/Type /Page\n") + dados.count("/Type /Page "), paginas);
+    EXPECT_EQ(prompts.texts(), QStringList{"Documento gravado em " + arquivo + "."});
     sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu = 3");
     EXPECT_FALSE(nomes(guia::Paginas(d, false, false)).contains("Ficha Financeira"));
     d.Destino = "Q";

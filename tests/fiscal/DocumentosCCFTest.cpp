@@ -236,6 +236,29 @@ TEST_F(DocumentosTest, OnlyThePrintersLastCouponIsCancelledAndOnlyWhenThePrinter
               "RECEBIMENTO NF No. <NF>/-/S");
 }
 
+// A new or replaced printer numbers its coupons from the start again: of two documents under one code, only the
+// one emitted later is the printer's last, so the older is never cancelled in its place.
+TEST_F(DocumentosTest, OfTwoCouponsUnderOneCodeOnlyTheLaterIsCancelled)
+{
+    emiteCupom();
+    const QString codigo = linhaDoc("Cod_CpmFis");
+    sql(QStringLiteral("INSERT INTO TbNFEmitida (Sgl_Uni, Num_BCX, Cod_CFO, Cod_CpmFis, Flg_Sit, Flg_Rec, Dat_Emi, Dat_Sai) "
+                       "SELECT Sgl_Uni, Num_BCX, Cod_CFO, Cod_CpmFis, 'E', 'N', Dat_Emi, Dat_Sai - interval '1 day' "
+                       "FROM TbNFEmitida WHERE Cod_NF = %1").arg(doc));
+    const QString antigo = um(QStringLiteral("SELECT max(Cod_NF) FROM TbNFEmitida"));
+    TFrmOpeNF f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.RdbCancelar->click();
+    ASSERT_EQ(f.DbgNF->item(0, 2)->text(), codigo);
+    ASSERT_EQ(f.DbgNF->item(0, 0)->data(Qt::UserRole).toString(), antigo);
+    const int antes = emu->Comandos.size();
+    cancelaPeloHub(f);
+    EXPECT_TRUE(prompts.texts().last().startsWith("ATENÇÃO: Este cupom não pode ser cancelado")) << prompts.texts().join('#').toStdString();
+    EXPECT_FALSE(comandos(antes).contains(".05"));
+    EXPECT_EQ(um("SELECT string_agg(Flg_Sit || '/' || Cod_CpmFis, ',') FROM TbNFEmitida WHERE Cod_CpmFis IS NOT NULL"),
+              "E/" + codigo + ",E/" + codigo);
+}
+
 TEST_F(DocumentosTest, CancellingNeedsTheDocumentsRight)
 {
     emiteCupom();

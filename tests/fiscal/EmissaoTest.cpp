@@ -458,7 +458,7 @@ TEST_F(EmissaoTest, AMissingDocumentIsNamedByItsOrigin)
 }
 
 // A document printed to a PDF file lands in the user's documents folder under its own name, the folder made on
-// an account that has none yet.
+// an account that has none yet, and the user is told where it went.
 TEST_F(EmissaoTest, AReceiptPrintedToPdfIsAFileNamedAfterIt)
 {
     QTemporaryDir casa;
@@ -473,7 +473,9 @@ TEST_F(EmissaoTest, AReceiptPrintedToPdfIsAFileNamedAfterIt)
     QFile arquivo(casa.path() + "/Documents/Recibo 1.pdf");
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << prompts.texts().join('\n').toStdString();
     EXPECT_TRUE(arquivo.read(4) == "%PDF");
-    EXPECT_TRUE(prompts.texts().contains("Documento gravado em " + arquivo.fileName()));
+    // Named inside the documents folder, and no form to position before a file.
+    EXPECT_TRUE(prompts.texts().contains("Documento gravado em Documentos/Recibo 1.pdf.")) << prompts.texts().join('#').toStdString();
+    EXPECT_FALSE(prompts.texts().contains("Certifique-se que o formulário apropriado está posicionado corretamente"));
 }
 
 // A refund's receipt as the refund screen emits it: the instalment given back with the refund's reason.

@@ -115,20 +115,33 @@ TEST_F(ECFTest, TheLinkIsHeldOnceOpenAndAFailedOpenOrSendIsALostLinkNeverSuccess
     EXPECT_TRUE(prompts.texts().last().startsWith("Sem papel ou papel está acabando"));
 }
 
-TEST_F(ECFTest, ABusyPrinterIsTriedAgainThenTheUserDecides)
+// A send the busy printer refused goes again unasked, then the user decides; a busy reply to a send the printer
+// took is put to the user at once.
+TEST_F(ECFTest, ABusyPrinterIsTriedAgainOnlyWhenItRefusedTheSend)
 {
     conecta();
-    emu->Ocupada = 3;
+    emu->OcupadaSemEnvio = 3;
     EXPECT_EQ(Trecho(EnviaComandoECF(".28"), 1, 2), ".+");
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(estadoECF().ListaLogECF.filter("P00").size(), 0);  // busy replies are not logged
 
-    emu->Ocupada = 100;
+    emu->OcupadaSemEnvio = 100;
     prompts.answer(ui::Answer::Yes);
     prompts.answer(ui::Answer::No);
     EXPECT_EQ(EnviaComandoECF(".13N").left(4), ".-P0");  // No gives the busy reply back
     EXPECT_EQ(prompts.texts().size(), 2);
     EXPECT_EQ(comandos().filter(".13N").size(), 10);
+
+    emu->OcupadaSemEnvio = 0;
+    emu->Ocupada = 2;
+    prompts.clear();
+    const int antes = int(emu->Comandos.size());
+    prompts.answer(ui::Answer::Yes);
+    prompts.answer(ui::Answer::No);
+    EXPECT_EQ(EnviaComandoECF(".13N").left(6), ".-P006");
+    EXPECT_EQ(comandos(antes), QStringList({".13N", ".13N"}));
+    EXPECT_EQ(prompts.texts(), QStringList(2, "O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o "
+                                              "comando novamente? "));
 }
 
 TEST_F(ECFTest, StatusChecksCancelAPendingSaleBeforeANewCoupon)

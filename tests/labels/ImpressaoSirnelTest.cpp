@@ -201,6 +201,7 @@ TEST_F(SirnelTest, ImpressoraCancelamentoEPdf)
         QFile pdf(arquivo);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << impressao.botao;
         EXPECT_TRUE(pdf.readAll().startsWith("%PDF")) << impressao.botao;
+        EXPECT_EQ(prompts.texts().value(0), "Documento gravado em " + arquivo + ".") << impressao.botao;
+        prompts.clear();
     }
-    EXPECT_TRUE(prompts.texts().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Prompts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -92,7 +94,8 @@ TEST(ReportOutput, PdfFolderIsMadeOrTheReasonGiven)
     target = dir.filePath("nova/impresso.pdf");
     EXPECT_TRUE(report::printWithDialog(m));
     EXPECT_EQ(pdfPages(target), 3);
-    EXPECT_TRUE(script.texts().isEmpty());
+    EXPECT_EQ(script.texts(), QStringList{"Documento gravado em " + target + "."});
+    script.clear();
     target = dir.filePath("comum/impresso.pdf");
     EXPECT_FALSE(report::printWithDialog(m));
     EXPECT_EQ(script.texts(), QStringList{report::fileFailure(target, "a pasta " + dir.filePath("comum") +
@@ -147,6 +150,45 @@ TEST(ReportOutput, PrintsAfterThePrinterSetUpDialogOnlyWhenAccepted)
     dialogs = 0;
     EXPECT_FALSE(report::printWithDialog(report::PageModel{}));
     EXPECT_EQ(dialogs, 0);
+}
+
+// A document of several reports printed to a file is one file with every report's pages, each on its own paper,
+// and the user is told where it went; a file in the documents folder is named from there.
+TEST(ReportOutput, SeveralReportsPrintToOneFileAndTheUserIsToldWhere)
+{
+    report::Report paisagem;
+    paisagem.documentName = "Paisagem";
+    paisagem.page.paper = QPageSize::A4;
+    paisagem.page.orientation = QPageLayout::Landscape;
+    paisagem.pageHeader(10).text({0, 0, 60, 10}, "PAISAGEM");
+    report::RowsSource nada({}, {});
+    const QList<report::PageModel> relatorios{threePages(), report::PageModel{}, paisagem.render(nada)};
+    QTemporaryDir dir;
+    const QString target = dir.filePath("guia.pdf");
+    ui::ScriptedPrompts script;
+    QString offered;
+    script.onDialog([&](QDialog& d) {
+        auto* setup = qobject_cast<QPrintDialog*>(&d);
+        offered = QFileInfo(setup->printer()->outputFileName()).fileName();
+        EXPECT_EQ(setup->maxPage(), 4);
+        setup->printer()->setOutputFormat(QPrinter::PdfFormat);
+        setup->printer()->setOutputFileName(target);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(report::printWithDialog(relatorios));
+    EXPECT_EQ(offered, "Relatório de Prova.pdf");
+    EXPECT_EQ(pdfPages(target), 4);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_EQ(pdf.count("/MediaBox [0 0 612 792]"), 3);
+    EXPECT_EQ(pdf.count("/MediaBox [0 0 842 595]"), 1);
+    EXPECT_EQ(script.texts(), QStringList{"Documento gravado em " + target + "."});
+
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(report::shownPath(QDir(documentos).filePath("Guia.pdf")), "Documentos/Guia.pdf");
+    EXPECT_EQ(report::shownPath(QDir(documentos).filePath("sub/Guia.pdf")), "Documentos/sub/Guia.pdf");
+    EXPECT_EQ(report::shownPath("/outra/Guia.pdf"), "/outra/Guia.pdf");
 }
 
 // The printer set-up dialog offers a PDF named after the report, whatever its title holds, and still prints to
@@ -234,6 +276,20 @@ TEST(ReportOutput, PreviewDrawsEveryPage)
 
     report::preview(report::PageModel{});
     EXPECT_EQ(previews, 1);
+
+    // Printed from the preview to a file, the user is told where it went.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("previa.pdf");
+    script.onDialog([&](QDialog& d) {
+        auto* window = qobject_cast<QPrintPreviewDialog*>(&d);
+        window->printer()->setOutputFormat(QPrinter::PdfFormat);
+        window->printer()->setOutputFileName(target);
+        d.findChild<QPrintPreviewWidget*>()->print();
+        return int(QDialog::Accepted);
+    });
+    report::preview(m);
+    EXPECT_EQ(pdfPages(target), 3);
+    EXPECT_EQ(script.texts(), QStringList{"Documento gravado em " + target + "."});
 }
 
 // A report for the chosen printer's paper is laid out again on the paper chosen in the set-up dialog.

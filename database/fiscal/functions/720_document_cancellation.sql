@@ -78,7 +78,13 @@ BEGIN
     IF vDoc.Flg_Sit IS DISTINCT FROM 'E' OR vDoc.Cod_CpmFis IS NULL THEN
         RAISE EXCEPTION 'O número do cupom à cancelar está inconsistente na tabela! ';
     END IF;
-    IF vDoc.Cod_CpmFis IS DISTINCT FROM pCodCupom THEN
+    -- A new or replaced printer (or a fresh emulator) counts its coupons from the start again, so an older
+    -- document of the branch may carry the printer's last code: only the latest emitted under it is that coupon.
+    IF vDoc.Cod_CpmFis IS DISTINCT FROM pCodCupom OR EXISTS (
+        SELECT 1
+          FROM TbNFEmitida O
+         WHERE O.Sgl_Uni = vDoc.Sgl_Uni AND O.Cod_CpmFis = pCodCupom AND O.Flg_Sit = 'E' AND O.Cod_NF <> vDoc.Cod_NF
+           AND (O.Dat_Sai, O.Cod_NF) > (vDoc.Dat_Sai, vDoc.Cod_NF)) THEN
         RAISE EXCEPTION E'ATENÇÃO: Este cupom não pode ser cancelado, pois somente é permitido cancelar o último cupom fiscal impresso. \r\n               O CUPOM NÃO PODE SER CANCELADO!    ';
     END IF;
     UPDATE TbNFEmitida N

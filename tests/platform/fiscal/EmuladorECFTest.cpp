@@ -142,6 +142,10 @@ TEST_F(EmuladorTest, FailuresComeOnDemand)
     EXPECT_EQ(manda(".28"), ".-P002}");
     EXPECT_EQ(manda(".28"), ".-P006}");
     EXPECT_EQ(em(manda(".28"), 1, 2), ".+");
+    emu->OcupadaSemEnvio = 1;
+    EXPECT_NE(emu->Envia(".28"), 0);
+    EXPECT_EQ(emu->Le(), ".-P006}");
+    EXPECT_EQ(em(manda(".28"), 1, 2), ".+");
 
     emu->ForaDeLinha = true;
     EXPECT_EQ(em(manda(".28"), 5, 5), "1");

@@ -316,6 +316,7 @@ TEST_F(CGRTest, PrintingEveryClass)
     imprime = true;
     EXPECT_EQ(f->Imprimir(), 2);
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList({"cgr-ADU1.1.pdf", "cgr-ADU1.2.pdf"}));
+    EXPECT_EQ(prompts.texts().last(), "Documentos gravados em " + pasta.path() + ", um arquivo por turma.");
 
     // A class without flagged students prints nothing and says so.
     f->GrdTurmas->setCurrentCell(2, 0);
