@@ -17,6 +17,7 @@
 #include "platform/db/Senha.h"
 #include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -31,7 +32,6 @@
 #include <QSpinBox>
 #include <QSqlRecord>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -623,24 +623,20 @@ bool TFrmESEtq::ConfereCabecalho()
 
 QString TFrmESEtq::Autorizacao()
 {
-    db::ConnectParams recebedor = conexao().params();
-    recebedor.user = EdtNomUsu->text().trimmed();
-    recebedor.password = CodificaSenha(EdtSnhUsu->text().trimmed());
     QString token;
-    {
-        db::Connection sessaoRecebedor(QStringLiteral("AUTORIZA_ESTOQUE"));
-        try {
-            if (recebedor.user.isEmpty())
-                throw db::DbError(QStringLiteral("sem recebedor"));
-            sessaoRecebedor.open(recebedor);
-            token = sessaoRecebedor.execParams("SELECT SpAutorizaMovEstoque()::text", {}).value(0).toString();
-        } catch (const db::DbError&) {
-            token.clear();
-        }
+    try {
+        // The server checks the password; a wrong one waits there.
+        const ui::WaitCursor espera;
+        token = conexao()
+                    .execParams("SELECT SpAutorizaMovEstoque($1, $2)::text",
+                                {EdtNomUsu->text().trimmed(), CodificaSenha(EdtSnhUsu->text().trimmed())})
+                    .value(0)
+                    .toString();
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+        return {};
     }
     if (token.isEmpty()) {
-        // Guesses come one a second.
-        QThread::msleep(1000);
         ui::Prompts::error(QStringLiteral("Senha incorreta."));
         EdtSnhUsu->setFocus();
     }

@@ -94,7 +94,7 @@ private:
     void EscondeLinhasSemCampos();
     void EscolheBcx(int indice);
     bool ConfereCabecalho();
-    // The receiver's consent: his session, opened with the password typed, draws it; empty after the message.
+    // The receiver's consent: the server checks the password typed and draws it; empty after the message.
     QString Autorizacao();
     QJsonObject Cabecalho(const QString& token) const;
     QJsonArray Linhas() const;

@@ -165,6 +165,28 @@ TEST_F(DevolucaoServidorTest, AConsumedCreditComesBackSummedWithOneMadeMeanwhile
     EXPECT_EQ(um("SELECT coalesce(Vlr_DebCre::text, '-') FROM TbFF WHERE Cod_Alu = 11 AND Num_Par = 1"), "-");
 }
 
+// A receipt 300.00 short of its two instalments took 200.00: its refunds pay out that much and no more, the last
+// instalment first, and each gives back to the level the part of the debit it did not pay out.
+TEST_F(DevolucaoServidorTest, AShortfallLeftAsDebitIsNeitherPaidOutNorOwedAfterTheRefund)
+{
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}}, "[]", "[]", "D", 10, "300.00");
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    EXPECT_EQ(um("SELECT sum(Vlr_Cre) FROM TbMovBcx WHERE Cod_NF = " + doc), "200.00");
+    EXPECT_EQ(um("SELECT Flg_DebCre || ':' || Per_DebCreAcu::numeric(6,2) FROM TbSaldoDebCre WHERE Cod_Alu = 10"), "D:30.00");
+
+    const QString segunda = devolve("DM", "[" + parcela(doc, 2) + "]");
+    ASSERT_FALSE(segunda.startsWith("erro")) << segunda.toStdString();
+    EXPECT_EQ(um("SELECT Vlr_Tot FROM TbNFEmitida WHERE Cod_NF = " + segunda), "0.00");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Cod_NF = " + segunda), "0");
+    EXPECT_EQ(um("SELECT Flg_DebCre || ':' || Per_DebCreAcu::numeric(6,2) FROM TbSaldoDebCre WHERE Cod_Alu = 10"), "D:5.00");
+
+    const QString primeira = devolve("DM", "[" + parcela(doc, 1) + "]");
+    ASSERT_FALSE(primeira.startsWith("erro")) << primeira.toStdString();
+    EXPECT_EQ(um("SELECT Vlr_Deb FROM TbMovBcx WHERE Cod_NF = " + primeira), "200.00");
+    EXPECT_EQ(um("SELECT count(*) FROM TbSaldoDebCre WHERE Cod_Alu = 10"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 10 AND Cod_Bxa IS NULL"), "4");
+}
+
 TEST_F(DevolucaoServidorTest, FeesOfAStudentAndOfAPersonOfAnotherBranch)
 {
     const QString taxas = R"([{"Cod_Alu": 10, "Tip_Alu": "M", "Nom_Alu": "MARIA", "Qtd": 2, "Pco_Unit": 15.00, "Cod_Tax": 3},

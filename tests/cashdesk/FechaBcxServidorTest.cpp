@@ -122,8 +122,8 @@ TEST_F(FechaBcxServidorTest, OtherMovementsTakeAccountsAndHistoriesFromTheOperat
         {"SpPgtDiv('CTR', 900, 0, 2, NULL, 2, NULL, NULL)", "2.00/0.00 4.RL VR REF. DESCONTO - -"},
         {"SpPgtDiv('CTR', 900, 0, 100, NULL, 8, NULL, NULL)", "8.00/0.00 4.1.09 ALUGUEL - -"},
         {"SpPgtDiv('CTR', 900, 1, 13, NULL, 4, NULL, NULL)", "0.00/4.00 4.PD RC ESTORNO    NF No.    - -"},
-        {"SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 3, NULL, NULL)", "0.00/3.00 1.1.05 RC ACERTO DIFERENÇA DE CAIXA - -"},
         {"SpDifCaixa('CTR', 900, 0, 5, ' falta ')", "5.00/0.00 1.1.05 PAGAR AO TITULAR VR FALTA - -"},
+        {"SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 3, NULL, NULL)", "0.00/3.00 1.1.05 RC ACERTO DIFERENÇA DE CAIXA - -"},
         {"SpDifCaixa('CTR', 900, 1, 6, 'sobra')", "0.00/6.00 3.CM SOBRA DE  " + hoje + "  SOBRA - -"},
         {"SpDepDG('CTR', 900, 60)", "60.00/0.00 4.DD DEPÓSITOS PARA DG/BANCO - CAIXA - -"},
     };
@@ -145,6 +145,11 @@ TEST_F(FechaBcxServidorTest, OtherMovementsTakeAccountsAndHistoriesFromTheOperat
         {"SELECT SpPgtDiv('CTR', 900, 0, 11, NULL, 3, NULL, NULL)", "Conta não escolhida."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 999, NULL, 3, NULL, NULL)", "Conta não escolhida."},
         {"SELECT SpPgtDiv('CTR', 900, 1, NULL, '3.1.01', 3, NULL, NULL)", "Conta não escolhida."},
+        // The salary-advance account holds the 5.00 advanced less the 3.00 reversed.
+        {"SELECT SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 2.01, NULL, NULL)",
+         "O estorno de 2,01 excede o saldo da conta de adiantamento 1.1.05 (2,00). Operação não efetuada."},
+        {"SELECT SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 9999999999.99, NULL, NULL)",
+         "O estorno de 9999999999,99 excede o saldo da conta de adiantamento 1.1.05 (2,00). Operação não efetuada."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 0, NULL, NULL)", "Valor inválido."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 'NaN', NULL, NULL)", "Valor inválido."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 3, 12, '')", "Número da Nota Fiscal inválido."},

@@ -50,6 +50,8 @@ TEST_F(OutrosMovimentosTest, PaymentsAndReversals)
     EXPECT_TRUE(pgt.EdtValor->text().isEmpty());
     EXPECT_EQ(pgt.wwDbCbConta->currentIndex(), 0);
 
+    // A reversal gives back to a salary-advance account what was advanced on it.
+    movimento(900, "3", "0", "1.1.05");
     TfrmPgtDiv estorno(nullptr, 1);
     escolhe(estorno.wwDbCbConta, "ADIANTAMENTO CAIXA");
     estorno.rbNotaFiscal->setChecked(true);
@@ -61,7 +63,7 @@ TEST_F(OutrosMovimentosTest, PaymentsAndReversals)
     estorno.BtnConfirma->click();
     EXPECT_EQ(prompts.texts(), QStringList({"Confirma estorno de pagamento?", "Operaçao de estorno finalizada."}));
     EXPECT_EQ(um("SELECT Vlr_Cre || ' ' || Num_Cnt || ' ' || Dsc_His || ' ' || Nom_Emp || ' ' || Num_NF FROM TbMovBcx "
-                 "WHERE Num_BCX = 900 AND Num_Aut = 3"),
+                 "WHERE Num_BCX = 900 AND Num_Aut = 4"),
               "3.00 1.1.05 RC ACERTO DIFERENÇA DE CAIXA ACME 77");
 }
 

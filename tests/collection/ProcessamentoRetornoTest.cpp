@@ -466,6 +466,23 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
             EXPECT_EQ(primeiraLinha(e), "Valor inválido na liquidação do documento 00000001.") << valores;
         }
     }
+    // A return recorded before, by another transaction, books nothing more: only the processing of the file that
+    // records it does.
+    const QString baixasAntes = um("SELECT count(*) FILTER (WHERE Cod_Bxa IS NOT NULL) || '/' || "
+                                   "(SELECT count(*) FROM TbMovBcx) FROM TbFF");
+    try {
+        sessao(usuario).execute(QStringLiteral(
+            "SELECT count(*) FROM SpRecebMovBco(%1, 7, 'S', ARRAY[ROW('2026/3', 10, 1, 1, 1, 4, 2, '0000000001', "
+            "current_date, current_date, 252.50, 1.00, 0, '06', '001')]::TpLiquidacaoRetorno[], 5, current_date)")
+                                    .arg(codUsu));
+        ADD_FAILURE() << "booked on a return recorded before";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.sqlState(), "42501");
+        EXPECT_EQ(primeiraLinha(e), "O retorno 5 já foi processado: suas liquidações só são lançadas pelo "
+                                    "processamento do arquivo que o registra.");
+    }
+    EXPECT_EQ(um("SELECT count(*) FILTER (WHERE Cod_Bxa IS NOT NULL) || '/' || (SELECT count(*) FROM TbMovBcx) FROM TbFF"),
+              baixasAntes);
     sql("DELETE FROM TbRetBco");
     EXPECT_THROW(sessao(usuario).execute("INSERT INTO TbRetBco (CodSeqRet) VALUES (1)"), db::DbError);
     // A batch's accepted count only grows.

@@ -44,6 +44,8 @@ protected:
     void entraComo(const QString& nome);
     // A connection of its own logged on as a user made by createUser or criaUsuario, opened once per test.
     db::Connection& sessao(const QString& nome);
+    // The password typed for a user made by createUser or criaUsuario.
+    QString senhaDigitada(const QString& nome) const { return senhas_.value(nome); }
 
     // Cash books of the own branch opened the real way, on a program user's connection: its consolidated cash as
     // the cash-opening screen asks for it (SpNovoCCF: a new one only when the day has none open) and his bulletin

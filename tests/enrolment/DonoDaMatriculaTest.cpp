@@ -106,6 +106,15 @@ TEST_F(DonoDaMatriculaTest, PlanBranchesRecordAndPackageAreNotTheUsersToWrite)
     EXPECT_EQ(um("SELECT string_agg(concat_ws(' ', Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Dsc_TPM), ',') "
                  "FROM TbMatricula"),
               descontos);
+    // A new enrolment gets them only from a holder of the enrolment screen's right, as its function asks.
+    for (const char* desconto : {"Per_Des", "Per_DesAdc1", "Per_DesAdc2", "Per_DesAdc3", "Dsc_TPM"})
+        EXPECT_EQ(recusa(*c, QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, "
+                                            "Sgl_Uni, Flg_Mat, Pla_Pgto, %1) VALUES ('2026/1', 1, 1, 1, 2, 'F', 'CTR', "
+                                            "'PM', 2, %2)")
+                                 .arg(desconto, QString(desconto) == "Dsc_TPM" ? "'BOLSA'" : "100")),
+                  "Os descontos de uma matrícula são definidos somente pelas operações da matrícula.")
+            << desconto;
+    EXPECT_EQ(um("SELECT count(*) FROM TbMatricula WHERE Cod_Alu = 2"), "0");
     for (const char* mudanca : {"Flg_FF = 'F'", "Dat_FecFF = current_date"})
         EXPECT_EQ(recusa(*c, QStringLiteral("UPDATE TbMatricula SET %1 WHERE Cod_Alu = 1").arg(mudanca)),
                   "Você não tem permissão para alterar este cadastro.")

@@ -168,7 +168,7 @@ CREATE OR REPLACE FUNCTION dbo.FnTextoValor(pValor numeric)
 RETURNS text
 LANGUAGE sql IMMUTABLE
 AS $$
-    SELECT replace(to_char(pValor, 'FM999999990.00'), '.', ',')
+    SELECT replace(to_char(pValor, 'FM999999999990.00'), '.', ',')
 $$;
 
 -- The message of the first rule a receipt breaks: pGrupo tells the instalments (1), fees (2), cheques (3) or a

@@ -20,8 +20,8 @@ REVOKE EXECUTE ON FUNCTION dbo.FnExigeValorCaixa(numeric, text) FROM PUBLIC, "Us
 -- A miscellaneous payment (mode 0, a debit) or its reversal (mode 1, a credit) on the operation chosen (its
 -- code): 'PD' (the branch's own payments too), the refunds, 'DC', 'CM' and the book-set discount 'RL'; a
 -- reversal also 'DD', or, with no operation, 'CN': a user's salary-advance account of the branch's chart
--- (pNumCnt). With an invoice number the company and number go into the movement and its history; without,
--- their tokens become blanks. Returns the authentication number.
+-- (pNumCnt), by no more than it holds. With an invoice number the company and number go into the movement and
+-- its history; without, their tokens become blanks. Returns the authentication number.
 CREATE OR REPLACE FUNCTION dbo.SpPgtDiv(pSglUni varchar, pNumBCX integer, pModo integer, pCodOpe integer,
                              pNumCnt varchar, pValor numeric, pNumNF integer, pNomEmp varchar)
 RETURNS integer
@@ -33,6 +33,7 @@ DECLARE
     vConta varchar;
     vHis text := 'PAGAR AO TITULAR VR ';
     vEmp varchar := CASE WHEN pNumNF IS NOT NULL THEN upper(btrim(pNomEmp)) END;
+    vSaldo numeric;
     o record;
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
@@ -43,9 +44,11 @@ BEGIN
         vConta := o.Num_Cnt;
         vHis := CASE vTipOpe WHEN 'CM' THEN 'PG ACERTO DIFERENÇA DE CAIXA' WHEN 'RL' THEN 'VR REF. DESCONTO' ELSE o.Dsc_His END;
     ELSE
+        -- The account row is locked: two reversals on one account take turns, each bounded by what the other left.
         SELECT P.Num_Cnt INTO vConta FROM TbPlaConta P
          WHERE P.Sgl_Uni = pSglUni AND P.Num_Cnt = pNumCnt
-           AND EXISTS (SELECT 1 FROM TbUsuarios U WHERE U.Num_Cnt = P.Num_Cnt);
+           AND EXISTS (SELECT 1 FROM TbUsuarios U WHERE U.Num_Cnt = P.Num_Cnt)
+           FOR UPDATE OF P;
     END IF;
     IF pModo NOT IN (0, 1) OR vConta IS NULL AND vTipOpe = 'CN'
        OR NOT coalesce(vTipOpe, '') = ANY (CASE pModo WHEN 0 THEN ARRAY['PD', 'DM', 'DF', 'DL', 'DP', 'DT', 'DC', 'CM', 'RL']
@@ -54,6 +57,15 @@ BEGIN
     END IF;
     IF pNumNF IS NOT NULL AND (pNumNF <= 0 OR coalesce(vEmp, '') = '' OR length(vEmp) > 40) THEN
         RAISE EXCEPTION 'Número da Nota Fiscal inválido.';
+    END IF;
+    -- A salary-advance account gives back no more than it holds: what was advanced on it and not yet reversed.
+    IF pModo = 1 AND vTipOpe = 'CN' THEN
+        vSaldo := (SELECT coalesce(sum(coalesce(M.Vlr_Deb, 0) - coalesce(M.Vlr_Cre, 0)), 0) FROM TbMovBcx M
+                    WHERE M.Sgl_Uni = pSglUni AND M.Num_Cnt = vConta);
+        IF pValor > vSaldo THEN
+            RAISE EXCEPTION 'O estorno de % excede o saldo da conta de adiantamento % (%). Operação não efetuada.',
+                FnTextoValor(pValor), vConta, FnTextoValor(greatest(vSaldo, 0));
+        END IF;
     END IF;
     IF pModo = 1 THEN
         vHis := CASE vTipOpe WHEN 'CN' THEN 'RC ACERTO DIFERENÇA DE CAIXA' ELSE 'RC ESTORNO <EMP> NF No. <NF>' END;

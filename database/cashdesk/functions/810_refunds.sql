@@ -150,13 +150,48 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnLinhasDevolucao(varchar, varchar, integer, varchar, varchar, jsonb)
     FROM PUBLIC, "Usuarios";
 
+-- What of each refunded instalment its receipt did not take in money. A receipt short of its total leaves the
+-- shortfall as the student's debit (the document's total less the credits its movements booked), on the level of
+-- its first instalment; that shortfall is laid on the document's instalments from the last one down, as they are
+-- refunded, so that no refund of its lines pays out more than the receipt took. Retido is what a line keeps back,
+-- with the level it goes back to. A document without movements of its own tells of no shortfall.
+CREATE OR REPLACE FUNCTION dbo.FnFaltaRetidaDevolucao(pLinhas jsonb)
+RETURNS TABLE (Ord bigint, Retido numeric, Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint)
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    WITH L AS (SELECT * FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, pLinhas) L WHERE L.Num_Par IS NOT NULL),
+    Falta AS (
+        SELECT N.Cod_NF, greatest(N.Vlr_Tot - coalesce((SELECT sum(M.Vlr_Cre) FROM TbMovBcx M WHERE M.Cod_NF = N.Cod_NF),
+                                                       N.Vlr_Tot), 0) AS Valor
+          FROM TbNFEmitida N WHERE N.Cod_NF IN (SELECT L.Cod_NF FROM L)),
+    -- Each instalment line of those documents with what the lines refunded before it (the later ones) total.
+    Antes AS (
+        SELECT S.Cod_NF, S.Num_Ite,
+               coalesce(sum(S.Vlr_Tot) OVER (PARTITION BY S.Cod_NF
+                                             ORDER BY S.Num_Per DESC, S.Cod_Cur DESC, S.Num_Niv DESC, S.Num_Tur DESC,
+                                                      S.Pla_Pgto DESC, S.Num_Par DESC
+                                             ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Valor
+          FROM TbServicosNFEmi S
+         WHERE S.Cod_NF IN (SELECT F.Cod_NF FROM Falta F WHERE F.Valor > 0) AND S.Num_Par IS NOT NULL)
+    SELECT L.Ord, least(L.Valor, F.Valor - A.Valor), N.Num_Per, N.Cod_Alu, N.Cod_Cur, N.Num_Niv
+      FROM L
+      JOIN Falta F ON F.Cod_NF = L.Cod_NF
+      JOIN Antes A ON A.Cod_NF = L.Cod_NF AND A.Num_Ite = L.Num_Ite
+     CROSS JOIN LATERAL (SELECT S.Num_Per, S.Cod_Alu, S.Cod_Cur, S.Num_Niv FROM TbServicosNFEmi S
+                          WHERE S.Cod_NF = L.Cod_NF AND S.Num_Par IS NOT NULL ORDER BY S.Num_Ite LIMIT 1) N
+     WHERE F.Valor > A.Valor
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnFaltaRetidaDevolucao(jsonb) FROM PUBLIC, "Usuarios";
+
 -- Books one refund of pTipoOperacao ("DM" monthly fees of the regular courses, "DF" of the holiday course, "DL"
 -- books, "DP" other products, "DT" fees) for a student of the branch (pCodAlu) or a person of another branch
 -- known by the name on the documents (pNomAlu), of the document lines in pItens. The lines are locked in key
 -- order (with their instalments) and checked again; every line is left refunded (Qtd_Dvl); an instalment opens
 -- again in this bulletin with the reason, the balance it consumed back on its level and the amount paid in the
--- current period lowered; a fee paid is forgotten; a product goes back to the stock it left. One document of the
--- refund's operation and one debit of its total; returns the document's code. pRB is kept for the callers.
+-- current period lowered, paying out no shortfall its receipt left as a debit (FnFaltaRetidaDevolucao); a fee
+-- paid is forgotten; a product goes back to the stock it left. One document of the refund's operation and one
+-- debit of its total; returns the document's code. pRB is kept for the callers.
 DROP FUNCTION IF EXISTS dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar);
 CREATE FUNCTION dbo.SpOpeCaixa(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
                                pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar, pRB varchar,
@@ -289,6 +324,18 @@ BEGIN
                                                  FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L), 0),
                Cod_Usu = vCodUsu
          WHERE V.Num_Per = vPerAtu AND V.Cod_Alu = pCodAlu;
+        -- What the receipt left as a debit is not paid out: it goes back to its level, cancelling that debit.
+        FOR vLin IN SELECT R.Num_Per, R.Cod_Alu, R.Cod_Cur, R.Num_Niv, sum(R.Retido) AS Valor
+                      FROM FnFaltaRetidaDevolucao(vLinhas) R
+                     GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4 LOOP
+            PERFORM FnDevolveSaldoDebCre(vLin.Num_Per, vLin.Cod_Alu, vLin.Cod_Cur, vLin.Num_Niv, vLin.Valor);
+        END LOOP;
+        SELECT jsonb_agg(CASE WHEN R.Retido IS NULL THEN E.e
+                              ELSE jsonb_set(E.e, '{valor}', to_jsonb((E.e->>'valor')::numeric - R.Retido)) END
+                         ORDER BY E.n)
+          INTO vLinhas
+          FROM jsonb_array_elements(vLinhas) WITH ORDINALITY AS E(e, n)
+          LEFT JOIN FnFaltaRetidaDevolucao(vLinhas) R ON R.Ord = (E.e->>'ord')::bigint;
     ELSIF pTipoOperacao = 'DT' THEN
         DELETE FROM TbTaxasPagas T
          WHERE T.ctid IN (SELECT (SELECT X.ctid FROM TbTaxasPagas X

@@ -58,12 +58,13 @@ BEGIN
     IF vAux <> vPrimeiro THEN
         UPDATE TbSequencias SET CodSeqRetAux = vAux + 1;
     END IF;
-    BEGIN
-        INSERT INTO TbRetBco (CodSeqRet, CodSeqRetAux, CodEmpBco, DatRet, Sgl_Uni, Num_BCX, Sha256)
-        VALUES (pAviso + vAux, vAux, vEmpresa, pDatRet, vFilial, pNumBCX, pSha256);
-    EXCEPTION WHEN unique_violation THEN
+    -- Written by the caller's own transaction, not a subtransaction: the booking knows its return by that.
+    INSERT INTO TbRetBco (CodSeqRet, CodSeqRetAux, CodEmpBco, DatRet, Sgl_Uni, Num_BCX, Sha256)
+    VALUES (pAviso + vAux, vAux, vEmpresa, pDatRet, vFilial, pNumBCX, pSha256)
+    ON CONFLICT DO NOTHING;
+    IF NOT FOUND THEN
         RAISE EXCEPTION 'Lote % já foi processado. Favor Verificar o Arquivo.', vLote;
-    END;
+    END IF;
     RETURN QUERY SELECT pAviso + vAux, vAux;
 END
 $$;
@@ -129,7 +130,8 @@ CREATE TYPE dbo.TpLiquidacaoRetorno AS (
     Vlr_Multa numeric, IdentOcorr varchar, BcoCobrador varchar);
 
 -- Books the liquidations of return pCodLotRet (in file order) into the caller's open bulletin pNumBCX and gives
--- each line back, in file order, with its flags. pRB is kept for the callers and not used.
+-- each line back, in file order, with its flags; only for the return the same transaction recorded
+-- (SpGravaRetBco). pRB is kept for the callers and not used.
 --
 -- A line settles the marked instalment holding its document, open, whose key matches the line's when the line
 -- carries one (student not 0), and only the first line naming that document; any other line is recorded as a
@@ -170,24 +172,6 @@ BEGIN
     END IF;
     PERFORM ExigeDireito('MnuRetorno', 'Usuário sem permissão para processar retorno de cobrança.');
     PERFORM FnTravaBcxDoUsuario(vFilial, pNumBCX, vCodUsu);
-    IF NOT EXISTS (SELECT 1 FROM TbRetBco R
-                    WHERE R.CodSeqRet = pCodLotRet AND btrim(R.Sgl_Uni) = vFilial AND R.Num_BCX = pNumBCX) THEN
-        RAISE EXCEPTION 'O retorno % não foi registrado neste BCX da filial.', pCodLotRet;
-    END IF;
-    SELECT P.Num_PerAtu, coalesce(NULLIF(btrim(P.sNumPerLV), ''), '9999/9') INTO vPerAtu, vPerLV
-      FROM TbParametros P LIMIT 1;
-
-    -- The accounts the booking needs, in this order: DC on its debit side, the others on their credit side.
-    SELECT array_agg(C.Num_Cnt ORDER BY C.Ord), array_agg(C.Dsc_His ORDER BY C.Ord),
-           (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
-      INTO vContas, vHistoricos, vFalta
-      FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
-      JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
-                   (2, 'Não existe a Conta Contábil da Multa.'),
-                   (3, 'Não existe a Conta Contábil da Tarifa Bancária.'),
-                   (4, 'A operação de caixa "RM" não tem conta de crédito.'),
-                   (5, 'A operação de caixa "RF" não tem conta de crédito.')) AS T(Ord, Mensagem) ON T.Ord = C.Ord;
-
     SELECT min(format('Valor inválido na liquidação do documento %s.', coalesce(btrim(L.NNumDoc), '')))
       INTO vInvalida
       FROM unnest(pLiquidacoes) L
@@ -203,6 +187,29 @@ BEGIN
     IF vInvalida IS NOT NULL THEN
         RAISE EXCEPTION '%', vInvalida;
     END IF;
+    IF NOT EXISTS (SELECT 1 FROM TbRetBco R
+                    WHERE R.CodSeqRet = pCodLotRet AND btrim(R.Sgl_Uni) = vFilial AND R.Num_BCX = pNumBCX) THEN
+        RAISE EXCEPTION 'O retorno % não foi registrado neste BCX da filial.', pCodLotRet;
+    END IF;
+    -- Only the processing of a file books its liquidations: with the return it records (its notice and file
+    -- taken once), in the same transaction. A return recorded before is history.
+    IF NOT EXISTS (SELECT 1 FROM TbRetBco R WHERE R.CodSeqRet = pCodLotRet AND R.xmin = pg_current_xact_id()::xid) THEN
+        RAISE EXCEPTION 'O retorno % já foi processado: suas liquidações só são lançadas pelo processamento do '
+                        'arquivo que o registra.', pCodLotRet USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    SELECT P.Num_PerAtu, coalesce(NULLIF(btrim(P.sNumPerLV), ''), '9999/9') INTO vPerAtu, vPerLV
+      FROM TbParametros P LIMIT 1;
+
+    -- The accounts the booking needs, in this order: DC on its debit side, the others on their credit side.
+    SELECT array_agg(C.Num_Cnt ORDER BY C.Ord), array_agg(C.Dsc_His ORDER BY C.Ord),
+           (array_agg(T.Mensagem ORDER BY C.Ord) FILTER (WHERE C.Falha <> 0))[1]
+      INTO vContas, vHistoricos, vFalta
+      FROM FnContasOperacoes(vFilial, '{DC,RU,TB,RM,RF}', '{true,false,false,false,false}') C
+      JOIN (VALUES (1, 'Não existe a Conta Contábil de Depósitos para a DG - Tolbrin.'),
+                   (2, 'Não existe a Conta Contábil da Multa.'),
+                   (3, 'Não existe a Conta Contábil da Tarifa Bancária.'),
+                   (4, 'A operação de caixa "RM" não tem conta de crédito.'),
+                   (5, 'A operação de caixa "RF" não tem conta de crédito.')) AS T(Ord, Mensagem) ON T.Ord = C.Ord;
 
     -- The enrolments of the documents' titles are locked before their instalments, as the desk's receipt and every
     -- writer of an enrolment take them.

@@ -27,6 +27,23 @@ CREATE TRIGGER TgDonoGuardaDescontoMatricula
         'Os descontos de uma matrícula são alterados somente pelas operações da matrícula.',
         'dbo.FnMatriculaReal', 'Per_Des', 'Per_DesAdc1', 'Per_DesAdc2', 'Per_DesAdc3', 'Dsc_TPM');
 
+-- A new enrolment takes its discounts from the enrolment screen, which a user without its right does not run:
+-- the same right SpAlteraPlanoPgto asks to change them.
+CREATE OR REPLACE FUNCTION dbo.FnDescontoSemDireitoMatricula(pVelho jsonb, pNovo jsonb)
+RETURNS boolean
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT NOT TemDireito('MitMatPreMat')
+$$;
+
+DROP TRIGGER IF EXISTS TgDonoGuardaDescontoNovaMatricula ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaDescontoNovaMatricula
+    BEFORE INSERT ON dbo.TbMatricula
+    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'Os descontos de uma matrícula são definidos somente pelas operações da matrícula.',
+        'dbo.FnDescontoSemDireitoMatricula', 'Per_Des', 'Per_DesAdc1', 'Per_DesAdc2', 'Per_DesAdc3', 'Dsc_TPM');
+
 DROP TRIGGER IF EXISTS TgDonoGuardaFicha ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaFicha AFTER UPDATE OF Flg_FF, Dat_FecFF ON dbo.TbMatricula FOR EACH ROW
     WHEN (OLD.Flg_FF IS DISTINCT FROM NEW.Flg_FF OR OLD.Dat_FecFF IS DISTINCT FROM NEW.Dat_FecFF)

@@ -39,24 +39,38 @@ AS $$
       FROM TbParametros P LIMIT 1
 $$;
 
--- A consent of the connected user to receive (or hand over) a stock movement: the program opens a session of
--- his login with the password he typed, so the server checks it as at any login and no statement carries it,
--- and that session draws this token for the poster to spend.
-CREATE OR REPLACE FUNCTION dbo.SpAutorizaMovEstoque()
+-- A consent of a user to receive (or hand over) a stock movement, given by typing his login's password on the
+-- poster's workstation: the server checks it against his login's verifier and draws the token the poster spends.
+-- A wrong name or password waits a second and gives nothing, so guesses come slowly; no lock-out, which would lock
+-- the stock keeper out of his own login. The password comes as a parameter, never in a statement's text, and no
+-- error is raised with it.
+DROP FUNCTION IF EXISTS dbo.SpAutorizaMovEstoque();
+CREATE OR REPLACE FUNCTION dbo.SpAutorizaMovEstoque(pNomUsu varchar, pSenha varchar)
 RETURNS uuid
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vCodUsu integer := FnUsuarioCaixa();
+    vCodUsu integer;
     vTok uuid;
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
+    SELECT U.Cod_Usu INTO vCodUsu
+      FROM TbUsuarios U JOIN pg_authid A ON A.rolname = U.Nom_Usu::name AND A.rolcanlogin
+     WHERE U.Nom_Usu = pNomUsu COLLATE "default" AND btrim(coalesce(U.Flg_Sit, '')) = 'A'
+       AND EhLoginDoSistema(U.Nom_Usu)
+       AND A.rolpassword LIKE 'SCRAM-SHA-256$%' AND ConfereHashSenha(coalesce(pSenha, ''), A.rolpassword);
+    IF vCodUsu IS NULL THEN
+        PERFORM pg_sleep(1);
+        RETURN NULL;
+    END IF;
     DELETE FROM TbAutMovEtq WHERE Dat_Cri < LOCALTIMESTAMP(0) - interval '10 minutes';
     INSERT INTO TbAutMovEtq (Cod_Usu) VALUES (vCodUsu) RETURNING Num_Tok INTO vTok;
     RETURN vTok;
 END
 $$;
-GRANT EXECUTE ON FUNCTION dbo.SpAutorizaMovEstoque() TO "Usuarios";
+REVOKE EXECUTE ON FUNCTION dbo.SpAutorizaMovEstoque(varchar, varchar) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpAutorizaMovEstoque(varchar, varchar) TO "Usuarios";
 
 -- Spends the consent of a user; a missing, spent, stale or other user's one waits a second, so that guesses
 -- come slowly, and is refused.

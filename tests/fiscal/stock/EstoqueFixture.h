@@ -41,10 +41,15 @@ protected:
 
     int codigo(const QString& nome) { return um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + nome + "'").toInt(); }
 
-    // The consent a user gives with his password: a session of his own login draws it.
-    QString autoriza(const QString& nome)
+    // The consent a user gives with the password typed (his own by default), asked on an ordinary user's
+    // connection as the poster asks it; empty when refused.
+    QString autoriza(const QString& nome, const QString& senha = {})
     {
-        return sessao(nome).execParams("SELECT SpAutorizaMovEstoque()::text", {}).value(0).toString();
+        return sessao(prof)
+            .execParams("SELECT SpAutorizaMovEstoque($1, $2)::text",
+                        {nome, CodificaSenha(senha.isNull() ? senhaDigitada(nome) : senha)})
+            .value(0)
+            .toString();
     }
 
     // A confirmation of the movement form posted by a user in one transaction: the exit document and its kind

@@ -1,5 +1,6 @@
 #include "tests/fiscal/stock/EstoqueFixture.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 TEST_F(EstoqueTest, EntriesKeepTheAverageCostAndTransfersNeedTheReceiversPassword)
@@ -15,6 +16,15 @@ TEST_F(EstoqueTest, EntriesKeepTheAverageCostAndTransfersNeedTheReceiversPasswor
     EXPECT_EQ(move(ger, 0, 1, "{\"Tok_Snh\": \"" + autoriza(ger) + "\"}", geral), "erro: Senha incorreta.");
     EXPECT_EQ(move(ger, 0, 1, "{\"Tok_Snh\": \"nada\"}", geral), "erro: Senha incorreta.");
     EXPECT_EQ(saldo("LIV1"), "20/0/0/0");
+    // The server checks the password and makes a wrong one, or an unknown name, wait a second for nothing.
+    const QString consentimentos = um("SELECT count(*) FROM TbAutMovEtq");
+    for (const auto& [nome, senha] : {std::pair{sec, QString("errada")}, std::pair{QString("ninguem"), QString("s1")}}) {
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(autoriza(nome, senha), "") << nome.toStdString();
+        EXPECT_GE(relogio.elapsed(), 1000) << nome.toStdString();
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbAutMovEtq"), consentimentos);
     const QString token = autoriza(sec);
     EXPECT_EQ(move(ger, 0, 1, "{\"Tok_Snh\": \"" + token + "\"}", geral), "- -");
     EXPECT_EQ(move(ger, 0, 1, "{\"Tok_Snh\": \"" + token + "\"}", geral), "erro: Senha incorreta.");
