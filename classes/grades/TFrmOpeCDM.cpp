@@ -24,7 +24,6 @@
 #include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -727,16 +726,15 @@ QStringList TFrmOpeCDM::EmiteCertificados()
     for (const cdm::Linha& l : alunos) {
         const QString modelo = ModelosCertificado::Caminho(nome);
         if (modelo.isEmpty()) {
-            const QString pasta = QDir::toNativeSeparators(ModelosCertificado::Pasta());
-            ui::Prompts::warning(QStringLiteral("Não foi possível encontrar o arquivo na pasta \"%1\". O arquivo deve estar "
-                                                "localizado na pasta \"%1\".")
-                                     .arg(pasta));
+            ui::Prompts::warning(certificado::ModeloAusente(nome));
             continue;
         }
         const QString arquivo = GeraCertificado(l, modelo, registro->dscCur, tipo, &conclusao, &exames);
         if (!arquivo.isEmpty())
             arquivos << arquivo;
     }
+    if (!arquivos.isEmpty())
+        ui::Prompts::information(certificado::Gravados(arquivos));
     return arquivos;
 }
 
