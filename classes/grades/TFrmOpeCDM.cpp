@@ -409,10 +409,16 @@ void TFrmOpeCDM::PreencheGrade()
     t->clear();
     t->setColumnCount(cols.size());
     t->setRowCount(linhas_.size());
+    // The spacers (Vazio1, Vazio2) are one pixel wide; the other columns fit their titles and contents.
+    t->horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < cols.size(); ++c) {
         auto* h = new QTableWidgetItem(QString(cols.at(c).titulo).replace('~', '\n'));
         h->setData(Qt::UserRole, cols.at(c).campo);
         t->setHorizontalHeaderItem(c, h);
+        const bool espaco = cols.at(c).campo.isEmpty();
+        t->horizontalHeader()->setSectionResizeMode(c, espaco ? QHeaderView::Fixed : QHeaderView::Interactive);
+        if (espaco)
+            t->setColumnWidth(c, 1);
     }
     for (int r = 0; r < linhas_.size(); ++r) {
         for (int c = 0; c < cols.size(); ++c) {
