@@ -18,7 +18,6 @@
 #include "platform/ui/Prompts.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -460,11 +459,10 @@ QString TFrmCadPerfLV::ImprimeCertificado()
         const certificado::Tipo tipo = selecao.TipoEscolhido();
         const QString conclusao = MesAnoConclusao();
         ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente."));
-        const QString modelo = ModelosCertificado::Caminho(registro->arquivos.at(int(tipo)));
+        const QString nome = registro->arquivos.at(int(tipo));
+        const QString modelo = ModelosCertificado::Caminho(nome);
         if (modelo.isEmpty()) {
-            ui::Prompts::warning(QStringLiteral("Não foi possível encontrar o arquivo na pasta \"%1\". O arquivo deve estar "
-                                                "localizado na pasta \"%1\".")
-                                     .arg(QDir::toNativeSeparators(ModelosCertificado::Pasta())));
+            ui::Prompts::warning(certificado::ModeloAusente(nome));
             return {};
         }
         cdm::Turma turma;
@@ -483,7 +481,9 @@ QString TFrmCadPerfLV::ImprimeCertificado()
         v = revisao.Valores();
         v.media = v.mediaTodos;
         EdtMediaFinal->setText(v.media);
-        return certificado::Emite(modelo, v, CbxNivel->currentText(), tipo);
+        const QString arquivo = certificado::Emite(modelo, v, CbxNivel->currentText(), tipo);
+        ui::Prompts::information(certificado::Gravados({arquivo}));
+        return arquivo;
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -133,9 +133,12 @@ void TFrmInfPerfLV::done(int resultado)
 {
     try {
         const auto m = lirvane::QryDadosMatAlu(App::instance().DtbRADEZE(), chave_);
-        const QDate prazo = LeData(EdtPrazo->text());
-        if (m && m->sFlgAvlLV.isEmpty())
-            GravaMatricula(QStringLiteral("I"), prazo >= ObtemDataServidor() ? prazo : QDate());
+        if (m && m->sFlgAvlLV.isEmpty()) {
+            // A deadline the dialog would refuse (past or unreadable) is not written: the stored one stays.
+            const QDate prazo = LeData(EdtPrazo->text());
+            const bool aceito = EdtPrazo->text().trimmed().isEmpty() || (prazo.isValid() && prazo >= ObtemDataServidor());
+            GravaMatricula(QStringLiteral("I"), aceito ? prazo : m->dDatMaxLV.date());
+        }
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     }

@@ -372,7 +372,8 @@ void TFrmFch::EstadoDiaNovo()
     pnlConfirmaData->hide();
     lblinfTela->show();
     BtnLancar->setEnabled(true);
-    BtnExcluir->setEnabled(true);
+    // Nothing of the day is stored until it is posted: CANCELAR drops it, there is nothing to delete.
+    BtnExcluir->setEnabled(false);
     BtnCancelar->setEnabled(true);
 }
 
@@ -506,10 +507,6 @@ void TFrmFch::BtnLancarClick()
 
 void TFrmFch::BtnExcluirClick()
 {
-    if (diaNovo_.isValid()) {
-        BtnCancelarClick();
-        return;
-    }
     if (!diaExistente_.isValid())
         return;
     if (ui::Prompts::show({ui::Icon::Question, ui::Buttons::YesNoCancel,

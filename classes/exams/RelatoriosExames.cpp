@@ -94,7 +94,12 @@ report::PageModel TFrmImpAtaPO::Gera(const TdmOpePeriodo2::ChaveAta& k, const QS
            : k.tipo == "2" ? QStringLiteral("Perguntas ( 0 - 100 ) Gravuras / Gerais")
                            : QStringLiteral("Perguntas ( 5 pontos cada )"))
         .bold();
-    t.text({inicio + largura * perguntas + 1, 8, 14, 5}, QStringLiteral("Total")).bold();
+    const double total = inicio + largura * perguntas + 1;
+    t.text({total, 8, 14, 5}, QStringLiteral("Total")).bold();
+    if (k.tipo == "2") {
+        t.text({total + 15, 8, 14, 5}, QStringLiteral("Média")).bold();
+        t.text({total + 15, 13, 14, 5}, QStringLiteral("Final")).bold();
+    }
     report::Band& d = rpt.detail(8);
     d.field({0, 1, 14, 5}, "Conceito");
     d.field({15, 1, 14, 5}, "Cod_Alu");
@@ -103,9 +108,9 @@ report::PageModel TFrmImpAtaPO::Gera(const TdmOpePeriodo2::ChaveAta& k, const QS
         d.field({82, 1, 16, 5}, "Not_Lei");
     for (int i = 0; i < perguntas; ++i)
         d.box({inicio + largura * i, 0, largura, 7});
-    d.box({inicio + largura * perguntas + 1, 0, 14, 7});
+    d.box({total, 0, 14, 7});
     if (k.tipo == "2")
-        d.box({inicio + largura * perguntas + 16, 0, 14, 7});
+        d.box({total + 15, 0, 14, 7});
     report::Band& notas = rpt.summary(12);
     notas.text({0, 2, 190, 5}, k.tipo == "3" ? QStringLiteral("* O total é o somatório das notas das perguntas")
                                              : QStringLiteral("* O total é o somatório da nota da leitura com as notas das perguntas"));

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -102,16 +103,21 @@ void TfrmAtaPO::MontaTela()
     BtnExaminador = botao(this, QStringLiteral("BtnExaminador"), QStringLiteral("..."), QStringLiteral("Pesquisar professor"));
     topo->addWidget(BtnExaminador);
     l->addLayout(topo);
-    LblGrupo = new QLabel(this);
-    LblGrupo->setObjectName(QStringLiteral("LblGrupo"));
-    LblGrupo->setAlignment(Qt::AlignCenter);
-    l->addWidget(LblGrupo);
     StgAta = new QTableWidget(this);
     StgAta->setObjectName(QStringLiteral("StgAta"));
     StgAta->setItemDelegate(new CelulaNota(StgAta));
     StgAta->verticalHeader()->hide();
     ui::AjustaColunas(*StgAta);
     l->addWidget(StgAta, 1);
+    // The group title lies on the first line of the question columns' titles and moves with them.
+    QHeaderView* titulos = StgAta->horizontalHeader();
+    LblGrupo = new QLabel(titulos->viewport());
+    LblGrupo->setObjectName(QStringLiteral("LblGrupo"));
+    LblGrupo->setAlignment(Qt::AlignCenter);
+    LblGrupo->setAutoFillBackground(true);
+    connect(titulos, &QHeaderView::sectionResized, this, &TfrmAtaPO::PosicionaGrupo);
+    connect(titulos, &QHeaderView::geometriesChanged, this, &TfrmAtaPO::PosicionaGrupo);
+    connect(StgAta->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TfrmAtaPO::PosicionaGrupo);
     LblNota1 = new QLabel(this);
     LblNota1->setObjectName(QStringLiteral("LblNota1"));
     LblNota2 = new QLabel(this);
@@ -141,7 +147,7 @@ void TfrmAtaPO::MontaTela()
     });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] {
         cancelando_ = true;
-        close();
+        Fecha();
         cancelando_ = false;
     });
     connect(StgAta, &QTableWidget::itemChanged, this, &TfrmAtaPO::CelulaEditada);
@@ -193,11 +199,12 @@ void TfrmAtaPO::MontaGrade()
         titulos << QStringLiteral("Nota da Leitura\n(0-20)");
     else if (chave_.tipo == "2")
         titulos << QStringLiteral("Nota da Leitura\n(0-100)");
+    // The question titles leave their first line to the group title.
     if (chave_.tipo == "2")
-        titulos << QStringLiteral("Gravuras") << QStringLiteral("Gerais");
+        titulos << QStringLiteral("\nGravuras") << QStringLiteral("\nGerais");
     else
         for (int i = 1; i <= Perguntas(); ++i)
-            titulos << QString::number(i);
+            titulos << QStringLiteral("\n") + QString::number(i);
     titulos << QStringLiteral("Total");
     if (chave_.tipo == "2")
         titulos << QStringLiteral("Média\nFinal");
@@ -210,6 +217,38 @@ void TfrmAtaPO::MontaGrade()
                           ? QStringLiteral("* O total é o somatório das notas das perguntas")
                           : QStringLiteral("* O total é o somatório da nota da leitura com as notas das perguntas"));
     LblNota2->setText(chave_.tipo == "2" ? QStringLiteral("* A média final é o total dividido por 3") : QString());
+    PosicionaGrupo();
+}
+
+void TfrmAtaPO::PosicionaGrupo()
+{
+    const QHeaderView* titulos = StgAta->horizontalHeader();
+    const int primeira = PrimeiraPergunta();
+    if (titulos->count() < ColunaTotal())
+        return;
+    int largura = 0;
+    for (int c = primeira; c < ColunaTotal(); ++c)
+        largura += titulos->sectionSize(c);
+    const QRect area(titulos->sectionViewportPosition(primeira), 0, largura, LblGrupo->sizeHint().height());
+    LblGrupo->setGeometry(area);
+    LblGrupo->setVisible(area.intersects(titulos->viewport()->rect()));
+}
+
+// A total or average typed up to its largest value is shown whole.
+void TfrmAtaPO::AlargaTotais()
+{
+    for (const int c : {ColunaTotal(), ColunaMedia()})
+        if (c >= 0)
+            StgAta->setColumnWidth(c, std::max(StgAta->columnWidth(c), static_cast<QAbstractItemView*>(StgAta)->sizeHintForColumn(c)));
+}
+
+// The minutes close with their window of the area, which gives the main window its own title back.
+void TfrmAtaPO::Fecha()
+{
+    if (auto* janela = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        janela->close();
+    else
+        close();
 }
 
 TdmOpePeriodo2::ChaveAta TfrmAtaPO::Chave() const
@@ -261,6 +300,7 @@ void TfrmAtaPO::ConfirmaData()
         CalculaTotaisAtaPO(r);
     }
     preenchendo_ = false;
+    AlargaTotais();
     StgAta->setEnabled(operar_ && !alunos.isEmpty());
     EdtDatPrv->setEnabled(false);
     BtnConfirmaData->setEnabled(false);
@@ -292,6 +332,7 @@ void TfrmAtaPO::CelulaEditada(QTableWidgetItem* item)
     }
     preenchendo_ = false;
     CalculaTotaisAtaPO(item->row());
+    AlargaTotais();
 }
 
 void TfrmAtaPO::CalculaTotaisAtaPO(int linha)
@@ -377,7 +418,7 @@ void TfrmAtaPO::Exclui()
     }
     alterada_ = false;
     if (!EscolheAtaPO())
-        close();
+        Fecha();
 }
 
 report::PageModel TfrmAtaPO::Impressao() const

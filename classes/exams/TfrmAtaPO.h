@@ -60,6 +60,9 @@ private:
     void EstadoInicial();
     void CelulaEditada(QTableWidgetItem* item);
     void CalculaTotaisAtaPO(int linha);
+    void PosicionaGrupo();
+    void AlargaTotais();
+    void Fecha();
     int Perguntas() const;
     double Maximo() const;
     TdmOpePeriodo2::ChaveAta Chave() const;

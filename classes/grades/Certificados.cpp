@@ -1,6 +1,7 @@
 #include "classes/grades/Certificados.h"
 
 #include "core/data/Datas.h"
+#include "core/data/ModelosCertificado.h"
 #include "core/kit/Utilit.h"
 #include "platform/db/Query.h"
 #include "platform/office/ArquivoZip.h"
@@ -100,12 +101,13 @@ Valores Prepara(db::Connection& c, const cdm::Turma& t, const cdm::Linha& linha,
     v.mesAnoConclusao = v.mesAnoExames = mesAno(c, t.numPer, "Dat_UltAul");
     const QVariant mf = linha.value("NOT_MF");
     v.media = cdm::FormataNota(mf.isNull() ? 0.0 : mf.toDouble());
+    // Other kinds print only the marks their grid shows (LG and AACS have no oral ones).
     const QStringList exames = {"MPE", "MPO", "FE", "FO"};
     for (int i = 0; i < exames.size(); ++i) {
         const QVariant primeira = linha.value("NOT_" + exames.at(i));
         if (t.tipo == cdm::Tipo::Regular) {
             v.provas[i] = cdm::FormataNota(std::max(primeira.toDouble(), linha.value("NOT_NOV" + exames.at(i)).toDouble()));
-        } else if (linha.contains("NOT_" + exames.at(i))) {
+        } else if (cdm::ColunasDoTipo(t.tipo).contains("Not_" + exames.at(i))) {
             v.provas[i] = cdm::FormataNota(primeira.isNull() ? 0.0 : primeira.toDouble());
         }
     }
@@ -183,6 +185,24 @@ bool ModeloContem(const QString& modelo, const QString& marcador)
     } catch (const office::ErroDocumento&) {
     }
     return false;
+}
+
+QString ModeloAusente(const QString& nome)
+{
+    return QStringLiteral("Não foi possível encontrar o arquivo \"%1\" na pasta \"%2\". O arquivo deve estar localizado "
+                          "na pasta \"%2\".")
+        .arg(nome, QDir::toNativeSeparators(ModelosCertificado::Pasta()));
+}
+
+QString Gravados(const QStringList& arquivos)
+{
+    if (arquivos.isEmpty())
+        return {};
+    if (arquivos.size() == 1)
+        return QStringLiteral("Certificado gravado em \"%1\".").arg(QDir::toNativeSeparators(arquivos.first()));
+    return QStringLiteral("%1 certificados gravados na pasta \"%2\".")
+        .arg(arquivos.size())
+        .arg(QDir::toNativeSeparators(QFileInfo(arquivos.first()).absolutePath()));
 }
 
 QString PastaSaida()

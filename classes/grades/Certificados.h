@@ -42,6 +42,11 @@ QList<office::Substituicao> Substituicoes(const Valores& v);
 // Whether the template's main text holds the placeholder; false when it cannot be read.
 bool ModeloContem(const QString& modelo, const QString& marcador);
 
+// The refusal of a registered template that is not in the templates' folder, naming the file and the folder.
+QString ModeloAusente(const QString& nome);
+// What the screen tells once certificates were written: the file, or how many and their folder (none: empty).
+QString Gravados(const QStringList& arquivos);
+
 // The certificates folder of this machine (setting Certificados/Saida; by default "Marvesta/Certificados" in the
 // user's documents), created when missing.
 QString PastaSaida();

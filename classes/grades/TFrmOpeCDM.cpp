@@ -24,7 +24,6 @@
 #include "platform/ui/AjustesTela.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -410,10 +409,16 @@ void TFrmOpeCDM::PreencheGrade()
     t->clear();
     t->setColumnCount(cols.size());
     t->setRowCount(linhas_.size());
+    // The spacers (Vazio1, Vazio2) are one pixel wide; the other columns fit their titles and contents.
+    t->horizontalHeader()->setMinimumSectionSize(1);
     for (int c = 0; c < cols.size(); ++c) {
         auto* h = new QTableWidgetItem(QString(cols.at(c).titulo).replace('~', '\n'));
         h->setData(Qt::UserRole, cols.at(c).campo);
         t->setHorizontalHeaderItem(c, h);
+        const bool espaco = cols.at(c).campo.isEmpty();
+        t->horizontalHeader()->setSectionResizeMode(c, espaco ? QHeaderView::Fixed : QHeaderView::Interactive);
+        if (espaco)
+            t->setColumnWidth(c, 1);
     }
     for (int r = 0; r < linhas_.size(); ++r) {
         for (int c = 0; c < cols.size(); ++c) {
@@ -727,16 +732,15 @@ QStringList TFrmOpeCDM::EmiteCertificados()
     for (const cdm::Linha& l : alunos) {
         const QString modelo = ModelosCertificado::Caminho(nome);
         if (modelo.isEmpty()) {
-            const QString pasta = QDir::toNativeSeparators(ModelosCertificado::Pasta());
-            ui::Prompts::warning(QStringLiteral("Não foi possível encontrar o arquivo na pasta \"%1\". O arquivo deve estar "
-                                                "localizado na pasta \"%1\".")
-                                     .arg(pasta));
+            ui::Prompts::warning(certificado::ModeloAusente(nome));
             continue;
         }
         const QString arquivo = GeraCertificado(l, modelo, registro->dscCur, tipo, &conclusao, &exames);
         if (!arquivo.isEmpty())
             arquivos << arquivo;
     }
+    if (!arquivos.isEmpty())
+        ui::Prompts::information(certificado::Gravados(arquivos));
     return arquivos;
 }
 

@@ -63,3 +63,22 @@ TEST_F(DemoCaixaTest, RefundableLinesBalancesToSettleAndAnOperatorsHistory)
     // CARLA's open bulletin holds the money of those documents, numbered on.
     EXPECT_EQ(um("SELECT count(*) = max(Num_Aut) FROM TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 5"), "true");
 }
+
+// The demo's receipts are booked as the desk books them: every bulletin's counter stands at its last movement,
+// and every instalment written off in a bulletin is an item of a document of that bulletin.
+TEST_F(DemoCaixaTest, ReceiptsKeepTheirCountersAndDocuments)
+{
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(um("SELECT coalesce(string_agg(b.Num_BCX || ':' || b.Num_AutUlt || '/' || m.Ultimo, ','), '') FROM TbBCX b "
+                 "JOIN (SELECT Sgl_Uni, Num_BCX, max(Num_Aut) AS Ultimo FROM TbMovBcx GROUP BY 1, 2) m "
+                 "ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX WHERE b.Num_AutUlt IS DISTINCT FROM m.Ultimo"),
+              "");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF F WHERE F.Cod_Bxa = 1 AND F.Num_BCX IS NOT NULL AND NOT EXISTS ("
+                 "SELECT 1 FROM TbServicosNFEmi S JOIN TbNFEmitida N ON N.Cod_NF = S.Cod_NF AND N.Num_BCX = F.Num_BCX "
+                 "WHERE S.Num_Per = F.Num_Per AND S.Cod_Alu = F.Cod_Alu AND S.Cod_Cur = F.Cod_Cur AND S.Num_Niv = F.Num_Niv "
+                 "AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto AND S.Num_Par = F.Num_Par)"),
+              "0");
+    EXPECT_GE(um("SELECT count(*) FROM TbFF WHERE Num_BCX = 2").toInt(), 14);
+}

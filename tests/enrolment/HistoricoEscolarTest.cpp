@@ -285,6 +285,38 @@ TEST_F(HistoricoEscolarTest, TheServerFunctionIsGuarded)
     EXPECT_EQ(linha("2025/2", 2), "6 MP  S Q - OUTRA 2 7 7.5 -");
 }
 
+// Where the attendance sheet is in use it keeps the counts of the branch's own classes: the history saves them
+// as shown (an empty count typed as 0 is the same count) and refuses a change; a row of a class the branch does
+// not hold keeps the count typed.
+TEST_F(HistoricoEscolarTest, WithTheAttendanceSheetACountLeftAsShownSaves)
+{
+    sql("UPDATE TbParametros SET Flg_Fch = 'S'");
+    matricula(1, 1, 1, "MP", 1, "2025/2");
+    sql("UPDATE TbMatricula SET Num_Fal = NULL, Cod_Coe = '-' WHERE Cod_Alu = 1");
+    entraComo(criaUsuario("FALHE", "SENHA12", {"MitMT"}));
+    App::instance().liberaModulos();
+    App::instance().criaModulos();
+    auto he = abre();
+    ASSERT_EQ(he->EdtNumFal->text(), "");
+    digita(*he, "EdtNumFal", "0");
+    digita(*he, "EdtNotMPE", "9");
+    ASSERT_TRUE(he->Grava()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(linha("2025/2"), "1 MP - N F CTR - 0 9 0 -");
+    digita(*he, "EdtNumFal", "3");
+    EXPECT_FALSE(he->Grava());
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("As faltas são lançadas pela Ficha de Chamada."));
+    EXPECT_EQ(linha("2025/2"), "1 MP - N F CTR - 0 9 0 -");
+
+    he->Novo();
+    chave(*he, "1/2025", "ABC1", "3");
+    he->RdbFranquia->click();
+    digita(*he, "EdtFranquia", "OUTRA");
+    notasDeSeteEMeio(*he);
+    digita(*he, "EdtNotMF", "7,5");
+    ASSERT_TRUE(he->Grava()) << prompts.texts().join(" | ").toStdString();
+    EXPECT_EQ(linha("2025/1"), "3 MP  S Q - OUTRA 2 7 7.5 -");
+}
+
 TEST_F(HistoricoEscolarTest, ThePrintedHistoryGroupsByPeriod)
 {
     sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Nom_Fra, Flg_Mat, Flg_Fec, "

@@ -40,26 +40,11 @@ UPDATE dbo.TbMatricula SET Dsc_TPM = dbo.FnDscTPM(Num_Per, Cod_Cur, Num_Niv, Pla
 
 -- The first instalments (and more of student 1) received in a closed cash book of the supervisor.
 -- The bulletin of the period's first day, closed and already carried into a later one.
-INSERT INTO dbo.TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni) VALUES ('CEN', 2, dbo.FnInicioPeriodoDemo(0), 1, 'F', 'S', 100);
-CREATE TEMP TABLE demo_pagas AS
-SELECT f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, p.VlrPar AS Valor,
-       row_number() OVER (ORDER BY f.Cod_Alu, f.Num_Par) AS Aut
-  FROM dbo.TbFF f
- CROSS JOIN LATERAL dbo.FnPrecoParcela(f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Cod_Alu, f.Pla_Pgto) p
- WHERE (f.Num_Par = 1 AND f.Cod_Alu IN (1, 2, 3, 4, 5, 7)) OR (f.Cod_Alu = 1 AND f.Num_Par IN (2, 3));
-INSERT INTO dbo.TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu)
-SELECT 'CEN', 2, d.Aut, d.Valor, 0, 'RECEBIMENTO DA MENSALIDADE ' || d.Num_Par || '/' || d.Pla_Pgto, d.Cod_Alu, a.Nom_Alu, 'A'
-  FROM demo_pagas d JOIN dbo.TbAlunos a ON a.Cod_Alu = d.Cod_Alu;
-UPDATE dbo.TbFF f
-   SET Cod_Bxa = 1, Vlr_Par = d.Valor, Vlr_Pgt = d.Valor, Dat_Pgt = dbo.FnInicioPeriodoDemo(0), Dat_HorPgt = dbo.FnInicioPeriodoDemo(0) + time '10:00',
-       Num_BCX = 2, Cod_Usu = 1, Vlr_Mul = 0, Sgl_Uni = 'CEN'
-  FROM demo_pagas d
- WHERE f.Num_Per = d.Num_Per AND f.Cod_Alu = d.Cod_Alu AND f.Cod_Cur = d.Cod_Cur AND f.Num_Niv = d.Num_Niv
-   AND f.Num_Tur = d.Num_Tur AND f.Pla_Pgto = d.Pla_Pgto AND f.Num_Par = d.Num_Par;
-UPDATE dbo.TbBCX SET Vlr_SldDin = Vlr_SldIni + (SELECT sum(Vlr_Cre) FROM dbo.TbMovBcx WHERE Num_BCX = 2),
-                     Vlr_SldTot = Vlr_SldIni + (SELECT sum(Vlr_Cre) FROM dbo.TbMovBcx WHERE Num_BCX = 2)
- WHERE Sgl_Uni = 'CEN' AND Num_BCX = 2;
-DROP TABLE demo_pagas;
+INSERT INTO dbo.TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Num_AutUlt)
+VALUES ('CEN', 2, dbo.FnInicioPeriodoDemo(0), 1, 'F', 'S', 100, 0);
+SELECT dbo.FnDemoRecebeAoPreco('CEN', 2, dbo.FnInicioPeriodoDemo(0) + time '10:00',
+    ARRAY(SELECT f FROM dbo.TbFF f
+           WHERE (f.Num_Par = 1 AND f.Cod_Alu IN (1, 2, 3, 4, 5, 7)) OR (f.Cod_Alu = 1 AND f.Num_Par IN (2, 3))));
 
 -- Paid and enrolled; student 2's second instalment exempt; a debit balance of 10 % for student 3.
 UPDATE dbo.TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu IN (1, 2, 3, 4, 5, 7);

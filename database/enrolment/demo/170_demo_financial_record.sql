@@ -27,19 +27,12 @@ UPDATE dbo.TbMatricula SET Dsc_TPM = dbo.FnDscTPM(Num_Per, Cod_Cur, Num_Niv, Pla
                                                   Per_DesAdc3)
  WHERE Cod_Alu = 10;
 
--- The first instalment of the first level received in the bulletin of the period's first day; the record enrols her when loaded.
-INSERT INTO dbo.TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu)
-SELECT 'CEN', 2, (SELECT max(Num_Aut) + 1 FROM dbo.TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 2),
-       round(p.VlrPar * 0.85, 2), 0, 'RECEBIMENTO DA MENSALIDADE 1/5', 10, 'IARA MONTEIRO', 'A'
+-- The first instalment of the first level received in the bulletin of the period's first day, less the chain's
+-- discount.
+SELECT dbo.FnDemoRecebeParcelas('CEN', 2, dbo.FnInicioPeriodoDemo(0) + time '11:00',
+    ARRAY[ROW(dbo.FnPeriodoDemo(0), 10, 1, 1, 2, 5, 1, 1, p.VlrPar, 0, NULL, NULL, NULL, round(p.VlrPar * 0.85, 2),
+              dbo.FnInicioPeriodoDemo(0), NULL)::dbo.TpBaixaParcela])
   FROM dbo.FnPrecoParcela(dbo.FnPeriodoDemo(0), 1, 1, 2, 10, 5) p;
-UPDATE dbo.TbFF f
-   SET Cod_Bxa = 1, Vlr_Par = p.VlrPar, Vlr_Pgt = round(p.VlrPar * 0.85, 2), Dat_Pgt = dbo.FnInicioPeriodoDemo(0),
-       Dat_HorPgt = dbo.FnInicioPeriodoDemo(0) + time '11:00', Num_BCX = 2, Cod_Usu = 1, Vlr_Mul = 0, Sgl_Uni = 'CEN'
-  FROM dbo.FnPrecoParcela(dbo.FnPeriodoDemo(0), 1, 1, 2, 10, 5) p
- WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 10 AND f.Num_Niv = 1 AND f.Num_Par = 1;
-UPDATE dbo.TbBCX SET Vlr_SldDin = Vlr_SldIni + (SELECT sum(Vlr_Cre) FROM dbo.TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 2),
-                     Vlr_SldTot = Vlr_SldIni + (SELECT sum(Vlr_Cre) FROM dbo.TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 2)
- WHERE Sgl_Uni = 'CEN' AND Num_BCX = 2;
 
 -- The second level's last instalment exempt, and a credit of 5 % on it.
 INSERT INTO dbo.TbIsePar (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dsc_Jus, Dat_Ise, Cod_Usu)

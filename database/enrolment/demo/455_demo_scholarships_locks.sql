@@ -19,14 +19,14 @@ INSERT INTO dbo.TbFCB (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Cod_TipBol, 
 VALUES (dbo.FnPeriodoDemo(0), 1, 1, 2, 451, 1, dbo.FnInicioPeriodoDemo(0) - 3, 20, 1,
         dbo.FnInicioPeriodoDemo(0) - 3 + time '10:00', 0, 'CONSTRUTORA ATLÂNTICA');
 
--- Instalment 1 of each paid on the period's first day, at its amount.
-UPDATE dbo.TbFF f
-   SET Cod_Bxa = 1, Vlr_Par = v.VlrPar, Vlr_Pgt = v.VlrPagar, Dat_Pgt = dbo.FnInicioPeriodoDemo(0),
-       Dat_HorPgt = dbo.FnInicioPeriodoDemo(0) + time '09:30', Cod_Usu = 1
-  FROM unnest(ARRAY[450, 451, 452]) a
- CROSS JOIN LATERAL dbo.FnValorParcelaAberta(dbo.FnPeriodoDemo(0), a, false, false) v
- WHERE v.Num_Par = 1 AND f.Num_Per = v.Num_Per AND f.Cod_Alu = v.Cod_Alu AND f.Cod_Cur = v.Cod_Cur
-   AND f.Num_Niv = v.Num_Niv AND f.Num_Tur = v.Num_Tur AND f.Pla_Pgto = v.Pla_Pgto AND f.Num_Par = 1;
+-- Instalment 1 of each paid at the desk on the period's first day, at its amount.
+SELECT dbo.FnDemoRecebeParcelas('CEN', 2, dbo.FnInicioPeriodoDemo(0) + time '09:30',
+    (SELECT array_agg(ROW(v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par, 1, v.VlrPar, 0,
+                          NULL, NULL, NULL, v.VlrPagar, dbo.FnInicioPeriodoDemo(0), NULL)::dbo.TpBaixaParcela
+                      ORDER BY v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_Par)
+       FROM unnest(ARRAY[450, 451, 452]) a
+      CROSS JOIN LATERAL dbo.FnValorParcelaAberta(dbo.FnPeriodoDemo(0), a, false, false) v
+      WHERE v.Num_Par = 1));
 UPDATE dbo.TbMatricula SET Flg_Mat = 'MP', Dat_ValPreMat = NULL
  WHERE Num_Per = dbo.FnPeriodoDemo(0) AND Cod_Alu IN (450, 451, 452);
 

@@ -1,5 +1,6 @@
 // Zips an office document from its sources at build time: radeze-monta-documento <document> <folder> <entry>...
-// The entries go in the order given; "mimetype" is stored, every other entry deflated.
+// The entries go in the order given; "mimetype" is stored, every other entry deflated. An entry written
+// "name=file" takes its content from another file of the folder (documents that differ in their text alone).
 #include "platform/office/ArquivoZip.h"
 #include "platform/office/ErroDocumento.h"
 
@@ -18,8 +19,9 @@ int main(int argc, char** argv)
     const QDir pasta(QString::fromLocal8Bit(argv[2]));
     QList<office::EntradaZip> entradas;
     for (int i = 3; i < argc; ++i) {
-        const QString nome = QString::fromLocal8Bit(argv[i]);
-        QFile f(pasta.filePath(nome));
+        const QStringList partes = QString::fromLocal8Bit(argv[i]).split(QLatin1Char('='));
+        const QString nome = partes.first();
+        QFile f(pasta.filePath(partes.last()));
         if (!f.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(f.fileName()), qPrintable(f.errorString()));
             return 1;

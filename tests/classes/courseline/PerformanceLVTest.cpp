@@ -168,6 +168,12 @@ TEST_F(PerformanceLVTest, TheEvaluationDialog)
     d->BtnCancelar->click();
     EXPECT_EQ(linhas("SELECT sFlgAvlLV, dDatMaxLV FROM TbMatricula WHERE Cod_Alu = 1"), "I -");
     EXPECT_TRUE(d->property("Gravou").toBool());
+    // A stored deadline already past is shown and kept when the dialog is cancelled.
+    sql("UPDATE TbMatricula SET sFlgAvlLV = NULL, dDatMaxLV = current_date - 10 WHERE Cod_Alu = 1");
+    d = abreInf();
+    EXPECT_EQ(d->EdtPrazo->text(), QDate::currentDate().addDays(-10).toString("dd/MM/yyyy"));
+    d->BtnCancelar->click();
+    EXPECT_EQ(linhas("SELECT sFlgAvlLV, dDatMaxLV::date = current_date - 10 FROM TbMatricula WHERE Cod_Alu = 1"), "I true");
 
     // A refused write is shown; the dialog stays open and nothing counts as saved.
     sql("CREATE FUNCTION dbo.TgRecusaTeste() RETURNS trigger LANGUAGE plpgsql AS "

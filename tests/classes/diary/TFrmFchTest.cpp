@@ -84,6 +84,8 @@ TEST_F(TFrmFchTest, ANewDayIsWrittenOnlyWhenPosted)
     EXPECT_EQ(um("SELECT count(*) FROM TbAulasDadas"), "1");  // nothing written yet
     EXPECT_FALSE(w->cbxPeriodo->isEnabled());
     EXPECT_TRUE(w->BtnLancar->isEnabled());
+    EXPECT_FALSE(w->BtnExcluir->isEnabled()) << "a day not posted has nothing stored to delete";
+    EXPECT_TRUE(w->BtnCancelar->isEnabled());
     EXPECT_EQ(titulo(*w, 6), "Qua 04 Mar");
     EXPECT_EQ(w->sgFch->item(1, 6)->text(), "   ");
 

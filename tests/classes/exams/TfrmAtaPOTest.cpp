@@ -1,10 +1,17 @@
 #include "classes/exams/TfrmAtaPO.h"
+#include "classes/exams/RelatoriosExames.h"
 #include "classes/exams/TfrmOpeAtaPO.h"
 #include "core/kit/CampoData.h"
+#include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/GradesFixture.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +84,72 @@ TEST_F(TfrmAtaPOTest, TotalsAndLimitsOfTheCells)
     EXPECT_EQ(texto(*t1, 1, 4), "7,50");
     digita(*t1, 1, 5, "x");
     EXPECT_EQ(prompts.texts().last(), "Valor inválido (x)");
+}
+
+// The group title stands over the question columns alone, the largest total is shown whole, and the window
+// of the area closes with the minutes: a sub-window left behind, maximised, would keep its title in the main
+// window's.
+TEST_F(TfrmAtaPOTest, TheGridsTitlesAndTotalsAndTheClosedWindow)
+{
+    QMainWindow principal;
+    principal.setWindowTitle("Marvesta");
+    auto* area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.resize(1200, 700);
+    principal.show();
+    escolhe("1");
+    const ScreenRegistry::Entry* menu = ScreenRegistry::instance().find("MitOpeEmiAtaPrvOra");
+    ASSERT_TRUE(menu && menu->run);
+    menu->run(&principal);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    auto* w = qobject_cast<TfrmAtaPO*>(area->subWindowList().first()->widget());
+    ASSERT_NE(w, nullptr);
+    w->EdtDatPrv->setText("04/05/2026");
+    w->EdtExaminador->setText("PROF A");
+    w->ConfirmaData();
+
+    const QHeaderView* titulos = w->StgAta->horizontalHeader();
+    int largura = 0;
+    for (int c = w->PrimeiraPergunta(); c < w->ColunaTotal(); ++c)
+        largura += titulos->sectionSize(c);
+    EXPECT_EQ(w->LblGrupo->parentWidget(), titulos->viewport());
+    EXPECT_EQ(w->LblGrupo->text(), "Pergunta sobre Gravuras");
+    EXPECT_EQ(w->LblGrupo->x(), titulos->sectionViewportPosition(w->PrimeiraPergunta()));
+    EXPECT_EQ(w->LblGrupo->width(), largura);
+
+    for (int c = 3; c < w->ColunaTotal(); ++c)
+        digita(*w, 0, c, "20");
+    EXPECT_EQ(texto(*w, 0, w->ColunaTotal()), "180,00");
+    const QRect celula = w->StgAta->visualRect(w->StgAta->model()->index(0, w->ColunaTotal()));
+    EXPECT_GT(celula.width(), w->StgAta->fontMetrics().horizontalAdvance("180,00")) << celula.width();
+
+    prompts.onDialog([](QDialog&) { return int(QDialog::Rejected); });
+    w->BtnCancelar->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_EQ(principal.windowTitle(), "Marvesta");
+}
+
+// The type 2 sheet heads its last box "Média" over "Final".
+TEST_F(TfrmAtaPOTest, ThePrintedTypeTwoHeadsTheFinalAverage)
+{
+    const report::PageModel m = TFrmImpAtaPO::Gera({"2026/1", 1, 1, 1, "2", QDate(2026, 5, 4)}, "CTR", "ADU1.1", "PROF A");
+    ASSERT_FALSE(m.pages.isEmpty());
+    const report::Page& p = m.pages.first();
+    const report::Item* media = p.find("Média");
+    const report::Item* final = p.find("Final");
+    const report::Item* total = p.find("Total");
+    ASSERT_TRUE(media && final && total);
+    EXPECT_EQ(media->band, report::BandKind::ColumnHeader);
+    EXPECT_DOUBLE_EQ(media->rect.left(), final->rect.left());
+    EXPECT_GT(final->rect.top(), media->rect.top());
+    EXPECT_GT(media->rect.left(), total->rect.right());
+    // Over the last box of the student's row.
+    double ultima = 0;
+    for (const report::Item& i : p.items)
+        if (i.kind == report::ItemKind::Rect && i.band == report::BandKind::Detail)
+            ultima = std::max(ultima, i.rect.left());
+    EXPECT_DOUBLE_EQ(media->rect.left(), ultima);
 }
 
 TEST_F(TfrmAtaPOTest, AFailedSaveKeepsTheStoredMinutesAndTheWindow)

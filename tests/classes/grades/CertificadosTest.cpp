@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -176,14 +177,18 @@ TEST_P(CertificadosTest, EveryPlaceholderFilledIntoANewFileOpenedOnTheDesktop)
         << t.toStdString();
     EXPECT_TRUE(t.contains("aluna nº 123 do LÍNGUA nível 1, iniciado em 08/2025, concluído em 06/2026")) << t.toStdString();
     EXPECT_TRUE(t.contains("a e a período 1º média 8,33 MA 8,42 exames 06/2026")) << t.toStdString();
-    EXPECT_TRUE(t.contains("DD X X LG 8,50 8,50 AACS X X provas 8,00 0,00 9,00 0,00")) << t.toStdString();
+    // An LG class has no oral marks: those print empty.
+    EXPECT_TRUE(t.contains(QRegularExpression("DD X X LG 8,50 8,50 AACS X X provas 8,00 +9,00 *\n"))) << t.toStdString();
     EXPECT_TRUE(t.contains("NITERÓI, ")) << t.toStdString();
     EXPECT_TRUE(t.contains("RUA B, 2 - CENTRO - CEP 24000-000 - RJ  CNPJ: 12.345.678/0001-90 Insc. est.: 123"));
+    EXPECT_EQ(prompts.texts().last(),
+              QStringLiteral("2 certificados gravados na pasta \"%1\".").arg(QDir::toNativeSeparators(saida_.path())));
     // Again: a new file beside the first, never over it.
     responde(false);
     const QStringList outra = w->EmiteCertificados();
     ASSERT_EQ(outra.size(), 1);
     EXPECT_EQ(QFileInfo(outra.at(0)).fileName(), "ANA & _B_ SILVA - LG1.1 - Promoção com moldura (2)." + ext_);
+    EXPECT_EQ(prompts.texts().last(), QStringLiteral("Certificado gravado em \"%1\".").arg(QDir::toNativeSeparators(outra.at(0))));
 }
 
 TEST_P(CertificadosTest, RefusedOrMissingTemplatesSkipTheStudent)
@@ -195,7 +200,10 @@ TEST_P(CertificadosTest, RefusedOrMissingTemplatesSkipTheStudent)
         prompts.clear();
         EXPECT_TRUE(w->EmiteCertificados().isEmpty()) << nome.toStdString();
         ASSERT_EQ(prompts.texts().size(), 1) << nome.toStdString();
-        EXPECT_TRUE(prompts.texts().at(0).startsWith("Não foi possível encontrar o arquivo na pasta \"")) << nome.toStdString();
+        EXPECT_EQ(prompts.texts().at(0),
+                  QStringLiteral("Não foi possível encontrar o arquivo \"%1\" na pasta \"%2\". O arquivo deve estar "
+                                 "localizado na pasta \"%2\".")
+                      .arg(nome, QDir::toNativeSeparators(ModelosCertificado::Pasta())));
     }
     EXPECT_TRUE(abertos_.isEmpty());
     // A failed student is not certified; no register for the level.

@@ -95,6 +95,22 @@ TEST_F(TFrmOpeCDMTest, OpeningShowsTheKindsGridBroughtUpToDate)
     EXPECT_EQ(dd->Turma().codCur, 22);
 }
 
+// The LG and AACS grids keep their spacers one pixel wide, also after the columns are fitted again.
+TEST_F(TFrmOpeCDMTest, TheSpacersOfTheAverageGridsAreOnePixelWide)
+{
+    matricula(1, 23, 1, "Not_MPE = 8, Not_FE = 9");
+    auto w = abre(23);
+    w->show();
+    QCoreApplication::processEvents();
+    QTableWidget* t = w->Grade();
+    QList<int> larguras;
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (t->horizontalHeaderItem(c)->data(Qt::UserRole).toString().isEmpty())
+            larguras << t->columnWidth(c);
+    EXPECT_EQ(larguras, (QList<int>{1, 1}));
+    EXPECT_GT(t->columnWidth(0), 1);
+}
+
 TEST_F(TFrmOpeCDMTest, MarksAbsencesAndStatusesThroughTheGrid)
 {
     matricula(1, 1, 1, "Not_MPE = 5");

@@ -1,0 +1,65 @@
+-- The demo's instalments paid at the desk are received as the cash desk receives them: per student a document
+-- with an item per instalment and a movement, which the settlement writer numbers on the bulletin's counter
+-- while it writes the instalments off. pBaixas holds what each instalment takes (Vlr_Par its price, Vlr_Pgt what
+-- was paid, the difference being its discount); the bulletin pNumBCX is the supervisor's, closed, so its cash and
+-- total grow by what it received as its close would have counted them.
+CREATE OR REPLACE FUNCTION dbo.FnDemoRecebeParcelas(pSglUni varchar, pNumBCX integer, pAgora timestamp,
+                                                    pBaixas dbo.TpBaixaParcela[])
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vMovs dbo.TpMovimentoCaixa[];
+BEGIN
+    WITH Ope AS (SELECT O.Num_Cnt, O.Dsc_His, O.Cod_CFO
+                   FROM FnContasOperacoes(pSglUni, ARRAY['RM']::varchar[], ARRAY[false]) O),
+    D AS MATERIALIZED (
+        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.Cod_Alu, X.Total, A.Nom_Alu, A.End_Res,
+               A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+          FROM (SELECT B.Cod_Alu, sum(B.Vlr_Pgt) AS Total FROM unnest(pBaixas) B
+                 GROUP BY B.Cod_Alu ORDER BY B.Cod_Alu OFFSET 0) X
+          JOIN TbAlunos A ON A.Cod_Alu = X.Cod_Alu),
+    Notas AS (
+        INSERT INTO TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, End_Dst, Bai_Dst, Cid_Dst,
+                                 CEP_Dst, UF_Dst, Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
+        SELECT D.Cod_NF, pSglUni, pNumBCX, Ope.Cod_CFO, D.Cod_Alu, left(D.Nom_Alu, 50), D.End_Res, D.Bai_Res,
+               D.Cid_Res, D.CEP_Res, D.UF_Res, pAgora::date, pAgora, 'N', 'S', 0, D.Total, D.Total
+          FROM D CROSS JOIN Ope),
+    Itens AS (
+        INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
+                                     Vlr_Des, Vlr_Tot, Vlr_Mul, Dat_Cri)
+        SELECT D.Cod_NF, row_number() OVER (PARTITION BY D.Cod_NF ORDER BY B.Num_Per, B.Cod_Cur, B.Num_Niv, B.Num_Par),
+               B.Num_Per, B.Cod_Alu, B.Cod_Cur, B.Num_Niv, B.Num_Tur, B.Pla_Pgto, B.Num_Par, B.Vlr_Par - B.Vlr_Pgt,
+               B.Vlr_Pgt, B.Vlr_Mul, pAgora
+          FROM unnest(pBaixas) B JOIN D ON D.Cod_Alu = B.Cod_Alu)
+    SELECT array_agg(ROW(D.Total, 0, Ope.Num_Cnt,
+                         coalesce(FnSubstituiToken(Ope.Dsc_His, '<NF>', D.Cod_NF::text),
+                                  'RECEBIMENTO DE MENSALIDADE NF No. ' || D.Cod_NF),
+                         D.Cod_Alu, D.Nom_Alu, 'A', D.Cod_NF, 'S')::dbo.TpMovimentoCaixa ORDER BY D.Cod_NF)
+      INTO vMovs
+      FROM D CROSS JOIN Ope;
+    PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, 1, pAgora, (SELECT btrim(P.Num_PerAtu) FROM TbParametros P LIMIT 1),
+                              pBaixas, vMovs);
+    UPDATE TbBCX X
+       SET Vlr_SldDin = coalesce(X.Vlr_SldDin, X.Vlr_SldIni) + R.Total,
+           Vlr_SldTot = coalesce(X.Vlr_SldTot, X.Vlr_SldIni) + R.Total
+      FROM (SELECT sum(M.Vlr_Cre) AS Total FROM unnest(vMovs) M) R
+     WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDemoRecebeParcelas(varchar, integer, timestamp, dbo.TpBaixaParcela[])
+    FROM PUBLIC, "Usuarios";
+
+-- The instalments of pParcelas received whole at their price on the day of pAgora.
+CREATE OR REPLACE FUNCTION dbo.FnDemoRecebeAoPreco(pSglUni varchar, pNumBCX integer, pAgora timestamp,
+                                                   pParcelas dbo.TbFF[])
+RETURNS void LANGUAGE sql SET search_path = dbo, public, pg_temp AS $$
+SELECT FnDemoRecebeParcelas(pSglUni, pNumBCX, pAgora,
+    (SELECT array_agg(ROW(f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, 1, p.VlrPar, 0,
+                          NULL, NULL, NULL, p.VlrPar, pAgora::date, NULL)::dbo.TpBaixaParcela
+                      ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par)
+       FROM unnest(pParcelas) f
+      CROSS JOIN LATERAL FnPrecoParcela(f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Cod_Alu, f.Pla_Pgto) p))
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDemoRecebeAoPreco(varchar, integer, timestamp, dbo.TbFF[]) FROM PUBLIC, "Usuarios";
