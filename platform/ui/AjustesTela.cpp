@@ -1,6 +1,7 @@
 #include "platform/ui/AjustesTela.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -14,9 +15,11 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -68,6 +71,16 @@ void mostraInicio(QLineEdit& campo)
         campo.setCursorPosition(0);
 }
 
+// A dialog its screen makes maximised fills its screen's area even where the window manager keeps dialogs at
+// their own size.
+void preparaMaximizada(QDialog& janela)
+{
+    if (!janela.isWindow() || !(janela.windowState() & Qt::WindowMaximized))
+        return;
+    janela.setGeometry(janela.screen()->availableGeometry().marginsRemoved(molduraDe(janela)));
+    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+}
+
 // A file or folder chooser told no folder opens where the user keeps his documents, not in the program's
 // working folder.
 void abreNosDocumentos(QFileDialog& dialogo)
@@ -105,6 +118,10 @@ void mostraDatasDoPrograma(QFileDialog& dialogo)
         delete datas;
 }
 
+// Every grid of the program fits its columns, whether or not its screen asked for it: from its polish on, and
+// once it is shown, when its window can make room.
+void acompanhaGrade(QTableView& grade, bool mostrada);
+
 class AjustesDeTela : public QObject {
     Q_OBJECT
 
@@ -124,7 +141,13 @@ protected:
                 mostraTitulo(*janela);
                 MantemNaTela(*janela, true);
             }
+            if (auto* grade = qobject_cast<QTableView*>(janela))
+                acompanhaGrade(*grade, true);
         } else if (evento->type() == QEvent::Polish) {
+            if (auto* grade = qobject_cast<QTableView*>(objeto))
+                acompanhaGrade(*grade, false);
+            if (auto* dialogo = qobject_cast<QDialog*>(objeto))
+                preparaMaximizada(*dialogo);
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
                 mostraInicio(*campo);
                 connect(campo, &QLineEdit::textChanged, campo, [campo] { mostraInicio(*campo); });
@@ -133,6 +156,9 @@ protected:
         return false;
     }
 };
+
+// The widest values the columns of a grid keep room for, by column.
+constexpr const char* kReservas = "radeze_larguraReservada";
 
 // Fits the columns of one grid, now and whenever its model reloads or receives rows.
 class AjusteColunas : public QObject {
@@ -145,12 +171,15 @@ public:
     {
         if (!modelo)
             return;
+        modelo_ = modelo;
         connect(modelo, &QAbstractItemModel::modelReset, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::rowsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::layoutChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::columnsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::headerDataChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
     }
+
+    QAbstractItemModel* modelo() const { return modelo_; }
 
     void ajusta()
     {
@@ -162,7 +191,7 @@ public:
             if (grade_.isColumnHidden(c))
                 continue;
             if (titulos->sectionResizeMode(c) == QHeaderView::Interactive) {
-                const int conteudo = static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c);
+                const int conteudo = std::max(static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c), reservada(c));
                 grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), conteudo)));
             }
             total += titulos->sectionSize(c);
@@ -173,14 +202,25 @@ public:
             + (grade_.verticalHeader()->isVisible() ? grade_.verticalHeader()->sizeHint().width() : 0);
         const int teto = grade_.screen()->availableGeometry().width() * 2 / 3;
         grade_.setMinimumWidth(std::max(grade_.minimumWidth(), std::min(total + bordas, teto)));
-        alargaJanela();
+        // What the titles run past the grid's view, once it is laid out.
+        const int alemDaVista = titulos->length() - grade_.viewport()->width();
+        alargaJanela(std::max(total + bordas - grade_.width(), alemDaVista));
+    }
+
+    void agenda()
+    {
+        if (pendente_)
+            return;
+        pendente_ = true;
+        QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
     }
 
 private:
-    // A window already shown grows to the width its grid now asks for, inside its area. The layouts between
-    // them learn it at once: those of a hidden tab page would wait until it is shown, and the window must have
-    // room for every page.
-    void alargaJanela()
+    // A window already shown grows to the width its grid now asks for, and further by what the grid in view
+    // still lacks to show every column (`faltaNaGrade`), inside its area: a grid scrolls sideways only in a window
+    // as wide as its area. The layouts between them learn it at once: those of a hidden tab page would wait until
+    // it is shown, and the window must have room for every page.
+    void alargaJanela(int faltaNaGrade)
     {
         QWidget* janela = &grade_;
         while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
@@ -194,10 +234,12 @@ private:
         }
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
-        const int falta = conteudo->minimumSizeHint().width() - conteudo->width();
+        const int falta = std::max(conteudo->minimumSizeHint().width() - conteudo->width(),
+                                   grade_.isVisible() ? faltaNaGrade : 0);
         if (falta <= 0)
             return;
-        const int largura = janela->width() + falta;
+        const int antes = janela->width();
+        const int largura = antes + falta;
         if (sub && sub->mdiArea()) {
             const QRect desejado(sub->pos(), QSize(largura, sub->height()));
             sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
@@ -206,19 +248,40 @@ private:
             janela->resize(largura, janela->height());
             MantemNaTela(*janela, true);
         }
+        // The layouts share the new width out later: measured again then, until the grid needs no more or the
+        // window can grow no further.
+        if (janela->width() > antes)
+            agenda();
     }
 
-    void agenda()
+    // The width a column keeps for its widest value (ReservaLargura), its cell's margins included.
+    int reservada(int coluna) const
     {
-        if (pendente_)
-            return;
-        pendente_ = true;
-        QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
+        const QString texto = grade_.property(kReservas).toHash().value(QString::number(coluna)).toString();
+        if (texto.isEmpty())
+            return 0;
+        const int margem = 2 * (grade_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade_) + 1);
+        return grade_.fontMetrics().horizontalAdvance(texto) + margem + grade_.showGrid();
     }
 
     QTableView& grade_;
+    QPointer<QAbstractItemModel> modelo_;
     bool pendente_ = false;
 };
+
+void acompanhaGrade(QTableView& grade, bool mostrada)
+{
+    // A date picker's days are a table of its own make, without titles.
+    if (!grade.model() || grade.horizontalHeader()->isHidden())
+        return;
+    auto* ajuste = grade.findChild<AjusteColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ajuste || ajuste->modelo() != grade.model()) {
+        AjustaColunas(grade);
+        ajuste = grade.findChild<AjusteColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    if (mostrada)
+        ajuste->agenda();
+}
 
 QString quebraNoMeio(const QString& texto)
 {
@@ -327,6 +390,14 @@ void AjustaColunas(QTableView& grade)
         ajuste = new AjusteColunas(grade);
     ajuste->acompanha(grade.model());
     ajuste->ajusta();
+}
+
+void ReservaLargura(QTableView& grade, int coluna, const QString& texto)
+{
+    QVariantHash reservas = grade.property(kReservas).toHash();
+    reservas.insert(QString::number(coluna), texto);
+    grade.setProperty(kReservas, reservas);
+    AjustaColunas(grade);
 }
 
 void MostraTodasAsAbas(QTabWidget& abas, int larguraMaxima)
