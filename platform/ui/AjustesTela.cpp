@@ -1,6 +1,8 @@
 #include "platform/ui/AjustesTela.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -69,6 +71,30 @@ void mostraInicio(QLineEdit& campo)
 {
     if (!campo.hasFocus())
         campo.setCursorPosition(0);
+}
+
+// An edit the program fills is at least as wide as what it shows (a masked one as its mask), up to half the
+// screen: a date, a phone or a path cut at the edit's edge reads as another value. The edit of a combo box or of
+// a spin box is sized by its owner.
+void mostraValorInteiro(QLineEdit& campo)
+{
+    // What the user types widens nothing: only a text the program put there (setText clears the mark).
+    if (campo.isModified() || qobject_cast<QComboBox*>(campo.parentWidget())
+        || qobject_cast<QAbstractSpinBox*>(campo.parentWidget()))
+        return;
+    const int moldura = campo.hasFrame() ? campo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &campo) : 0;
+    const QMargins margens = campo.textMargins();
+    // The edit's own margin each side of the text and the cursor's width.
+    constexpr int kFolga = 2 * 2 + 1;
+    const int largura = campo.fontMetrics().horizontalAdvance(campo.displayText()) + 2 * moldura + margens.left()
+        + margens.right() + kFolga;
+    const int minimo = std::min(largura, campo.screen()->availableGeometry().width() / 2);
+    // An explicit minimum replaces the edit's own in its layout: set only one larger than both.
+    if (std::max(campo.minimumWidth(), campo.minimumSizeHint().width()) >= minimo)
+        return;
+    if (campo.maximumWidth() < minimo)
+        campo.setMaximumWidth(minimo);
+    campo.setMinimumWidth(minimo);
 }
 
 // A dialog its screen makes maximised fills its screen's area even where the window manager keeps dialogs at
@@ -150,7 +176,11 @@ protected:
                 preparaMaximizada(*dialogo);
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
                 mostraInicio(*campo);
-                connect(campo, &QLineEdit::textChanged, campo, [campo] { mostraInicio(*campo); });
+                mostraValorInteiro(*campo);
+                connect(campo, &QLineEdit::textChanged, campo, [campo] {
+                    mostraInicio(*campo);
+                    mostraValorInteiro(*campo);
+                });
             }
         }
         return false;
