@@ -12,12 +12,15 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -97,6 +100,53 @@ void mostraValorInteiro(QLineEdit& campo)
     campo.setMinimumWidth(minimo);
 }
 
+// A read-only edit looks like the window around it and is left out of the keyboard's way: one that takes the
+// focus and shows white invites typing that goes nowhere. It comes back when the screen opens it to typing.
+void mostraSomenteLeitura(QLineEdit& campo)
+{
+    static const char* const kAjustado = "radeze_somenteLeitura";
+    const bool ajustado = campo.property(kAjustado).toBool();
+    if (campo.isReadOnly() == ajustado)
+        return;
+    if (campo.isReadOnly()) {
+        if (campo.focusPolicy() != Qt::StrongFocus || campo.testAttribute(Qt::WA_SetPalette))
+            return;
+        QPalette cores = campo.palette();
+        cores.setColor(QPalette::Base, cores.color(QPalette::Window));
+        campo.setPalette(cores);
+        campo.setFocusPolicy(Qt::NoFocus);
+    } else {
+        campo.setPalette(QPalette());
+        campo.setFocusPolicy(Qt::StrongFocus);
+    }
+    campo.setProperty(kAjustado, campo.isReadOnly());
+}
+
+// In a dialog, Enter presses the button that has the focus or the screen's own default button, never one the
+// toolkit promotes on its own: Enter after a code typed in an edit is the edit's, and pressing the first button
+// of the window besides (a search) runs what nobody asked for.
+constexpr const char* kSemPadraoAutomatico = "radeze_semPadraoAutomatico";
+
+void semPadraoAutomatico(QPushButton& botao)
+{
+    if (!botao.autoDefault() || botao.isDefault())
+        return;
+    botao.setAutoDefault(false);
+    botao.setProperty(kSemPadraoAutomatico, true);
+}
+
+// Enter on a button that has the focus still presses it.
+bool pressionaComEnter(QObject* objeto, QEvent* evento)
+{
+    auto* botao = qobject_cast<QPushButton*>(objeto);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (!botao || !botao->property(kSemPadraoAutomatico).toBool() || botao->isDefault() || !botao->isEnabled()
+        || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) || tecla->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    botao->click();
+    return true;
+}
+
 // A dialog its screen makes maximised fills its screen's area even where the window manager keeps dialogs at
 // their own size.
 void preparaMaximizada(QDialog& janela)
@@ -172,16 +222,24 @@ protected:
         } else if (evento->type() == QEvent::Polish) {
             if (auto* grade = qobject_cast<QTableView*>(objeto))
                 acompanhaGrade(*grade, false);
+            if (auto* botao = qobject_cast<QPushButton*>(objeto))
+                semPadraoAutomatico(*botao);
             if (auto* dialogo = qobject_cast<QDialog*>(objeto))
                 preparaMaximizada(*dialogo);
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
                 mostraInicio(*campo);
                 mostraValorInteiro(*campo);
+                mostraSomenteLeitura(*campo);
                 connect(campo, &QLineEdit::textChanged, campo, [campo] {
                     mostraInicio(*campo);
                     mostraValorInteiro(*campo);
                 });
             }
+        } else if (evento->type() == QEvent::ReadOnlyChange) {
+            if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+                mostraSomenteLeitura(*campo);
+        } else if (evento->type() == QEvent::KeyPress) {
+            return pressionaComEnter(objeto, evento);
         }
         return false;
     }
