@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -41,11 +42,6 @@ SELECT C.Dat_ChqPreEnvBco, C.Dat_Dep, C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_A
  ORDER BY C.Dat_Dep, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq)";
 
 QString dia(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString moeda(const QVariant& v)
-{
-    const NumberFormat& n = App::instance().numberFormat;
-    return v.isNull() ? QString() : report::formatMoney(db::Money::fromVariant(v), QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
-}
 
 void vincula(db::Query& q, const QDate& inicio, const QDate& fim, const QString& todos, const QString& enviados)
 {
@@ -120,10 +116,11 @@ TFrmCCP::TFrmCCP(QWidget* parent) : QDialog(parent)
                                                  {"Num_Agc", QStringLiteral("Nº Agência")},
                                                  {"Num_Cnt", QStringLiteral("Nº Conta")},
                                                  {"Num_Chq", QStringLiteral("Nº Cheque")},
-                                                 {"Vlr_Chq", QStringLiteral("Valor"), direita, false, moeda},
+                                                 {"Vlr_Chq", QStringLiteral("Valor"), direita, false, TextoMoeda},
                                                  {"Cod_Alu", QStringLiteral("Código do~aluno")},
                                                  {"Nom_Alu", QStringLiteral("Nome do aluno")}},
                                                 this));
+    ui::ReservaLargura(*DbgCheques, 8, MoedaMaisLarga());
     layout->addWidget(DbgCheques, 1);
     auto* totais = new QGroupBox(QStringLiteral("Valor total (de acordo com o período de tempo indicado)"), this);
     auto* t = new QHBoxLayout(totais);
@@ -224,8 +221,8 @@ SELECT coalesce(sum(Vlr_Chq) FILTER (WHERE Dat_ChqPreEnvBco IS NOT NULL), 0),
  WHERE Sgl_Uni = :SGLUNI AND Flg_Tip = 'P' AND Flg_Sta = 'D' AND Dat_Dep BETWEEN :DATADEPINI AND :DATADEPFIM)");
         t.bind("SGLUNI", filial()).bind("DATADEPINI", Inicio).bind("DATADEPFIM", Fim).exec();
         t.first();
-        EdtEnviados->setText(moeda(t.value(0).asString()));
-        EdtNaoEnviados->setText(moeda(t.value(1).asString()));
+        EdtEnviados->setText(TextoMoeda(t.value(0).asString()));
+        EdtNaoEnviados->setText(TextoMoeda(t.value(1).asString()));
     } catch (const std::exception& e) {
         erros::Mostra(e);
         return;

@@ -120,7 +120,7 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
          {"Num_Chq", QStringLiteral("Cheque|Nº Cheque")},
          {"Num_Lot", QStringLiteral("Cheque|Lote"), direita},
          {"Vlr_Chq", QStringLiteral("Cheque|Valor"), direita, false,
-          [](const QVariant& v) { return v.isNull() ? QString() : FormataValor(db::Money::fromVariant(v)); }},
+          TextoMoeda},
          {"Status", QStringLiteral("Cheque|Status")},
          {"Dat_Dep", QStringLiteral("Cheque|Data do Depósito"), Qt::AlignCenter, false, &dataDeposito},
          {"Tipo", QStringLiteral("Cheque|Tipo")},
@@ -128,6 +128,7 @@ TFrmConsCheques::TFrmConsCheques(QWidget* parent) : QDialog(parent)
          {"Nom_Alu", QStringLiteral("Aluno|Nome")}},
         this);
     DbgCheques = CriaGrade(this, QStringLiteral("DbgCheques"), modelo_);
+    ui::ReservaLargura(*DbgCheques, 7, MoedaMaisLarga());
     DbgCheques->setHorizontalHeader(new CabecalhoAgrupado(DbgCheques));
     // The new header's sections start at the default width.
     ui::AjustaColunas(*DbgCheques);

@@ -29,15 +29,6 @@
 
 namespace {
 
-// "#,##0.00" with the program's separators.
-QString moedaGerCCF(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    const NumberFormat& n = App::instance().numberFormat;
-    return report::formatMoney(db::Money::fromVariant(v), QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
-}
-
 const QStringList kValores{"SldAnt", "TotDeb", "TotCre", "SldFim", "TotDiaMens", "TotDiaLiv", "TotDiaOut",
                            "TotMesMens", "TotMesLiv", "TotMesOut"};
 const QStringList kNumeros{"PriNFMens", "UltNFMens", "PriNFLiv", "UltNFLiv", "PriNFOut", "UltNFOut",
@@ -220,7 +211,7 @@ void TFrmGerCCF::Calcula()
         if (!q.first())
             return;
         for (const QString& v : kValores)
-            Figuras.value(v)->setText(moedaGerCCF(q.value(v).isNull() ? QVariant() : QVariant(q.value(v).asString())));
+            Figuras.value(v)->setText(TextoMoeda(q.value(v).isNull() ? QVariant() : QVariant(q.value(v).asString())));
         for (const QString& n : kNumeros)
             Figuras.value(n)->setText(q.value(n).asString());
         if (!q.value("DatFec").isNull()) {
@@ -352,7 +343,7 @@ SELECT C.Num_CCF, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' 
                                                   {{"Num_CCF", QStringLiteral("CCF")},
                                                    {"STATUS", QStringLiteral("Status")},
                                                    {"Vlr_SldAnt", QStringLiteral("Novo saldo inicial"),
-                                                    Qt::AlignRight | Qt::AlignVCenter, false, moedaGerCCF},
+                                                    Qt::AlignRight | Qt::AlignVCenter, false, TextoMoeda},
                                                    {"Nom_Usu", QStringLiteral("Alterado por")},
                                                    {"Dat_IniSld", QStringLiteral("Data da inicialização")}},
                                                   this));
@@ -366,7 +357,7 @@ SELECT C.Num_CCF, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' 
         modelo->open();
         for (modelo->first(); !modelo->eof(); modelo->next())
             if (modelo->value(QStringLiteral("Num_CCF")).toInt() == numCCF)
-                EdtSldIni->setText(moedaGerCCF(modelo->value(QStringLiteral("Vlr_SldAnt"))));
+                EdtSldIni->setText(TextoMoeda(modelo->value(QStringLiteral("Vlr_SldAnt"))));
     } catch (const std::exception& e) {
         erros::Mostra(e);
     }

@@ -14,6 +14,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
+#include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
 #include <QCheckBox>
@@ -50,7 +51,6 @@ SELECT C.Num_Chq, C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Dat_Dep, coale
  WHERE C.Sgl_Uni = :SGLUNI AND C.Num_BCX = :NUMBCX AND C.Flg_Tip = :FLGTIP AND C.Flg_Sta <> 'E'
  ORDER BY C.Num_Banco, C.Num_Agc, C.Num_Cnt)";
 
-QString moedaExbBcx(const QVariant& v) { return v.isNull() ? QString() : FormataValor(db::Money::fromVariant(v)); }
 
 QLineEdit* campoExbBcx(QWidget* dono, const char* nome)
 {
@@ -88,14 +88,16 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     auto* modeloMov = new db::DataSetModel(*movimentos_,
                                            {{"Num_Aut", QStringLiteral("No.\nAutent.")},
                                             {"Nom_Cnt", QStringLiteral("Conta Contábil")},
-                                            {"Vlr_Deb", QStringLiteral("Débito"), direita, false, moedaExbBcx},
-                                            {"Vlr_Cre", QStringLiteral("Crédito"), direita, false, moedaExbBcx},
-                                            {"Saldo", QStringLiteral("Saldo"), direita, false, moedaExbBcx},
+                                            {"Vlr_Deb", QStringLiteral("Débito"), direita, false, TextoMoeda},
+                                            {"Vlr_Cre", QStringLiteral("Crédito"), direita, false, TextoMoeda},
+                                            {"Saldo", QStringLiteral("Saldo"), direita, false, TextoMoeda},
                                             {"Dsc_His", QStringLiteral("Histórico")},
                                             {"Cod_Alu", QStringLiteral("Cód\nAluno")},
                                             {"Nom_Alu", QStringLiteral("Nome do Aluno")}},
                                            this);
     DbgMovimentos = CriaGrade(this, QStringLiteral("DbgMovimentos"), modeloMov);
+    for (int coluna : {2, 3, 4})
+        ui::ReservaLargura(*DbgMovimentos, coluna, MoedaMaisLarga());
     layout->addWidget(DbgMovimentos, 2);
 
     auto* figuras = new QGroupBox(this);
@@ -124,7 +126,7 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     modeloCheques_ = new db::DataSetModel(
         *cheques_,
         {{"Num_Chq", QStringLiteral("No.Cheque")},
-         {"Vlr_Chq", QStringLiteral("Valor"), direita, false, moedaExbBcx},
+         {"Vlr_Chq", QStringLiteral("Valor"), direita, false, TextoMoeda},
          {"Num_Banco", QStringLiteral("Banco")},
          {"Num_Agc", QStringLiteral("Agência")},
          {"Num_Cnt", QStringLiteral("Conta")},
@@ -133,6 +135,7 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
          {"Nom_Alu", QStringLiteral("Nome do Aluno")}},
         this);
     DbgCheques = CriaGrade(this, QStringLiteral("DbgCheques"), modeloCheques_);
+    ui::ReservaLargura(*DbgCheques, 1, MoedaMaisLarga());
     layout->addWidget(DbgCheques, 1);
     connect(PgcCheques, &QTabBar::currentChanged, this, &TfrmExbBcx::PgcChequesChange);
 
@@ -324,6 +327,8 @@ TFrmSelBCX::TFrmSelBCX(QWidget* parent) : QDialog(parent)
         EdtData->setEnabled(data);
     });
     EdtData->setEnabled(false);
+    // A number typed as the picker opens is the bulletin's.
+    EdtNumBCX->setFocus();
 }
 
 void TFrmSelBCX::ListaDoDia()

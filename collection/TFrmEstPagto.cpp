@@ -3,6 +3,7 @@
 #include "collection/TDMTolbrin.h"
 #include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/ui/AjustesTela.h"
 
@@ -159,8 +160,8 @@ void TFrmEstPagto::Pesquisa()
     }
     const qint64 total = e.caixa + e.banco;
     LaQtdAluPag->setText(kBrasil.toString(total));
-    LaPercPagCxa->setText(kBrasil.toString(e.caixa * 100.0 / total, 'f', 2));
-    LaPercPagBco->setText(kBrasil.toString(e.banco * 100.0 / total, 'f', 2));
+    LaPercPagCxa->setText(FormataNumero(e.caixa * 100.0 / total));
+    LaPercPagBco->setText(FormataNumero(e.banco * 100.0 / total));
 }
 
 }  // namespace tolbrin

@@ -3,6 +3,7 @@
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConAlu.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/Nomeado.h"
@@ -29,7 +30,6 @@ QPushButton* botao(QWidget* dono, QHBoxLayout* barra, const char* nome, const QS
     return b;
 }
 
-QString percentual(double v) { return QString::number(v, 'f', 2); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ TFrmCadCPB::TFrmCadCPB(QWidget* parent, int codAlu, const QString& nomAlu, const
     EdtNomPar->setMaxLength(50);
     EdtParentesco = nomeado(new QLineEdit(this), "EdtParentesco");
     EdtParentesco->setMaxLength(40);
-    EdtDesconto = nomeado(new QLineEdit(percentual(sessao().Des_Par), this), "EdtDesconto");
+    EdtDesconto = nomeado(new QLineEdit(FormataNumero(sessao().Des_Par), this), "EdtDesconto");
     EdtDesconto->setReadOnly(true);
     EdtAutorizado = nomeado(new QLineEdit(sessao().Nom_Usu, this), "EdtAutorizado");
     EdtAutorizado->setReadOnly(true);

@@ -4,6 +4,7 @@
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TImCabecalhoCadastro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -101,10 +102,7 @@ TFrmCCT::TFrmCCT(QWidget* parent) : QDialog(parent)
          {QStringLiteral("TIP_TST"), QStringLiteral("Tipo do Teste")},
          {QStringLiteral("NOM_PROSEC"), QStringLiteral("Correção Prof. / Sec.")},
          {QStringLiteral("NOT_TST"), QStringLiteral("Nota do Teste"), Qt::AlignRight | Qt::AlignVCenter, false,
-          [](const QVariant& v) {
-              return v.isNull() ? QString()
-                                : QString::number(v.toDouble(), 'f', 2).replace('.', App::instance().numberFormat.decimal);
-          }},
+          [](const QVariant& v) { return FormataNumero(v); }},
          {QStringLiteral("DAT_ENT"), QStringLiteral("Entregue em"), Qt::AlignLeft | Qt::AlignVCenter, false, textoData},
          {QStringLiteral("SGL_NIV"), QStringLiteral("Classificado para")}},
         this);

@@ -1,11 +1,12 @@
 #include "enrolment/TFrmCPB.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PainelClicavel.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "enrolment/DialogosCPB.h"
-#include "core/kit/PainelClicavel.h"
 #include "enrolment/RelatoriosBolsas.h"
 #include "platform/db/Connection.h"
 #include "platform/report/Output.h"
@@ -150,7 +151,7 @@ void TFrmCPB::AtualizaCadeia()
     for (int i = 0; i < membros_.size(); ++i) {
         const bolsas::Membro& m = membros_.at(i);
         const QStringList celulas{m.NomAlu, m.GraPar, m.Base ? QStringLiteral("S") : QStringLiteral("N"),
-                                  QString::number(m.PerDes, 'f', 2), m.SglUni, m.NomUsu};
+                                  FormataNumero(m.PerDes), m.SglUni, m.NomUsu};
         for (int c = 0; c < celulas.size(); ++c)
             wwDbgCPB->setItem(i, c, new QTableWidgetItem(celulas.at(c)));
     }

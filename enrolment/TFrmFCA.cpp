@@ -56,7 +56,8 @@ TFrmFCA::TFrmFCA(QWidget* parent) : QWidget(parent), listaFF_(std::make_unique<T
     BtnFF = Botao(barra, "BtnFF", QStringLiteral("FF"));
     BtnHE = Botao(barra, "BtnHE", QStringLiteral("HE"));
     BtnDclMat = Botao(barra, "BtnDclMat", QStringLiteral("IMPRIMIR DECLARAÇÃO DE MATRÍCULA"));
-    BtnCrtE7R = Botao(barra, "BtnCrtE7R", QStringLiteral("  IMPRIMIR CARTA       DE REUNIÃO DE      PAIS"));
+    // The caption's runs of spaces are where it wraps on the button.
+    BtnCrtE7R = Botao(barra, "BtnCrtE7R", QStringLiteral("IMPRIMIR CARTA\nDE REUNIÃO DE\nPAIS"));
     BtnContrato = Botao(barra, "BtnContrato", QStringLiteral("GERAR ARQUIVO DE CONTRATO PREST. SERVIÇO"),
                         QStringLiteral("Gera arquivo no processador de textos"));
     int coluna = 0;

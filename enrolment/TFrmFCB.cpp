@@ -5,6 +5,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-QString percentual(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+QString percentual(double v) { return FormataNumero(v); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -53,7 +54,7 @@ std::optional<double> LeNota(const QLineEdit* e)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
-QString Formata(double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), Decimal()); }
+QString Formata(double v) { return FormataNumero(v); }
 
 QString TextoNota(const QVariant& v) { return v.isNull() ? QString() : Formata(v.toDouble()); }
 

@@ -5,6 +5,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmPesquisa.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/DataSet.h"
@@ -22,17 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString dinheiro(const db::Money& m)
-{
-    QString t = m.toString();
-    t.replace('.', App::instance().numberFormat.decimal);
-    return t;
-}
-
-}  // namespace
 
 TFrmPIAtdInf::TFrmPIAtdInf(QWidget* parent) : QDialog(parent)
 {
@@ -176,8 +166,8 @@ report::PageModel TFrmPIAtdInf::Ficha(const QString& periodo, bool comPeriodo, c
             primeiro = false;
         }
         const bool conjunto = livros.value(1).asString() == QLatin1String("M");
-        linha("D", {livros.value(0).asString(), conjunto ? QString() : dinheiro(livros.value(2).asMoney()),
-                    conjunto ? dinheiro(livros.value(3).asMoney()) : QString()});
+        linha("D", {livros.value(0).asString(), conjunto ? QString() : FormataMoeda(livros.value(2).asMoney()),
+                    conjunto ? FormataMoeda(livros.value(3).asMoney()) : QString()});
     }
     if (regular) {
         const int coluna = QStringList{"PA", "A1", "A2", "A3", "A4"}.indexOf(esquema);
@@ -203,12 +193,12 @@ report::PageModel TFrmPIAtdInf::Ficha(const QString& periodo, bool comPeriodo, c
                 if (p.first() && p.value(1).asMoney().cents() != 0) {
                     const qint64 cents = p.value(0).asMoney().cents();
                     const qint64 n = cents * (10000 - qRound64(descontoTotal * 100));
-                    valor = dinheiro(db::Money::fromCents((n >= 0 ? n + 5000 : n - 5000) / 10000));
+                    valor = FormataMoeda(db::Money::fromCents((n >= 0 ? n + 5000 : n - 5000) / 10000));
                     if (descontoTotal > 0)
                         valor += QStringLiteral("  (com desconto promocional)");
                 }
             } catch (const db::DbError&) {
-                valor = dinheiro(db::Money());
+                valor = FormataMoeda(db::Money());
             }
             linha("D", {QStringLiteral("Opção em %1 parcela(s)").arg(plano), QStringLiteral("Valor da(s) parcela(s):  R$ ") + valor});
             linha("D", {QStringLiteral("1º vencimento  :       Na matrícula")});

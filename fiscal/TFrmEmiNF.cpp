@@ -6,6 +6,7 @@
 #include "core/data/TDmCaixa2.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "fiscal/QryEmiNF.h"
@@ -48,7 +49,6 @@ QLineEdit* edit(QWidget* dono, const char* nome, int maximo = 0, bool leitura = 
     return e;
 }
 
-QString valor(const QVariant& v) { return report::formatMoney(db::Money::fromVariant(v), QStringLiteral("0.00")); }
 
 }  // namespace
 
@@ -207,8 +207,8 @@ bool TFrmEmiNF::CarregaNF()
         ExibeAlunoOutraFilial(campo("Nom_Dst"));
     else
         ExibeAlunoFilial(q.value("Cod_Alu").asInt());
-    EdtTotSer->setText(valor(q.value("Vlr_Ser").variant()));
-    EdtTotPrd->setText(valor(q.value("Vlr_Prd").variant()));
+    EdtTotSer->setText(TextoMoeda(q.value("Vlr_Ser").variant()));
+    EdtTotPrd->setText(TextoMoeda(q.value("Vlr_Prd").variant()));
     const QStringList daLinha{campo("Nom_Dst"), campo("Num_CPFCGCDst"), campo("Ins_EstDst"), campo("End_Dst"),
                               campo("Bai_Dst"), campo("Cid_Dst"), campo("CEP_Dst"), campo("UF_Dst")};
     const bool comAluno = !q.value("Cod_Alu").isNull();

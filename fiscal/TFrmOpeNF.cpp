@@ -4,6 +4,7 @@
 #include "core/data/ServicoEmissao.h"
 #include "core/data/TDmCaixa2.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -65,7 +66,6 @@ const char* const QryTipoCFO = "SELECT Flg_EntSai FROM TbCFO WHERE Cod_CFO = :CO
 
 enum Coluna { ColBCX, ColNF, ColCupom, ColData, ColOperacao, ColProdutos, ColServicos, ColDestinatario, ColSituacao };
 
-QString valor(const db::Value& v) { return report::formatMoney(v.asMoney(), QStringLiteral("0.00")); }
 
 }  // namespace
 
@@ -210,7 +210,7 @@ void TFrmOpeNF::ListaDocumentos()
         DbgNF->insertRow(linha);
         const QStringList textos{q.value("Num_BCX").asString(), q.value("Num_NF").asString(), q.value("Codigo").asString(),
                                  q.value("Dat_Emi").asDate().toString(QStringLiteral("dd/MM/yyyy")), q.value("Dsc_CFO").asString(),
-                                 valor(q.value("Vlr_Prd")), valor(q.value("Vlr_Ser")), q.value("Nom_Dst").asString(),
+                                 FormataMoeda(q.value("Vlr_Prd").asMoney()), FormataMoeda(q.value("Vlr_Ser").asMoney()), q.value("Nom_Dst").asString(),
                                  q.value("Situacao").asString()};
         for (int c = 0; c < textos.size(); ++c)
             DbgNF->setItem(linha, c, new QTableWidgetItem(textos.at(c)));

@@ -47,6 +47,11 @@ TFmComputadores::TFmComputadores(TFmMain& principal, QWidget* parent) : QWidget(
     recarrega();
     Limpa_Tela();
     Ativa_Botoes(0, 0, 1, 0);
+    // The list opens on its first computer, shown, as the register screens do.
+    if (!lista_.isEmpty()) {
+        DbgCpd->setCurrentCell(0, 0);
+        Inicializa_Campos(0);
+    }
 }
 
 void TFmComputadores::montaTela()
@@ -356,6 +361,11 @@ void TFmComputadores::BbtExcClick()
     recarrega();
     Limpa_Tela();
     Ativa_Botoes(0, 0, 1, 0);
+    // The list opens on its first computer, shown, as the register screens do.
+    if (!lista_.isEmpty()) {
+        DbgCpd->setCurrentCell(0, 0);
+        Inicializa_Campos(0);
+    }
 }
 
 // The preview, then the printer set-up dialog: its cancel prints nothing.

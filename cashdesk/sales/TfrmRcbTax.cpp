@@ -4,6 +4,7 @@
 #include "core/data/ServicoCaixa.h"
 #include "core/data/UtilitCx.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/Query.h"
@@ -19,8 +20,6 @@ namespace {
 
 const char* const wwQryPcoTax = "SELECT Cod_Tax, Dsc_Tax, Vlr_Tax FROM TbTaxas ORDER BY Dsc_Tax, Cod_Tax";
 
-// "#,##0.00" in the program's separators.
-QString ValorTaxa(db::Money valor) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.cents() / 100.0, 'f', 2); }
 
 }  // namespace
 
@@ -47,7 +46,7 @@ TfrmRcbTax::TfrmRcbTax(QWidget* parent, TListOpeBcx& cesta, int* codAluAtendido)
     for (int i = 0; i < taxas_.size(); ++i) {
         GridPco->setItem(i, 1, celula(QString::number(taxas_.at(i).Cod_Tax)));
         GridPco->setItem(i, 2, celula(taxas_.at(i).Dsc_Tax));
-        GridPco->setItem(i, 3, celula(ValorTaxa(taxas_.at(i).Vlr_Tax), Qt::AlignRight | Qt::AlignVCenter));
+        GridPco->setItem(i, 3, celula(FormataMoeda(taxas_.at(i).Vlr_Tax), Qt::AlignRight | Qt::AlignVCenter));
     }
     MostraEscolhas();
     ui::AjustaColunas(*GridPco);
@@ -93,7 +92,7 @@ void TfrmRcbTax::Atualiza()
         });
         GridQtd->setCellWidget(i, 1, spin);
         GridQtd->setItem(i, 2, celula(t.Dsc_Tax));
-        GridQtd->setItem(i, 3, celula(ValorTaxa(t.Vlr_Tax), Qt::AlignRight | Qt::AlignVCenter));
+        GridQtd->setItem(i, 3, celula(FormataMoeda(t.Vlr_Tax), Qt::AlignRight | Qt::AlignVCenter));
     }
     ui::AjustaColunas(*GridQtd);
 }

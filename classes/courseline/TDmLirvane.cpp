@@ -1,5 +1,6 @@
 #include "classes/courseline/TDmLirvane.h"
 
+#include "core/kit/Valores.h"
 #include "platform/db/Query.h"
 
 #include <QLocale>
@@ -88,7 +89,7 @@ int ListaLicoesLV::indice(int iNumLic) const
 
 QString FormataNota(const std::optional<double>& nota)
 {
-    return nota ? QLocale().toString(*nota, 'f', 2) : QString();
+    return nota ? FormataNumero(*nota) : QString();
 }
 
 QString FormataData(const QDateTime& data)

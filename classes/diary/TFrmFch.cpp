@@ -12,6 +12,7 @@
 #include "core/data/ServicoFCE.h"
 #include "core/data/ServicoFCH.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -51,7 +52,6 @@ QString tituloData(const QDate& d)
     return semana + '\n' + d.toString(QStringLiteral("dd")) + '\n' + kMeses.at(d.month() - 1);
 }
 
-QString nota(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
 
 }  // namespace
 
@@ -314,8 +314,8 @@ void TFrmFch::MontaGrade()
         sgFch->setItem(r, 0, diario::Celula(QString::number(r + 1), Qt::AlignRight));
         sgFch->setItem(r, 1, diario::Celula(QString::number(a.codAlu), Qt::AlignRight));
         sgFch->setItem(r, 2, diario::Celula(nome, Qt::AlignLeft));
-        sgFch->setItem(r, 3, diario::Celula(nota(a.notMPO), Qt::AlignRight));
-        sgFch->setItem(r, 4, diario::Celula(nota(a.notMPE), Qt::AlignRight));
+        sgFch->setItem(r, 3, diario::Celula(FormataNumero(a.notMPO), Qt::AlignRight));
+        sgFch->setItem(r, 4, diario::Celula(FormataNumero(a.notMPE), Qt::AlignRight));
         sgFch->setItem(r, kColFaltas, diario::Celula(a.numFal.toString(), Qt::AlignRight));
         for (int c = 0; c < dias.size(); ++c) {
             // The day being entered shifts the stored days after it by one column.

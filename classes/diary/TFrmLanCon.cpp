@@ -2,6 +2,7 @@
 
 #include "classes/diary/Componentes.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-QString notaLanCon(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void TFrmLanCon::Carrega(int codAlu)
     int atual = 0;
     for (int r = 0; r < alunos_.size(); ++r) {
         const fch::Aluno& a = alunos_.at(r);
-        const QStringList textos = {QString::number(a.codAlu), a.nome, notaLanCon(a.notMPO), notaLanCon(a.notMPE), a.codCoe};
+        const QStringList textos = {QString::number(a.codAlu), a.nome, FormataNumero(a.notMPO), FormataNumero(a.notMPE), a.codCoe};
         for (int c = 0; c < textos.size(); ++c)
             wwDBGrid1->setItem(r, c, diario::Celula(textos.at(c), c == 1 ? Qt::AlignLeft : Qt::AlignRight));
         if (a.codAlu == codAlu)

@@ -1,6 +1,7 @@
 #include "classes/grades/MotorCDM.h"
 
 #include "core/data/UtilitBD.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 
@@ -214,7 +215,7 @@ QString FormataNota(Nota nota)
 {
     if (!nota)
         return {};
-    return QString::number(*nota, 'f', 2).replace('.', App::instance().numberFormat.decimal);
+    return FormataNumero(*nota);
 }
 
 Nota NotaEfetiva(Nota primeira, Nota nova)

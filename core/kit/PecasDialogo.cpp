@@ -14,6 +14,7 @@ QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushB
     barra->addStretch();
     confirma = new QPushButton(texto, &dialogo);
     confirma->setObjectName(nome);
+    confirma->setDefault(true);
     cancela = new QPushButton(QStringLiteral("&CANCELAR"), &dialogo);
     cancela->setObjectName(QStringLiteral("BtnCancelar"));
     barra->addWidget(confirma);

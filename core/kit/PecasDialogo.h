@@ -11,7 +11,8 @@ class QPushButton;
 // Small pieces the dialogs of the front desk are built from.
 
 // The bottom bar of a dialog whose confirming button runs its own checks: the confirming button (BtnOK unless
-// named otherwise) and "&CANCELAR" (BtnCancelar, rejects), right-aligned. The caller connects the first one.
+// named otherwise, the dialog's default button: Enter in its edits presses it) and "&CANCELAR" (BtnCancelar,
+// rejects), right-aligned. The caller connects the first one.
 QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushButton*& confirma,
                                   QPushButton*& cancela, const QString& nome = QStringLiteral("BtnOK"));
 

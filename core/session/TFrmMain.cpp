@@ -461,18 +461,16 @@ void TFrmMain::abreTela(const QString& item)
             }
             return;
         }
-        unicas_.insert(tela->screenClass, mostraFilha(tela->create(nullptr)));
+        unicas_.insert(tela->screenClass, MostraFilha(tela->create(nullptr)));
         break;
     case OpenMode::Create:
     case OpenMode::Child:
-        mostraFilha(tela->create(nullptr));
+        MostraFilha(tela->create(nullptr));
         break;
     }
 }
 
-// A screen becomes a child window of the area, freed when closed; one made maximised fills the area, any other
-// opens inside it, smaller than it asks when the area is smaller (down to its minimum size).
-QWidget* TFrmMain::mostraFilha(QWidget* tela)
+QWidget* TFrmMain::MostraFilha(QWidget* tela)
 {
     tela->ensurePolished();
     const bool maximizada = tela->windowState().testFlag(Qt::WindowMaximized);

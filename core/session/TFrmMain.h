@@ -32,6 +32,9 @@ public:
     // Runs what the menu item does: the window's own operations, or its registered screen opened the way
     // the registry says. Modal screens must be dialogs.
     void ExecutaItem(const QString& item);
+    // Shows a screen as a child window of the area, freed when closed: one made maximised fills the area, any
+    // other opens inside it, smaller than it asks when the area is smaller (down to its minimum size).
+    QWidget* MostraFilha(QWidget* tela);
 
 protected:
     bool event(QEvent* event) override;
@@ -44,7 +47,6 @@ private:
     void desabilitaSemTela(QAction* item);
     bool existeTela(const QString& item) const;
     void abreTela(const QString& item);
-    QWidget* mostraFilha(QWidget* tela);
     void iniciaPrograma(const QString& item);
     void organizaIcones();
 

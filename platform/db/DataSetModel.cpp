@@ -92,8 +92,9 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
         return QAbstractTableModel::headerData(section, orientation, role);
+    // A title's "~" is where it breaks onto its next line.
     if (role == Qt::DisplayRole)
-        return columns_.at(section).title;
+        return QString(columns_.at(section).title).replace(QLatin1Char('~'), QLatin1Char('\n'));
     return {};
 }
 

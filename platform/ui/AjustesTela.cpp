@@ -1,6 +1,9 @@
 #include "platform/ui/AjustesTela.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -9,14 +12,19 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -68,6 +76,87 @@ void mostraInicio(QLineEdit& campo)
         campo.setCursorPosition(0);
 }
 
+// An edit the program fills is at least as wide as what it shows (a masked one as its mask), up to half the
+// screen: a date, a phone or a path cut at the edit's edge reads as another value. The edit of a combo box or of
+// a spin box is sized by its owner.
+void mostraValorInteiro(QLineEdit& campo)
+{
+    // What the user types widens nothing: only a text the program put there (setText clears the mark).
+    if (campo.isModified() || qobject_cast<QComboBox*>(campo.parentWidget())
+        || qobject_cast<QAbstractSpinBox*>(campo.parentWidget()))
+        return;
+    const int moldura = campo.hasFrame() ? campo.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &campo) : 0;
+    const QMargins margens = campo.textMargins();
+    // The edit's own margin each side of the text and the cursor's width.
+    constexpr int kFolga = 2 * 2 + 1;
+    const int largura = campo.fontMetrics().horizontalAdvance(campo.displayText()) + 2 * moldura + margens.left()
+        + margens.right() + kFolga;
+    const int minimo = std::min(largura, campo.screen()->availableGeometry().width() / 2);
+    // An explicit minimum replaces the edit's own in its layout: set only one larger than both.
+    if (std::max(campo.minimumWidth(), campo.minimumSizeHint().width()) >= minimo)
+        return;
+    if (campo.maximumWidth() < minimo)
+        campo.setMaximumWidth(minimo);
+    campo.setMinimumWidth(minimo);
+}
+
+// A read-only edit looks like the window around it and is left out of the keyboard's way: one that takes the
+// focus and shows white invites typing that goes nowhere. It comes back when the screen opens it to typing.
+void mostraSomenteLeitura(QLineEdit& campo)
+{
+    static const char* const kAjustado = "radeze_somenteLeitura";
+    const bool ajustado = campo.property(kAjustado).toBool();
+    if (campo.isReadOnly() == ajustado)
+        return;
+    if (campo.isReadOnly()) {
+        if (campo.focusPolicy() != Qt::StrongFocus || campo.testAttribute(Qt::WA_SetPalette))
+            return;
+        QPalette cores = campo.palette();
+        cores.setColor(QPalette::Base, cores.color(QPalette::Window));
+        campo.setPalette(cores);
+        campo.setFocusPolicy(Qt::NoFocus);
+    } else {
+        campo.setPalette(QPalette());
+        campo.setFocusPolicy(Qt::StrongFocus);
+    }
+    campo.setProperty(kAjustado, campo.isReadOnly());
+}
+
+// In a dialog, Enter presses the button that has the focus or the screen's own default button, never one the
+// toolkit promotes on its own: Enter after a code typed in an edit is the edit's, and pressing the first button
+// of the window besides (a search) runs what nobody asked for.
+constexpr const char* kSemPadraoAutomatico = "radeze_semPadraoAutomatico";
+
+void semPadraoAutomatico(QPushButton& botao)
+{
+    if (!botao.autoDefault() || botao.isDefault())
+        return;
+    botao.setAutoDefault(false);
+    botao.setProperty(kSemPadraoAutomatico, true);
+}
+
+// Enter on a button that has the focus still presses it.
+bool pressionaComEnter(QObject* objeto, QEvent* evento)
+{
+    auto* botao = qobject_cast<QPushButton*>(objeto);
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (!botao || !botao->property(kSemPadraoAutomatico).toBool() || botao->isDefault() || !botao->isEnabled()
+        || (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) || tecla->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    botao->click();
+    return true;
+}
+
+// A dialog its screen makes maximised fills its screen's area even where the window manager keeps dialogs at
+// their own size.
+void preparaMaximizada(QDialog& janela)
+{
+    if (!janela.isWindow() || !(janela.windowState() & Qt::WindowMaximized))
+        return;
+    janela.setGeometry(janela.screen()->availableGeometry().marginsRemoved(molduraDe(janela)));
+    janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+}
+
 // A file or folder chooser told no folder opens where the user keeps his documents, not in the program's
 // working folder.
 void abreNosDocumentos(QFileDialog& dialogo)
@@ -105,6 +194,10 @@ void mostraDatasDoPrograma(QFileDialog& dialogo)
         delete datas;
 }
 
+// Every grid of the program fits its columns, whether or not its screen asked for it: from its polish on, and
+// once it is shown, when its window can make room.
+void acompanhaGrade(QTableView& grade, bool mostrada);
+
 class AjustesDeTela : public QObject {
     Q_OBJECT
 
@@ -124,15 +217,36 @@ protected:
                 mostraTitulo(*janela);
                 MantemNaTela(*janela, true);
             }
+            if (auto* grade = qobject_cast<QTableView*>(janela))
+                acompanhaGrade(*grade, true);
         } else if (evento->type() == QEvent::Polish) {
+            if (auto* grade = qobject_cast<QTableView*>(objeto))
+                acompanhaGrade(*grade, false);
+            if (auto* botao = qobject_cast<QPushButton*>(objeto))
+                semPadraoAutomatico(*botao);
+            if (auto* dialogo = qobject_cast<QDialog*>(objeto))
+                preparaMaximizada(*dialogo);
             if (auto* campo = qobject_cast<QLineEdit*>(objeto)) {
                 mostraInicio(*campo);
-                connect(campo, &QLineEdit::textChanged, campo, [campo] { mostraInicio(*campo); });
+                mostraValorInteiro(*campo);
+                mostraSomenteLeitura(*campo);
+                connect(campo, &QLineEdit::textChanged, campo, [campo] {
+                    mostraInicio(*campo);
+                    mostraValorInteiro(*campo);
+                });
             }
+        } else if (evento->type() == QEvent::ReadOnlyChange) {
+            if (auto* campo = qobject_cast<QLineEdit*>(objeto))
+                mostraSomenteLeitura(*campo);
+        } else if (evento->type() == QEvent::KeyPress) {
+            return pressionaComEnter(objeto, evento);
         }
         return false;
     }
 };
+
+// The widest values the columns of a grid keep room for, by column.
+constexpr const char* kReservas = "radeze_larguraReservada";
 
 // Fits the columns of one grid, now and whenever its model reloads or receives rows.
 class AjusteColunas : public QObject {
@@ -145,12 +259,15 @@ public:
     {
         if (!modelo)
             return;
+        modelo_ = modelo;
         connect(modelo, &QAbstractItemModel::modelReset, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::rowsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::layoutChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::columnsInserted, this, &AjusteColunas::agenda, Qt::UniqueConnection);
         connect(modelo, &QAbstractItemModel::headerDataChanged, this, &AjusteColunas::agenda, Qt::UniqueConnection);
     }
+
+    QAbstractItemModel* modelo() const { return modelo_; }
 
     void ajusta()
     {
@@ -162,7 +279,7 @@ public:
             if (grade_.isColumnHidden(c))
                 continue;
             if (titulos->sectionResizeMode(c) == QHeaderView::Interactive) {
-                const int conteudo = static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c);
+                const int conteudo = std::max(static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c), reservada(c));
                 grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), conteudo)));
             }
             total += titulos->sectionSize(c);
@@ -173,14 +290,25 @@ public:
             + (grade_.verticalHeader()->isVisible() ? grade_.verticalHeader()->sizeHint().width() : 0);
         const int teto = grade_.screen()->availableGeometry().width() * 2 / 3;
         grade_.setMinimumWidth(std::max(grade_.minimumWidth(), std::min(total + bordas, teto)));
-        alargaJanela();
+        // What the titles run past the grid's view, once it is laid out.
+        const int alemDaVista = titulos->length() - grade_.viewport()->width();
+        alargaJanela(std::max(total + bordas - grade_.width(), alemDaVista));
+    }
+
+    void agenda()
+    {
+        if (pendente_)
+            return;
+        pendente_ = true;
+        QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
     }
 
 private:
-    // A window already shown grows to the width its grid now asks for, inside its area. The layouts between
-    // them learn it at once: those of a hidden tab page would wait until it is shown, and the window must have
-    // room for every page.
-    void alargaJanela()
+    // A window already shown grows to the width its grid now asks for, and further by what the grid in view
+    // still lacks to show every column (`faltaNaGrade`), inside its area: a grid scrolls sideways only in a window
+    // as wide as its area. The layouts between them learn it at once: those of a hidden tab page would wait until
+    // it is shown, and the window must have room for every page.
+    void alargaJanela(int faltaNaGrade)
     {
         QWidget* janela = &grade_;
         while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
@@ -194,10 +322,12 @@ private:
         }
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
-        const int falta = conteudo->minimumSizeHint().width() - conteudo->width();
+        const int falta = std::max(conteudo->minimumSizeHint().width() - conteudo->width(),
+                                   grade_.isVisible() ? faltaNaGrade : 0);
         if (falta <= 0)
             return;
-        const int largura = janela->width() + falta;
+        const int antes = janela->width();
+        const int largura = antes + falta;
         if (sub && sub->mdiArea()) {
             const QRect desejado(sub->pos(), QSize(largura, sub->height()));
             sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
@@ -206,19 +336,40 @@ private:
             janela->resize(largura, janela->height());
             MantemNaTela(*janela, true);
         }
+        // The layouts share the new width out later: measured again then, until the grid needs no more or the
+        // window can grow no further.
+        if (janela->width() > antes)
+            agenda();
     }
 
-    void agenda()
+    // The width a column keeps for its widest value (ReservaLargura), its cell's margins included.
+    int reservada(int coluna) const
     {
-        if (pendente_)
-            return;
-        pendente_ = true;
-        QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
+        const QString texto = grade_.property(kReservas).toHash().value(QString::number(coluna)).toString();
+        if (texto.isEmpty())
+            return 0;
+        const int margem = 2 * (grade_.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade_) + 1);
+        return grade_.fontMetrics().horizontalAdvance(texto) + margem + grade_.showGrid();
     }
 
     QTableView& grade_;
+    QPointer<QAbstractItemModel> modelo_;
     bool pendente_ = false;
 };
+
+void acompanhaGrade(QTableView& grade, bool mostrada)
+{
+    // A date picker's days are a table of its own make, without titles.
+    if (!grade.model() || grade.horizontalHeader()->isHidden())
+        return;
+    auto* ajuste = grade.findChild<AjusteColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ajuste || ajuste->modelo() != grade.model()) {
+        AjustaColunas(grade);
+        ajuste = grade.findChild<AjusteColunas*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    if (mostrada)
+        ajuste->agenda();
+}
 
 QString quebraNoMeio(const QString& texto)
 {
@@ -327,6 +478,14 @@ void AjustaColunas(QTableView& grade)
         ajuste = new AjusteColunas(grade);
     ajuste->acompanha(grade.model());
     ajuste->ajusta();
+}
+
+void ReservaLargura(QTableView& grade, int coluna, const QString& texto)
+{
+    QVariantHash reservas = grade.property(kReservas).toHash();
+    reservas.insert(QString::number(coluna), texto);
+    grade.setProperty(kReservas, reservas);
+    AjustaColunas(grade);
 }
 
 void MostraTodasAsAbas(QTabWidget& abas, int larguraMaxima)

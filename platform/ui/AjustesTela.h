@@ -22,7 +22,11 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // For the whole program: every window opens as wide as its title and inside the available area of its screen (a
 // window placed past an edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
 // program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
-// no folder opens in the user's documents folder and shows its files' dates in the program's locale.
+// no folder opens in the user's documents folder and shows its files' dates in the program's locale. Besides:
+// every grid fits its columns (AjustaColunas) without being asked; an edit is at least as wide as the text the
+// program puts into it (a masked one as its mask), up to half the screen; a read-only edit has the window's colour
+// and takes no keyboard focus; in a dialog Enter presses the focused button or the screen's own default button,
+// never one the toolkit promotes; a dialog made maximised fills its screen's area.
 void instalaAjustesDeTela(QApplication& app);
 
 // Keeps a top-level window inside the available area of its screen, its frame included. A window nobody placed
@@ -43,8 +47,14 @@ void MostraAgora(QWidget& janela);
 
 // A grid whose columns are as wide as their titles and contents (a very long text is cut at a limit; the last
 // column takes what is left), again whenever its model reloads, and which asks its window for room to show
-// them. Call it once the grid has its model.
+// them: a window grows, inside its area, until its grid in view needs no sideways scroll bar. The program's
+// adjustments call it for every grid with titles; a screen calls it once the grid has its model to fit it before
+// it is shown.
 void AjustaColunas(QTableView& grade);
+
+// A column at least as wide as the text given, the widest value it must show uncut (a money column's
+// "99.999,99"), whatever the rows at hand hold.
+void ReservaLargura(QTableView& grade, int coluna, const QString& texto);
 
 // Every tab of a tab widget in view, without scroll arrows: captions that together are wider than the width
 // given break onto two lines, the longest first.

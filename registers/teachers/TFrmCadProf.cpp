@@ -7,6 +7,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmConPro.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -55,12 +56,6 @@ double nota(const QLineEdit* edit)
     return ok ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
-QString formataNota(double v)
-{
-    QString t = QString::number(v, 'f', 2);
-    t.replace('.', App::instance().numberFormat.decimal);
-    return t;
-}
 
 }  // namespace
 
@@ -404,7 +399,7 @@ void TFrmCadProf::FormataExibicao()
     for (QLineEdit* e : {ui->EdtNotLit, ui->EdtNotLng, ui->EdtNotDid, ui->EdtMedQV2}) {
         const double v = nota(e);
         if (!std::isnan(v))
-            e->setText(formataNota(v));
+            e->setText(FormataNumero(v));
     }
     EnsinoAlterado = false;
 }
@@ -443,7 +438,7 @@ bool TFrmCadProf::eventFilter(QObject* watched, QEvent* event)
                 const QString materia = edit == ui->EdtNotLit ? "Literatura" : edit == ui->EdtNotLng ? "Língua" : "Didática";
                 if (!ValidaReal(edit, "Nota de " + materia + " inválida!"))
                     return TFrmCadastro::eventFilter(watched, event);
-                edit->setText(formataNota(nota(edit)));
+                edit->setText(FormataNumero(nota(edit)));
                 CalculaMedia();
             }
         }
@@ -469,7 +464,7 @@ void TFrmCadProf::CalculaMedia()
             ++quantas;
         }
     }
-    ui->EdtMedQV2->setText(quantas ? formataNota(soma / quantas) : QString());
+    ui->EdtMedQV2->setText(quantas ? FormataNumero(soma / quantas) : QString());
 }
 
 bool TFrmCadProf::ValidaEnsino()

@@ -3,6 +3,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/DbError.h"
@@ -26,11 +27,6 @@
 
 namespace {
 
-QString moeda(db::Money v)
-{
-    const NumberFormat& f = App::instance().numberFormat;
-    return report::formatMoney(v, QStringLiteral("#,##0.00"), {f.decimal, f.thousands});
-}
 
 QLabel* painel(QWidget* pai, const QString& nome)
 {
@@ -208,20 +204,20 @@ void TFrmMenRec::Calcula()
         const auditoria::PassePrevisao p = lirvane_ ? auditoria::Previsao(c, App::instance().session().sNumPerLV, texto.toInt())
                                                     : auditoria::Previsao(c, ConvertePeriodo(texto, 0));
         for (int r = 0; r < 12; ++r) {
-            StgMenRec->setItem(r, 2 * k, new QTableWidgetItem(moeda(p.vencidas[r])));
-            StgMenRec->setItem(r, 2 * k + 1, new QTableWidgetItem(moeda(p.aVencer[r])));
+            StgMenRec->setItem(r, 2 * k, new QTableWidgetItem(FormataMoeda(p.vencidas[r])));
+            StgMenRec->setItem(r, 2 * k + 1, new QTableWidgetItem(FormataMoeda(p.aVencer[r])));
         }
-        PanVencidas[k]->setText(moeda(p.totalVencidas()));
-        PanVencer[k]->setText(moeda(p.totalAVencer()));
-        PanTotal[k]->setText(moeda(p.totalVencidas() + p.totalAVencer()));
+        PanVencidas[k]->setText(FormataMoeda(p.totalVencidas()));
+        PanVencer[k]->setText(FormataMoeda(p.totalAVencer()));
+        PanTotal[k]->setText(FormataMoeda(p.totalVencidas() + p.totalAVencer()));
         vencidas += p.totalVencidas();
         aVencer += p.totalAVencer();
         semValor_ += p.semValor;
         PgbProgresso->setValue(PgbProgresso->value() >= 60 ? 100 : PgbProgresso->value() + 30);
     }
-    PanTotGerVencida->setText(moeda(vencidas));
-    PanTotGerVencer->setText(moeda(aVencer));
-    PanTotGerTotal->setText(moeda(vencidas + aVencer));
+    PanTotGerVencida->setText(FormataMoeda(vencidas));
+    PanTotGerVencer->setText(FormataMoeda(aVencer));
+    PanTotGerTotal->setText(FormataMoeda(vencidas + aVencer));
     LblSemValor->setText(AvisoValoresIncompletos(semValor_));
 }
 

@@ -54,7 +54,7 @@ QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, cons
 void mostraAoLado(QWidget* tela)
 {
     if (TFrmMain* principal = App::instance().FrmMain) {
-        principal->mdiArea()->addSubWindow(tela)->show();
+        principal->MostraFilha(tela);
         return;
     }
     tela->show();

@@ -29,7 +29,7 @@ QString numero(const std::optional<int>& n) { return n ? QString::number(*n) : Q
 void mostraAoLado(QWidget* tela)
 {
     if (TFrmMain* principal = App::instance().FrmMain) {
-        principal->mdiArea()->addSubWindow(tela)->show();
+        principal->MostraFilha(tela);
         return;
     }
     tela->show();

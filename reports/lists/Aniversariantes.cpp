@@ -9,12 +9,12 @@ namespace {
 const char* const kSqlAlunosAniversariantes = R"(
 SELECT extract(day FROM A.Dat_Nas)::int AS Dia, A.Dat_Nas, A.Cod_Alu, A.Nom_Alu,
        CASE WHEN M.Num_Per = (SELECT P.sNumPerLV FROM TbParametros P LIMIT 1) THEN N.Sgl_Niv
-            ELSE N.Sgl_Niv || '.' || lpad(M.Num_Tur::text, 2, '0') END AS Turma
+            ELSE N.Sgl_Niv || '.' || M.Num_Tur END AS Turma
   FROM TbMatricula M
   JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu
   JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv
  WHERE M.Num_Per = :Num_Per AND M.Flg_Mat IN ('MP', 'MD') AND extract(month FROM A.Dat_Nas) = :Mes
- ORDER BY Turma, Dia, A.Nom_Alu
+ ORDER BY N.Sgl_Niv, M.Num_Tur, Dia, A.Nom_Alu
 )";
 
 const char* const kSqlAlunosLV = R"(

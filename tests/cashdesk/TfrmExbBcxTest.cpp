@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTest>
 
 class TfrmExbBcxTest : public FimDoDiaTest {
 protected:
@@ -126,6 +127,14 @@ TEST_F(TfrmExbBcxTest, PickerByNumberAndByDay)
     EXPECT_EQ(s.result(), QDialog::Accepted);
     EXPECT_EQ(s.NumBCX, 901);
     EXPECT_EQ(s.DatBCX, QDate::currentDate());
+
+    // A number typed as the picker opens, and Enter, pick the bulletin.
+    TFrmSelBCX digitado;
+    digitado.show();
+    QTest::keyClicks(digitado.focusWidget(), "901");
+    QTest::keyClick(digitado.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(digitado.result(), QDialog::Accepted);
+    EXPECT_EQ(digitado.NumBCX, 901);
 
     TFrmSelBCX d;
     d.RbData->setChecked(true);

@@ -11,6 +11,7 @@
 
 #include "core/session/ScreenRegistry.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -113,6 +114,24 @@ TEST_F(FichaCompletaTest, TwoWindowsEachServeTheirOwnStudent)
 
     EXPECT_TRUE(Texto(TFrmImCrtE7R::Gera(2)).contains("MAE DOIS"));
     EXPECT_FALSE(Texto(TFrmImCrtE7R::Gera(2)).contains("JOSE LIMA"));
+}
+
+// The financial record shows the hub's student each time the hub opens it.
+TEST_F(FichaCompletaTest, TheFinancialRecordShowsTheHubsStudentEveryTime)
+{
+    TFrmFCA fca;
+    fca.DefineAluno(1, "ANA LIMA");
+    QStringList vistos;
+    prompts.onDialog([&vistos](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        if (d.objectName() == "FrmFF")
+            vistos << d.findChild<QLineEdit*>("EdtCodAluno")->text() + " " + d.findChild<QLineEdit*>("EdtNomAluno")->text();
+        return QDialog::Rejected;
+    });
+    fca.AbreFF();
+    fca.AbreFF();
+    EXPECT_EQ(vistos, QStringList({"1 ANA LIMA", "1 ANA LIMA"}));
 }
 
 TEST_F(FichaCompletaTest, TheDeclarationNamesTheClassOrTheCourseLineLevel)

@@ -28,6 +28,9 @@ TEST_F(ComputadoresTest, NewNumbersAreDrawnWhenSavedAndTheHighestComesBackAfterA
 {
     TFmComputadores tela(*principal);
     EXPECT_EQ(tela.Lista().size(), 3);
+    // It opens on the first computer, shown.
+    EXPECT_EQ(tela.findChild<QLineEdit*>("EdNumCpd")->text(), "1");
+    EXPECT_TRUE(tela.findChild<QPushButton*>("BbtExc")->isEnabled());
     // A second workstation proposes the same number; each save draws its own.
     auto outra = std::make_unique<TFmMain>(App::instance().session(), CoreTest::sessao(usuario_));
     TFmComputadores segunda(*outra);

@@ -4,6 +4,7 @@
 
 #include <QAbstractProxyModel>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +15,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +208,105 @@ TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
     modelo.insertRow(2);
     QApplication::processEvents();
     EXPECT_LE(titulos->sectionSize(1), grade->fontMetrics().averageCharWidth() * 50);
+}
+
+// A grid its screen never fitted fits its columns all the same, and its window grows until the grid needs no
+// sideways scroll bar; a date picker's table of days is left as it is made.
+TEST_F(AjustesTelaTest, EveryGridFitsItsColumnsAndItsWindowMakesRoomForThem)
+{
+    QStandardItemModel modelo(1, 6);
+    QStringList titulos;
+    for (int c = 0; c < modelo.columnCount(); ++c) {
+        titulos << QStringLiteral("Descrição da coluna %1").arg(c);
+        modelo.setItem(0, c, new QStandardItem(QString(20, QLatin1Char('W'))));
+    }
+    modelo.setHorizontalHeaderLabels(titulos);
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    (new QVBoxLayout(&janela))->addWidget(grade);
+    grade->setModel(&modelo);
+    janela.resize(300, 200);
+    janela.show();
+    QApplication::processEvents();
+
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->horizontalHeader()->sectionSizeHint(c)) << c;
+    EXPECT_LE(janela.frameGeometry().right(), tela().right());
+    if (janela.width() < tela().width() - 50)
+        EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << janela.width();
+
+    QCalendarWidget calendario;
+    calendario.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(calendario.findChild<QTableView*>()->horizontalHeader()->stretchLastSection());
+}
+
+// A dialog its screen makes maximised opens filling the screen's area.
+TEST_F(AjustesTelaTest, ADialogMadeMaximisedFillsTheScreen)
+{
+    QDialog dialogo;
+    (new QVBoxLayout(&dialogo))->addWidget(new QLabel(QStringLiteral("CDP(2)")));
+    dialogo.setWindowState(Qt::WindowMaximized);
+    dialogo.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogo.isMaximized());
+    EXPECT_GE(dialogo.frameGeometry().width(), tela().width() - 20);
+}
+
+// An edit the program fills shows its whole value, a masked one its whole mask; a read-only one looks like its
+// window and is out of the keyboard's way until the screen opens it to typing.
+TEST_F(AjustesTelaTest, EditsShowTheirWholeValueAndReadOnlyOnesTakeNoFocus)
+{
+    QWidget janela;
+    auto* linha = new QHBoxLayout(&janela);
+    auto* caminho = new QLineEdit(&janela);
+    caminho->setMaximumWidth(60);
+    auto* data = new QLineEdit(&janela);
+    data->setInputMask(QStringLiteral("99/99/9999"));
+    data->setMaximumWidth(20);
+    linha->addWidget(caminho);
+    linha->addWidget(data);
+    janela.show();
+    caminho->setText(QStringLiteral("/home/secretaria/Documentos/RETORNO/CB123456.RET"));
+    QApplication::processEvents();
+    for (QLineEdit* campo : {caminho, data})
+        EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(campo->displayText()) + 4) << campo->displayText().toStdString();
+
+    caminho->setReadOnly(true);
+    EXPECT_EQ(caminho->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(caminho->palette().color(QPalette::Base), janela.palette().color(QPalette::Window));
+    caminho->setReadOnly(false);
+    EXPECT_EQ(caminho->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(caminho->palette().color(QPalette::Base), janela.palette().color(QPalette::Base));
+}
+
+// In a dialog, Enter after a code typed into an edit is the edit's alone: the first button of the window is not
+// pressed besides. Enter on a button that has the focus presses it, and the screen's own default button is
+// pressed from an edit.
+TEST_F(AjustesTelaTest, EnterPressesOnlyTheFocusedOrTheScreensDefaultButton)
+{
+    QDialog dialogo;
+    auto* linha = new QHBoxLayout(&dialogo);
+    auto* codigo = new QLineEdit(&dialogo);
+    auto* pesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), &dialogo);
+    auto* outro = new QPushButton(QStringLiteral("MATRÍCULAS"), &dialogo);
+    linha->addWidget(codigo);
+    linha->addWidget(pesquisar);
+    linha->addWidget(outro);
+    QStringList feito;
+    QObject::connect(codigo, &QLineEdit::returnPressed, [&] { feito << "codigo"; });
+    QObject::connect(pesquisar, &QPushButton::clicked, [&] { feito << "pesquisar"; });
+    QObject::connect(outro, &QPushButton::clicked, [&] { feito << "outro"; });
+    dialogo.show();
+    QApplication::processEvents();
+    codigo->setFocus();
+    QTest::keyClicks(codigo, QStringLiteral("1"));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    pesquisar->setFocus();
+    QTest::keyClick(pesquisar, Qt::Key_Return);
+    outro->setDefault(true);
+    QTest::keyClick(codigo, Qt::Key_Return);
+    EXPECT_EQ(feito, (QStringList{"codigo", "pesquisar", "codigo", "outro"}));
 }
 
 // A grid on a tab page not in view, in a layout within the page's, that widens when its model reloads: its window

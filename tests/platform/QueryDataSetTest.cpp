@@ -106,6 +106,14 @@ TEST_F(QueryDataSetTest, ReadsOnAfterTheTransactionThatOpenedItRollsBack)
     EXPECT_FALSE(bad.isOpen());
 }
 
+// A column title's "~" is the break between its lines.
+TEST_F(QueryDataSetTest, ATitlesTildeBreaksItsLine)
+{
+    db::QueryDataSet q(*adminConnection, "SELECT Cod FROM TbProva ORDER BY Cod");
+    db::DataSetModel m(q, {{"Cod", "Código do~aluno"}});
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Código do\naluno");
+}
+
 // Read by key: each page is the rows after the last one read, so every row comes once and in order across pages
 // whose last row has nulls in any key term; no server cursor is held, and rows far down are read when reached.
 TEST_F(QueryDataSetTest, ReadsByKeyEveryRowOnceInOrderAcrossNulls)

@@ -14,11 +14,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -227,16 +231,19 @@ QWidget& janelaDe(QWidget& w)
     return *janela;
 }
 
-// A window as wide as the area it opens in can give its grids no more room.
-bool ocupaALargura(QWidget& janela)
+// What a window could still grow inside the area it opens in.
+int espacoParaCrescer(QWidget& janela)
 {
     const auto* sub = qobject_cast<QMdiSubWindow*>(&janela);
     const int disponivel = sub ? sub->mdiArea()->viewport()->width() : janela.screen()->availableGeometry().width();
-    return janela.width() >= disponivel;
+    return disponivel - janela.width();
 }
 
-// The grids of a window in view whose columns are narrower than their titles or contents, or that the window
-// cuts on the right while it could still grow.
+// A window as wide as the area it opens in can give its grids no more room.
+bool ocupaALargura(QWidget& janela) { return espacoParaCrescer(janela) <= 0; }
+
+// The grids of a window in view whose columns are narrower than their titles or contents, that the window cuts
+// on the right or that scroll sideways while the window could still grow, or whose titles show a "~".
 QStringList gradesEstreitas(QWidget& janela)
 {
     QStringList estreitas;
@@ -244,23 +251,65 @@ QStringList gradesEstreitas(QWidget& janela)
         if (!grade->isVisible() || !grade->model())
             continue;
         estreitas << testsupport::colunasEstreitas(*grade);
+        const bool podeCrescer = !ocupaALargura(janelaDe(*grade));
         const int visivel = grade->visibleRegion().boundingRect().width();
-        if (visivel < grade->width() && !ocupaALargura(janelaDe(*grade)))
+        if (visivel < grade->width() && podeCrescer)
             estreitas << grade->objectName() + QStringLiteral(" cortada (%1 de %2)").arg(visivel).arg(grade->width());
+        // A grid wider than the whole area may scroll once its window stands within a frame's width of the area.
+        const int alem = grade->horizontalHeader()->length() - grade->viewport()->width();
+        const int espaco = espacoParaCrescer(janelaDe(*grade));
+        constexpr int kMoldura = 16;
+        if (grade->horizontalScrollBar()->maximum() > 0 && (espaco > kMoldura || (espaco > 0 && alem <= espaco)))
+            estreitas << grade->objectName() + QStringLiteral(" rola para o lado (%1 px a mais, a janela cresceria %2)").arg(alem).arg(espaco);
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            if (const QString t = grade->model()->headerData(c, Qt::Horizontal).toString(); t.contains('~'))
+                estreitas << grade->objectName() + " \"" + t + "\"";
     }
     return estreitas;
 }
 
+// The edits of a window in view too narrow for the text they show (a masked one for its mask). The edit of a
+// combo box is sized by its list.
+QStringList camposCortados(QWidget& janela)
+{
+    QStringList cortados;
+    for (QLineEdit* campo : janela.findChildren<QLineEdit*>()) {
+        if (!campo->isVisible() || qobject_cast<QComboBox*>(campo->parentWidget()))
+            continue;
+        const int moldura = campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
+        const QMargins margens = campo->textMargins();
+        const int espaco = campo->contentsRect().width() - 2 * moldura - margens.left() - margens.right() - 4;
+        const int texto = campo->fontMetrics().horizontalAdvance(campo->displayText());
+        if (texto > espaco)
+            cortados << nome(*campo) + QStringLiteral(" \"%1\" cortado (%2 < %3)").arg(campo->displayText()).arg(espaco).arg(texto);
+    }
+    return cortados;
+}
+
+// With RADEZE_TELAS_PNG naming a folder, a window looked at is kept there as a picture, for a person to look at.
+void guardaImagem(QWidget& janela, const std::string& tela)
+{
+    const QString pasta = qEnvironmentVariable("RADEZE_TELAS_PNG");
+    if (pasta.isEmpty())
+        return;
+    const QString nome = QString::fromStdString(tela) + "-" + janela.objectName() + ".png";
+    janela.grab().save(QDir(pasta).filePath(nome));
+}
+
 }  // namespace
 
-// Grids take the room their titles and contents need, on every page of every registered screen and of the
-// dialogs they open first.
-TEST_P(TelasCabemTest, GridsShowTheirTitlesAndContents)
+// Grids take the room their titles and contents need and edits show their whole value, on every page of every
+// registered screen and of the dialogs they open first.
+TEST_P(TelasCabemTest, GridsAndEditsShowTheirTitlesAndContents)
 {
-    prompts.onDialog([this](QDialog& d) {
+    const auto olha = [this](QWidget& janela) {
+        guardaImagem(janela, GetParam());
+        return emCadaAba(janela, [&janela] { return gradesEstreitas(janela) + camposCortados(janela); });
+    };
+    prompts.onDialog([this, olha](QDialog& d) {
         d.show();
         QApplication::processEvents();
-        problemas << emCadaAba(d, [&d] { return gradesEstreitas(d); });
+        problemas << olha(d);
         d.hide();
         return QDialog::Rejected;
     });
@@ -268,7 +317,7 @@ TEST_P(TelasCabemTest, GridsShowTheirTitlesAndContents)
     QApplication::processEvents();
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela->isVisible())
-            problemas << emCadaAba(*janela, [janela] { return gradesEstreitas(*janela); });
+            problemas << olha(*janela);
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 

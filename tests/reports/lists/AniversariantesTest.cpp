@@ -50,9 +50,15 @@ protected:
     }
 };
 
+// A class reads as everywhere else ("ADU1.1"), its classes in the order of their numbers.
 TEST_F(AniversariantesTest, TheListsOfAMonth)
 {
-    EXPECT_EQ(lista(TipoAniversariante::Alunos, 2), "ADU1.01 10 BETO LIMA, ADU1.01 29 ANA SOUZA, ADU1.02 10 BETO LIMA");
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni, Num_MaxVag, Num_VagDsp) "
+        "VALUES ('2026/1', 1, 1, 10, '35', 'CTR', 30, 30)");
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) VALUES "
+        "('2026/1', 1, 1, 10, 1, 'CTR', 'MP', 'N')");
+    EXPECT_EQ(lista(TipoAniversariante::Alunos, 2),
+              "ADU1.1 10 BETO LIMA, ADU1.1 29 ANA SOUZA, ADU1.2 10 BETO LIMA, ADU1.10 29 ANA SOUZA");
     EXPECT_EQ(lista(TipoAniversariante::AlunosLV, 2, "9999/9"), "LV2 29 ANA SOUZA");
     EXPECT_EQ(lista(TipoAniversariante::Professor, 2), "3 ZECA");
     EXPECT_EQ(lista(TipoAniversariante::Administracao, 2), "28 RUTE");
