@@ -1,6 +1,6 @@
 // The cheque query and the incorporation grid of "ACX - ABRIR CAIXA" opened on a generated branch (GeradorFilial,
 // with cheques on every bulletin and every bulletin offered for incorporation) beside the same screens on an
-// empty branch; the ratios are printed at the end (goal: about 1, the grids read their first page only).
+// empty branch; the ratios are printed at the end (goal: at most 1.2, the grids read their first page only).
 // The bench makes its databases on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) and drops them afterwards:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/caixa_bench
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         registra(vazia, "Vazia");
         Razoes relatorio("Filial", "Vazia");
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprimeRazoes();
+        relatorio.imprimeRazoes({1.2});
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

@@ -124,9 +124,10 @@ int main(int argc, char** argv)
         sessao.sNumPerLV = "9999/9";
         sessao.Cod_BxaIse = 7;
         registra(c);
-        Razoes relatorio("Regras", "SQL");
+        Razoes relatorio;
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprimeRazoes();
+        relatorio.imprime("MatriculaPM5/Regras", "MatriculaPM5/SQL", {1.3});
+        relatorio.imprime("Grade60/Regras", "Grade60/SQL", {1.5});
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
