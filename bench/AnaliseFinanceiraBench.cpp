@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         Razoes razoes("FnAnaliseFinanceira_median", "SQLManual_median");
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprimeRazoes();
+        razoes.imprimeRazoes({1.5});
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));
         admin.close();

@@ -92,7 +92,7 @@ int main(int argc, char** argv)
         registra(c, periodo, esperados);
         Razoes relatorio;
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprime("Carne/Regras_median", "Carne/SQL_median");
+        relatorio.imprime("Carne/Regras_median", "Carne/SQL_median", {1.5});
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

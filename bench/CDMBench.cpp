@@ -160,7 +160,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("CDM/Tela_median", "CDM/SQLManual_median");
+        razoes.imprime("CDM/Tela_median", "CDM/SQLManual_median", {1.5});
         operador.close();
         if (!mantem)
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));

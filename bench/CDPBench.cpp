@@ -215,8 +215,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("CDP/Tela_median", "CDP/SQLManual_median");
-        razoes.imprime("Faixas/Funcao_median", "Faixas/SQLManual_median");
+        razoes.imprime("CDP/Tela_median", "CDP/SQLManual_median", {1.5});
+        razoes.imprime("Faixas/Funcao_median", "Faixas/SQLManual_median", {1.5});
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

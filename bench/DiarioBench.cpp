@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("FCH/Tela_median", "FCH/SQLManual_median");
+        razoes.imprime("FCH/Tela_median", "FCH/SQLManual_median", {1.5});
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();

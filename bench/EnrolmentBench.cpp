@@ -1,5 +1,6 @@
 // The enrolment rules and the instalment grid on a generated branch (GeradorFilial), each beside the bare SQL
-// doing the same work; the ratios are printed at the end:
+// doing the same work, alternating in short repetitions sized by wall-clock time (the work is mostly the
+// server's); the ratios of the medians are printed at the end:
 //   - writing one pre-enrolment of plan 5 through the trigger (instalments and place) against the row, the five
 //     instalments in one insert and the guarded place update with the triggers off (goal: at most 1.3);
 //   - the grid of a student with 60 instalments against one plain set-based query giving the same values (goal:
@@ -37,7 +38,7 @@ void registra(db::Connection& c)
         for (auto _ : s)
             c.execute("BEGIN; INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, "
                       "Pla_Pgto, Dsc_TPM, Per_Des, Flg_DatVen) VALUES " + kLinha + "); ROLLBACK");
-    });
+    })->UseRealTime();
     benchmark::RegisterBenchmark("MatriculaPM5/SQL", [&c](benchmark::State& s) {
         for (auto _ : s)
             c.execute("BEGIN; SET LOCAL session_replication_role = replica; "
@@ -48,7 +49,7 @@ void registra(db::Connection& c)
                       "LEFT JOIN TbDatVen d ON d.Num_Per = '2024/3' AND d.Pla_Pgto = 5 AND d.Num_Par = n; "
                       "UPDATE TbTurmas SET Num_VagDsp = Num_VagDsp - 1 WHERE Num_Per = '2024/3' AND Cod_Cur = 2 AND Num_Niv = 4 "
                       "AND Num_Tur = 5 AND Num_VagDsp > 0; ROLLBACK");
-    });
+    })->UseRealTime();
 
     benchmark::RegisterBenchmark("Grade60/Regras", [](benchmark::State& s) {
         QObject dono;
@@ -67,7 +68,7 @@ void registra(db::Connection& c)
             if (linhas != 60)
                 s.SkipWithError("a grade não tem 60 linhas");
         }
-    });
+    })->UseRealTime();
     benchmark::RegisterBenchmark("Grade60/SQL", [&c](benchmark::State& s) {
         // The same amounts of open instalments: price, discount, fine after the first instalment, balance share.
         const QString sql = QStringLiteral("SELECT f.*, p.VlrPar - round(p.VlrPar * f.Per_Des / 100, 2) "
@@ -95,7 +96,7 @@ void registra(db::Connection& c)
             if (linhas != 60)
                 s.SkipWithError("a consulta não tem 60 linhas");
         }
-    });
+    })->UseRealTime();
 }
 
 }  // namespace
@@ -104,11 +105,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("RADEZE_TEST_PORT")) {
-        std::fprintf(stderr, "RADEZE_TEST_PORT e RADEZE_ADMIN_PASSWORD indicam o servidor do benchmark.\n");
+    if (!bancada::inicia(argc, argv))
         return 2;
-    }
     const QString banco = QStringLiteral("radeze_enrolment_bench_%1").arg(QCoreApplication::applicationPid());
     int saida = 0;
     try {
@@ -124,9 +122,10 @@ int main(int argc, char** argv)
         sessao.sNumPerLV = "9999/9";
         sessao.Cod_BxaIse = 7;
         registra(c);
-        Razoes relatorio("Regras", "SQL");
+        Razoes relatorio;
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprimeRazoes();
+        relatorio.imprime("MatriculaPM5/Regras_median", "MatriculaPM5/SQL_median", {1.3});
+        relatorio.imprime("Grade60/Regras_median", "Grade60/SQL_median", {1.5});
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

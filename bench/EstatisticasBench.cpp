@@ -391,7 +391,7 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
         for (const Estatistica& e : todas)
-            razoes.imprime(e.nome + "/Atualizacao_median", e.nome + "/SQL_median");
+            razoes.imprime(e.nome + "/Atualizacao_median", e.nome + "/SQL_median", {1.5});
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();

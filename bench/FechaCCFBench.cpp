@@ -3,7 +3,7 @@
 // documents) and, today, one CCF of 2,000 movements and 300 cheques in closed bulletins: SpGeraCCF 'F', rolled
 // back each repetition, against the bare set-based SQL that computes the same figures and writes the same row
 // (goal ≤ 1.5); and SpGeraCCF 'M' on today's CCF against the same on a branch holding only this month's days
-// (goal: about 1, the figures do not grow with the years before).
+// (goal: at most 1.2, the figures do not grow with the years before).
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/fecha_ccf_bench
 
 #include "bench/Bancada.h"
@@ -119,8 +119,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("FechaCCF/SpGeraCCF_median", "FechaCCF/SQLManual_median");
-        razoes.imprime("CalculaCCF/ComHistorico_median", "CalculaCCF/SoODia_median");
+        razoes.imprime("FechaCCF/SpGeraCCF_median", "FechaCCF/SQLManual_median", {1.5});
+        razoes.imprime("CalculaCCF/ComHistorico_median", "CalculaCCF/SoODia_median", {1.2});
         operador.close();
         operadorDia.close();
         dia.close();

@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("FechaFF/SpFechaFF_median", "FechaFF/SQLManual_median");
+        razoes.imprime("FechaFF/SpFechaFF_median", "FechaFF/SQLManual_median", {1.5});
         usuario.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(login));
         admin.close();

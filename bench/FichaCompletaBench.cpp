@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         registra(c, codAlu, linhas, matriculas);
         Razoes relatorio("Regras", "SQL");
         benchmark::RunSpecifiedBenchmarks(&relatorio);
-        relatorio.imprimeRazoes();
+        relatorio.imprimeRazoes({1.5});
         App::instance().liberaModulos();
         c.close();
     } catch (const db::DbError& e) {

@@ -191,7 +191,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("IFOP/Tela_median", "IFOP/SQLManual_median");
+        razoes.imprime("IFOP/Tela_median", "IFOP/SQLManual_median", {1.5});
         operador.close();
         if (!qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP"))
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));

@@ -1,7 +1,7 @@
 // Quenor's day grid as the screen builds it (the computers of the activities, SpMontaAgenda's rows, the pivot into
 // one column per computer) beside bare set-based SQL reading the same 840 values (28 slots of 30 minutes, 30
 // computers), for a branch with 20,000 sessions over two years and one with 10,000 over one year (goal: at most
-// 1.5, and one year costing the same as two). The values of both sides are compared before timing.
+// 1.5, and two years costing at most 1.2 times one). The values of both sides are compared before timing.
 //
 // The bench builds its database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops it afterwards:
@@ -154,9 +154,9 @@ int main(int argc, char** argv)
         Razoes razoes("Tela", "SQL");
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("DoisAnos/Tela_median", "DoisAnos/SQL_median");
-        razoes.imprime("UmAno/Tela_median", "UmAno/SQL_median");
-        razoes.imprime("DoisAnos/Tela_median", "UmAno/Tela_median");
+        razoes.imprime("DoisAnos/Tela_median", "DoisAnos/SQL_median", {1.5});
+        razoes.imprime("UmAno/Tela_median", "UmAno/SQL_median", {1.5});
+        razoes.imprime("DoisAnos/Tela_median", "UmAno/Tela_median", {1.2});
         dois.close();
         um.close();
     } catch (const db::DbError& e) {

@@ -158,7 +158,7 @@ int main(int argc, char** argv)
         std::printf("\n");
         for (const Caso& caso : casos) {
             const std::string nome = "ExAlunos_" + caso.periodo.toStdString().replace(4, 1, "_");
-            razoes.imprime(nome + "/Tela_median", nome + "/SQL_median");
+            razoes.imprime(nome + "/Tela_median", nome + "/SQL_median", {1.5});
         }
         dm.QyAlunos().close();
         admin.close();

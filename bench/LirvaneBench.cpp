@@ -199,8 +199,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("CLV/Tela_median", "CLV/SQLManual_median");
-        razoes.imprime("Grade/Tela_median", "Grade/SQLManual_median");
+        razoes.imprime("CLV/Tela_median", "CLV/SQLManual_median", {1.5});
+        razoes.imprime("Grade/Tela_median", "Grade/SQLManual_median", {1.5});
         admin.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

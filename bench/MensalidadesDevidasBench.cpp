@@ -142,7 +142,7 @@ int main(int argc, char** argv)
             Razoes razoes("SpMensalidadesDevidas_median", "SQLManual_median");
             benchmark::RunSpecifiedBenchmarks(&razoes);
             std::printf("\n");
-            razoes.imprimeRazoes();
+            razoes.imprimeRazoes({1.5});
         }
         admin.close();
     } catch (const db::DbError& e) {

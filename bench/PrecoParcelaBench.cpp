@@ -1,7 +1,8 @@
 // The set form of the instalment price (SpCalculaParcelas) beside one hand-written set-based query giving the
 // same values, for a student's 60 open instalments (several levels and periods, a package, the course line) in a
-// generated branch of 10 years × 3 periods, ~1,500 enrolments a period and ~300,000 instalments. One
-// SpCalculaParcela call is timed on that branch and on a branch of one year, whose times should match.
+// generated branch of 10 years × 3 periods, ~1,500 enrolments a period and ~300,000 instalments (goal: at most
+// 1.5). One SpCalculaParcela call is timed on that branch and on a branch of one year, whose times should match
+// (goal: at most 1.2).
 //
 // The bench builds its databases on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) from database/ and drops them afterwards:
@@ -164,8 +165,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Parcelas/SpCalculaParcelas", "Parcelas/ConsultaManual");
-        razoes.imprime("UmaParcela/FilialGerada", "UmaParcela/FilialPequena");
+        razoes.imprime("Parcelas/SpCalculaParcelas", "Parcelas/ConsultaManual", {1.5});
+        razoes.imprime("UmaParcela/FilialGerada", "UmaParcela/FilialPequena", {1.2});
         g.close();
         p.close();
     } catch (const db::DbError& e) {

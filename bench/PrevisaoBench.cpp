@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Previsao/TresPassadas_median", "Previsao/ConsultaManual_median");
+        razoes.imprime("Previsao/TresPassadas_median", "Previsao/ConsultaManual_median", {1.5});
         c.close();
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

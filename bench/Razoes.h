@@ -5,8 +5,22 @@
 #include <map>
 #include <string>
 
+// A ratio's goal: at most `limite`, or below it when `abaixo`.
+struct Meta {
+    double limite;
+    bool abaixo = false;
+    bool excedida(double razao) const { return abaixo ? razao >= limite : razao > limite; }
+};
+
+// One line per ratio, in the form bench/run_all.sh reads: "razão <pair> <ratio> meta ≤ <goal>[ acima da meta]".
+inline void imprimeRazao(const std::string& par, double razao, Meta meta)
+{
+    std::printf("razão %-58s %8.2f  meta %s %.2f%s\n", par.c_str(), razao, meta.abaixo ? "<" : "≤", meta.limite,
+                meta.excedida(razao) ? "  acima da meta" : "");
+}
+
 // The console report of a bench that also prints, for each "X/<medido>", its time divided by "X/<base>", or the
-// ratio of two named benchmarks.
+// ratio of two named benchmarks, each beside its goal.
 class Razoes : public benchmark::ConsoleReporter {
 public:
     Razoes() = default;
@@ -19,7 +33,7 @@ public:
             if (!r.error_occurred && r.iterations > 0)
                 tempos_[semSufixo(r.benchmark_name())] = r.GetAdjustedRealTime();
     }
-    void imprimeRazoes() const
+    void imprimeRazoes(Meta meta) const
     {
         for (const auto& [nome, tempo] : tempos_) {
             const auto barra = nome.find(medido_);
@@ -27,14 +41,14 @@ public:
                 continue;
             const auto base = tempos_.find(nome.substr(0, barra) + base_);
             if (base != tempos_.end())
-                std::printf("razão %-14s %.2f\n", nome.substr(0, barra).c_str(), tempo / base->second);
+                imprimeRazao(nome.substr(0, barra), tempo / base->second, meta);
         }
     }
 
-    void imprime(const std::string& a, const std::string& b) const
+    void imprime(const std::string& a, const std::string& b, Meta meta) const
     {
         if (tempos_.count(a) && tempos_.count(b))
-            std::printf("%-40s / %-40s %8.2f\n", a.c_str(), b.c_str(), tempos_.at(a) / tempos_.at(b));
+            imprimeRazao(a + " ÷ " + b, tempos_.at(a) / tempos_.at(b), meta);
     }
 
 private:

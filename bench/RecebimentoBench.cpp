@@ -275,8 +275,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median");
-        razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual");
+        razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median", {1.5});
+        razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual", {1.5});
         operador.close();
         if (!mantem)
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));

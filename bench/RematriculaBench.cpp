@@ -178,10 +178,10 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("CGR/Longa_median", "CGR/Curta_median");
-        razoes.imprime("CPM/Longa_median", "CPM/Curta_median");
-        razoes.imprime("CAD/Longa_median", "CAD/Curta_median");
-        razoes.imprime("AUD/Longa_median", "AUD/Curta_median");
+        razoes.imprime("CGR/Longa_median", "CGR/Curta_median", {1.5});
+        razoes.imprime("CPM/Longa_median", "CPM/Curta_median", {1.5});
+        razoes.imprime("CAD/Longa_median", "CAD/Curta_median", {1.5});
+        razoes.imprime("AUD/Longa_median", "AUD/Curta_median", {1.5});
         curta.close();
         longa.close();
     } catch (const db::DbError& e) {

@@ -241,8 +241,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Remessa/GeraRemessa_median", "Remessa/SQLManual_median");
-        razoes.imprime("Escritor/GeraArquivoRemessa_median", "Escritor/LeituraDoLote_median");
+        razoes.imprime("Remessa/GeraRemessa_median", "Remessa/SQLManual_median", {2});
+        razoes.imprime("Escritor/GeraArquivoRemessa_median", "Escritor/LeituraDoLote_median", {1, true});
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();

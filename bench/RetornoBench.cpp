@@ -228,7 +228,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Retorno/Processa_median", "Retorno/SQLManual_median");
+        razoes.imprime("Retorno/Processa_median", "Retorno/SQLManual_median", {2});
         operador.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(usuario));
         admin.close();

@@ -1,6 +1,6 @@
 // The table data set and its grid model beside the bare QSqlQuery doing the same work, on a table of 100,000
 // rows (and one of 1,000, to show that the first screen does not grow with the table). Each pair is printed
-// with its ratio at the end. The bare side reads in the driver's normal (scrollable, buffered) mode, as a
+// with its ratio at the end (goal: at most 1.5). The bare side reads in the driver's normal (scrollable, buffered) mode, as a
 // screen holding its rows would.
 //
 // "Tela..." is a register screen's work: a key search (of the first, the last or a random key), a navigator
@@ -11,6 +11,7 @@
 // The bench makes its own database on the server of RADEZE_TEST_PORT (administrator password in
 // RADEZE_ADMIN_PASSWORD) and drops it afterwards.
 
+#include "bench/Razoes.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/TableDataSet.h"
 
@@ -431,7 +432,7 @@ public:
 
     void imprimeRazoes() const
     {
-        std::printf("\n%-28s %14s %14s %8s\n", "operação", "data set (µs)", "query (µs)", "razão");
+        std::printf("\n");
         for (const auto& [nome, tempo] : tempos) {
             const auto barra = nome.find("/DataSet");
             if (barra == std::string::npos)
@@ -440,8 +441,9 @@ public:
             const auto q = tempos.find(par);
             if (q == tempos.end())
                 continue;
-            std::printf("%-28s %14.1f %14.1f %8.2f\n", (nome.substr(0, barra) + nome.substr(barra + 8)).c_str(), tempo,
-                        q->second, tempo / q->second);
+            char medidas[64];
+            std::snprintf(medidas, sizeof medidas, " (%.1f µs ÷ %.1f µs)", tempo, q->second);
+            imprimeRazao(nome.substr(0, barra) + nome.substr(barra + 8) + medidas, tempo / q->second, {1.5});
         }
     }
 

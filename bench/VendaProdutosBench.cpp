@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Venda/SpRecebeMovCaixa_median", "Venda/SQLManual_median");
+        razoes.imprime("Venda/SpRecebeMovCaixa_median", "Venda/SQLManual_median", {1.5});
         operador.close();
         if (!mantem)
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));

@@ -75,7 +75,10 @@ BEGIN
                        'num_per', Num_Per, 'cod_cur', Cod_Cur, 'num_niv', Num_Niv, 'num_tur', Num_Tur,
                        'cod_alu', Cod_Alu)) FROM LicVelhas), '[]');
     END IF;
-    PERFORM FnAtualizaMediaLV(vChaves);
+    -- A statement that touched no lesson (the creation of a regular course's enrolment) has nothing to average.
+    IF vChaves <> '[]' THEN
+        PERFORM FnAtualizaMediaLV(vChaves);
+    END IF;
     RETURN NULL;
 END
 $$;
@@ -99,6 +102,11 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    -- Only a course-line enrolment writes lessons: any other skips the statement and its lesson triggers.
+    IF NEW.Via_HE IS DISTINCT FROM 'N'
+       OR NOT EXISTS (SELECT 1 FROM TbCursos C WHERE C.Cod_Cur = NEW.Cod_Cur AND C.Tip_Cur = 'F') THEN
+        RETURN NULL;
+    END IF;
     INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic)
     SELECT NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Cod_Alu, g
       FROM TbCursos C
