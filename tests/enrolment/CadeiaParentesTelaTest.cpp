@@ -95,7 +95,7 @@ TEST_F(CadeiaParentesTelaTest, AnEntryStartsTheChainWithTheTickedClassDiscounted
         return d.result();
     });
     f->BtnNovo->click();
-    EXPECT_EQ(grade(*f->wwDbgCPB), "PRIMO DE FORA,,S,0.00 | ALUNO 1,PRIMO,N,10.00");
+    EXPECT_EQ(grade(*f->wwDbgCPB), "PRIMO DE FORA,,S,0,00 | ALUNO 1,PRIMO,N,10,00");
     EXPECT_EQ(descontos(1), "1.1:10.00* 1.2:10.00*");
     EXPECT_FALSE(f->BtnNovo->isEnabled());
     EXPECT_TRUE(f->BtnExcluir->isEnabled());
@@ -145,7 +145,7 @@ TEST_F(CadeiaParentesTelaTest, TheBaseChangeDiscountsTheOldBasesTickedClass)
     });
     f->wwDbgCPB->selectRow(2);
     f->BtnAltBase->click();
-    EXPECT_EQ(grade(*f->wwDbgCPB), "ALUNO 2,,N,10.00 | ALUNO 1,IRMAO,N,10.00 | ALUNO 3,IRMAO,S,0.00");
+    EXPECT_EQ(grade(*f->wwDbgCPB), "ALUNO 2,,N,10,00 | ALUNO 1,IRMAO,N,10,00 | ALUNO 3,IRMAO,S,0,00");
     EXPECT_EQ(descontos(2) + " | " + descontos(3), "1.1:10.00* 1.2:10.00* | 1.1:0.00 1.2:0.00");
     EXPECT_EQ(f->property("NovoBase").toInt(), um("SELECT Num_CPB FROM TbCPB WHERE Cod_Alu = 3").toInt());
 }

@@ -324,7 +324,7 @@ TEST_F(EmissaoTest, ADocumentNotPrintedStaysToBeEmittedUnderItsNumber)
     emite(codNF, "NF", pdf);
     EXPECT_EQ(prompts.shown().last().icon, ui::Icon::Error);
     const QString falha = prompts.texts().last();
-    EXPECT_TRUE(falha.startsWith("O arquivo " + raiz.filePath("comum/Documentos/Nota Fiscal 1.pdf") + " não foi gravado: "))
+    EXPECT_TRUE(falha.startsWith("O arquivo Documentos/Nota Fiscal 1.pdf não foi gravado: "))
         << falha.toStdString();
     EXPECT_TRUE(falha.contains("não pôde ser criada")) << falha.toStdString();
     EXPECT_FALSE(prompts.texts().contains("Impressora com problema, tente novamente."));

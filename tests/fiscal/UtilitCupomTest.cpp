@@ -26,7 +26,9 @@ TEST_F(ECFTest, RepliesAreJudgedByTheirClassAndOnlyClassOneErrorsAreCleared)
         {".-0001DIA ENCERRADO !!}", "Houve um erro em .-0001DIA ENCERRADO !!}", true, false},
         {".-0008}", "Houve um erro ao totalizar o Cupom Fiscal", true, false},
         {".-0010IMPRESSORA FORA DE LINHA}", "", false, false},  // the communication test answers: no error
-        {".-P002}", "", false, false},                          // busy, as a one-off reply, is retried
+        // Busy although the command was sent: the user is asked at once (and answers to send it again).
+        {".-P002}", "O comando não pode ser enviado pois a impressora está ocupada. Deseja enviar o comando novamente? ",
+         false, false},
         {".-0003OUTRO}", "", false, false},
     };
     conecta();

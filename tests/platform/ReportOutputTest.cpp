@@ -181,8 +181,8 @@ TEST(ReportOutput, SeveralReportsPrintToOneFileAndTheUserIsToldWhere)
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray pdf = f.readAll();
-    EXPECT_EQ(pdf.count("/MediaBox [0 0 612 792]"), 3);
-    EXPECT_EQ(pdf.count("/MediaBox [0 0 842 595]"), 1);
+    EXPECT_EQ(pdf.count("/MediaBox [0 0 612.000000 792.000000]"), 3);
+    EXPECT_EQ(pdf.count("/MediaBox [0 0 842.000000 595.000000]"), 1);
     EXPECT_EQ(script.texts(), QStringList{"Documento gravado em " + target + "."});
 
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

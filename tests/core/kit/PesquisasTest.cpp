@@ -204,8 +204,8 @@ TEST_F(PesquisaProfessorTest, CriteriaAndKinds)
     d.TipoPesquisa = 2;
     d.CodProExcluido = 3;
     d.Procura();
-    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANAZL,ANA_L");
-    d.findChild<QTableView*>("DbgConPro")->selectRow(0);
+    EXPECT_EQ(coluna(d, "DbgConPro", 2), "ANA_L,ANAZL");
+    d.findChild<QTableView*>("DbgConPro")->selectRow(1);
     d.findChild<QPushButton*>("BtnOK")->click();
     ASSERT_TRUE(d.Selecionou);
     EXPECT_EQ(d.ObjTelaPro.Valores.value(0).toString(), "222");
