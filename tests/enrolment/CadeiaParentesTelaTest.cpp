@@ -83,7 +83,7 @@ TEST_F(CadeiaParentesTelaTest, AnEntryStartsTheChainWithTheTickedClassDiscounted
     EXPECT_FALSE(f->BtnAltBase->isEnabled());
     ao<TFrmCadCPB>([this](TFrmCadCPB& d) {
         EXPECT_FALSE(d.EdtNomPar->isReadOnly());
-        EXPECT_EQ(d.EdtDesconto->text(), "10.00");
+        EXPECT_EQ(d.EdtDesconto->text(), "10,00");
         d.EdtNomPar->setText("primo de fora");
         d.EdtParentesco->setText("primo");
         d.BtnOK->click();

@@ -86,6 +86,14 @@ QStringList foraDaArea(QWidget& janela, const QRect& area)
     return fora;
 }
 
+// The event loop run until the screen kit's adjustments settle: a grid fitted to its columns widens its window,
+// whose layouts then hand the grid its room and fit it again, each step queued after the one before.
+void assenta()
+{
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+}
+
 // What a look at a window finds on every tab of every tab widget in turn, so that each page is seen.
 QStringList emCadaAba(QWidget& janela, const std::function<QStringList()>& olha)
 {
@@ -96,11 +104,12 @@ QStringList emCadaAba(QWidget& janela, const std::function<QStringList()>& olha)
             if (i == atual || !abas->isTabEnabled(i))
                 continue;
             abas->setCurrentIndex(i);
-            QApplication::processEvents();
+            assenta();
             for (const QString& f : olha())
                 achados << abas->tabText(i) + ": " + f;
         }
         abas->setCurrentIndex(atual);
+        assenta();
     }
     achados.removeDuplicates();
     return achados;
@@ -109,6 +118,17 @@ QStringList emCadaAba(QWidget& janela, const std::function<QStringList()>& olha)
 QStringList foraDaAreaEmCadaAba(QWidget& janela, const QRect& area)
 {
     return emCadaAba(janela, [&] { return foraDaArea(janela, area); });
+}
+
+// The same for a dialog, whose own area is where it stands on each tab: a page that needs more room widens it.
+QStringList foraDoDialogoEmCadaAba(QDialog& dialogo)
+{
+    return emCadaAba(dialogo, [&] {
+        QStringList fora = foraDaArea(dialogo, global(dialogo));
+        if (dialogo.width() > kAreaUtil.width())
+            fora << QStringLiteral("maior que a tela (%1 de largura)").arg(dialogo.width());
+        return fora;
+    });
 }
 
 }  // namespace
@@ -152,7 +172,7 @@ protected:
         const QSize tamanho = dialogo.size() + QSize(0, kTitulo);
         if (tamanho.width() > kAreaUtil.width() || tamanho.height() > kAreaUtil.height())
             problemas << nome(dialogo) + QStringLiteral(" maior que a tela (%1x%2)").arg(tamanho.width()).arg(tamanho.height());
-        for (const QString& f : foraDaAreaEmCadaAba(dialogo, global(dialogo)))
+        for (const QString& f : foraDoDialogoEmCadaAba(dialogo))
             problemas << nome(dialogo) + ": " + f;
         dialogo.hide();
         return QDialog::Rejected;
@@ -308,13 +328,13 @@ TEST_P(TelasCabemTest, GridsAndEditsShowTheirTitlesAndContents)
     };
     prompts.onDialog([this, olha](QDialog& d) {
         d.show();
-        QApplication::processEvents();
+        assenta();
         problemas << olha(d);
         d.hide();
         return QDialog::Rejected;
     });
     principal->ExecutaItem(QString::fromStdString(GetParam()));
-    QApplication::processEvents();
+    assenta();
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela->isVisible())
             problemas << olha(*janela);
