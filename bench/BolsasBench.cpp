@@ -10,7 +10,7 @@
 #include "bench/Razoes.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
-#include "enrolment/TFrmImpCarne.h"
+#include "enrolment/records/TFrmImpCarne.h"
 #include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
 

@@ -11,8 +11,8 @@
 #include "bench/Razoes.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
-#include "enrolment/TDmAlunos.h"
-#include "enrolment/TFrmPIDclMat.h"
+#include "enrolment/records/TDmAlunos.h"
+#include "enrolment/records/TFrmPIDclMat.h"
 #include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
 

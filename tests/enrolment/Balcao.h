@@ -1,9 +1,9 @@
 #pragma once
 
-#include "enrolment/TFrmAtdInf.h"
-#include "enrolment/TFrmCCT.h"
-#include "enrolment/TFrmEnquadra.h"
-#include "enrolment/TFrmTabEnquadra.h"
+#include "enrolment/frontdesk/TFrmAtdInf.h"
+#include "enrolment/frontdesk/TFrmCCT.h"
+#include "enrolment/frontdesk/TFrmEnquadra.h"
+#include "enrolment/frontdesk/TFrmTabEnquadra.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "enrolment/TFrmDigFilial.h"
-#include "enrolment/TFrmFM1.h"
-#include "enrolment/TFrmTROU.h"
+#include "enrolment/changes/TFrmDigFilial.h"
+#include "enrolment/enrolbar/TFrmFM1.h"
+#include "enrolment/changes/TFrmTROU.h"
 #include "platform/ui/AjustesTela.h"
 #include "tests/enrolment/MatriculaFixture.h"
 
