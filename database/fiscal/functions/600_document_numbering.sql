@@ -74,13 +74,15 @@ AS $$
 DECLARE
     vDoc TbNFEmitida;
     vSit varchar := CASE pFlgNFRec WHEN 'R' THEN 'GR' WHEN 'N' THEN 'GN' END;
+    vReimpressao boolean;
 BEGIN
     PERFORM FnUsuarioCaixa();
     IF vSit IS NULL THEN
         RAISE EXCEPTION 'Tipo de documento inválido: %.', pFlgNFRec;
     END IF;
     vDoc := FnTravaNFAEmitir(pCodNF);
-    IF vDoc.Flg_Sit = vSit AND vDoc.Num_NF IS NOT NULL THEN
+    vReimpressao := vDoc.Flg_Sit = vSit AND vDoc.Num_NF IS NOT NULL;
+    IF vReimpressao THEN
         NumGer := vDoc.Num_NF;
     ELSE
         NumGer := FnProximaSequencia(CASE pFlgNFRec WHEN 'R' THEN 'NUM_REC' ELSE 'NUM_NF' END);
@@ -90,7 +92,8 @@ BEGIN
            Bai_Dst = pBaiDst, Cid_Dst = pCidDst, CEP_Dst = pCEPDst, UF_Dst = NULLIF(btrim(pUFDst), ''),
            Num_NF = NumGer, Flg_Sit = vSit
      WHERE N.Cod_NF = pCodNF;
-    IF pFlgNFRec = 'R' THEN
+    -- A reprint's histories were completed when its number was drawn.
+    IF pFlgNFRec = 'R' AND NOT vReimpressao THEN
         UPDATE TbMovBcx M
            SET Dsc_His = FnHistoricoNumerado(M.Dsc_His, 'RC', NumGer)
          WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX
