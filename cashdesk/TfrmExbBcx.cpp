@@ -237,12 +237,14 @@ bool TfrmExbBcx::PodeFechar()
     }
     if (s.Flg_ImpNF != "S" && s.Flg_ECF == "N")
         return true;
-    // Documents of monthly fees and fees, then of products, not yet emitted.
+    // Documents of monthly fees and fees, then of products, of this bulletin still to emit: neither emitted ('E')
+    // nor numbered as a receipt, which is never marked further; an invoice numbered but not printed ('GN') waits.
     db::Query nf(App::instance().DtbRADEZE(), R"(
 SELECT count(*) FILTER (WHERE N.Vlr_Ser > 0 AND N.Cod_CFO IN (SELECT O.Cod_CFO FROM TbOpeCaixa O WHERE O.Tip_Ope = 'RM')),
        count(*) FILTER (WHERE N.Vlr_Prd > 0 AND N.Cod_CFO IN (SELECT O.Cod_CFO FROM TbOpeCaixa O WHERE O.Tip_Ope IN ('RL', 'RP')))
   FROM TbNFEmitida N
- WHERE N.Sgl_Uni = :SGL_UNI AND N.Num_BCX = :NUM_BCX AND (N.Flg_Rec = 'S' OR N.Flg_Sit IS DISTINCT FROM 'E'))");
+ WHERE N.Sgl_Uni = :SGL_UNI AND N.Num_BCX = :NUM_BCX AND N.Flg_Sit IS DISTINCT FROM 'E'
+   AND (N.Num_NF IS NULL OR N.Flg_Sit = 'GN'))");
     nf.bind("SGL_UNI", s.Sgl_Uni).bind("NUM_BCX", numBcx_).exec();
     nf.first();
     const auto segue = [](const QString& texto) {

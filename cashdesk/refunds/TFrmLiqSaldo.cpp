@@ -290,7 +290,8 @@ void TFrmLiqSaldo::Confirma()
 std::optional<int> TFrmLiqSaldo::Liquida(const QByteArray& cheques)
 {
     const SessionState& sessao = App::instance().session();
-    FlgDebCreLiq = escolhido_->Flg_DebCre;
+    // A debit worth 0,00 is paid, as its total says: its document is a payment's, as a credit's is.
+    FlgDebCreLiq = Sentido == QLatin1String("C") ? QStringLiteral("C") : escolhido_->Flg_DebCre;
     try {
         ui::WaitCursor espera;
         db::Transaction t(App::instance().DtbRADEZE());

@@ -183,12 +183,14 @@ void TFrmConAluOutFilial::Procura()
 {
     LstNomes->clear();
     try {
-        // The typed beginning is matched as text: its wildcards are escaped.
+        // The typed beginning is matched as text: its wildcards are escaped. Only the own branch's documents, as
+        // in every list of the refunds.
         db::Query q(App::instance().DtbRADEZE(),
                     "SELECT DISTINCT Nom_Dst FROM TbNFEmitida WHERE Cod_Alu IS NULL AND Nom_Dst IS NOT NULL "
+                    "AND btrim(Sgl_Uni) = btrim(:SGLUNI) "
                     "AND Nom_Dst LIKE replace(replace(replace(:NOME, '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%' "
                     "ORDER BY Nom_Dst");
-        q.bind("NOME", EdtNomAluno->text().trimmed()).exec();
+        q.bind("NOME", EdtNomAluno->text().trimmed()).bind("SGLUNI", App::instance().session().Sgl_Uni).exec();
         while (q.next())
             LstNomes->addItem(q.value(0).asString());
     } catch (const std::exception& e) {

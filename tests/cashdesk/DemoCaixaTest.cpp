@@ -1,4 +1,7 @@
+#include "tests/core/CoreFixture.h"
 #include "tests/enrolment/DemoFixture.h"
+
+#include "platform/db/Query.h"
 
 // The demo branch's cash desk, on a clone of the template with the demo scripts applied.
 class DemoCaixaTest : public DemoTest {};
@@ -16,17 +19,18 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
                  "WHERE u.Nom_Usu = 'SUPERVISOR'"),
               "1");
     // Yesterday's bulletin waits to be incorporated; the enrolments' August one was carried long ago, as were the
-    // two of the closed day before; today two cashiers work.
-    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "1FN,2FS,3FS,4FS,5AN,6AN");
-    EXPECT_EQ(um("SELECT count(DISTINCT Cod_Usu) FROM TbBCX WHERE Flg_Sta = 'A'"), "2");
+    // two of the closed day before; today two cashiers worked and closed their bulletins.
+    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "1FN,2FS,3FS,4FS,5FN,6FN");
     EXPECT_EQ(um("SELECT bool_and(certo) FROM (SELECT b.Vlr_SldIni + sum(m.Vlr_Cre - m.Vlr_Deb) = b.Vlr_SldTot AS certo "
                  "FROM TbBCX b JOIN TbMovBcx m ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX "
                  "WHERE b.Flg_Sta = 'F' GROUP BY b.Num_BCX, b.Vlr_SldIni, b.Vlr_SldTot) t"),
               "true");
+    // The pre-dated cheques of the closed bulletins left them at their close and wait for their dates, one already
+    // sent to the bank.
     EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_Tip || Flg_Sta, ',') FROM TbCheques"), "DE,NA,ND,PA,PD");
     EXPECT_EQ(um("SELECT string_agg((Dat_ChqPreEnvBco IS NOT NULL)::text, ',' ORDER BY Num_Chq) FROM TbCheques "
                  "WHERE Flg_Tip = 'P' AND Flg_Sta = 'D'"),
-              "true,false");
+              "true,false,false");
     // The closed day's figures are the close's: its balance the bulletins' totals, its composition theirs.
     EXPECT_EQ(um("SELECT C.Vlr_Sld = sum(B.Vlr_SldTot) AND C.Vlr_Din = sum(B.Vlr_SldDin) AND C.Vlr_ChqDev = sum(B.Vlr_SldChqDev) "
                  "FROM TbCCF C JOIN TbBCX B ON B.Num_CCF = C.Num_CCF WHERE C.Num_CCF = 2 "
@@ -81,4 +85,29 @@ TEST_F(DemoCaixaTest, ReceiptsKeepTheirCountersAndDocuments)
                  "AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto AND S.Num_Par = F.Num_Par)"),
               "0");
     EXPECT_GE(um("SELECT count(*) FROM TbFF WHERE Num_BCX = 2").toInt(), 14);
+}
+
+// A newcomer walks the demo's whole day: the other cashiers' bulletins were closed by the demo as the desk closes
+// one, so his own bulletin opened and closed, the day's CCF closes.
+class DemoDiaCaixaTest : public CoreTest {};
+
+TEST_F(DemoDiaCaixaTest, ANewcomerClosesHisBulletinAndTheDay)
+{
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(valor("SELECT string_agg(Num_BCX || ':' || (Vlr_SldIni + (SELECT sum(M.Vlr_Cre - M.Vlr_Deb) FROM TbMovBcx M "
+                    "WHERE M.Num_BCX = B.Num_BCX) = Vlr_SldTot) || ' ' || Vlr_SldChqDep || '/' || Vlr_SldChqDev, ',' "
+                    "ORDER BY Num_BCX) FROM TbBCX B WHERE Num_BCX IN (5, 6)"),
+              "5:true 50.00/45.00,6:true 0.00/0.00");
+    EXPECT_EQ(valor("SELECT count(*) FROM TbCheques WHERE Num_BCX = 5 AND Flg_Tip = 'P' AND Flg_Sta = 'D'"), "1");
+
+    const QString novato = criaUsuario("novato", "abc123", {"MitOpeCxa", "MitGerCCF"});
+    sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) VALUES ('CEN', '1.1.1.90', 'ADIANTAMENTO - NOVATO')");
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.1.90' WHERE Nom_Usu = '%1'").arg(novato));
+    db::Connection& c = sessao(novato);
+    abreBCX(c, 7, 3);
+    c.execParams("SELECT SpFechaBCX('CEN', 7)", {});
+    c.execParams("SELECT * FROM SpGeraCCF('CEN', 3, current_date, current_date, 'F')", {});
+    EXPECT_EQ(valor("SELECT Flg_Sta FROM TbCCF WHERE Num_CCF = 3"), "F");
 }

@@ -120,7 +120,7 @@ TEST_F(DevolucaoServidorTest, RefusalsLeaveNothingBehind)
          "UPDATE TbNFEmitida SET Dat_Emi = current_date - 1",
          "Você não tem permissão para efetuar devoluções de valores recebidos num dia anterior ao atual."},
         {"bulletin cannot pay", semSaldo, 903, "DM", "[" + parcela(doc, 4) + "]", 10, {}, "",
-         "não há saldo suficiente"},
+         "O caixa não tem 250,00 em dinheiro para pagar (há 0,00;"},
         {"another person's document", codCaixa, 900, "DM", "[" + parcela(doc, 4) + "]", 11, {}, "",
          "não é um recebimento desta pessoa"},
         {"a student's document for a name", codCaixa, 900, "DT", "[{\"Cod_NF\": " + doc + ", \"Cod_Tax\": 3, \"Qtd\": 1}]",

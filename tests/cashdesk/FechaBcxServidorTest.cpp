@@ -154,7 +154,8 @@ TEST_F(FechaBcxServidorTest, OtherMovementsTakeAccountsAndHistoriesFromTheOperat
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 'NaN', NULL, NULL)", "Valor inválido."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 3, 12, '')", "Número da Nota Fiscal inválido."},
         {"SELECT SpPgtDiv('CTR', 900, 0, 13, NULL, 5000, NULL, NULL)",
-         "Erro na gravação do BCX: não há saldo suficiente para efetuar este lançamento."},
+         "O caixa não tem 5000,00 em dinheiro para pagar (há 880,50; cheques, pré-datados inclusive, não pagam). "
+         "Operação não efetuada."},
         {"SELECT SpDifCaixa('CTR', 900, 0, -5, 'X')", "Valor inválido."},
         {"SELECT SpDepDG('CTR', 900, -1)", "Valor Inválido !"},
     };
@@ -182,4 +183,38 @@ TEST_F(FechaBcxServidorTest, ProgramUsersOnlyReadChequesBatchesAndDifferences)
               "Usuário sem permissão para excluir este cheque.");
     EXPECT_EQ(valor("SELECT SpDelCheque('CTR', 900, '001', '0001', '77', 'N1')"), "t");
     EXPECT_EQ(valor("SELECT SpDelCheque('CTR', 900, '001', '0001', '77', 'N1')"), "f");
+}
+
+// 150.00 received as a pre-dated cheque is no cash: every payment in cash from that bulletin is refused at the
+// payment with what the drawer holds, nothing is written, and the bulletin still closes; with 30.00 in cash
+// beside it, 30.00 may be paid and no more.
+TEST_F(FechaBcxServidorTest, ACashPaymentIsBoundedByTheCashTheBulletinHolds)
+{
+    const QString comum = criaUsuario("cxcomum", "cc1", {"MitOpeCxa"});
+    sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) VALUES ('CTR', '1.1.06', 'ADIANTAMENTO COMUM')");
+    sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.06' WHERE Nom_Usu = '%1'").arg(comum));
+    db::Connection& c = sessao(comum);
+    abreBCX(c, 910, 1);
+    movimento(910, "0", "150");
+    cheque(910, "P1", "150", "P", "A", "current_date + 10");
+    const QString pagamentos[] = {
+        "SELECT SpPgtDiv('CTR', 910, 0, (SELECT min(Cod_Ope) FROM TbOpeCaixa WHERE Tip_Ope = 'PD'), NULL, %1, NULL, NULL)",
+        "SELECT SpDifCaixa('CTR', 910, 0, %1, 'FALTA')",
+        "SELECT SpDepDG('CTR', 910, %1)",
+        "SELECT SpTrfSaldo('CTR', 910, 900, %1)",
+    };
+    for (const QString& pagamento : pagamentos) {
+        EXPECT_EQ(falha(c, pagamento.arg("100")),
+                  "O caixa não tem 100,00 em dinheiro para pagar (há 0,00; cheques, pré-datados inclusive, não pagam). "
+                  "Operação não efetuada.")
+            << pagamento.toStdString();
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX IN (900, 910)"), "1");
+    EXPECT_EQ(um("SELECT count(*) FROM TbHistDifCaixa"), "0");
+
+    movimento(910, "0", "30");
+    EXPECT_TRUE(falha(c, pagamentos[0].arg("30.01")).startsWith("O caixa não tem 30,01 em dinheiro para pagar (há 30,00;"));
+    EXPECT_EQ(falha(c, pagamentos[2].arg("30")), "");
+    EXPECT_EQ(noCaixa(c, "SELECT Vlr_SldDin || '/' || Vlr_SldTot || '/' || TotChqPre FROM SpFechaBCX('CTR', 910)"),
+              "0.00/0.00/150.00");
 }

@@ -111,7 +111,7 @@ TEST_F(LiqSaldoServidorTest, AStaleValueAnEmptyBulletinAndAnotherCashiersCodeLea
         {"direction turned", 11, "D", "30.00", "", "O saldo de débito/crédito do aluno mudou ou já foi liquidado."},
         {"balance gone", 12, "C", "10.00", "", "O saldo de débito/crédito do aluno mudou ou já foi liquidado."},
         {"bulletin cannot pay", 11, "C", "30.00", "UPDATE TbBCX SET Vlr_SldIni = 20 WHERE Num_BCX = 900",
-         "não há saldo suficiente"},
+         "O caixa não tem 30,00 em dinheiro para pagar (há 20,00;"},
         {"cheque without bank", 10, "D", "50.00", "", "Digitação de campo \"Banco\" obrigatória."},
     };
     for (const Caso& c : casos) {

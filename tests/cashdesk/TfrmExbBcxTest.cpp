@@ -117,6 +117,32 @@ TEST_F(TfrmExbBcxTest, ClosesTheBulletinWithItsWarnings)
     EXPECT_EQ(prompts.texts(), QStringList({"Confirma fechamento deste BCX ?", "Atenção ! Este BCX já foi fechado."}));
 }
 
+// The document warnings count what this bulletin still has to emit: a numbered receipt, an emitted invoice or
+// coupon are emitted and another bulletin's documents are not this one's; a numbered invoice not printed waits.
+TEST_F(TfrmExbBcxTest, TheDocumentWarningsCountWhatThisBulletinStillHasToEmit)
+{
+    sql("UPDATE TbOpeCaixa SET Cod_CFO = '5.933' WHERE Tip_Ope IN ('RM', 'RL', 'RP')");
+    sql("INSERT INTO TbNFEmitida (Sgl_Uni, Num_BCX, Cod_CFO, Flg_Sit, Flg_Rec, Num_NF, Cod_CpmFis, Vlr_Ser, Vlr_Prd) VALUES "
+        "('CTR', 900, '5.933', 'GR', 'S', 7, NULL, 10, 0), "
+        "('CTR', 900, '5.933', 'N', 'N', 8, NULL, 0, 15), "
+        "('CTR', 900, '5.933', 'E', 'N', 3, NULL, 10, 15), "
+        "('CTR', 900, '5.933', 'E', 'N', NULL, '0001.0001/001', 10, 0), "
+        "('CTR', 900, '5.933', 'GN', 'S', 4, NULL, 0, 20), "
+        "('CTR', 901, '5.933', 'N', 'S', NULL, NULL, 10, 15)");
+    App::instance().session().Flg_ImpNF = "S";
+    TfrmExbBcx t(nullptr, 900);
+    prompts.answer(ui::Answer::Yes);
+    prompts.answer(ui::Answer::Cancel);
+    t.BtnFechaBcx->click();
+    EXPECT_EQ(prompts.texts(), QStringList({"Confirma fechamento deste BCX ?",
+                                            "Atenção: existem notas/cupons fiscais de produtos não emitidas."}));
+
+    sql("UPDATE TbNFEmitida SET Flg_Sit = 'E', Flg_Rec = 'N' WHERE Num_BCX = 900 AND Flg_Sit = 'GN'");
+    prompts.clear();
+    t.BtnFechaBcx->click();
+    EXPECT_EQ(prompts.texts(), QStringList({"Confirma fechamento deste BCX ?", "O BCX foi fechado."}));
+}
+
 TEST_F(TfrmExbBcxTest, PickerByNumberAndByDay)
 {
     TFrmSelBCX s;

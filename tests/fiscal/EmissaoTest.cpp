@@ -2,6 +2,7 @@
 // dialog, and what the pages hold (item lines, continuation sheets, copies, field positions).
 #include "tests/fiscal/EmissaoFixture.h"
 
+#include "cashdesk/TFrmImpBCX.h"
 #include "fiscal/PosicoesNF.h"
 #include "fiscal/QryEmiNF.h"
 #include "fiscal/TFrmDlgRecNF.h"
@@ -116,6 +117,24 @@ TEST_F(EmissaoTest, AReceiptIsNumberedFromTheReceiptSeries)
                                  "Valor total recebido 505,00", "1ª Via Aluno / 2ª Via Caixa",
                                  "  Referente aluno(a) : MARIA DA SILVA"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+// A history names its document by either placeholder: the number of the document it gets fills the placeholder
+// of its kind, else the other, so that no placeholder is left and the printed bulletin shows the number.
+TEST_F(EmissaoTest, TheNumberFillsWhicheverPlaceholderTheHistoryHolds)
+{
+    App::instance().session().Flg_ImpNF = "S";
+    sql("UPDATE TbOpeCaixa SET Dsc_His = 'RECEBIMENTO DE MENSALIDADE NF No. <NF>' WHERE Tip_Ope = 'RM'");
+    sql("UPDATE TbOpeCaixa SET Dsc_His = 'RECEBIMENTO DE TAXAS REC <REC>' WHERE Tip_Ope = 'RT'");
+    const QStringList docs = recebe({{1, "0"}}, {{3, 1}});
+    ASSERT_EQ(docs.size(), 2);
+    emite(docs[0].toInt(), "RC");
+    emite(docs[1].toInt(), "NF");
+    EXPECT_EQ(um("SELECT string_agg(Dsc_His, ', ' ORDER BY Num_Aut) FROM TbMovBcx"),
+              "RECEBIMENTO DE MENSALIDADE NF No.  1 , RECEBIMENTO DE TAXAS REC  1 ");
+    const QString impresso = todos(TFrmImpBCX{}.Monta(900, true, false));
+    EXPECT_TRUE(impresso.contains("RECEBIMENTO DE MENSALIDADE NF No.  1")) << impresso.toStdString();
+    EXPECT_FALSE(impresso.contains("<NF>") || impresso.contains("<REC>")) << impresso.toStdString();
 }
 
 // An invoice takes the invoice series, apart from the receipts', and is marked emitted with its number in the

@@ -224,6 +224,26 @@ AS $$
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnDinheiroBCX(varchar, integer) FROM PUBLIC, "Usuarios";
 
+-- Money paid out of the caller's locked bulletin in cash is bounded by its drawer's cash: the cheques it holds,
+-- pre-dated ones included, pay nothing, and the close takes the pre-dated ones out of the book, which must then
+-- still have its balance.
+CREATE OR REPLACE FUNCTION dbo.FnExigeDinheiroParaPagar(pSglUni varchar, pNumBCX integer, pValor numeric)
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vDinheiro numeric := FnDinheiroBCX(pSglUni, pNumBCX);
+BEGIN
+    IF vDinheiro IS NULL OR vDinheiro = 'NaN' OR pValor = 'NaN' OR vDinheiro < pValor THEN
+        RAISE EXCEPTION 'O caixa não tem % em dinheiro para pagar (há %; cheques, pré-datados inclusive, não pagam). '
+                        'Operação não efetuada.', FnTextoValor(pValor),
+                        FnTextoValor(CASE WHEN vDinheiro > 0 AND vDinheiro <> 'NaN' THEN vDinheiro ELSE 0 END);
+    END IF;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnExigeDinheiroParaPagar(varchar, integer, numeric) FROM PUBLIC, "Usuarios";
+
 -- Cheques of pCheques entered the caller's locked bulletin after its authentication pAutAntes: what they exceed
 -- the movements booked since is change, paid from the drawer's cash, which must then still hold it. Checked
 -- only when the cheques exceed what was taken, so a receipt paid exactly never sums the bulletin.

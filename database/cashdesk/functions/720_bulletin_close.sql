@@ -1,16 +1,15 @@
 -- The close of a cash bulletin and of the branch's consolidated cash, and the CCF's initial balance.
 
--- Takes the pre-dated cheques still to deposit out of the caller's own open bulletin (they wait, 'P'/'D', for
--- the pre-dated control) and books their total as one debit on the 'TC' debit account with its template, so
--- that the book's balance and the closing figures agree. Returns the total.
-CREATE OR REPLACE FUNCTION dbo.SpLancaChqPre(pSglUni varchar, pNumBCX integer, OUT TotChqPre numeric)
-LANGUAGE plpgsql SECURITY DEFINER
+-- Takes the pre-dated cheques still to deposit out of a locked open bulletin (they wait, 'P'/'D', for the
+-- pre-dated control) and books their total as one debit on the 'TC' debit account with its template, so that the
+-- book's balance and the closing figures agree. Returns the total.
+CREATE OR REPLACE FUNCTION dbo.FnLancaChqPre(pSglUni varchar, pNumBCX integer, OUT TotChqPre numeric)
+LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     o record;
 BEGIN
-    PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
     WITH P AS (UPDATE TbCheques C SET Flg_Sta = 'D'
                 WHERE C.Sgl_Uni = pSglUni AND C.Num_BCX = pNumBCX AND C.Flg_Tip = 'P' AND C.Flg_Sta = 'A'
                RETURNING C.Vlr_Chq)
@@ -21,23 +20,35 @@ BEGIN
     END IF;
 END
 $$;
+REVOKE EXECUTE ON FUNCTION dbo.FnLancaChqPre(varchar, integer) FROM PUBLIC, "Usuarios";
 
--- The close of the caller's own open bulletin: locks it, re-checks the cash box's books, takes the pre-dated
--- cheques out, and stores the composition computed from the book as it stands now (a transfer posted from
--- another bulletin a moment ago included). Returns what it stored.
-CREATE OR REPLACE FUNCTION dbo.SpFechaBCX(pSglUni varchar, pNumBCX integer,
-                                          OUT Vlr_SldDin numeric, OUT Vlr_SldChqDep numeric,
-                                          OUT Vlr_SldChqDev numeric, OUT Vlr_SldTot numeric, OUT TotChqPre numeric)
+-- The same on the caller's own open bulletin.
+CREATE OR REPLACE FUNCTION dbo.SpLancaChqPre(pSglUni varchar, pNumBCX integer, OUT TotChqPre numeric)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
+    TotChqPre := FnLancaChqPre(pSglUni, pNumBCX);
+END
+$$;
+
+-- The close of a locked open bulletin: re-checks the cash box's books, takes the pre-dated cheques out, and
+-- stores the composition computed from the book as it stands now (a transfer posted from another bulletin a
+-- moment ago included). Returns what it stored. Not callable by program users: the desk's close and the demo's
+-- other cashiers go through it.
+CREATE OR REPLACE FUNCTION dbo.FnFechaBCX(pSglUni varchar, pNumBCX integer,
+                                          OUT Vlr_SldDin numeric, OUT Vlr_SldChqDep numeric,
+                                          OUT Vlr_SldChqDev numeric, OUT Vlr_SldTot numeric, OUT TotChqPre numeric)
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
     IF EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni AND P.Flg_EtqCxa = 'S')
        AND (SELECT coalesce(sum(S.Qtd_Sld), 0) FROM TbSaldoBCX S WHERE S.Sgl_Uni = pSglUni AND S.Num_BCX = pNumBCX) > 0 THEN
         RAISE EXCEPTION 'Atenção ! Devolva livros do estoque da caixa';
     END IF;
-    TotChqPre := SpLancaChqPre(pSglUni, pNumBCX);
+    TotChqPre := FnLancaChqPre(pSglUni, pNumBCX);
     SELECT coalesce(B.Vlr_SldIni, 0.00)
            + (SELECT coalesce(sum(coalesce(M.Vlr_Cre, 0) - coalesce(M.Vlr_Deb, 0)), 0.00) FROM TbMovBcx M
                WHERE M.Sgl_Uni = pSglUni AND M.Num_BCX = pNumBCX)
@@ -48,9 +59,23 @@ BEGIN
       INTO Vlr_SldChqDep, Vlr_SldChqDev
       FROM TbCheques C WHERE C.Sgl_Uni = pSglUni AND C.Num_BCX = pNumBCX;
     Vlr_SldDin := Vlr_SldTot - Vlr_SldChqDep - Vlr_SldChqDev;
-    UPDATE TbBCX B SET Flg_Sta = 'F', Vlr_SldDin = SpFechaBCX.Vlr_SldDin, Vlr_SldChqDep = SpFechaBCX.Vlr_SldChqDep,
-                       Vlr_SldChqDev = SpFechaBCX.Vlr_SldChqDev, Vlr_SldTot = SpFechaBCX.Vlr_SldTot
+    UPDATE TbBCX B SET Flg_Sta = 'F', Vlr_SldDin = FnFechaBCX.Vlr_SldDin, Vlr_SldChqDep = FnFechaBCX.Vlr_SldChqDep,
+                       Vlr_SldChqDev = FnFechaBCX.Vlr_SldChqDev, Vlr_SldTot = FnFechaBCX.Vlr_SldTot
      WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnFechaBCX(varchar, integer) FROM PUBLIC, "Usuarios";
+
+-- The close of the caller's own open bulletin, locked until commit.
+CREATE OR REPLACE FUNCTION dbo.SpFechaBCX(pSglUni varchar, pNumBCX integer,
+                                          OUT Vlr_SldDin numeric, OUT Vlr_SldChqDep numeric,
+                                          OUT Vlr_SldChqDev numeric, OUT Vlr_SldTot numeric, OUT TotChqPre numeric)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
+    SELECT * INTO Vlr_SldDin, Vlr_SldChqDep, Vlr_SldChqDev, Vlr_SldTot, TotChqPre FROM FnFechaBCX(pSglUni, pNumBCX);
 END
 $$;
 

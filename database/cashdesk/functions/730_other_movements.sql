@@ -70,6 +70,9 @@ BEGIN
     IF pModo = 1 THEN
         vHis := CASE vTipOpe WHEN 'CN' THEN 'RC ACERTO DIFERENÇA DE CAIXA' ELSE 'RC ESTORNO <EMP> NF No. <NF>' END;
     END IF;
+    IF pModo = 0 THEN
+        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, pValor);
+    END IF;
     vHis := FnSubstituiToken(FnSubstituiToken(vHis, '<EMP>', vEmp), '<NF>', pNumNF::text);
     RETURN FnLancaMovimento(pSglUni, pNumBCX, CASE pModo WHEN 0 THEN pValor ELSE 0 END,
                             CASE pModo WHEN 1 THEN pValor ELSE 0 END, vConta, vHis, vEmp, pNumNF);
@@ -106,6 +109,9 @@ BEGIN
     END IF;
     INSERT INTO TbHistDifCaixa (Sgl_Uni, Num_BCX, Vlr_Dif, Flg_DebCre, Dsc_His)
     VALUES (pSglUni, pNumBCX, pValor, CASE pModo WHEN 0 THEN 'D' ELSE 'C' END, vHis);
+    IF pModo = 0 THEN
+        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, pValor);
+    END IF;
     RETURN FnLancaMovimento(pSglUni, pNumBCX, CASE pModo WHEN 0 THEN pValor ELSE 0 END,
                             CASE pModo WHEN 1 THEN pValor ELSE 0 END, vConta, vTexto);
 END
@@ -123,6 +129,7 @@ DECLARE
 BEGIN
     PERFORM FnCaixaDoUsuario(pSglUni, pNumBCX);
     PERFORM FnExigeValorCaixa(pValor, 'Valor Inválido !');
+    PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, pValor);
     SELECT * INTO o FROM FnContaOperacao(pSglUni, 'DD', 'D');
     RETURN FnLancaMovimento(pSglUni, pNumBCX, pValor, 0, o.Num_Cnt, o.Dsc_His, NULL, NULL, current_date::timestamp);
 END
@@ -152,6 +159,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM TbBCX B WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCXDst AND B.Flg_Sta = 'A') THEN
         RAISE EXCEPTION 'O BCX destino % não está aberto.', pNumBCXDst;
     END IF;
+    PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCXOri, pValor);
     SELECT * INTO o FROM FnContaOperacao(pSglUni, 'TS', 'D');
     PERFORM FnLancaMovimento(pSglUni, pNumBCXOri, pValor, 0, o.Num_Cnt,
                              FnSubstituiToken(FnSubstituiToken(coalesce(o.Dsc_His, ''), '<RC/PG>', 'PG'), '<BCX>', pNumBCXDst::text));

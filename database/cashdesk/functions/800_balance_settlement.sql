@@ -225,6 +225,9 @@ BEGIN
     ELSIF jsonb_array_length(coalesce(pCheques, '[]')) > 0 THEN
         RAISE EXCEPTION 'Um crédito pago ao aluno não recebe cheques.';
     END IF;
+    IF vValor > 0 AND NOT vRecebe THEN
+        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, vValor);
+    END IF;
     IF vValor > 0 THEN
         PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, CASE WHEN vRecebe THEN vValor ELSE 0 END,
                                 CASE WHEN vRecebe THEN 0 ELSE vValor END, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome,

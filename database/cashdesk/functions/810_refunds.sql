@@ -384,6 +384,7 @@ BEGIN
       FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L
      WHERE pTipoOperacao IN ('DL', 'DP');
     IF vTotal > 0 THEN
+        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, vTotal);
         PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, 0, vTotal, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome, CodNFNova);
     END IF;
 END

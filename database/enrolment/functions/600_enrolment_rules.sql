@@ -164,8 +164,22 @@ CREATE TRIGGER TgInsMatricula
     AFTER INSERT OR DELETE OR UPDATE OF Flg_Mat, Via_HE, Sgl_Uni, Num_Per, Cod_Cur, Num_Niv, Num_Tur
     ON dbo.TbMatricula FOR EACH ROW EXECUTE FUNCTION dbo.FnTgInsMatricula();
 
+-- Whether the connected program user is a cash operator: he holds a salary-advance account of the own branch.
+CREATE OR REPLACE FUNCTION dbo.FnUsuarioOperadorCaixa()
+RETURNS boolean
+LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM TbUsuarios U
+                     JOIN TbPlaConta P ON P.Num_Cnt = U.Num_Cnt AND btrim(P.Sgl_Uni) = FnFilialPropria()
+                    WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND btrim(coalesce(U.Flg_Sit, '')) = 'A');
+END
+$$;
+
 -- A real enrolment (Via_HE 'N') counts as made ("MP", "MD") only with an instalment settled (paid or exempt)
--- or its instalment 1 discounted in full, as the receipt and the enrolment step make it.
+-- or its instalment 1 discounted in full, as the receipt and the enrolment step make it; made "MP" on a full
+-- scholarship only by a cash operator, as the step asks.
 CREATE OR REPLACE FUNCTION dbo.FnMatriculaSemPagamento(pVelho jsonb, pNovo jsonb)
 RETURNS boolean
 LANGUAGE sql STABLE
@@ -177,7 +191,9 @@ SELECT coalesce(pNovo ->> 'via_he', 'S') = 'N'
                     WHERE F.Num_Per = pNovo ->> 'num_per' AND F.Cod_Alu = (pNovo ->> 'cod_alu')::integer
                       AND F.Cod_Cur = (pNovo ->> 'cod_cur')::smallint AND F.Num_Niv = (pNovo ->> 'num_niv')::smallint
                       AND F.Num_Tur = (pNovo ->> 'num_tur')::smallint
-                      AND (F.Cod_Bxa IS NOT NULL OR (F.Num_Par = 1 AND F.Per_Des >= 100)))
+                      AND (F.Cod_Bxa IS NOT NULL
+                           OR (F.Num_Par = 1 AND F.Per_Des >= 100
+                               AND (btrim(pNovo ->> 'flg_mat') <> 'MP' OR FnUsuarioOperadorCaixa()))))
 $$;
 
 -- An enrolment with instalments goes only with them, through the cancellation of the pre-enrolment.
@@ -196,7 +212,7 @@ DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuarda
     BEFORE INSERT OR UPDATE OF Flg_Mat, Via_HE, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu ON dbo.TbMatricula
     FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
-        'A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.',
+        'A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100% por um operador de caixa.',
         'dbo.FnMatriculaSemPagamento', 'Flg_Mat', 'Via_HE', 'Num_Per', 'Cod_Cur', 'Num_Niv', 'Num_Tur', 'Cod_Alu');
 DROP TRIGGER IF EXISTS TgDonoGuardaExclusao ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH ROW

@@ -190,18 +190,37 @@ END
 $$;
 
 -- Marks for the chain discount the open instalments of the student's own-branch enrolments ("PM", "MP", "MD",
--- Via_HE "N", open record) of one class (null: all), for a member with a share above 0. The share itself is
--- the member's: pPerDes and pFlgDesCPB are the screens' and change nothing.
+-- Via_HE "N", open record) of one class (null: all), for a member with a share above 0; refused when those
+-- enrolments' records are all closed. The share itself is the member's: pPerDes and pFlgDesCPB are the
+-- screens' and change nothing.
 DROP FUNCTION IF EXISTS dbo.SpInsDesFF(varchar, integer, integer, integer, integer, numeric, varchar, boolean);
 CREATE FUNCTION dbo.SpInsDesFF(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer, pCodAlu integer,
                                pPerDes numeric, pFlgDesCPB varchar, pRB boolean, OUT Erro integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
+DECLARE
+    vAbertas integer;
+    vFechadas integer;
 BEGIN
     PERFORM FnExigeDireitoCPB();
     IF NOT EXISTS (SELECT 1 FROM TbCPB c WHERE c.Num_Per = pNumPer AND c.Cod_Alu = pCodAlu AND c.Per_Des > 0) THEN
         RAISE EXCEPTION 'Aluno sem desconto CPB na cadeia de parentes deste período.' USING ERRCODE = 'P0001';
+    END IF;
+    -- The enrolments asked for are locked before their instalments, as a record's close locks them: a record
+    -- closed meanwhile refuses, so that the chain entry or base change of the same transaction is not kept with
+    -- a share and no discount.
+    SELECT count(*) FILTER (WHERE m.Flg_FF = 'A'), count(*) FILTER (WHERE m.Flg_FF IS DISTINCT FROM 'A')
+      INTO vAbertas, vFechadas
+      FROM (SELECT x.Flg_FF FROM TbMatricula x
+             WHERE x.Num_Per = pNumPer AND x.Cod_Alu = pCodAlu AND btrim(x.Flg_Mat) IN ('PM', 'MP', 'MD')
+               AND coalesce(x.Via_HE, 'N') = 'N' AND btrim(x.Sgl_Uni) = FnFilialPropria()
+               AND (pCodCur IS NULL OR (x.Cod_Cur = pCodCur AND x.Num_Niv = pNumNiv AND x.Num_Tur = pNumTur))
+             ORDER BY x.Num_Per, x.Cod_Cur, x.Num_Niv, x.Num_Tur, x.Cod_Alu
+               FOR UPDATE) m;
+    IF vAbertas = 0 AND vFechadas > 0 THEN
+        RAISE EXCEPTION 'A FF do aluno foi fechada: o desconto CPB não pode ser concedido. Consulte a FF novamente.'
+            USING ERRCODE = 'P0001';
     END IF;
     UPDATE TbFF f SET Flg_DesCPB = 'S'
       FROM TbMatricula m

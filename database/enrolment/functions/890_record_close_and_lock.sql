@@ -84,8 +84,9 @@ $$;
 -- order, so a close never deadlocks with a receipt: a receipt that got there first has paid its
 -- instalments (they are not converted), one that comes later finds the record closed. With pConverte the
 -- amount still due per course and level (value - discount + fine + bank fee; a carried balance stays in
--- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00. Without a
--- student it is the financial audit's group close (FnFechaFFGrupo). pRB is accepted and ignored.
+-- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00; each
+-- instalment is converted once (TbFFConvertida), so a record reopened and closed again converts none twice.
+-- Without a student it is the financial audit's group close (FnFechaFFGrupo). pRB is accepted and ignored.
 DROP FUNCTION IF EXISTS dbo.SpFechaFF(varchar, integer, integer, varchar, varchar, integer, boolean);
 CREATE FUNCTION dbo.SpFechaFF(pNumPer varchar, pCodCur integer, pNumNiv integer, pRB varchar, pTipo varchar,
                               pCodAlu integer, pConverte boolean DEFAULT false)
@@ -122,13 +123,26 @@ BEGIN
      ORDER BY f.Num_Per, f.Cod_Alu, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par
        FOR UPDATE OF f;
     IF pConverte THEN
+        WITH Abertas AS (
+                 SELECT v.*
+                   FROM FnValorParcelaAberta(pNumPer, pCodAlu, true, false) v
+                   JOIN TbMatricula m ON m.Num_Per = v.Num_Per AND m.Cod_Alu = v.Cod_Alu AND m.Cod_Cur = v.Cod_Cur
+                                     AND m.Num_Niv = v.Num_Niv AND m.Num_Tur = v.Num_Tur AND m.Flg_FF = 'A'
+                  WHERE (pCodCur IS NULL OR (v.Cod_Cur = pCodCur AND v.Num_Niv = pNumNiv))
+                    AND NOT EXISTS (SELECT 1 FROM TbFFConvertida x
+                                     WHERE x.Num_Per = v.Num_Per AND x.Cod_Alu = v.Cod_Alu AND x.Cod_Cur = v.Cod_Cur
+                                       AND x.Num_Niv = v.Num_Niv AND x.Num_Tur = v.Num_Tur
+                                       AND x.Pla_Pgto = v.Pla_Pgto AND x.Num_Par = v.Num_Par)),
+             Marcadas AS (
+                 INSERT INTO TbFFConvertida (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Cnv)
+                 SELECT a.Num_Per, a.Cod_Alu, a.Cod_Cur, a.Num_Niv, a.Num_Tur, a.Pla_Pgto, a.Num_Par, localtimestamp(0)
+                   FROM Abertas a)
         SELECT coalesce(jsonb_agg(jsonb_build_object('cod_cur', t.Cod_Cur, 'num_niv', t.Num_Niv, 'total', t.Total)),
                         '[]')
           INTO vTotais
-          FROM (SELECT v.Cod_Cur, v.Num_Niv, sum(v.VlrPagar) AS Total
-                  FROM FnValorParcelaAberta(pNumPer, pCodAlu, true, false) v
-                 WHERE pCodCur IS NULL OR (v.Cod_Cur = pCodCur AND v.Num_Niv = pNumNiv)
-                 GROUP BY v.Cod_Cur, v.Num_Niv) t;
+          FROM (SELECT a.Cod_Cur, a.Num_Niv, sum(a.VlrPagar) AS Total
+                  FROM Abertas a
+                 GROUP BY a.Cod_Cur, a.Num_Niv) t;
     END IF;
     UPDATE TbMatricula m SET Flg_FF = 'F', Dat_FecFF = localtimestamp(0)
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Flg_FF = 'A'

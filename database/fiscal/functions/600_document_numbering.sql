@@ -1,6 +1,6 @@
 -- Numbering of a document at emission: the addressee is stored and the number drawn in the emitting
 -- transaction. Invoices ("N") and receipts ("R") have a series each; a reprint of a numbered, not emitted
--- document of the same kind keeps its number. A receipt's number also fills the "<REC>" token of the
+-- document of the same kind keeps its number. A receipt's number also completes the histories of the
 -- document's cash movements, which program users may not write themselves.
 
 -- Whether the connected user may act on a document: one of the own branch whose bulletin is his, any of the
@@ -49,6 +49,20 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnTravaNFAEmitir(integer) FROM PUBLIC, "Usuarios";
 
+-- A movement's history completed with its document's number: the token of the document's kind ("<REC>" for a
+-- receipt 'RC', "<NF>" for an invoice 'NF'), or, where the history holds none, the other one, so that a branch's
+-- template "... NF No. <NF>" documented by a receipt keeps no placeholder.
+CREATE OR REPLACE FUNCTION dbo.FnHistoricoNumerado(pDscHis text, pTipoDoc varchar, pNumDoc integer)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+SELECT CASE WHEN strpos(pDscHis, T.Proprio) > 0 THEN FnSubstituiToken(pDscHis, T.Proprio, pNumDoc::text)
+            ELSE FnSubstituiToken(pDscHis, T.Outro, pNumDoc::text) END
+  FROM (SELECT CASE pTipoDoc WHEN 'RC' THEN '<REC>' ELSE '<NF>' END AS Proprio,
+               CASE pTipoDoc WHEN 'RC' THEN '<NF>' ELSE '<REC>' END AS Outro) T
+$$;
+
 DROP FUNCTION IF EXISTS dbo.SpGeraNF(integer, varchar, varchar, varchar, varchar, varchar, varchar, varchar, varchar,
                                     varchar, varchar, varchar);
 CREATE FUNCTION dbo.SpGeraNF(pCodNF integer, pNomDst varchar, pNumCPFDst varchar, pInsEstDst varchar, pEndDst varchar,
@@ -60,13 +74,15 @@ AS $$
 DECLARE
     vDoc TbNFEmitida;
     vSit varchar := CASE pFlgNFRec WHEN 'R' THEN 'GR' WHEN 'N' THEN 'GN' END;
+    vReimpressao boolean;
 BEGIN
     PERFORM FnUsuarioCaixa();
     IF vSit IS NULL THEN
         RAISE EXCEPTION 'Tipo de documento inválido: %.', pFlgNFRec;
     END IF;
     vDoc := FnTravaNFAEmitir(pCodNF);
-    IF vDoc.Flg_Sit = vSit AND vDoc.Num_NF IS NOT NULL THEN
+    vReimpressao := vDoc.Flg_Sit = vSit AND vDoc.Num_NF IS NOT NULL;
+    IF vReimpressao THEN
         NumGer := vDoc.Num_NF;
     ELSE
         NumGer := FnProximaSequencia(CASE pFlgNFRec WHEN 'R' THEN 'NUM_REC' ELSE 'NUM_NF' END);
@@ -76,11 +92,12 @@ BEGIN
            Bai_Dst = pBaiDst, Cid_Dst = pCidDst, CEP_Dst = pCEPDst, UF_Dst = NULLIF(btrim(pUFDst), ''),
            Num_NF = NumGer, Flg_Sit = vSit
      WHERE N.Cod_NF = pCodNF;
-    IF pFlgNFRec = 'R' THEN
+    -- A reprint's histories were completed when its number was drawn.
+    IF pFlgNFRec = 'R' AND NOT vReimpressao THEN
         UPDATE TbMovBcx M
-           SET Dsc_His = regexp_replace(M.Dsc_His, '<REC>', ' ' || NumGer || ' ')
+           SET Dsc_His = FnHistoricoNumerado(M.Dsc_His, 'RC', NumGer)
          WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX
-           AND M.Dsc_His LIKE '%<REC>%';
+           AND (M.Dsc_His LIKE '%<REC>%' OR M.Dsc_His LIKE '%<NF>%');
     END IF;
 END
 $$;

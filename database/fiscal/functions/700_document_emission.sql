@@ -1,6 +1,7 @@
 -- Marks a numbered document as emitted and writes its number into the histories of its cash movements, in the
 -- emitting transaction. An invoice ("NF") becomes 'E' (noting whether its CCF was already closed); a receipt
--- ("RC") keeps 'N'. The first "<NF>" (invoice) or "<REC>" (receipt) token of each history becomes the number.
+-- ("RC") keeps 'N'. An invoice's number completes each history (FnHistoricoNumerado); a receipt's did so when
+-- it was numbered, and only a "<REC>" left is filled.
 -- Program users may not write cash movements themselves.
 DROP FUNCTION IF EXISTS dbo.SpEmiteNF(integer, varchar);
 CREATE FUNCTION dbo.SpEmiteNF(pCodNF integer, pTipoDoc varchar)
@@ -31,10 +32,8 @@ BEGIN
            Flg_NFCCFFec = CASE WHEN pTipoDoc = 'NF' AND coalesce(vCCFFechado, false) THEN 'S' ELSE 'N' END
      WHERE N.Cod_NF = pCodNF;
     UPDATE TbMovBcx M
-       SET Dsc_His = CASE WHEN strpos(M.Dsc_His, vToken) > 0
-                          THEN overlay(M.Dsc_His PLACING ' ' || vDoc.Num_NF || ' ' FROM strpos(M.Dsc_His, vToken)
-                                       FOR length(vToken))
-                          ELSE M.Dsc_His END,
+       SET Dsc_His = CASE pTipoDoc WHEN 'NF' THEN FnHistoricoNumerado(M.Dsc_His, 'NF', vDoc.Num_NF)
+                                   ELSE FnSubstituiToken(M.Dsc_His, '<REC>', vDoc.Num_NF::text) END,
            Num_NF = vDoc.Num_NF, Flg_Rec = 'N'
      WHERE M.Cod_NF = pCodNF AND M.Sgl_Uni = vDoc.Sgl_Uni AND M.Num_BCX = vDoc.Num_BCX;
     RETURN vDoc.Num_NF;

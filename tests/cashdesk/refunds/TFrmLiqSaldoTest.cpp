@@ -91,6 +91,21 @@ TEST_F(TFrmLiqSaldoTest, OneBalanceIsChosenAtATimeAndAZeroDebitIsPaid)
     EXPECT_EQ(t.wwDbgDebCre->rowCount(), 0);
 }
 
+// A debit worth 0,00 is paid: the payment's right and question, no payment dialog, and a payment's document, a
+// receipt of the refund operation's fiscal code, even where the branch issues invoices.
+TEST_F(TFrmLiqSaldoTest, AZeroDebitIsSettledAndDocumentedAsAPayment)
+{
+    App::instance().session().Flg_ImpNF = "S";
+    TFrmLiqSaldo t(nullptr);
+    aluno(t, "10");
+    t.Escolhe(1);
+    t.BtnConfirma->click();
+    EXPECT_EQ(prompts.texts(), (QStringList{"Confirma Pagamento ?", "Operação de pagamento finalizada."}));
+    EXPECT_EQ(emitidos, QStringList{"LiqSaldo RC C"});
+    EXPECT_EQ(um("SELECT Cod_CFO || ' ' || Vlr_Tot || ' ' || Org_Doc FROM TbNFEmitida"), "1.202 0.00 LiqSaldo");
+    EXPECT_EQ(um("SELECT count(*) || ':' || (SELECT count(*) FROM TbSaldoDebCre) FROM TbMovBcx"), "0:2");
+}
+
 TEST_F(TFrmLiqSaldoTest, ADebitReceivedWithAChequeAndCash)
 {
     bool transacaoAberta = true;

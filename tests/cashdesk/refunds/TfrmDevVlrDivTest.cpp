@@ -169,6 +169,9 @@ TEST_F(TfrmDevVlrDivTest, AFeeOfAPersonOfAnotherBranchFoundByName)
     const QString taxas = R"([{"Cod_Alu": -1, "Tip_Alu": "O", "Nom_Alu": "VISITANTE", "Qtd": 1, "Pco_Unit": 8.00, "Cod_Tax": 4},
                               {"Cod_Alu": -1, "Tip_Alu": "O", "Nom_Alu": "V_SITANTE", "Qtd": 1, "Pco_Unit": 8.00, "Cod_Tax": 4}])";
     ASSERT_FALSE(recebe({}, taxas, "[]", "N", -1).startsWith("erro"));
+    // Another branch's documents are not this branch's people.
+    sql("INSERT INTO TbNFEmitida (Sgl_Uni, Cod_CFO, Nom_Dst, Flg_Sit, Flg_Rec, Vlr_Ser) "
+        "VALUES ('OUT', '5.933', 'VISITANTE DE FORA', 'N', 'S', 8)");
     QStringList achados;
     aoAbrir = [&](QDialog& d) {
         auto* p = dynamic_cast<TFrmConAluOutFilial*>(&d);

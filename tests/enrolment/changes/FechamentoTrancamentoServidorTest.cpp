@@ -37,7 +37,8 @@ protected:
 
 }  // namespace
 
-// A level with 120,00 due becomes one debit naming its level; the 0,00 level none. Reopening keeps it.
+// A level with 120,00 due becomes one debit naming its level; the 0,00 level none. Reopening keeps it, and
+// closing again with conversion converts none of those instalments a second time.
 TEST_F(FechamentoServidorTest, ClosingConvertsWhatIsDueIntoOneDebitPerLevelAboveZero)
 {
     EXPECT_EQ(descontos(1), "1.1:100.00 1.2:100.00 1.3:100.00 1.4:100.00 2.1:0.00$ 2.2:0.00$ 2.3:0.00$ 2.4:0.00");
@@ -50,6 +51,10 @@ TEST_F(FechamentoServidorTest, ClosingConvertsWhatIsDueIntoOneDebitPerLevelAbove
 
     EXPECT_EQ(chama(c, "UPDATE TbMatricula SET Flg_FF = 'A' WHERE Num_Per = '2026/1' AND Cod_Alu = 1"), "");
     EXPECT_EQ(debitos(), kConvertido);
+    EXPECT_EQ(chama(c, fecha(true)), "");
+    EXPECT_EQ(debitos(), kConvertido);
+    EXPECT_EQ(estado(), "1Ftrue 2Ftrue");
+    EXPECT_EQ(chama(c, "DELETE FROM TbFFConvertida"), "permission denied for table tbffconvertida");
 }
 
 // A carried debit balance stays where it is: the conversion adds only what the instalments owe. Without

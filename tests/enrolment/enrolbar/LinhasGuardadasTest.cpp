@@ -11,7 +11,8 @@ namespace {
 
 const QString kSemPermissao = "Você não tem permissão para esta operação.\nFale com o administrador do sistema.";
 const QString kVagas = "As vagas disponíveis da turma são atualizadas somente pelas matrículas.";
-const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100%.";
+const QString kEfetiva = "A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100% por um operador de "
+                          "caixa.";
 const QString kExclui = "Matrícula com Ficha Financeira não pode ser excluída.";
 const QString kTranca = "O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.";
 const QString kZEV = "A justificativa \"ZEV:\" é reservada às isenções geradas por crédito.";
@@ -176,11 +177,15 @@ TEST_F(LinhasGuardadasTest, TheScreensOwnWritesStayOpen)
     sql("UPDATE TbBCX SET Cod_Usu = " + codUsu + " WHERE Num_BCX = 901");
     EXPECT_EQ(recusa("SELECT SpDelCheque('CTR', 901, '001', '1', '1', '11')"), "");
     EXPECT_EQ(um("SELECT count(*) FROM TbCheques WHERE Num_BCX = 901"), "0");
-    // An enrolment becomes one once an instalment is settled, or with its instalment 1 discounted in full.
+    // An enrolment becomes one once an instalment is settled (the record's repair too, whoever runs it), or with
+    // its instalment 1 discounted in full by a cash operator: a user with a salary-advance account.
     sql("UPDATE TbFF SET Cod_Bxa = 2 WHERE Cod_Alu = 1 AND Num_Par = 1");
     EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 1"), "");
     matricula(3, 1, 2, "PM", 2);
     sql("UPDATE TbFF SET Per_Des = 100 WHERE Cod_Alu = 3 AND Num_Par = 1");
+    EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 3"), kEfetiva);
+    sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) VALUES ('CTR', '1.1.77', 'ADIANTAMENTO GUARDA')");
+    sql("UPDATE TbUsuarios SET Num_Cnt = '1.1.77' WHERE Cod_Usu = " + codUsu);
     EXPECT_EQ(recusa("UPDATE TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu = 3"), "");
     // History lines and enrolments without instalments stay the screens'.
     EXPECT_EQ(recusa("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Uni, Sgl_Uni, Flg_Mat, "

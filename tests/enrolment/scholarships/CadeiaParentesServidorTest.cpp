@@ -104,6 +104,34 @@ TEST_F(CadeiaParentesServidorTest, AFailedClassDiscountLeavesNoMember)
     EXPECT_EQ(cadeia(1), "-");
 }
 
+// A record closed between the choice of a class and OK refuses its discount, and the chain entry or the base
+// change of the same transaction goes with it: nobody keeps a share without the discount.
+TEST_F(CadeiaParentesServidorTest, AClosedRecordRefusesTheDiscountAndTheEntryOrBaseChangeWithIt)
+{
+    const QString fechada = "A FF do aluno foi fechada: o desconto CPB não pode ser concedido. Consulte a FF novamente.";
+    db::Connection& c = usuario({"MitOpeCPB"});
+    sql("UPDATE TbMatricula SET Flg_FF = 'F' WHERE Cod_Alu IN (1, 2)");
+    const QString antes = tudo();
+    {
+        db::Transaction t(c);
+        EXPECT_EQ(entraNaCadeia(c, 1, 2), "");
+        EXPECT_EQ(chama(c, "SELECT * FROM SpInsDesFF('2026/1', 1, 1, 2, 1, 10, 'S', false)"), fechada);
+    }
+    EXPECT_EQ(tudo(), antes);
+    EXPECT_EQ(cadeia(1), "-");
+
+    ASSERT_EQ(entraNaCadeia(c, 3, 2), "");
+    const QString cadeiaAntes = tudo();
+    {
+        db::Transaction t(c);
+        EXPECT_EQ(chama(c, QStringLiteral("SELECT * FROM SpTrocaBase(%1, %2, (SELECT Num_CDA FROM TbCadeia), true, false)")
+                               .arg(membro(2), membro(3))), "");
+        EXPECT_EQ(chama(c, "SELECT * FROM SpInsDesFF('2026/1', 1, 1, 2, 2, 10, 'S', false)"), fechada);
+    }
+    EXPECT_EQ(tudo(), cadeiaAntes);
+    EXPECT_EQ(cadeia(2), "ALUNO 2:0B > ALUNO 3:10");
+}
+
 // Removing from a chain of two dissolves it and takes both discounts; from a longer one the links go round the
 // member who leaves, and only his discount goes.
 TEST_F(CadeiaParentesServidorTest, RemovalRelinksOrDissolves)
