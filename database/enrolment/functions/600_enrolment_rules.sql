@@ -171,6 +171,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeUsuarioAtivo();
     RETURN EXISTS (SELECT 1 FROM TbUsuarios U
                      JOIN TbPlaConta P ON P.Num_Cnt = U.Num_Cnt AND btrim(P.Sgl_Uni) = FnFilialPropria()
                     WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND btrim(coalesce(U.Flg_Sit, '')) = 'A');
