@@ -360,7 +360,12 @@ TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFrom
     const QString senha = testsupport::TestServer::senhaSupervisor();
     prompts.clear();
     prompts.answerSecret("abc");
-    EXPECT_ANY_THROW(App::instance().atualizaEstrutura(false));
+    try {
+        App::instance().atualizaEstrutura(false);
+        ADD_FAILURE() << "built with another supervisor's password";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("tem outra senha")) << e.what();
+    }
     EXPECT_EQ(tabelas(), 0);
     prompts.clear();
     prompts.answerSecret(senha.toLower());
