@@ -14,22 +14,42 @@ namespace {
 constexpr double kPontos = 8;
 constexpr double kAltura = 4.5;
 
-// Each column's widest text (in bold, as a total prints) with its margins, then the rest of the width shared by
-// the columns' weights; a table whose texts cannot all fit is narrowed evenly.
+// The width a printed title takes on its widest line, in the headings' bold font.
+double LarguraTitulo(const QFont& negrito, const QString& titulo)
+{
+    double w = 0;
+    for (const QString& linha : report::titleLines(titulo).split('\n'))
+        w = std::max(w, report::textWidthMm(negrito, linha));
+    return w + 1.5;
+}
+
+// Each column as wide as its widest text (in bold, as a total prints) and its title's widest line, the columns
+// under a heading together as wide as the heading, then the rest of the width shared by the columns' weights; a
+// table whose texts cannot all fit is narrowed evenly (its titles then wrap inside their columns).
 QList<double> Larguras(const Tabela& t, const QFont& fonte, double largura)
 {
     QFont negrito = fonte;
     negrito.setBold(true);
     QList<double> minimos;
-    double soma = 0, pesos = 0;
+    double pesos = 0;
     for (int j = 0; j < t.colunas.size(); ++j) {
-        double w = 0;
+        double w = LarguraTitulo(negrito, t.colunas[j].titulo);
         for (const LinhaRelatorio& l : t.linhas)
-            w = std::max(w, report::textWidthMm(negrito, l.textos.value(j)));
-        minimos << w + 1.5;
-        soma += minimos.last();
+            w = std::max(w, report::textWidthMm(negrito, l.textos.value(j)) + 1.5);
+        minimos << w;
         pesos += t.colunas[j].peso;
     }
+    for (const Agrupamento& a : t.agrupamentos) {
+        double soma = 0;
+        for (int j = a.primeira; j <= a.ultima; ++j)
+            soma += minimos[j];
+        const double falta = LarguraTitulo(negrito, a.titulo) - soma;
+        for (int j = a.primeira; falta > 0 && j <= a.ultima; ++j)
+            minimos[j] += falta / (a.ultima - a.primeira + 1);
+    }
+    double soma = 0;
+    for (const double w : minimos)
+        soma += w;
     QList<double> larguras;
     for (int j = 0; j < t.colunas.size(); ++j)
         larguras << (soma > largura ? minimos[j] * largura / soma

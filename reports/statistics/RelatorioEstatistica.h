@@ -50,8 +50,9 @@ struct Tabela {
 };
 
 // The table's rows under the common header (the register header, "PERÍODO: " and the report's lines) and the
-// table's grouped headings. Every column is at least as wide as its widest text, so no label is cut. Reads the
-// server's clock for the printing time.
+// table's grouped headings. Every column is at least as wide as its widest text and its title, and the columns
+// under a heading as the heading, so no label is cut and no title runs into another. Reads the server's clock
+// for the printing time.
 report::PageModel GeraRelatorio(const Relatorio& r, const Tabela& t);
 
 }  // namespace estatisticas

@@ -401,6 +401,7 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_TRUE(cabecalho(m).contains("PERÍODO ANTERIOR: 3/2025, 2/2025")) << cabecalho(m).join('|').toStdString();
     EXPECT_EQ(detalhes(m), "INGLÊS;3;3;100,00;0;0,00 | ESPANHOL;;;;; | PORTUGUÊS;;;;; | TOTAL;3;3;100,00;0;0,00");
     EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(cabemOsTitulos(m));
     EXPECT_TRUE(titulos(m).contains("TOTAL DE ALUNOS\nREMATRICULADOS"));
     EXPECT_TRUE(titulos(m).contains("PERÍODO ANTERIOR") && titulos(m).contains("OUTROS PERÍODOS"));
     EXPECT_TRUE(negritos(m).contains("TOTAL"));
@@ -413,6 +414,7 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_EQ(detalhes(m).count(" | ") + 1, ern.Grade()->rowCount());
     EXPECT_TRUE(detalhes(m).contains("TOTAL DO CURSO - ADU;;3;2;1;2;66,67;1;50,00;1;100,00"));
     EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(cabemOsTitulos(m));
     EXPECT_EQ(titulos(m), "NÍVEL ANTERIOR (PERÍODO ANTERIOR);REMATRÍCULAS PARA ESTE NÍVEL;Oriundo dos Aprovados;"
                           "Oriundo dos Reprovados; ;Nível;Total que fez\ntodas provas;Aprovados;Reprovados;Total;"
                           "% sobre total que\nfez todas provas;No.;% s/ Aprov.;No.;% s/ Reprov.");
@@ -436,6 +438,7 @@ TEST_F(GeneralScreensTest, ReportsCarryTheGridsRowsUnderTheCommonHeader)
     EXPECT_EQ(detalhes(m), "ADU1;3;75,00;2,80;100,00 | ESP1;1;25,00;0,00;0,00 | TOTAL;4;;2,80;");
     EXPECT_EQ(m.paper, QPageSize::A4);
     EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(cabemOsTitulos(m));
     EXPECT_EQ(titulos(m), "Nº de alunos novos (incluindo MT);ARE;ARC;Nível (Cursos regulares);Nº;% sobre total;Nº;"
                           "% sobre total");
     // A rule above each course's first level and above the total.
@@ -450,6 +453,7 @@ TEST_F(GeneralScreensTest, EMAMENPrintsTheVersionOnScreen)
     EXPECT_EQ(m.orientation, QPageLayout::Portrait);
     EXPECT_TRUE(cabecalho(m).contains("Versão resumida."));
     EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(cabemOsTitulos(m));
     EXPECT_EQ(titulos(m), "Turma;Dias de aula;Início;Fim;Professor;Total ARE;Total ARC");
     EXPECT_TRUE(detalhes(m).endsWith("TOTAL GERAL;;;;;5;4,00"));
     EXPECT_EQ(negritos(m), QStringList({"TOTAL GERAL", "", "", "", "", "5", "4,00"}));
@@ -459,6 +463,7 @@ TEST_F(GeneralScreensTest, EMAMENPrintsTheVersionOnScreen)
     EXPECT_EQ(m.orientation, QPageLayout::Landscape);
     EXPECT_FALSE(cabecalho(m).contains("Versão resumida."));
     EXPECT_TRUE(estaAcimaDasLinhas(m));
+    EXPECT_TRUE(cabemOsTitulos(m));
     EXPECT_EQ(titulos(m), "Horário;Nº Alunos;Média; ;Turno;Nível;Dias de\nAula;Turma;Início;Fim;Professor;ARE;ARC;ARE;ARC");
     EXPECT_TRUE(detalhes(m).contains("TOTAL ADU;;;;;;;;4;4,00;2,00;2,00"));
     EXPECT_TRUE(negritos(m).contains("TOT.MANHÃ ADU1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/PageModel.h"
+#include "platform/report/Report.h"
 
 #include <algorithm>
 
@@ -20,6 +21,17 @@ inline bool estaAcimaDasLinhas(const report::PageModel& m)
         if (titulos > linhas + 1e-9)
             return false;
     }
+    return !m.pages.isEmpty();
+}
+
+// Every line of every heading and column title fits its box whole: none wraps inside a word or runs into the next.
+inline bool cabemOsTitulos(const report::PageModel& m)
+{
+    for (const report::Item& i : m.pages.value(0).items)
+        if (i.band == report::BandKind::ColumnHeader && i.kind == report::ItemKind::Text)
+            for (const QString& linha : i.text.split('\n'))
+                if (report::textWidthMm(i.font, linha) > i.rect.width() + 1e-6)
+                    return false;
     return !m.pages.isEmpty();
 }
 

@@ -62,6 +62,7 @@ TEST_F(StatisticsScreensTest, ETIPRefreshesAndShowsTheRolledUpRowsByBand)
     EXPECT_TRUE(textos.contains("TOTAL GERAL"));
     EXPECT_EQ(relatorio.orientation, QPageLayout::Portrait);
     EXPECT_TRUE(estaAcimaDasLinhas(relatorio));
+    EXPECT_TRUE(cabemOsTitulos(relatorio));
     EXPECT_EQ(titulos(relatorio), "Do início do período até o dia 10 do 2o mês;M T;No dia 10 do 2o mês\n"
                                   "Matrículas remanescentes; ;Nível;Total máx.\nde matric.;No.;%;No.;%");
     EXPECT_EQ(negritos(relatorio), QStringList({"TOTAL DO CURSO - ADU", "", "1", "1", "100,00", "0", "0,00",
@@ -104,6 +105,7 @@ TEST_F(StatisticsScreensTest, EDNShowsTheMonthWindowsAndTheLossOverBothBases)
     const report::PageModel relatorio = tela.GeraImpressao();
     EXPECT_EQ(relatorio.orientation, QPageLayout::Landscape);
     EXPECT_TRUE(estaAcimaDasLinhas(relatorio));
+    EXPECT_TRUE(cabemOsTitulos(relatorio));
     EXPECT_EQ(titulos(relatorio), "Em todo o período;No dia 10 do 2o mês;FINAL DO 2o MÊS;FINAL DO 3o MÊS;"
                                   "FINAL DO 4o MÊS;%Perda sobre; ;Nível;Tot.Max.Matr.;Tot.Liq.Matr.;"
                                   "MT;% s/\nMax.;% s/\nLiq.;Total;MT;% s/\nMax.;% s/\nLiq.;Total;"
