@@ -11,9 +11,14 @@ INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Un
                              dDatMaxLV) VALUES
     ('9999/9', 3, 1, 1, 250, 'F', 'CEN', 'MP', 'N', 'I', current_date - 20),
     ('9999/9', 3, 2, 1, 251, 'F', 'CEN', 'MP', 'N', 'P', current_date + 160);
-INSERT INTO dbo.TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Vlr_Par, Dat_Ven, Dat_Pgt, Cod_Bxa)
-VALUES ('9999/9', 250, 3, 1, 1, 1, 1, 400, current_date - 190, current_date - 190, 1),
-       ('9999/9', 251, 3, 2, 1, 1, 1, 400, current_date - 15, current_date - 15, 1);
+INSERT INTO dbo.TbFF (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Dat_Ven)
+VALUES ('9999/9', 250, 3, 1, 1, 1, 1, current_date - 190),
+       ('9999/9', 251, 3, 2, 1, 1, 1, current_date - 15);
+-- Each paid on its due day at the desk, in that day's bulletin.
+SELECT dbo.FnDemoRecebeAoPreco('CEN', dbo.FnDemoBoletimPassado('CEN', d.Num_BCX, d.Dia), d.Dia + time '10:00',
+                               ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Num_Per = '9999/9' AND f.Cod_Alu = d.Cod_Alu))
+  FROM (VALUES (8, 250, current_date - 190), (9, 251, current_date - 15)) AS d (Num_BCX, Cod_Alu, Dia)
+ ORDER BY d.Num_BCX;
 
 UPDATE dbo.TbMatricula SET sFlgAvlLV = 'P', dDatMaxLV = current_date - 5 WHERE Num_Per = '9999/9' AND Cod_Alu = 7;
 

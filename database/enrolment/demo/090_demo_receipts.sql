@@ -63,3 +63,16 @@ SELECT FnDemoRecebeParcelas(pSglUni, pNumBCX, pAgora,
       CROSS JOIN LATERAL FnPrecoParcela(f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Cod_Alu, f.Pla_Pgto) p))
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnDemoRecebeAoPreco(varchar, integer, timestamp, dbo.TbFF[]) FROM PUBLIC, "Usuarios";
+
+-- The supervisor's bulletin pNumBCX of the past day pDia, closed and already carried into a later one as the demo's
+-- past days are, for the receipts of that day; the bulletin counter goes on after it. Its number.
+CREATE OR REPLACE FUNCTION dbo.FnDemoBoletimPassado(pSglUni varchar, pNumBCX integer, pDia date)
+RETURNS integer LANGUAGE sql SET search_path = dbo, public, pg_temp AS $$
+INSERT INTO TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Vlr_SldDin, Vlr_SldChqDep,
+                   Vlr_SldChqDev, Vlr_SldTot, Num_AutUlt)
+VALUES (pSglUni, pNumBCX, pDia, 1, 'F', 'S', 0, 0, 0, 0, 0, 0);
+INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('NUM_BCX', pNumBCX)
+ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = greatest(TbCtrSequencia.Num_Seq, EXCLUDED.Num_Seq);
+SELECT pNumBCX;
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDemoBoletimPassado(varchar, integer, date) FROM PUBLIC, "Usuarios";

@@ -38,13 +38,14 @@ UPDATE dbo.TbFF SET Per_Des = 10 WHERE Cod_Alu = 4;
 UPDATE dbo.TbMatricula SET Dsc_TPM = dbo.FnDscTPM(Num_Per, Cod_Cur, Num_Niv, Pla_Pgto, Per_Des, Per_DesAdc1, Per_DesAdc2,
                                                   Per_DesAdc3);
 
--- The first instalments (and more of student 1) received in a closed cash book of the supervisor.
+-- The first instalments (and more of student 1, and the registers' student 9001's first) received in a closed cash
+-- book of the supervisor.
 -- The bulletin of the period's first day, closed and already carried into a later one.
 INSERT INTO dbo.TbBCX (Sgl_Uni, Num_BCX, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Num_AutUlt)
 VALUES ('CEN', 2, dbo.FnInicioPeriodoDemo(0), 1, 'F', 'S', 100, 0);
 SELECT dbo.FnDemoRecebeAoPreco('CEN', 2, dbo.FnInicioPeriodoDemo(0) + time '10:00',
     ARRAY(SELECT f FROM dbo.TbFF f
-           WHERE (f.Num_Par = 1 AND f.Cod_Alu IN (1, 2, 3, 4, 5, 7)) OR (f.Cod_Alu = 1 AND f.Num_Par IN (2, 3))));
+           WHERE (f.Num_Par = 1 AND f.Cod_Alu IN (1, 2, 3, 4, 5, 7, 9001)) OR (f.Cod_Alu = 1 AND f.Num_Par IN (2, 3))));
 
 -- Paid and enrolled; student 2's second instalment exempt; a debit balance of 10 % for student 3.
 UPDATE dbo.TbMatricula SET Flg_Mat = 'MP' WHERE Cod_Alu IN (1, 2, 3, 4, 5, 7);

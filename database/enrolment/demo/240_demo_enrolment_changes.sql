@@ -43,16 +43,12 @@ UPDATE dbo.TbMatricula SET Dsc_TPM = dbo.FnDscTPM(Num_Per, Cod_Cur, Num_Niv, Pla
                                                   Per_DesAdc2, Per_DesAdc3)
  WHERE Cod_Alu BETWEEN 240 AND 245;
 
--- First instalments paid (the previous period's class paid in full), so those enrolments are enrolled: this
--- period's at the desk in the bulletin of its first day.
-UPDATE dbo.TbFF f
-   SET Cod_Bxa = 1, Vlr_Par = p.VlrPar, Vlr_Pgt = p.VlrPar, Vlr_Mul = 0, Cod_Usu = 1,
-       Dat_Pgt = dbo.FnInicioPeriodoDemo(-1) - 4
-  FROM dbo.TbFF g
- CROSS JOIN LATERAL dbo.FnPrecoParcela(g.Num_Per, g.Cod_Cur, g.Num_Niv, g.Num_Tur, g.Cod_Alu, g.Pla_Pgto) p
- WHERE g.Num_Per = f.Num_Per AND g.Cod_Alu = f.Cod_Alu AND g.Cod_Cur = f.Cod_Cur AND g.Num_Niv = f.Num_Niv
-   AND g.Num_Tur = f.Num_Tur AND g.Pla_Pgto = f.Pla_Pgto AND g.Num_Par = f.Num_Par
-   AND f.Cod_Alu IN (240, 241, 242) AND f.Num_Per = dbo.FnPeriodoDemo(-1);
+-- First instalments paid (the previous period's class paid in full), so those enrolments are enrolled: the
+-- previous period's at the desk four days before it began, in that day's bulletin (numbered after the cash desk's
+-- days), this period's in the bulletin of its first day.
+SELECT dbo.FnDemoRecebeAoPreco('CEN', dbo.FnDemoBoletimPassado('CEN', 7, dbo.FnInicioPeriodoDemo(-1) - 4),
+    dbo.FnInicioPeriodoDemo(-1) - 4 + time '10:00',
+    ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Cod_Alu IN (240, 241, 242) AND f.Num_Per = dbo.FnPeriodoDemo(-1)));
 SELECT dbo.FnDemoRecebeAoPreco('CEN', 2, dbo.FnInicioPeriodoDemo(0) + time '10:30',
     ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Cod_Alu IN (244, 245) AND f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Num_Par = 1));
 UPDATE dbo.TbMatricula SET Flg_Mat = 'MP', Dat_ValPreMat = NULL WHERE Cod_Alu IN (240, 241, 242, 244, 245);

@@ -22,7 +22,7 @@ SELECT m.Num_Per, m.Cod_Alu, m.Cod_Cur, m.Num_Niv, m.Num_Tur, m.Pla_Pgto, g.Num_
   LEFT JOIN dbo.TbDatVen d ON d.Num_Per = m.Num_Per AND d.Pla_Pgto = m.Pla_Pgto AND d.Num_Par = g.Num_Par
  WHERE m.Cod_Alu IN (9001, 9002) AND m.Num_Per = dbo.FnPeriodoDemo(0)
    AND NOT EXISTS (SELECT 1 FROM dbo.TbFF f WHERE f.Cod_Alu = m.Cod_Alu AND f.Num_Per = m.Num_Per);
-UPDATE dbo.TbFF SET Cod_Bxa = 1, Dat_Pgt = dbo.FnInicioPeriodoDemo(0) WHERE Cod_Alu = 9001 AND Num_Par = 1;
+-- JOÃO's first instalment is received at the desk with the enrolments' on the period's first day.
 
 INSERT INTO dbo.TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu)
 VALUES (dbo.FnPeriodoDemo(0), 9001, 1, 1, LOCALTIMESTAMP(0), 50.00, 'D', 'REPOSIÇÃO DE AULA', 1),
