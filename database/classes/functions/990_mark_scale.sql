@@ -35,9 +35,25 @@ BEGIN
 END
 $$;
 
+-- An enrolment row is wide and mostly written without marks (a new enrolment, a plan or status change): the
+-- trigger runs only for a row given a mark or an update that names one, and never reads the row for the others.
 DROP TRIGGER IF EXISTS TgEscalaNotas ON dbo.TbMatricula;
-CREATE TRIGGER TgEscalaNotas BEFORE INSERT OR UPDATE ON dbo.TbMatricula
+CREATE TRIGGER TgEscalaNotas BEFORE UPDATE OF
+        Not_MPE, Not_NovMPE, Not_MPO, Not_NovMPO, Not_FE, Not_NovFE, Not_FO, Not_NovFO, Not_ILP, Not_ASS, Not_ClassPart,
+        Not_TermPaper, Not_CompAR, Not_LGP, Not_Did, Not_MedTra, Not_MedPrv, Not_MF, Not_MedLic, Not_CCLSEsc,
+        Not_CCLSOra ON dbo.TbMatricula
     FOR EACH ROW EXECUTE FUNCTION dbo.TgEscalaNotas(
+        'Not_MPE', 'Not_NovMPE', 'Not_MPO', 'Not_NovMPO', 'Not_FE', 'Not_NovFE', 'Not_FO', 'Not_NovFO', 'Not_ILP',
+        'Not_ASS', 'Not_ClassPart', 'Not_TermPaper', 'Not_CompAR', 'Not_LGP', 'Not_Did', 'Not_MedTra', 'Not_MedPrv',
+        'Not_MF', 'Not_MedLic', 'Not_CCLSEsc', 'Not_CCLSOra');
+DROP TRIGGER IF EXISTS TgEscalaNotasInclusao ON dbo.TbMatricula;
+CREATE TRIGGER TgEscalaNotasInclusao BEFORE INSERT ON dbo.TbMatricula
+    FOR EACH ROW
+    WHEN (coalesce(NEW.Not_MPE, NEW.Not_NovMPE, NEW.Not_MPO, NEW.Not_NovMPO, NEW.Not_FE, NEW.Not_NovFE, NEW.Not_FO,
+                   NEW.Not_NovFO, NEW.Not_ILP, NEW.Not_ASS, NEW.Not_ClassPart, NEW.Not_TermPaper, NEW.Not_CompAR,
+                   NEW.Not_LGP, NEW.Not_Did, NEW.Not_MedTra, NEW.Not_MedPrv, NEW.Not_MF, NEW.Not_MedLic,
+                   NEW.Not_CCLSEsc, NEW.Not_CCLSOra) IS NOT NULL)
+    EXECUTE FUNCTION dbo.TgEscalaNotas(
         'Not_MPE', 'Not_NovMPE', 'Not_MPO', 'Not_NovMPO', 'Not_FE', 'Not_NovFE', 'Not_FO', 'Not_NovFO', 'Not_ILP',
         'Not_ASS', 'Not_ClassPart', 'Not_TermPaper', 'Not_CompAR', 'Not_LGP', 'Not_Did', 'Not_MedTra', 'Not_MedPrv',
         'Not_MF', 'Not_MedLic', 'Not_CCLSEsc', 'Not_CCLSOra');

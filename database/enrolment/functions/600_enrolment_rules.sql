@@ -210,9 +210,11 @@ SELECT EXISTS (SELECT 1 FROM TbFF F
 $$;
 
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbMatricula;
+-- Only a row that is a made real enrolment can be refused: the others (a pre-enrolment, a history row) skip the call.
 CREATE TRIGGER TgDonoGuarda
     BEFORE INSERT OR UPDATE OF Flg_Mat, Via_HE, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu ON dbo.TbMatricula
-    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+    FOR EACH ROW WHEN (coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('MP', 'MD'))
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100% por um operador de caixa.',
         'dbo.FnMatriculaSemPagamento', 'Flg_Mat', 'Via_HE', 'Num_Per', 'Cod_Cur', 'Num_Niv', 'Num_Tur', 'Cod_Alu');
 DROP TRIGGER IF EXISTS TgDonoGuardaExclusao ON dbo.TbMatricula;

@@ -60,8 +60,18 @@ SELECT coalesce(pNovo ->> 'via_he', 'S') = 'N'
         OR btrim(coalesce(pVelho ->> 'flg_mat', '')) IN ('MT', 'TR'))
 $$;
 
+-- Asked only of a real enrolment written locked or transferred, or taken into or out of either: an enrolment
+-- written or moved otherwise skips the call.
 DROP TRIGGER IF EXISTS TgDonoGuardaTrancamento ON dbo.TbMatricula;
-CREATE TRIGGER TgDonoGuardaTrancamento BEFORE INSERT OR UPDATE OF Flg_Mat ON dbo.TbMatricula
-    FOR EACH ROW EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+CREATE TRIGGER TgDonoGuardaTrancamento BEFORE UPDATE OF Flg_Mat ON dbo.TbMatricula
+    FOR EACH ROW WHEN (coalesce(NEW.Via_HE, 'S') = 'N'
+                       AND (btrim(coalesce(NEW.Flg_Mat, '')) IN ('MT', 'TR') OR btrim(coalesce(OLD.Flg_Mat, '')) IN ('MT', 'TR')))
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+        'O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.',
+        'dbo.FnMudaTrancamentoOuTransferencia', 'Flg_Mat');
+DROP TRIGGER IF EXISTS TgDonoGuardaTrancamentoNovo ON dbo.TbMatricula;
+CREATE TRIGGER TgDonoGuardaTrancamentoNovo BEFORE INSERT ON dbo.TbMatricula
+    FOR EACH ROW WHEN (coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('MT', 'TR'))
+    EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.',
         'dbo.FnMudaTrancamentoOuTransferencia', 'Flg_Mat');

@@ -27,7 +27,10 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeDireitoDeCadastro(TG_ARGV);
+    -- The owner asked first: the server's own functions, which fire these guards most, skip the nested call.
+    IF NOT FnDonoDoEsquema() THEN
+        PERFORM ExigeDireitoDeCadastro(TG_ARGV);
+    END IF;
     RETURN NULL;
 END
 $$;

@@ -233,6 +233,15 @@ TEST_F(MotorCDMTest, MarksKeepTheirScale)
                     }).startsWith("23514")) << nota;
     EXPECT_EQ(testsupport::recusa([&] { cdm::GravaNota(notas, turma(notas, 1), 1, "Not_FE", 11.0); }),
               "23514 Nota fora da escala do curso: de 0 a 10.");
+    // A row written with its marks, as a history row is, whether only the last mark or the first is out of scale.
+    for (const char* marcas : {"NULL, 10.5", "10.5, NULL"})
+        EXPECT_EQ(testsupport::recusa([&] {
+                      sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, "
+                                         "Flg_Mat, Via_HE, Not_MPE, Not_CCLSOra) VALUES ('2026/1', 1, 1, 1, 2, 'CTR', 'PM', "
+                                         "'S', %1)").arg(marcas));
+                  }),
+                  "23514 Nota fora da escala do curso: de 0 a 10.")
+            << marcas;
     EXPECT_TRUE(testsupport::recusa([&] {
                     notas.execute("INSERT INTO TbFCE (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_TipLic, Num_Lic, "
                                   "Not_Lic) VALUES ('2026/1', 1, 1, 1, 1, 'E', 1, 12)");
