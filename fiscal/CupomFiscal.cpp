@@ -308,7 +308,9 @@ bool PrimeiroCupomDia()
     return !q.first();
 }
 
-bool ImpCupomFiscal(TFrmEmiNF& form)
+namespace {
+
+bool ImprimeCupom(TFrmEmiNF& form)
 {
     form.BtnConfirma->setEnabled(false);
     if (!ProcuraPortaECF())
@@ -391,6 +393,15 @@ bool ImpCupomFiscal(TFrmEmiNF& form)
     if (const std::optional<QString> falha = GravaCupom(form, codigo))
         CancelaNaoGravado(codigo, *falha);
     return true;
+}
+
+}  // namespace
+
+bool ImpCupomFiscal(TFrmEmiNF& form)
+{
+    bool fecha = true;
+    ImprimeDizendoOnde([&] { fecha = ImprimeCupom(form); });
+    return fecha;
 }
 
 namespace {

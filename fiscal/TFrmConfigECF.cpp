@@ -141,8 +141,8 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     layout->addWidget(cupom);
 
     connect(BtnLeituraX, &QPushButton::clicked, this,
-            [] { executa([] { LeituraX(0); }, QStringLiteral("Não foi possível realizar Leitura X")); });
-    connect(BtnReducaoZ, &QPushButton::clicked, this, [] { executa([] { ReducaoZ(0); }, {}); });
+            [] { executa([] { ImprimeDizendoOnde([] { LeituraX(0); }); }, QStringLiteral("Não foi possível realizar Leitura X")); });
+    connect(BtnReducaoZ, &QPushButton::clicked, this, [] { executa([] { ImprimeDizendoOnde([] { ReducaoZ(0); }); }, {}); });
     connect(RdbData, &QRadioButton::clicked, this, [this] {
         wwDlcDatIni->setEnabled(true);
         wwDlcDatFin->setEnabled(true);
@@ -161,7 +161,7 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     connect(BtnMudaHorVerao, &QPushButton::clicked, this, &TFrmConfigECF::MudaHorario);
     connect(BtnImpParam, &QPushButton::clicked, this, [] {
         if (ui::Prompts::confirm(QStringLiteral("Confirma impressão dos parametros do ECF? ")))
-            executa([] { ImprimeParametrosECF(); }, QStringLiteral("Não foi possível realizar impressão dos parametros do ECF"));
+            executa([] { ImprimeDizendoOnde(ImprimeParametrosECF); }, QStringLiteral("Não foi possível realizar impressão dos parametros do ECF"));
     });
     connect(BtnGrvMsg, &QPushButton::clicked, this, &TFrmConfigECF::GravaRodape);
     connect(ChBnomecpf, &QCheckBox::clicked, this, &TFrmConfigECF::GravaNomeCPF);
@@ -197,7 +197,7 @@ void TFrmConfigECF::ImprimeLeituraMemoria()
         return;
     }
     executa(
-        [this] {
+        [this] { ImprimeDizendoOnde([this] {
             if (RdbData->isChecked()) {
                 const QDate inicial = LeData(wwDlcDatIni->text()), final = LeData(wwDlcDatFin->text());
                 if (!inicial.isValid() || !final.isValid())
@@ -207,7 +207,7 @@ void TFrmConfigECF::ImprimeLeituraMemoria()
                 LeMemoriaFiscalReducoes(EdtRedIni->text().trimmed().rightJustified(4, QLatin1Char('0')),
                                         EdtRedFin->text().trimmed().rightJustified(4, QLatin1Char('0')));
             }
-        },
+        }); },
         QStringLiteral("Não foi possível realizar impressão da memória fiscal."));
     for (QLineEdit* e : {static_cast<QLineEdit*>(wwDlcDatIni), static_cast<QLineEdit*>(wwDlcDatFin), EdtRedIni, EdtRedFin})
         e->clear();

@@ -7,10 +7,12 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/fiscal/PortaECF.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 #include <QTime>
@@ -388,6 +390,15 @@ void LeMemoriaFiscalReducoes(const QString& inicial, const QString& final)
 void MudaHorarioVerao(const QString& entra) { EnviaComandoECF(QStringLiteral(".36") + entra); }
 
 void ImprimeParametrosECF() { EnviaComandoECF(QStringLiteral(".18")); }
+
+void ImprimeDizendoOnde(const std::function<void()>& impressao)
+{
+    const QString arquivo = porta().ArquivoImpresso();
+    const qint64 antes = QFileInfo(arquivo).size();
+    impressao();
+    if (!arquivo.isEmpty() && QFileInfo(arquivo).size() != antes)
+        report::tellSaved(arquivo);
+}
 
 bool LeituraX(int forca)
 {

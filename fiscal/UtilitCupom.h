@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 
 // The fiscal-printer command layer: finds the printer's port, holds the link, frames and sends the commands,
@@ -46,6 +47,9 @@ void LeMemoriaFiscalDatas(const QDate& final, const QDate& inicial);
 void LeMemoriaFiscalReducoes(const QString& inicial, const QString& final);
 void MudaHorarioVerao(const QString& entra);
 void ImprimeParametrosECF();
+// Runs what prints on the printer and, where the printer prints to a file (the emulator's roll), tells the user
+// that file once something went to it.
+void ImprimeDizendoOnde(const std::function<void()>& impressao);
 bool LeituraX(int forca);
 QString LeStatusReducaoZ();
 int ReducaoZ(int forca);

@@ -458,7 +458,6 @@ QString TFrmCadPerfLV::ImprimeCertificado()
             return {};
         const certificado::Tipo tipo = selecao.TipoEscolhido();
         const QString conclusao = MesAnoConclusao();
-        ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente."));
         const QString nome = registro->arquivos.at(int(tipo));
         const QString modelo = ModelosCertificado::Caminho(nome);
         if (modelo.isEmpty()) {

@@ -346,7 +346,6 @@ void Gera(int codAlu, QWidget* dono)
         d.nrAluEfet = complemento.NrAluEfet;
         d.nrAluMin = complemento.NrAluMin;
         d.observacao = complemento.Observacao;
-        ui::Prompts::information(QStringLiteral("Certifique-se que o formulário apropriado está posicionado corretamente"));
         office::PreencheModelo(modelo, destino, Substituicoes(d));
         ui::Prompts::information(QStringLiteral("ATENÇÃO\r-------------\r\rFoi salvo uma cópia do contrato na pasta ") + pasta +
                                  QStringLiteral(" com o nome abaixo.\r\r") + nome + QStringLiteral(" .") + kCR + kCR +

@@ -1,6 +1,8 @@
 #include "platform/fiscal/EmuladorECF.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +29,22 @@ constexpr int kLugaresTotal = int(std::size(kLugares));
 void poe(QByteArray& r, int posicao, const QByteArray& texto) { r.replace(posicao - 1, texto.size(), texto); }
 
 QByteArray numero(int n, int largura) { return QByteArray::number(n).rightJustified(largura, '0').right(largura); }
+
+// Cents sent as digits, read the Brazilian way.
+QString valor(const QByteArray& centavos)
+{
+    const qint64 c = centavos.toLongLong();
+    return QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+}
+
+// A quantity sent in thousandths.
+QString quantidade(const QByteArray& milesimos)
+{
+    const qint64 m = milesimos.toLongLong();
+    return m % 1000 ? QStringLiteral("%1,%2").arg(m / 1000).arg(m % 1000, 3, 10, QLatin1Char('0')) : QString::number(m / 1000);
+}
+
+QString texto(const QByteArray& campo) { return QString::fromLatin1(campo).trimmed(); }
 
 }  // namespace
 
@@ -78,6 +96,8 @@ int EmuladorECF::Envia(const QByteArray& comando)
         return 0;
     }
     resposta_ = Responde(comando);
+    if (resposta_ == kOk)
+        Imprime(comando);
     Grava();
     return 0;
 }
@@ -238,6 +258,61 @@ QByteArray EmuladorECF::Tabela(char tipo) const
         poe(r, kLugares[i].taxa, e.mid(3, 4));
     }
     return r + '}';
+}
+
+// The lines a command the printer took puts on paper; each coupon and report ends with a rule.
+QStringList EmuladorECF::Impresso(const QByteArray& c) const
+{
+    const QString quando = Relogio().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString separador(48, QLatin1Char('-'));
+    if (c.startsWith(".17")) {
+        QStringList l{QStringLiteral("CUPOM FISCAL  COO %1  %2").arg(COO, 6, 10, QLatin1Char('0')).arg(quando)};
+        if (c.size() > 3)
+            l << QStringLiteral("CPF/CNPJ: ") + texto(c.mid(3));
+        return l;
+    }
+    if (c.startsWith(".01")) {
+        const QByteArray i = c.mid(3);
+        QStringList l{QStringLiteral("%1 %2 %3 x %4 = %5 %6")
+                          .arg(texto(i.mid(0, 13)), texto(i.mid(41, 24)), quantidade(i.mid(13, 7)),
+                               valor(i.mid(21, 8)), valor(i.mid(33, 8)), texto(i.mid(65, 3)))};
+        if (!texto(i.mid(68)).isEmpty())
+            l << texto(i.mid(68));
+        return l;
+    }
+    if (c.startsWith(".10"))
+        return {QStringLiteral("TOTAL R$ %1").arg(valor(c.right(10)))};
+    if (c.startsWith(".12")) {
+        // The footer comes in lines of a control character and 40 characters.
+        QStringList l;
+        const QByteArray rodape = c.mid(5);
+        for (qsizetype p = 0; p < rodape.size(); p += 41)
+            if (const QString linha = texto(rodape.mid(p + 1, 40)); !linha.isEmpty())
+                l << linha;
+        return l << separador;
+    }
+    if (c == ".05")
+        return {QStringLiteral("CUPOM CANCELADO  COO %1  %2").arg(COO, 6, 10, QLatin1Char('0')).arg(quando), separador};
+    static const QList<QPair<QByteArray, QString>> relatorios = {{".13N", QStringLiteral("LEITURA X")},
+                                                                 {".14N", QStringLiteral("REDUÇÃO Z")},
+                                                                 {".15", QStringLiteral("LEITURA DA MEMÓRIA FISCAL")},
+                                                                 {".16", QStringLiteral("LEITURA DA MEMÓRIA FISCAL")},
+                                                                 {".18", QStringLiteral("PARÂMETROS DO ECF")}};
+    for (const auto& [prefixo, titulo] : relatorios)
+        if (c.startsWith(prefixo))
+            return {QStringLiteral("%1  COO %2  %3").arg(titulo).arg(COO, 6, 10, QLatin1Char('0')).arg(quando), separador};
+    return {};
+}
+
+void EmuladorECF::Imprime(const QByteArray& c) const
+{
+    const QStringList linhas = Impresso(c);
+    if (ArquivoBobina.isEmpty() || linhas.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(ArquivoBobina).absolutePath());
+    QFile f(ArquivoBobina);
+    if (f.open(QIODevice::Append | QIODevice::Text))
+        f.write((linhas.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 void EmuladorECF::Carrega()

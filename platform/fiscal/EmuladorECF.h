@@ -15,7 +15,8 @@ namespace ecf {
 // tax tables live in a file, so that the printer keeps them between runs; its clock can be set. It answers the
 // commands the program sends at the positions the program reads, refuses what is out of sequence with an error
 // of class 1 and, on demand, fails as a real printer would (busy, off-line, out of paper, under intervention,
-// silent, an error to a given command). It records every command it received and each open and close.
+// silent, an error to a given command). It records every command it received and each open and close, and
+// appends what it prints, coupon by coupon and report by report, to a text file when it is given one.
 class EmuladorECF : public PortaECF {
 public:
     explicit EmuladorECF(QString arquivoEstado);
@@ -24,6 +25,10 @@ public:
     void Fecha() override;
     int Envia(const QByteArray& comando) override;
     QByteArray Le() override;
+    QString ArquivoImpresso() const override { return ArquivoBobina; }
+
+    // The paper roll: the text file what it prints is appended to; nothing is printed there when empty.
+    QString ArquivoBobina;
 
     // The printer's clock; the machine's by default.
     std::function<QDateTime()> Relogio = [] { return QDateTime::currentDateTime(); };
@@ -62,6 +67,8 @@ private:
     QByteArray AbreCupom();
     QByteArray Reducao();
     QDate Hoje() const { return Relogio().date(); }
+    QStringList Impresso(const QByteArray& c) const;
+    void Imprime(const QByteArray& c) const;
     void Carrega();
     void Grava() const;
 

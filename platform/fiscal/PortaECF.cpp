@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace ecf {
 
@@ -21,7 +22,9 @@ std::unique_ptr<PortaECF> daConfiguracao()
 {
     if (settings::machineSettings()->value("ECF/Dispositivo").toString() == QLatin1String("serial"))
         return std::make_unique<SerialECF>();
-    return std::make_unique<EmuladorECF>(QDir(pastaECF()).filePath(QStringLiteral("emulador.json")));
+    auto emulador = std::make_unique<EmuladorECF>(QDir(pastaECF()).filePath(QStringLiteral("emulador.json")));
+    emulador->ArquivoBobina = bobinaEmulador();
+    return emulador;
 }
 
 }  // namespace
@@ -34,6 +37,12 @@ PortaECF& portaECF()
 }
 
 void instalaPortaECF(std::unique_ptr<PortaECF> porta) { instalada() = std::move(porta); }
+
+QString bobinaEmulador()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documentos).filePath(QStringLiteral("Marvesta/ECF/Bobina do ECF 001.txt"));
+}
 
 QString pastaECF()
 {

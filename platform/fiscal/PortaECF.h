@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <memory>
 
 namespace ecf {
@@ -17,6 +18,8 @@ public:
     virtual int Envia(const QByteArray& comando) = 0;
     // The printer's reply to the last command, "}" included; empty when none came in time.
     virtual QByteArray Le() = 0;
+    // The file what it prints goes to, where it prints on no paper; empty for a printer.
+    virtual QString ArquivoImpresso() const { return {}; }
 };
 
 // The port the machine settings choose ("ECF/Dispositivo": "emulador", the default, or "serial"), created on
@@ -24,6 +27,10 @@ public:
 PortaECF& portaECF();
 // Replaces the machine's port (tests, and a change of settings); null puts back the one the settings choose.
 void instalaPortaECF(std::unique_ptr<PortaECF> porta);
+
+// The emulator's paper roll: a text file in the user's documents folder that each coupon and report it prints
+// is appended to, for the user to open.
+QString bobinaEmulador();
 
 // Folder of the printer's files in the machine's data folder (owner only): the command log and the
 // emulator's state.

@@ -29,13 +29,13 @@ QSpinBox* SpinAno(QWidget* tela, QHBoxLayout* linha, const QString& rotulo)
     return spin;
 }
 
-FichasAluno::FichasAluno(QWidget* tela, std::function<Aluno()> atual, std::function<QString()> periodo)
+FichasAluno::FichasAluno(QWidget* tela, std::function<Aluno()> atual, std::function<QString()> periodo,
+                         const QString& dicaFI)
     : QObject(tela), tela_(tela), atual_(std::move(atual)), periodo_(std::move(periodo))
 {
     BtnFF = Botao(tela, QStringLiteral("BtnFF"), QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
     BtnHE = Botao(tela, QStringLiteral("BtnHE"), QStringLiteral("HE"), QStringLiteral("HE - Histórico Escolar"));
-    BtnFI = Botao(tela, QStringLiteral("BtnFI"), QStringLiteral("FI"),
-                  QStringLiteral("FI - Ficha Individual do Aluno"));
+    BtnFI = Botao(tela, QStringLiteral("BtnFI"), QStringLiteral("FI"), dicaFI);
     connect(BtnFF, &QPushButton::clicked, this, &FichasAluno::AbreFF);
     connect(BtnHE, &QPushButton::clicked, this, &FichasAluno::AbreHE);
     connect(BtnFI, &QPushButton::clicked, this, &FichasAluno::AbreFI);

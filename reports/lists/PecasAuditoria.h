@@ -18,7 +18,7 @@ namespace listas {
 QSpinBox* SpinAno(QWidget* tela, QHBoxLayout* linha, const QString& rotulo);
 
 // The buttons "FF", "HE" and "FI" that open a listed student's records, each modally; FI with the caller tag
-// "FCA". The FF gets the screen's own selection list and period.
+// "FCA" and the hint its screen gives. The FF gets the screen's own selection list and period.
 class FichasAluno : public QObject {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
         QString Nom_Alu;
     };
 
-    FichasAluno(QWidget* tela, std::function<Aluno()> atual, std::function<QString()> periodo);
+    FichasAluno(QWidget* tela, std::function<Aluno()> atual, std::function<QString()> periodo, const QString& dicaFI);
 
     QPushButton* BtnFF;
     QPushButton* BtnHE;

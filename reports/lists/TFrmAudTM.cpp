@@ -66,7 +66,7 @@ TFrmAudTM::TFrmAudTM(QWidget* parent)
                 return {};
             return {linhas_.at(i).Cod_Alu, linhas_.at(i).Nom_Alu};
         },
-        [this] { return PeriodoEfetivo(); });
+        [this] { return PeriodoEfetivo(); }, QStringLiteral("FI - Ficha Indivudual do Aluno"));
     BtnImprimir = new QPushButton(QStringLiteral("&IMPRIMIR"), this);
     BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
 

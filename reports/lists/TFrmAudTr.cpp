@@ -50,7 +50,7 @@ listas::FichasAluno* Fichas(TFrmControle* tela, QTableWidget* grade, const QList
                 return {};
             return {linhas.at(i).Cod_Alu, linhas.at(i).Nom_Alu};
         },
-        [tela] { return tela->PeriodoEfetivo(); });
+        [tela] { return tela->PeriodoEfetivo(); }, QStringLiteral("FI - Ficha Individual do Aluno"));
 }
 
 QString DataHora(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }

@@ -3,7 +3,9 @@
 #include "tests/fiscal/ECFFixture.h"
 
 #include "fiscal/CupomFiscal.h"
+#include "platform/fiscal/PortaECF.h"
 
+#include <QFile>
 #include <QLineEdit>
 
 
@@ -189,4 +191,30 @@ TEST_F(CupomTest, TheServerRecordsOneCouponPerDocumentOfTheRightShape)
     EXPECT_EQ(linhaDoc("Cod_CpmFis"), "0012.0001/001");
     // Program users write documents only through the functions.
     EXPECT_NE(falha(c, QStringLiteral("UPDATE TbNFEmitida SET Cod_CpmFis = NULL WHERE Cod_NF = %1").arg(doc)), "");
+}
+
+// The emulator prints on no paper: the coupon, and the day's reading before it, go to its roll in the user's
+// documents folder as readable lines, and the emission says where they went.
+TEST_F(CupomTest, TheEmulatorsCouponGoesToItsRollAndTheUserIsToldWhere)
+{
+    QTemporaryDir casa;
+    const QByteArray casaAnterior = qgetenv("HOME");
+    qputenv("HOME", casa.path().toLocal8Bit());
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/user-dirs.dirs");
+    emu->ArquivoBobina = ecf::bobinaEmulador();
+    prompts.clear();
+    emiteCupom();
+    qputenv("HOME", casaAnterior);
+    EXPECT_TRUE(fechou);
+    QFile bobina(casa.path() + "/Documents/Marvesta/ECF/Bobina do ECF 001.txt");
+    ASSERT_TRUE(bobina.open(QIODevice::ReadOnly)) << prompts.texts().join('#').toStdString();
+    const QString t = QString::fromUtf8(bobina.readAll());
+    for (const QString& linha : {QStringLiteral("LEITURA X  COO "), QStringLiteral("CUPOM FISCAL  COO "),
+                                 QStringLiteral("00000000CJT01 CONJUNTO ADULTOS ADU1 1 x 120,00 = 120,00 I"),
+                                 QStringLiteral("00000000000T3 MATERIAL 2 x 15,00 = 30,00 I"), QStringLiteral("TOTAL R$ 485,00"),
+                                 QStringLiteral("OBRIGADO PELA PREFERENCIA")})
+        EXPECT_TRUE(t.contains(linha)) << linha.toStdString() << "\n" << t.toStdString();
+    EXPECT_LT(t.indexOf("LEITURA X"), t.indexOf("CUPOM FISCAL"));
+    EXPECT_EQ(prompts.texts().filter("Documento gravado em Documentos/Marvesta/ECF/Bobina do ECF 001.txt.").size(), 1)
+        << prompts.texts().join('#').toStdString();
 }

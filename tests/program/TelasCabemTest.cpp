@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QMultiHash>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -178,6 +179,24 @@ protected:
         return QDialog::Rejected;
     }
 
+    // Runs a menu item and looks at each window it opens: the dialogs it runs first, each while shown, then the
+    // windows left in view.
+    void abreOlhando(const QString& item, const std::function<void(QWidget&)>& olha)
+    {
+        prompts.onDialog([&olha](QDialog& d) {
+            d.show();
+            assenta();
+            olha(d);
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        principal->ExecutaItem(item);
+        assenta();
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (janela->isVisible())
+                olha(*janela);
+    }
+
     std::unique_ptr<TFrmLogin> login;
     QPointer<TFrmMain> principal;
     QStringList problemas;
@@ -326,18 +345,7 @@ TEST_P(TelasCabemTest, GridsAndEditsShowTheirTitlesAndContents)
         guardaImagem(janela, GetParam());
         return emCadaAba(janela, [&janela] { return gradesEstreitas(janela) + camposCortados(janela); });
     };
-    prompts.onDialog([this, olha](QDialog& d) {
-        d.show();
-        assenta();
-        problemas << olha(d);
-        d.hide();
-        return QDialog::Rejected;
-    });
-    principal->ExecutaItem(QString::fromStdString(GetParam()));
-    assenta();
-    for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->isVisible())
-            problemas << olha(*janela);
+    abreOlhando(QString::fromStdString(GetParam()), [&](QWidget& janela) { problemas << olha(janela); });
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 
@@ -370,3 +378,226 @@ TEST_F(TelasCabemTest, TheTransferViewerOpensOnTheScreenBesideTheTransferScreen)
             problemas << nome(*b);
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
+
+namespace {
+
+// A hint the Parts give a control of a screen: the menu item that opens the screen, the control and its text.
+struct Dica {
+    const char* item;
+    const char* controle;
+    const char* texto;
+};
+
+const Dica kDicas[] = {
+    {"MitAceSis", "BtnDelAcessos", "Remover acesso"},
+    {"MitAceSis", "BtnInsAcessos", "Conceder acesso"},
+    {"MitAtdInf", "BtnCCT", "CCT - Controle de Classificação por Teste"},
+    {"MitAtdInf", "BtnConfEsp", "Carrega tela de enquadramento da seleção feita para cursos do espanhol"},
+    {"MitAtdInf", "BtnConfIngles", "Carrega tela de enquadramento da seleção feita para cursos do inglês"},
+    {"MitAtdInf", "BtnLIEV", "LIEV - Lista de Interessados / Espera de Vaga"},
+    {"MitAtdInf", "LblImpOpc", "Imprime Turmas/Livros/Planos Pgto"},
+    {"MitAtdInf", "LblTPM", "TPM - Tabela de Preços das Mensalidades"},
+    {"MitAtdInf", "PanImpOpc1", "Imprime Turmas/Livros/Planos Pgto"},
+    {"MitAtdInf", "PanTPM1", "TPM - Tabela de Preços das Mensalidades"},
+    {"MitAudCxa", "BtnBCX", "BCX - Boletim de Caixa"},
+    {"MitAudCxa", "BtnCCF", "CCF - Caixa Consolidado da Filial"},
+    {"MitAudCxa", "BtnPCX", "PCX - Posição dos Caixas"},
+    {"MitAudTraMat", "BtnFF", "FF - Ficha Financeira"},
+    {"MitAudTraMat", "BtnFI", "FI - Ficha Indivudual do Aluno"},
+    {"MitBolPar", "BtnCancelar", "Cancelar Operação corrente"},
+    {"MitBolPar", "BtnGravar", "Grava Bolsas de Parentes "},
+    {"MitCADAluDev", "BtnFCH", "FCH - Ficha de Chamada"},
+    {"MitCADAluDev", "PanCalcular", "Calcula o valor em aberto por parcela até a data indicada"},
+    {"MitCAV", "BtnImprimir", "Imprime aluno(s) de todos ou do plano de pagamento selecionado"},
+    {"MitCCT", "BtnAlterar", "Mostra a tela para alteração do aluno selecionado"},
+    {"MitCCT", "BtnBI", "BI - Barra de Informações"},
+    {"MitCCT", "BtnExcluir", "Exclui o aluno selecionado do CCT"},
+    {"MitCCT", "BtnImprimir", "Imprime Controle de Classificação por Teste"},
+    {"MitCCT", "BtnNovo", "Mostra a tela para inclusão de um novo aluno no CCT"},
+    {"MitCFO", "BtnImprimir", "Imprime todo o cadastro de CFO"},
+    {"MitCPM", "BtnImprimir", "Imprime pacote(s) de matrículas de todos ou do aluno selecionado"},
+    {"MitCadAtvExt", "BtnExcluir", "Exclui a Atividade Extra corrente"},
+    {"MitCadAtvExt", "BtnGravar", "Grava dados da Atividade Extra corrente"},
+    {"MitCadAtvExt", "BtnImprimir", "Imprime Atividades Extras dos Cursos"},
+    {"MitCadAtvExt", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Atividade Extra"},
+    {"MitCadAtvExt", "nbNext", "Próxima Atividade Extra"},
+    {"MitCadAtvExt", "nbPrior", "Atividade Extra Anterior"},
+    {"MitCadEsc", "BtnCancelar", "Cancela operação corrente"},
+    {"MitCadEsc", "BtnExcluir", "Exclui a escola corrente"},
+    {"MitCadEsc", "BtnExcluir", "Exclui a série corrente"},
+    {"MitCadEsc", "BtnExcluir", "Exclui o bairro corrente"},
+    {"MitCadEsc", "BtnGravar", "Grava dados da escola corrente"},
+    {"MitCadEsc", "BtnGravar", "Grava dados da série corrente"},
+    {"MitCadEsc", "BtnGravar", "Grava dados do bairro corrente"},
+    {"MitCadEsc", "BtnImprimir", "Imprime o cadastro de bairros"},
+    {"MitCadEsc", "BtnImprimir", "Imprime o cadastro de escolas"},
+    {"MitCadEsc", "BtnImprimir", "Imprime o cadastro de séries"},
+    {"MitCadEsc", "BtnLimpar", "Limpa a tela e permite a inclusão de um novo bairro"},
+    {"MitCadEsc", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova escola"},
+    {"MitCadEsc", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova série"},
+    {"MitCadEsc", "nbNext", "Próxima escola"},
+    {"MitCadEsc", "nbNext", "Próxima série"},
+    {"MitCadEsc", "nbNext", "Próximo bairro"},
+    {"MitCadEsc", "nbPrior", "Bairro Anterior"},
+    {"MitCadEsc", "nbPrior", "Escola anterior"},
+    {"MitCadEsc", "nbPrior", "Série Anterior"},
+    {"MitCadIni", "BtnGravar", "Grava Cadastro Inicial"},
+    {"MitCadIni", "BtnGravar", "Grava Período"},
+    {"MitCadIni", "BtnImprimir", "Imprime Cadastro Inicial"},
+    {"MitCadIni", "nbNext", "Próximo Período"},
+    {"MitCadIni", "nbPrior", "Período Anterior"},
+    {"MitCadTur", "BtnImpCmp", "Imprime Comprovante do Professor"},
+    {"MitCadTur", "BtnPesquisar", "Tela de pesquisa de Turmas"},
+    {"MitCapAlu", "BtnImprimir", "Imprime captação de alunos"},
+    {"MitCndPrvPag", "GrdPrvPgt", "Para cada plano de pagamento, cadastre a parcela que deve estar paga, de acordo com os vencimentos (Padrão e Alternativos), para que o aluno possa fazer a prova indicada."},
+    {"MitConQuaHor", "RbtHorCompleto", "Mostra todo o horário, mesmo sem alocação. "},
+    {"MitConQuaHor", "RbtHorOcupado", "Mostra somente o horário alocado."},
+    {"MitContCur", "BtnGravar", "Grava dados do Conteúdo corrente"},
+    {"MitContCur", "BtnImprimir", "Imprime Conteúdo dos Cursos"},
+    {"MitContCur", "nbNext", "Próximo Conteúdo"},
+    {"MitContCur", "nbPrior", "Conteúdo Anterior"},
+    {"MitCtrChqPre", "BtnImprimir", "Imprime Controle de Cheques Pré-datados no período selecionado"},
+    {"MitCurNivTodFil", "BtnExcluir", "Exclui o Curso corrente"},
+    {"MitCurNivTodFil", "BtnExcluir", "Exclui o Nível corrente"},
+    {"MitCurNivTodFil", "BtnGravar", "Grava dados do Curso corrente"},
+    {"MitCurNivTodFil", "BtnGravar", "Grava dados do Nível corrente"},
+    {"MitCurNivTodFil", "BtnImprimir", "Imprime relatório de cursos e níveis"},
+    {"MitCurNivTodFil", "BtnLimpar", "Limpa a tela e permite a inclusão de um novo Curso"},
+    {"MitCurNivTodFil", "BtnLimpar", "Limpa a tela e permite a inclusão de um novo Nível"},
+    {"MitCurNivTodFil", "nbNext", "Próximo Curso"},
+    {"MitCurNivTodFil", "nbNext", "Próximo Nível"},
+    {"MitCurNivTodFil", "nbPrior", "Curso Anterior"},
+    {"MitCurNivTodFil", "nbPrior", "Nível Anterior"},
+    {"MitDebCrePer", "BtnPesquisar", "Tela de pesquisa de Alunos"},
+    {"MitDespProf", "BtnExcluir", "Exclui a Despesa corrente"},
+    {"MitDespProf", "BtnGravar", "Grava dados da Despesa corrente"},
+    {"MitDespProf", "BtnImprimir", "Imprime Despesas de Professores"},
+    {"MitDespProf", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Depesa"},
+    {"MitDespProf", "nbNext", "Próxima Despesa"},
+    {"MitDespProf", "nbPrior", "Despesa Anterior"},
+    {"MitEAI", "BtnAtuEst", "Recalcula a estatística"},
+    {"MitEmiAluNovPer", "BtnCarta", "Imprime carta para o responsável do aluno selecionado"},
+    {"MitEmiAluPer", "BtnImprimir", "Visualiza na tela ou Imprime a Lista de Alunos"},
+    {"MitEmiDeclPadr", "BtnConf", "Confirma Carta Selecionada"},
+    {"MitEmiLisAniv", "BtnImprimir", "Imprime Lista de Aniversariantes"},
+    {"MitEscNiv", "BtnExcluir", "Exclui a Escolaridade corrente"},
+    {"MitEscNiv", "BtnExcluir", "Exclui a Escolaridade-Nível corrente"},
+    {"MitEscNiv", "BtnGravar", "Grava dados da Escolaridade corrente"},
+    {"MitEscNiv", "BtnGravar", "Grava dados da Escolaridade-Nível corrente"},
+    {"MitEscNiv", "BtnImprimir", "Tela de pesquisa de Escolaridade-Nível"},
+    {"MitEscNiv", "BtnImprimir", "Tela de pesquisa de Escolaridades"},
+    {"MitEscNiv", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Escolaridade"},
+    {"MitEscNiv", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Escolaridade-Nível"},
+    {"MitEscNiv", "nbNext", "Próxima Escolaridade-Nível"},
+    {"MitEscNiv", "nbNext", "Próximo Escolaridade"},
+    {"MitEscNiv", "nbPrior", "Escolaridade Anterior"},
+    {"MitEscNiv", "nbPrior", "Escolaridade-Nível Anterior"},
+    {"MitFilGrp", "EdtISF", "I.S.F. - Inspetoria Seccional da Fazenda"},
+    {"MitFilGrp", "nbNext", "Próxima Filial"},
+    {"MitFilGrp", "nbPrior", "Filial Anterior"},
+    {"MitGerCCF", "LblIniCCF", "Altera o saldo inicial do CCF selecionado"},
+    {"MitManut", "ChkApagaFI", "Faz uma limpeza no banco de dados, apagando FIs inativas"},
+    {"MitMatFxaRem", "BtnImprimir", "Imprime matrículas por faixas de remuneração"},
+    {"MitMatPreMat", "BtnAnterior", "Matrícula anterior"},
+    {"MitMatPreMat", "BtnFI", "FI - Ficha Individual"},
+    {"MitMatPreMat", "BtnImprimir", "Imprime Ficha de Matrícula do aluno"},
+    {"MitMatPreMat", "BtnLimpar", "Limpa informações da BM e apaga a FI sem matrícula"},
+    {"MitMatPreMat", "BtnOpePac", "Montar pacote de matrículas"},
+    {"MitMatPreMat", "BtnProximo", "Próxima matrícula"},
+    {"MitMulAtrPag", "BtnCancelar", "Cancelar Alteração da Multa por Atraso corrente"},
+    {"MitMulAtrPag", "BtnGravar", "Grava dados da Multa por Atraso corrente"},
+    {"MitOpeCDM", "PanCertificados", "Imprime certificados de promoção e de conclusão"},
+    {"MitOpeCDM", "PanCrtApoio", "Imprime carta para o aluno selecionado."},
+    {"MitOpeCDM", "PanHE", "Histórico Escolar"},
+    {"MitOpeFCE", "BtnImprimir", "Imprimir a Ficha de Controle para Exames"},
+    {"MitOpeFPA", "BtnAlterar", "Alterar Aula Extra"},
+    {"MitOpeFPA", "BtnExcluir", "Exclui a FPA selecionada"},
+    {"MitOpeFPA", "BtnImprimir", "Imprime Operar FPA"},
+    {"MitOpeFPA", "BtnNovo", "Incluir Aula Extra"},
+    {"MitOpeIFOP", "PanAFA", "Atrasos e Faltas da Administração"},
+    {"MitOpeIFOP", "PanAFP", "Atrasos e Faltas dos Professores"},
+    {"MitOpeIFOP", "PanEmiIFOP", "Emitir informações para a folha de pagamento"},
+    {"MitOpeLIEV", "BtnExcluir", "Exclui o aluno selecionado da LIEV"},
+    {"MitOpeLIEV", "BtnNovo", "Mostra a tela para inclusão de um novo aluno na LIEV"},
+    {"MitOpeLIEV", "LblImprMud", "Imprime para o ALUNO SELECIONADO"},
+    {"MitOpeLIEV", "LblImprimir", "Imprime para o ALUNO SELECIONADO"},
+    {"MitOpeRITSec", "BtnGerar", "Gerar o RIT conforme opções indicadas"},
+    {"MitPdaAluPer", "BtnAtuEst", "Calcula a perda de alunos entre períodos"},
+    {"MitPdaAluPer", "BtnImprimir", "Imprime as informações da tela"},
+    {"MitPlaCnt", "BtnExcluir", "Exclui a conta"},
+    {"MitPlaCnt", "BtnExcluir", "Exclui a operação de caixa"},
+    {"MitPlaCnt", "BtnGravar", "Grava dados da conta"},
+    {"MitPlaCnt", "BtnGravar", "Grava dados da operação de caixa"},
+    {"MitPlaCnt", "BtnImprimir", "Imprime o cadadstro de operações do caixa"},
+    {"MitPlaCnt", "BtnImprimir", "Imprime o plano de contas"},
+    {"MitPlaCnt", "BtnLimpar", "Inclusão de uma nova conta"},
+    {"MitPlaCnt", "BtnLimpar", "Inclusão de uma nova operação de caixa"},
+    {"MitPlaCnt", "BtnPesquisar", "Tela de pesquisa de Operações do Caixa"},
+    {"MitPlaCnt", "BtnPesquisar", "Tela de pesquisa do Plano de Contas"},
+    {"MitPrcLiv", "BtnRecalcula", "Clique aqui se os preços dos conjuntos estiverem inconsistentes"},
+    {"MitPreMatCol", "BtnConfPMC", "Efetua a pré-matrícula para os alunos selecionados"},
+    {"MitPreMatCol", "BtnImprimir", "Imprime os comprovantes dos alunos pré-matriculados"},
+    {"MitPreMatCol", "BtnMsgPrmPMC", "Altera mensagem promocional do comprovante de pré-matrícula coletiva."},
+    {"MitSECEXAM", "BtnExcluir", "Exclui a Autorização corrente"},
+    {"MitSECEXAM", "BtnGravar", "Grava dados da Autorização corrente"},
+    {"MitSECEXAM", "BtnImprimir", "Imprime Formulário de Autorização ZIZOV-AM"},
+    {"MitSECEXAM", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Autorização"},
+    {"MitSECEXAM", "ConsBtn", "Tela de pesquisa do Cadastro ZIZOV-AM"},
+    {"MitSalAul", "BtnExcluir", "Exclui a Sala de Aula corrente"},
+    {"MitSalAul", "BtnGravar", "Grava dados da Sala de Aula corrente"},
+    {"MitSalAul", "BtnImprimir", "Imprime Salas de Aula"},
+    {"MitSalAul", "BtnLimpar", "Limpa a tela e permite a inclusão de uma nova Sala de Aula"},
+    {"MitSalAul", "nbNext", "Próxima Sala de Aula"},
+    {"MitSalAul", "nbPrior", "Sala de Aula Anterior"},
+    {"MitTipBolCov", "EdtCodTipBol", "Não incluir bolsa irmão ou parente, pois isto faz parte da cadeia de parentes bolsistas(CPB)."},
+    {"MitVlrTax", "nbNext", "Próxima Taxa"},
+    {"MitVlrTax", "nbPrior", "Taxa Anterior"},
+    {"TFrmConEsc", "BtnCancelar", "Cancela Pesquisa"},
+    {"TFrmConEsc", "BtnExeQry", "Executa Pesquisa"},
+    {"TFrmHE", "BtnAnterior", "Histórico Anterior"},
+    {"TFrmHE", "BtnProximo", "Próximo Histórico"},
+    {"TFrmLiqSaldo", "BtnPesquisar", "Tela de pesquisa de Alunos"},
+    {"TFrmOpePacMen", "BtnExcluir", "Exclui do pacote a pré-matrícula/matrícula acima selecionada"},
+    {"TFrmOpePacMen", "BtnIncluir", "Inclui no pacote uma pré-matrícula/matrícula"},
+    {"TFrmOpePacMen", "BtnNovo", "Montar um novo pacote de matrículas"},
+    {"TfrmExbBcx", "BtnFechaBcx", "Fechar o caixa atual"},
+};
+
+// The hints of every window a menu item opens (its MDI child, windows and the dialogs it runs first), on every
+// page, by control: a register's hints that change with the page are each seen on theirs.
+void juntaDicas(QWidget& janela, QMultiHash<QString, QString>& dicas)
+{
+    emCadaAba(janela, [&] {
+        for (const QWidget* w : janela.findChildren<QWidget*>())
+            if (!w->toolTip().isEmpty())
+                dicas.insert(w->objectName(), w->toolTip());
+        return QStringList();
+    });
+}
+
+std::vector<std::string> itensComDicas()
+{
+    std::vector<std::string> itens;
+    for (const Dica& d : kDicas)
+        if (itens.empty() || itens.back() != d.item)
+            itens.push_back(d.item);
+    return itens;
+}
+
+}  // namespace
+
+class DicasTest : public TelasCabemTest {};
+
+// Where a Part gives a control a hint, the screen shows it as the control's tool tip.
+TEST_P(DicasTest, EachControlShowsTheHintThePartGivesIt)
+{
+    QMultiHash<QString, QString> dicas;
+    abreOlhando(QString::fromStdString(GetParam()), [&](QWidget& janela) { juntaDicas(janela, dicas); });
+    for (const Dica& d : kDicas)
+        if (GetParam() == d.item)
+            EXPECT_TRUE(dicas.contains(d.controle, d.texto))
+                << d.controle << ": \"" << d.texto << "\" not among " << dicas.values(d.controle).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DasPartes, DicasTest, ::testing::ValuesIn(itensComDicas()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

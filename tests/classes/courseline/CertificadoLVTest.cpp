@@ -130,7 +130,7 @@ TEST_P(CertificadoLVTest, EveryPlaceholderFilled)
     const QString arquivo = f->ImprimeCertificado();
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_EQ(abertos_, QStringList{arquivo});
-    EXPECT_TRUE(prompts.texts().contains("Certifique-se que o formulário apropriado está posicionado corretamente."));
+    EXPECT_FALSE(prompts.texts().join(" | ").contains("formulário apropriado")) << "the certificate is a file, no printer";
     const QString t = textoDe(arquivo);
     EXPECT_FALSE(t.contains('[')) << t.toStdString();
     const QDate hoje = ObtemDataServidor();

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -395,6 +396,18 @@ TEST_F(MainWindowTest, HintsBalloonAndBackground)
     main.resize(1000, 700);
     main.show();
 
+    // The menu items the Parts give a hint show it in panel 0 while the mouse is on them; the others clear it.
+    const QStringList comDica = {"MitOpeLIEV", "MitRemMTTROU", "MitOpeFCA", "MitOpeFCH", "MitOpeFPA", "MitOpeFCE",
+                                 "MitOpeRITSec", "MitOpeRITPro", "MitOpeCDM", "MitExbBCX", "MitGerCCF", "MitOpeIFOP"};
+    QStringList mostram;
+    for (QAction* acao : main.findChildren<QAction*>()) {
+        acao->showStatusText(&main);
+        const QString painel = main.findChild<QLabel*>("StBarMainPanel0")->text();
+        EXPECT_EQ(painel, acao->statusTip()) << acao->objectName().toStdString();
+        if (!painel.isEmpty())
+            mostram << acao->objectName();
+    }
+    EXPECT_EQ(QSet<QString>(mostram.begin(), mostram.end()), QSet<QString>(comDica.begin(), comDica.end()));
     main.findChild<QAction*>("MitOpeFCH")->showStatusText(&main);
     EXPECT_EQ(main.findChild<QLabel*>("StBarMainPanel0")->text(), "FCH - Ficha de Chamada");
     main.findChild<QAction*>("MitAgendas")->showStatusText(&main);

@@ -184,7 +184,8 @@ TEST_P(ContratoTest, TheContractIsTheTemplateFilledAndSavedInTheFolder)
     responde({1, 0});
     Gera(1, nullptr);
     ASSERT_TRUE(QFile::exists(documento())) << prompts.texts().join(" | ").toStdString();
-    EXPECT_EQ(prompts.texts().first(), "Certifique-se que o formulário apropriado está posicionado corretamente");
+    // The contract is a file to print later: nothing asks for the form in a printer.
+    EXPECT_FALSE(prompts.texts().join(" | ").contains("formulário apropriado"));
     EXPECT_TRUE(prompts.texts().last().contains("Foi salvo uma cópia do contrato na pasta " + pasta + " com o nome abaixo."));
     EXPECT_TRUE(prompts.texts().last().contains("abra o documento com o processador de textos"));
 
