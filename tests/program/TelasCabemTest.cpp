@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmMain.h"
+#include "core/session/TelasRegistradas.h"
 #include "enrolment/enrolbar/TFrmFM1.h"
 #include "enrolment/changes/TFrmTROU.h"
 #include "platform/db/Query.h"
@@ -346,6 +347,26 @@ TEST_P(TelasCabemTest, GridsAndEditsShowTheirTitlesAndContents)
         return emCadaAba(janela, [&janela] { return gradesEstreitas(janela) + camposCortados(janela); });
     };
     abreOlhando(QString::fromStdString(GetParam()), [&](QWidget& janela) { problemas << olha(janela); });
+    EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+// The records a screen opens for a student (FI from the front desk or the hub) show his values whole: the demo's
+// student with the longest e-mail, his birth date and phones.
+TEST_F(TelasCabemTest, TheIndividualRecordShowsAStudentsValuesWhole)
+{
+    db::Query aluno(*adminConnection, "SELECT Cod_Alu FROM TbAlunos WHERE Email_Alu IS NOT NULL AND Dat_Nas IS NOT NULL "
+                                      "ORDER BY length(Email_Alu) DESC, Cod_Alu LIMIT 1");
+    aluno.exec();
+    ASSERT_TRUE(aluno.first());
+    prompts.onDialog([this](QDialog& d) {
+        d.show();
+        assenta();
+        guardaImagem(d, "TFrmFI");
+        problemas << emCadaAba(d, [&d] { return camposCortados(d); });
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    AbreTelaRegistrada(QStringLiteral("TFrmFI"), principal, {{"CodAluno", aluno.value(0).asInt()}});
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 
