@@ -14,6 +14,7 @@
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QAction>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -90,7 +91,7 @@ void mostraValorInteiro(QLineEdit& campo)
     // The edit's own margin each side of the text and the cursor's width.
     constexpr int kFolga = 2 * 2 + 1;
     const int largura = campo.fontMetrics().horizontalAdvance(campo.displayText()) + 2 * moldura + margens.left()
-        + margens.right() + kFolga;
+        + margens.right() + LarguraDosIcones(campo) + kFolga;
     const int minimo = std::min(largura, campo.screen()->availableGeometry().width() / 2);
     // An explicit minimum replaces the edit's own in its layout: set only one larger than both.
     if (std::max(campo.minimumWidth(), campo.minimumSizeHint().width()) >= minimo)
@@ -504,6 +505,15 @@ void MostraTodasAsAbas(QTabWidget& abas, int larguraMaxima)
             return;
         barra->setTabText(maior, quebraNoMeio(barra->tabText(maior)));
     }
+}
+
+int LarguraDosIcones(const QLineEdit& campo)
+{
+    // As the edit lays its icons out: each as wide as the icon and its frame, with a margin after it.
+    const int icone = campo.style()->pixelMetric(QStyle::PM_LineEditIconSize, nullptr, &campo) + 6
+        + campo.style()->pixelMetric(QStyle::PM_LineEditIconMargin, nullptr, &campo);
+    const QList<QAction*> acoes = campo.actions();
+    return icone * int(std::count_if(acoes.begin(), acoes.end(), [](const QAction* a) { return a->isVisible(); }));
 }
 
 }  // namespace ui

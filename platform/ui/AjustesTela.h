@@ -4,6 +4,7 @@
 #include <QSize>
 
 class QApplication;
+class QLineEdit;
 class QTableView;
 class QTabWidget;
 class QWidget;
@@ -24,7 +25,7 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
 // no folder opens in the user's documents folder and shows its files' dates in the program's locale. Besides:
 // every grid fits its columns (AjustaColunas) without being asked; an edit is at least as wide as the text the
-// program puts into it (a masked one as its mask), up to half the screen; a read-only edit has the window's colour
+// program puts into it (a masked one as its mask) and its icons, up to half the screen; a read-only edit has the window's colour
 // and takes no keyboard focus; in a dialog Enter presses the focused button or the screen's own default button,
 // never one the toolkit promotes; a dialog made maximised fills its screen's area.
 void instalaAjustesDeTela(QApplication& app);
@@ -40,6 +41,9 @@ void AbreAoLadoDe(QWidget& janela, const QRect& vizinho);
 // The width a window needs for its whole title in the window manager's title bar: the title in a bold font of at
 // least eleven points, as title bars use whatever the program's font, centred between the frame's icon and buttons.
 int LarguraDoTitulo(const QWidget& janela);
+
+// The width the icons of an edit take beside its text (a date field's calendar button): its text has the rest.
+int LarguraDosIcones(const QLineEdit& campo);
 
 // Shows a window at once, before a long step that keeps the event loop waiting: the window system has shown
 // it, with its texts painted, when this returns (or after a second, should the window system not answer).

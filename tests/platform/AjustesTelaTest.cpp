@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -264,13 +265,21 @@ TEST_F(AjustesTelaTest, EditsShowTheirWholeValueAndReadOnlyOnesTakeNoFocus)
     auto* data = new QLineEdit(&janela);
     data->setInputMask(QStringLiteral("99/99/9999"));
     data->setMaximumWidth(20);
+    // A date field with its calendar button beside the text, as the program's date field has.
+    auto* nascimento = new QLineEdit(&janela);
+    nascimento->addAction(janela.style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    nascimento->setMaximumWidth(20);
     linha->addWidget(caminho);
     linha->addWidget(data);
+    linha->addWidget(nascimento);
     janela.show();
     caminho->setText(QStringLiteral("/home/secretaria/Documentos/RETORNO/CB123456.RET"));
+    nascimento->setText(QStringLiteral("21/07/2008"));
     QApplication::processEvents();
-    for (QLineEdit* campo : {caminho, data})
-        EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(campo->displayText()) + 4) << campo->displayText().toStdString();
+    for (QLineEdit* campo : {caminho, data, nascimento})
+        EXPECT_GE(campo->width(), campo->fontMetrics().horizontalAdvance(campo->displayText()) + ui::LarguraDosIcones(*campo) + 4)
+            << campo->displayText().toStdString();
+    EXPECT_GT(ui::LarguraDosIcones(*nascimento), 16);
 
     caminho->setReadOnly(true);
     EXPECT_EQ(caminho->focusPolicy(), Qt::NoFocus);

@@ -308,8 +308,8 @@ QStringList gradesEstreitas(QWidget& janela)
     return estreitas;
 }
 
-// The edits of a window in view too narrow for the text they show (a masked one for its mask). The edit of a
-// combo box is sized by its list.
+// The edits of a window in view too narrow for the text they show (a masked one for its mask) beside their icons.
+// The edit of a combo box is sized by its list.
 QStringList camposCortados(QWidget& janela)
 {
     QStringList cortados;
@@ -318,7 +318,8 @@ QStringList camposCortados(QWidget& janela)
             continue;
         const int moldura = campo->hasFrame() ? campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, campo) : 0;
         const QMargins margens = campo->textMargins();
-        const int espaco = campo->contentsRect().width() - 2 * moldura - margens.left() - margens.right() - 4;
+        const int espaco = campo->contentsRect().width() - 2 * moldura - margens.left() - margens.right()
+            - ui::LarguraDosIcones(*campo) - 4;
         const int texto = campo->fontMetrics().horizontalAdvance(campo->displayText());
         if (texto > espaco)
             cortados << nome(*campo) + QStringLiteral(" \"%1\" cortado (%2 < %3)").arg(campo->displayText()).arg(espaco).arg(texto);
