@@ -21,13 +21,13 @@ QRect DentroDaArea(const QRect& janela, const QRect& area, const QSize& minimo =
 QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 
 // For the whole program: every window opens as wide as its title and inside the available area of its screen (a
-// window placed past an edge is brought back, one larger than the area is made smaller down to its minimum size), and a text a
-// program puts into a line edit the user is not typing in shows its beginning, and a file or folder chooser told
-// no folder opens in the user's documents folder and shows its files' dates in the program's locale. Besides:
-// every grid fits its columns (AjustaColunas) without being asked; an edit is at least as wide as the text the
-// program puts into it (a masked one as its mask) and its icons, up to half the screen; a read-only edit has the window's colour
-// and takes no keyboard focus; in a dialog Enter presses the focused button or the screen's own default button,
-// never one the toolkit promotes; a dialog made maximised fills its screen's area.
+// window placed past an edge is brought back, one larger than the area is made smaller down to its minimum size),
+// and a text a program puts into a line edit the user is not typing in shows its beginning, and a file or folder
+// chooser told no folder opens in the user's documents folder and shows its files' dates in the program's locale.
+// Besides: every grid fits its columns (AjustaColunas) without being asked; an edit is at least as wide as the
+// text the program puts into it (a masked one as its mask) and its icons, up to half the screen; a read-only edit
+// has the window's colour and takes no keyboard focus; in a dialog Enter presses the focused button or the
+// screen's own default button, never one the toolkit promotes; a dialog made maximised fills its screen's area.
 void instalaAjustesDeTela(QApplication& app);
 
 // Keeps a top-level window inside the available area of its screen, its frame included. A window nobody placed
