@@ -19,10 +19,10 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
                  "WHERE u.Nom_Usu = 'SUPERVISOR'"),
               "1");
     // Yesterday's bulletin waits to be incorporated; the enrolments' August one was carried long ago, as were the
-    // two of the closed day before and those of the earlier days' receipts; today two cashiers worked and closed
+    // two of the closed day before and those of the earlier days' receipts and refunds; today two cashiers worked and closed
     // their bulletins.
     EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Sta || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"),
-              "1FN,2FS,3FS,4FS,5FN,6FN,7FS,8FS,9FS");
+              "1FN,2FS,3FS,4FS,5FN,6FN,7FS,8FS,9FS,10FS");
     EXPECT_EQ(um("SELECT bool_and(certo) FROM (SELECT b.Vlr_SldIni + sum(m.Vlr_Cre - m.Vlr_Deb) = b.Vlr_SldTot AS certo "
                  "FROM TbBCX b JOIN TbMovBcx m ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX "
                  "WHERE b.Flg_Sta = 'F' GROUP BY b.Num_BCX, b.Vlr_SldIni, b.Vlr_SldTot) t"),
@@ -43,7 +43,7 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
               "235.00 638.00 403.00");
     EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia "
                  "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
-              "NUM_BCX=9,NUM_CCF=3");
+              "NUM_BCX=10,NUM_CCF=3");
 }
 
 TEST_F(DemoCaixaTest, RefundableLinesBalancesToSettleAndAnOperatorsHistory)
@@ -70,9 +70,10 @@ TEST_F(DemoCaixaTest, RefundableLinesBalancesToSettleAndAnOperatorsHistory)
     EXPECT_EQ(um("SELECT count(*) = max(Num_Aut) FROM TbMovBcx WHERE Sgl_Uni = 'CEN' AND Num_BCX = 5"), "true");
 }
 
-// The demo's receipts are booked as real work books them: every bulletin's counter stands at its last movement;
-// every instalment paid lies in a bulletin of the day it was written off, with a movement of its student there, and
-// one paid at the desk is an item of a document of that bulletin whose movement the bulletin holds.
+// The demo's receipts and refunds are booked as real work books them: every bulletin's counter stands at its last
+// movement; every instalment paid lies in a bulletin of the day it was written off, with a movement of its student
+// there, and one paid at the desk is an item of a document of that bulletin whose movement the bulletin holds; every
+// instalment returned is an item of a refund document of a bulletin of its day, paid out by that bulletin.
 TEST_F(DemoCaixaTest, ReceiptsKeepTheirCountersAndDocuments)
 {
     aplicaDemo();
@@ -95,7 +96,18 @@ TEST_F(DemoCaixaTest, ReceiptsKeepTheirCountersAndDocuments)
                  "WHERE S.Num_Per = F.Num_Per AND S.Cod_Alu = F.Cod_Alu AND S.Cod_Cur = F.Cod_Cur AND S.Num_Niv = F.Num_Niv "
                  "AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto AND S.Num_Par = F.Num_Par)"),
               "");
-    EXPECT_GE(um("SELECT count(*) FROM TbFF WHERE Num_BCX = 2").toInt(), 14);
+    EXPECT_GE(um("SELECT count(*) FROM TbServicosNFEmi S JOIN TbNFEmitida N ON N.Cod_NF = S.Cod_NF "
+                 "WHERE N.Num_BCX = 2 AND S.Num_Par IS NOT NULL").toInt(),
+              14);
+    EXPECT_EQ(um("SELECT count(*) || ':' || coalesce(string_agg(F.Cod_Alu || '/' || F.Num_Par, ',') FILTER (WHERE NOT EXISTS ("
+                 "SELECT 1 FROM TbServicosNFEmi S JOIN TbNFEmitida N ON N.Cod_NF = S.Cod_NF AND N.Num_BCX = F.Num_BCX "
+                 "JOIN TbBCX B ON B.Sgl_Uni = N.Sgl_Uni AND B.Num_BCX = N.Num_BCX AND B.Dat_BCX::date = F.Dat_Dvl "
+                 "JOIN TbMovBcx M ON M.Sgl_Uni = N.Sgl_Uni AND M.Num_BCX = N.Num_BCX AND M.Cod_NF = N.Cod_NF "
+                 "AND M.Vlr_Deb = N.Vlr_Tot AND M.Vlr_Deb > 0 "
+                 "WHERE S.Num_Per = F.Num_Per AND S.Cod_Alu = F.Cod_Alu AND S.Cod_Cur = F.Cod_Cur AND S.Num_Niv = F.Num_Niv "
+                 "AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto AND S.Num_Par = F.Num_Par)), '') "
+                 "FROM TbFF F WHERE F.Dat_Dvl IS NOT NULL"),
+              "2:");
 }
 
 // A newcomer walks the demo's whole day: the other cashiers' bulletins were closed by the demo as the desk closes
@@ -117,8 +129,8 @@ TEST_F(DemoDiaCaixaTest, ANewcomerClosesHisBulletinAndTheDay)
     sql("INSERT INTO TbPlaConta (Sgl_Uni, Num_Cnt, Nom_Cnt) VALUES ('CEN', '1.1.1.90', 'ADIANTAMENTO - NOVATO')");
     sql(QStringLiteral("UPDATE TbUsuarios SET Num_Cnt = '1.1.1.90' WHERE Nom_Usu = '%1'").arg(novato));
     db::Connection& c = sessao(novato);
-    abreBCX(c, 10, 3);
-    c.execParams("SELECT SpFechaBCX('CEN', 10)", {});
+    abreBCX(c, 11, 3);
+    c.execParams("SELECT SpFechaBCX('CEN', 11)", {});
     c.execParams("SELECT * FROM SpGeraCCF('CEN', 3, current_date, current_date, 'F')", {});
     EXPECT_EQ(valor("SELECT Flg_Sta FROM TbCCF WHERE Num_CCF = 3"), "F");
 }

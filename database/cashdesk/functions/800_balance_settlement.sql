@@ -58,11 +58,12 @@ END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnOperacaoCaixa(varchar, varchar, boolean) FROM PUBLIC, "Usuarios";
 
--- A document of the cash desk for a person: a student addressed as his receipts are (the responsible's name
--- and address), or a person of another branch by name. Returns its code.
+-- A document of the cash desk for a person, made at pAgora: a student addressed as his receipts are (the
+-- responsible's name and address), or a person of another branch by name. Returns its code.
+DROP FUNCTION IF EXISTS dbo.FnNovoDocumentoCaixa(varchar, integer, varchar, integer, varchar, numeric, numeric, varchar);
 CREATE OR REPLACE FUNCTION dbo.FnNovoDocumentoCaixa(pSglUni varchar, pNumBCX integer, pCodCFO varchar,
                                                     pCodAlu integer, pNomAlu varchar, pVlrPrd numeric,
-                                                    pVlrSer numeric, pOrgDoc varchar)
+                                                    pVlrSer numeric, pOrgDoc varchar, pAgora timestamp)
 RETURNS integer
 LANGUAGE sql
 SET search_path = dbo, public, pg_temp
@@ -72,13 +73,13 @@ AS $$
     SELECT pSglUni, pNumBCX, pCodCFO, pCodAlu,
            left(coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae WHEN 'O' THEN A.Nom_Res
                                         ELSE A.Nom_Alu END, A.Nom_Alu, pNomAlu), 50),
-           A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, current_date, LOCALTIMESTAMP(0), 'N',
+           A.Num_CPFRes, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, pAgora::date, pAgora, 'N',
            'S', pOrgDoc, pVlrPrd, pVlrSer, pVlrPrd + pVlrSer
       FROM (SELECT 1) u LEFT JOIN TbAlunos A ON A.Cod_Alu = pCodAlu
     RETURNING Cod_NF
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnNovoDocumentoCaixa(varchar, integer, varchar, integer, varchar, numeric, numeric,
-                                                    varchar) FROM PUBLIC, "Usuarios";
+                                                    varchar, timestamp) FROM PUBLIC, "Usuarios";
 
 -- One movement of a settlement or refund in the caller's locked bulletin, after its last authentication number.
 CREATE OR REPLACE FUNCTION dbo.FnLancaMovCaixa(pSglUni varchar, pNumBCX integer, pCredito numeric, pDebito numeric,
@@ -200,7 +201,8 @@ BEGIN
                                      || CASE WHEN pNumPerDebCre = vPerLV THEN 'F' ELSE 'M' END, NOT vRecebe);
     SELECT A.Nom_Alu INTO vNome FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu;
 
-    CodNF := FnNovoDocumentoCaixa(pSglUni, pNumBCX, vOpe.Cod_CFO, pCodAlu, vNome, 0, vValor, 'LiqSaldo');
+    CodNF := FnNovoDocumentoCaixa(pSglUni, pNumBCX, vOpe.Cod_CFO, pCodAlu, vNome, 0, vValor, 'LiqSaldo',
+                                  LOCALTIMESTAMP(0));
     -- The item stands on the level's enrolment (its open record, else the latest), at its lowest open
     -- instalment, else its last.
     SELECT m.Num_Tur, m.Pla_Pgto,

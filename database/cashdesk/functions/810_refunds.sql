@@ -184,23 +184,23 @@ AS $$
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnFaltaRetidaDevolucao(jsonb) FROM PUBLIC, "Usuarios";
 
--- Books one refund of pTipoOperacao ("DM" monthly fees of the regular courses, "DF" of the holiday course, "DL"
--- books, "DP" other products, "DT" fees) for a student of the branch (pCodAlu) or a person of another branch
--- known by the name on the documents (pNomAlu), of the document lines in pItens. The lines are locked in key
+-- Writes one refund of a person and kind SpOpeCaixa accepted, on bulletin pNumBCX of pSglUni (locked by the
+-- caller) by user pCodUsu at pAgora, documents of days before it only when pOutroDia. The lines are locked in key
 -- order (with their instalments) and checked again; every line is left refunded (Qtd_Dvl); an instalment opens
 -- again in this bulletin with the reason, the balance it consumed back on its level and the amount paid in the
 -- current period lowered, paying out no shortfall its receipt left as a debit (FnFaltaRetidaDevolucao); a fee
 -- paid is forgotten; a product goes back to the stock it left. One document of the refund's operation and one
--- debit of its total; returns the document's code. pRB is kept for the callers.
-DROP FUNCTION IF EXISTS dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar);
-CREATE FUNCTION dbo.SpOpeCaixa(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
-                               pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar, pRB varchar,
-                               OUT CodNFNova integer)
-LANGUAGE plpgsql SECURITY DEFINER
+-- debit of its total, paid from the drawer's cash; returns the document's code.
+DROP FUNCTION IF EXISTS dbo.FnGravaDevolucao(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar,
+                                             boolean, timestamp);
+CREATE FUNCTION dbo.FnGravaDevolucao(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
+                                     pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar,
+                                     pOutroDia boolean, pAgora timestamp)
+RETURNS integer
+LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
-    vCodUsu integer := FnUsuarioCaixa();
     vMens boolean := pTipoOperacao IN ('DM', 'DF');
     vCFORec varchar;
     vOpe record;
@@ -211,26 +211,8 @@ DECLARE
     vDoCaixa boolean;
     vTotal numeric;
     vMov integer;
+    CodNFNova integer;
 BEGIN
-    IF pCodUsu IS DISTINCT FROM vCodUsu THEN
-        RAISE EXCEPTION 'A devolução só pode ser feita pelo próprio usuário conectado.'
-            USING ERRCODE = 'insufficient_privilege';
-    END IF;
-    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
-    IF pTipoOperacao IS NULL OR pTipoOperacao NOT IN ('DM', 'DF', 'DL', 'DP', 'DT') THEN
-        RAISE EXCEPTION 'Tipo de devolução inválido: %.', coalesce(pTipoOperacao, '');
-    END IF;
-    IF (pCodAlu IS NULL) = (NULLIF(btrim(pNomAlu), '') IS NULL) THEN
-        RAISE EXCEPTION 'Informe o aluno da filial ou o nome da pessoa de outra filial, não ambos.';
-    END IF;
-    IF vMens AND pCodAlu IS NULL THEN
-        RAISE EXCEPTION 'Mensalidades só são devolvidas a aluno da filial.';
-    END IF;
-    IF jsonb_typeof(pItens) IS DISTINCT FROM 'array' OR jsonb_array_length(pItens) = 0 THEN
-        RAISE EXCEPTION 'Não há itens a devolver.';
-    END IF;
-    PERFORM ExigeFilialPropria(pSglUni);
-    PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
     SELECT O.Cod_CFO INTO vCFORec FROM TbOpeCaixa O
      WHERE O.Tip_Ope = CASE pTipoOperacao WHEN 'DM' THEN 'RM' ELSE 'R' || substr(pTipoOperacao, 2, 1) END
      ORDER BY O.Cod_Ope LIMIT 1;
@@ -288,8 +270,8 @@ BEGIN
                         FnTextoQuantidade(vLin.Qtd), vLin.Cod_Prd) END;
     END IF;
     IF EXISTS (SELECT 1 FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L
-                WHERE L.Dat_Emi IS DISTINCT FROM current_date)
-       AND NOT TemDireito('DevolOutroDia') THEN
+                WHERE L.Dat_Emi IS DISTINCT FROM pAgora::date)
+       AND NOT pOutroDia THEN
         RAISE EXCEPTION 'Você não tem permissão para efetuar devoluções de valores recebidos num dia anterior ao atual.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
@@ -304,8 +286,8 @@ BEGIN
     IF vMens THEN
         UPDATE TbFF F
            SET Cod_Bxa = NULL, Vlr_Pgt = NULL, Dat_Pgt = NULL, Dat_HorPgt = NULL, Cod_Usu = NULL,
-               Vlr_DebCre = NULL, Flg_DebCre = NULL, Num_BCX = pNumBCX, Dat_Dvl = current_date,
-               Cod_UsuDvl = vCodUsu, Dsc_MotDvl = left(NULLIF(btrim(pDscMotDvl), ''), 50),
+               Vlr_DebCre = NULL, Flg_DebCre = NULL, Num_BCX = pNumBCX, Dat_Dvl = pAgora::date,
+               Cod_UsuDvl = pCodUsu, Dsc_MotDvl = left(NULLIF(btrim(pDscMotDvl), ''), 50),
                Num_Alt = coalesce(F.Num_Alt, 0) + 1
           FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L
          WHERE F.Num_Per = L.Num_Per AND F.Cod_Alu = L.Cod_Alu AND F.Cod_Cur = L.Cod_Cur AND F.Num_Niv = L.Num_Niv
@@ -322,7 +304,7 @@ BEGIN
         UPDATE TbValorAcuPago V
            SET Vlr_Acu = greatest(V.Vlr_Acu - (SELECT sum(L.Valor)
                                                  FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L), 0),
-               Cod_Usu = vCodUsu
+               Cod_Usu = pCodUsu
          WHERE V.Num_Per = vPerAtu AND V.Cod_Alu = pCodAlu;
         -- What the receipt left as a debit is not paid out: it goes back to its level, cancelling that debit.
         FOR vLin IN SELECT R.Num_Per, R.Cod_Alu, R.Cod_Cur, R.Num_Niv, sum(R.Retido) AS Valor
@@ -359,7 +341,7 @@ BEGIN
                 VALUES (vLin.Cod_Prd, pNumBCX, pSglUni, vLin.Qtd)
                 ON CONFLICT (Sgl_Uni, Num_BCX, Cod_Prd) DO UPDATE SET Qtd_Sld = coalesce(B.Qtd_Sld, 0) + vLin.Qtd;
             ELSE
-                vMov := SpUpdMovEtq(vLin.Cod_Prd, 'E', 'S', NULL, vLin.Qtd, NULL, NULL, vCodUsu, vCodUsu, NULL, NULL,
+                vMov := SpUpdMovEtq(vLin.Cod_Prd, 'E', 'S', NULL, vLin.Qtd, NULL, NULL, pCodUsu, pCodUsu, NULL, NULL,
                                     NULL, pSglUni, 'N');
                 UPDATE TbMovEtq M SET Num_BCX = pNumBCX WHERE M.Num_Mov = vMov AND M.Cod_TipMov = 'E';
             END IF;
@@ -371,12 +353,12 @@ BEGIN
     vNome := coalesce((SELECT A.Nom_Alu FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu), pNomAlu);
     CodNFNova := FnNovoDocumentoCaixa(pSglUni, pNumBCX, vOpe.Cod_CFO, pCodAlu, vNome,
                                       CASE WHEN pTipoOperacao IN ('DL', 'DP') THEN vTotal ELSE 0 END,
-                                      CASE WHEN pTipoOperacao IN ('DL', 'DP') THEN 0 ELSE vTotal END, NULL);
+                                      CASE WHEN pTipoOperacao IN ('DL', 'DP') THEN 0 ELSE vTotal END, NULL, pAgora);
     INSERT INTO TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par,
                                  Vlr_Des, Cod_Tax, Qtd, Vlr_Tot, Vlr_Mul, Dat_Cri)
     SELECT CodNFNova, row_number() OVER (ORDER BY L.Ord), L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur,
            L.Pla_Pgto, L.Num_Par, coalesce(L.Vlr_Des, 0), L.Cod_Tax, L.Qtd::integer, L.Valor, coalesce(L.Vlr_Mul, 0),
-           LOCALTIMESTAMP(0)
+           pAgora
       FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L
      WHERE pTipoOperacao NOT IN ('DL', 'DP');
     INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot)
@@ -387,6 +369,47 @@ BEGIN
         PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, vTotal);
         PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, 0, vTotal, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome, CodNFNova);
     END IF;
+    RETURN CodNFNova;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnGravaDevolucao(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar,
+                                                boolean, timestamp) FROM PUBLIC, "Usuarios";
+
+-- Books one refund of pTipoOperacao ("DM" monthly fees of the regular courses, "DF" of the holiday course, "DL"
+-- books, "DP" other products, "DT" fees) for a student of the branch (pCodAlu) or a person of another branch
+-- known by the name on the documents (pNomAlu), of the document lines in pItens, by the connected user in his
+-- open bulletin now (FnGravaDevolucao); returns the document's code. pRB is kept for the callers.
+DROP FUNCTION IF EXISTS dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar);
+CREATE FUNCTION dbo.SpOpeCaixa(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
+                               pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar, pRB varchar,
+                               OUT CodNFNova integer)
+LANGUAGE plpgsql SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vCodUsu integer := FnUsuarioCaixa();
+BEGIN
+    IF pCodUsu IS DISTINCT FROM vCodUsu THEN
+        RAISE EXCEPTION 'A devolução só pode ser feita pelo próprio usuário conectado.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
+    IF pTipoOperacao IS NULL OR pTipoOperacao NOT IN ('DM', 'DF', 'DL', 'DP', 'DT') THEN
+        RAISE EXCEPTION 'Tipo de devolução inválido: %.', coalesce(pTipoOperacao, '');
+    END IF;
+    IF (pCodAlu IS NULL) = (NULLIF(btrim(pNomAlu), '') IS NULL) THEN
+        RAISE EXCEPTION 'Informe o aluno da filial ou o nome da pessoa de outra filial, não ambos.';
+    END IF;
+    IF pTipoOperacao IN ('DM', 'DF') AND pCodAlu IS NULL THEN
+        RAISE EXCEPTION 'Mensalidades só são devolvidas a aluno da filial.';
+    END IF;
+    IF jsonb_typeof(pItens) IS DISTINCT FROM 'array' OR jsonb_array_length(pItens) = 0 THEN
+        RAISE EXCEPTION 'Não há itens a devolver.';
+    END IF;
+    PERFORM ExigeFilialPropria(pSglUni);
+    PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
+    CodNFNova := FnGravaDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pTipoOperacao, pItens, vCodUsu, pDscMotDvl,
+                                  TemDireito('DevolOutroDia'), LOCALTIMESTAMP(0));
 END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar)

@@ -76,3 +76,38 @@ ON CONFLICT (Nom_Seq) DO UPDATE SET Num_Seq = greatest(TbCtrSequencia.Num_Seq, E
 SELECT pNumBCX;
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnDemoBoletimPassado(varchar, integer, date) FROM PUBLIC, "Usuarios";
+
+-- The instalments of pParcelas, each the last one its student paid at the desk, refunded for pMotivo at pAgora as
+-- the desk refunds them: per student a refund of the lines of their receipts, written by the desk's refund writer
+-- on the supervisor's closed bulletin pNumBCX, which must hold the cash it pays out; its cash and total fall by
+-- what it paid out as its close would have counted them.
+CREATE OR REPLACE FUNCTION dbo.FnDemoDevolveParcelas(pSglUni varchar, pNumBCX integer, pAgora timestamp,
+                                                     pMotivo varchar, pParcelas dbo.TbFF[])
+RETURNS void
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vAlu record;
+    vCodNF integer;
+    vPago numeric := 0;
+BEGIN
+    FOR vAlu IN SELECT f.Cod_Alu,
+                       jsonb_agg(jsonb_build_object('Cod_NF', S.Cod_NF, 'Cod_Cur', f.Cod_Cur, 'Num_Niv', f.Num_Niv,
+                                                    'Num_Tur', f.Num_Tur, 'Pla_Pgto', f.Pla_Pgto, 'Num_Par', f.Num_Par)
+                                 ORDER BY f.Num_Per, f.Cod_Cur, f.Num_Niv, f.Num_Par) AS Itens
+                  FROM unnest(pParcelas) f
+                  JOIN TbServicosNFEmi S ON S.Num_Per = f.Num_Per AND S.Cod_Alu = f.Cod_Alu AND S.Cod_Cur = f.Cod_Cur
+                                        AND S.Num_Niv = f.Num_Niv AND S.Num_Tur = f.Num_Tur
+                                        AND S.Pla_Pgto = f.Pla_Pgto AND S.Num_Par = f.Num_Par
+                  JOIN TbNFEmitida N ON N.Cod_NF = S.Cod_NF AND N.Num_BCX = f.Num_BCX
+                 GROUP BY f.Cod_Alu ORDER BY f.Cod_Alu LOOP
+        vCodNF := FnGravaDevolucao(pSglUni, pNumBCX, vAlu.Cod_Alu, NULL, 'DM', vAlu.Itens, 1, pMotivo, true, pAgora);
+        vPago := vPago + (SELECT N.Vlr_Tot FROM TbNFEmitida N WHERE N.Cod_NF = vCodNF);
+    END LOOP;
+    UPDATE TbBCX X SET Vlr_SldDin = X.Vlr_SldDin - vPago, Vlr_SldTot = X.Vlr_SldTot - vPago
+     WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDemoDevolveParcelas(varchar, integer, timestamp, varchar, dbo.TbFF[])
+    FROM PUBLIC, "Usuarios";

@@ -1,14 +1,12 @@
--- The audits' demo: two first instalments of the current period returned to their students, a balance entry
--- written after the closed record was closed, and an English revision course with a class of the current period
--- for a student sent to it ("CR").
-UPDATE dbo.TbFF F
-   SET Dat_Dvl = current_date - 3, Dsc_MotDvl = 'DESISTÊNCIA ANTES DO INÍCIO', Cod_UsuDvl = 2, Sgl_Uni = 'CEN'
- WHERE (F.Num_Per, F.Cod_Alu, F.Cod_Cur, F.Num_Niv, F.Num_Tur, F.Pla_Pgto, F.Num_Par) IN (
-       SELECT P.Num_Per, P.Cod_Alu, P.Cod_Cur, P.Num_Niv, P.Num_Tur, P.Pla_Pgto, P.Num_Par
-         FROM dbo.TbFF P
-        WHERE P.Num_Per = dbo.FnPeriodoDemo(0) AND P.Num_Par = 1 AND P.Cod_Bxa IS NOT NULL
-        ORDER BY P.Cod_Alu DESC
-        LIMIT 2);
+-- The audits' demo: the first instalments of the current period of EDUARDA MENDES and JOÃO PEREIRA, all they paid
+-- at the desk, refunded there three days ago, a balance entry written after the closed record was closed, and an
+-- English revision course with a class of the current period for a student sent to it ("CR").
+-- The supervisor's bulletin of that day opened with the change carried from the bulletins before it.
+SELECT dbo.FnDemoBoletimPassado('CEN', 10, current_date - 3);
+UPDATE dbo.TbBCX SET Vlr_SldIni = 2500.00, Vlr_SldDin = 2500.00, Vlr_SldTot = 2500.00
+ WHERE Sgl_Uni = 'CEN' AND Num_BCX = 10;
+SELECT dbo.FnDemoDevolveParcelas('CEN', 10, current_date - 3 + time '11:00', 'DESISTÊNCIA ANTES DO INÍCIO',
+    ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu IN (5, 9001) AND f.Num_Par = 1));
 
 INSERT INTO dbo.TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu,
                              Dat_Cri)
