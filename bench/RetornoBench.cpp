@@ -73,8 +73,12 @@ QByteArray arquivoRetorno(const QList<retorno::Titulo>& lote)
         t.ocorrencia = ocorrencia;
         return t;
     };
-    for (int i = 0; i < 12000; ++i)
-        linhas << com(lote[i % lote.size()], "02");
+    // Every title accepted, the first 2,000 again a day later: a line repeated whole is refused as a damaged file.
+    for (int i = 0; i < 12000; ++i) {
+        retorno::Titulo t = com(lote[i % lote.size()], "02");
+        t.ocorreu = t.ocorreu.addDays(i / lote.size());
+        linhas << t;
+    }
     for (int i = 0; i < 6000; ++i) {
         retorno::Titulo t = com(lote[i], "06");
         t.pago = t.valor;
