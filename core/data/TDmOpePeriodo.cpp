@@ -26,11 +26,7 @@ const QString kCalculo = QStringLiteral(R"(
     FROM (SELECT DISTINCT Num_Per, Cod_Alu FROM base WHERE Cod_Bxa IS NULL) k
    CROSS JOIN LATERAL dbo.FnValorParcelaAberta(k.Num_Per, k.Cod_Alu, true, true) a
 ), matriculas AS MATERIALIZED (
-  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.Erro, x.Msg
-    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base
-           WHERE Cod_Bxa IS NOT NULL AND %1) k
-   CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0),
-                                                        k.Cod_Alu, k.Pla_Pgto) OFFSET 0) x
+%1
 ), tipos AS (
   SELECT b.*, coalesce(a.Erro, pr.Erro) AS ErroPreco, coalesce(a.Msg, pr.Msg) AS MsgPreco,
          CASE WHEN coalesce(a.Erro, pr.Erro) = 2 THEN 'E'
@@ -86,9 +82,23 @@ SELECT v.*,
  ORDER BY %2
 )");
 
+// The price now of each enrolment with written-off rows, for the grid that shows it.
+const QString kPrecoBaixadas = QStringLiteral(R"(
+  SELECT k.Num_Per, k.Cod_Cur, k.Num_Niv, k.Num_Tur, k.Cod_Alu, k.Pla_Pgto, x.VlrPar, x.Erro, x.Msg
+    FROM (SELECT DISTINCT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto FROM base WHERE Cod_Bxa IS NOT NULL) k
+   CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0),
+                                                        k.Cod_Alu, k.Pla_Pgto) OFFSET 0) x)");
+
+// None for the grid that shows what was stored: the same columns, empty, so that the server does not plan the
+// pricing on every opening.
+const QString kSemPrecoBaixadas = QStringLiteral(R"(
+  SELECT Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Pla_Pgto, NULL::numeric AS VlrPar, NULL::integer AS Erro,
+         NULL::text AS Msg
+    FROM base WHERE false)");
+
 db::QueryDataSet* grade(QObject* owner, const QString& base, bool precoBaixadas, const QString& ordem)
 {
-    const QString sql = base + kCalculo.arg(precoBaixadas ? QStringLiteral("true") : QStringLiteral("false"), ordem);
+    const QString sql = base + kCalculo.arg(precoBaixadas ? kPrecoBaixadas : kSemPrecoBaixadas, ordem);
     auto* q = new db::QueryDataSet(conexao(), sql, owner);
     const SessionState& s = App::instance().session();
     q->bind(QStringLiteral("CodBxaIse"), s.Cod_BxaIse);
@@ -100,22 +110,22 @@ db::QueryDataSet* grade(QObject* owner, const QString& base, bool precoBaixadas,
 
 db::QueryDataSet* TDmOpePeriodo::wwQryFF(QObject* owner)
 {
+    // The names shown are read by key per row: as joins they multiply the join orders the server weighs on
+    // every opening, which cost more than reading the rows.
     const QString base = QStringLiteral(R"(
 WITH base AS (
-  SELECT I.Dsc_Idi, N.Sgl_Niv, N.Ord_Seq, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.Num_Tur, F.Per_Des, F.Vlr_Mul, F.Vlr_Pgt,
-         F.Dat_Pgt, U.Nom_Usu, F.Num_Per, F.Cod_Cur, F.Num_Niv, F.Cod_Alu, F.Num_BCX,
-         (CURRENT_DATE - CAST(F.Dat_Ven AS date)) AS Atraso, F.Cod_Bxa, F.Flg_Mul, F.Vlr_DebCre, F.Flg_DebCre, F.Dat_Ven,
-         UD.Nom_Usu AS Nom_UsuDvl, F.Dsc_MotDvl, F.Dat_Dvl, F.VlrTarCob, F.Flg_TarCob, F.Dat_HorPgt, A.Nom_Alu,
-         coalesce(F.Num_Alt, 0) AS Num_Alt
+  SELECT (SELECT I.Dsc_Idi FROM TbCursos C JOIN TbIdiomas I ON I.Cod_Idi = C.Cod_Idi WHERE C.Cod_Cur = F.Cod_Cur) AS Dsc_Idi,
+         N.Sgl_Niv, N.Ord_Seq, F.Pla_Pgto, F.Num_Par, F.Vlr_Par, F.Num_Tur, F.Per_Des, F.Vlr_Mul, F.Vlr_Pgt, F.Dat_Pgt,
+         (SELECT U.Nom_Usu FROM TbUsuarios U WHERE U.Cod_Usu = F.Cod_Usu) AS Nom_Usu, F.Num_Per, F.Cod_Cur,
+         F.Num_Niv, F.Cod_Alu, F.Num_BCX, (CURRENT_DATE - CAST(F.Dat_Ven AS date)) AS Atraso, F.Cod_Bxa, F.Flg_Mul,
+         F.Vlr_DebCre, F.Flg_DebCre, F.Dat_Ven,
+         (SELECT UD.Nom_Usu FROM TbUsuarios UD WHERE UD.Cod_Usu = F.Cod_UsuDvl) AS Nom_UsuDvl, F.Dsc_MotDvl,
+         F.Dat_Dvl, F.VlrTarCob, F.Flg_TarCob, F.Dat_HorPgt, A.Nom_Alu, coalesce(F.Num_Alt, 0) AS Num_Alt
     FROM TbFF F
     JOIN TbMatricula M ON M.Num_Per = F.Num_Per AND M.Cod_Alu = F.Cod_Alu AND M.Cod_Cur = F.Cod_Cur
                       AND M.Num_Niv = F.Num_Niv AND M.Num_Tur = F.Num_Tur AND M.Flg_FF = 'A'
     JOIN TbAlunos A ON A.Cod_Alu = F.Cod_Alu
-    LEFT JOIN TbCursos C ON C.Cod_Cur = F.Cod_Cur
-    LEFT JOIN TbIdiomas I ON I.Cod_Idi = C.Cod_Idi
     LEFT JOIN TbNiveis N ON N.Cod_Cur = F.Cod_Cur AND N.Num_Niv = F.Num_Niv
-    LEFT JOIN TbUsuarios U ON U.Cod_Usu = F.Cod_Usu
-    LEFT JOIN TbUsuarios UD ON UD.Cod_Usu = F.Cod_UsuDvl
    WHERE F.Num_Per = :NUM_PER
      AND (CAST(:COD_ALU AS integer) IS NULL OR F.Cod_Alu = :COD_ALU)
      AND (CAST(:Cod_Cur AS integer) IS NULL OR F.Cod_Cur = :Cod_Cur)

@@ -82,6 +82,21 @@ TEST_F(GradeParcelasTest, AmountsOfOpenExemptAndReleasedRows)
     EXPECT_EQ(coluna(*ff, "Parcela"), "1/3|2/3");
 }
 
+TEST_F(GradeParcelasTest, EachRowNamesItsLanguageAndWhoReceivedAndRefundedIt)
+{
+    sql("UPDATE TbFF SET Cod_Usu = (SELECT min(Cod_Usu) FROM TbUsuarios) WHERE Cod_Alu = 1 AND Num_Par = 1");
+    sql("UPDATE TbFF SET Cod_UsuDvl = (SELECT min(Cod_Usu) FROM TbUsuarios) WHERE Cod_Alu = 1 AND Num_Par = 2");
+    const QString nome = um("SELECT Nom_Usu FROM TbUsuarios ORDER BY Cod_Usu LIMIT 1");
+    QObject dono;
+    auto* ff = TDmOpePeriodo::wwQryFF(&dono);
+    ff->bind("NUM_PER", "2026/1").bind("COD_ALU", 1).bind("Cod_Cur", QVariant(QMetaType::fromType<int>()));
+    ff->bind("Num_Niv", QVariant(QMetaType::fromType<int>())).bind("Num_Tur", QVariant(QMetaType::fromType<int>())).bind("ABERTA", 0);
+    ff->open();
+    EXPECT_EQ(coluna(*ff, "Dsc_Idi"), QStringLiteral("INGLÊS|INGLÊS|INGLÊS"));
+    EXPECT_EQ(coluna(*ff, "Nom_Usu"), nome + "||");
+    EXPECT_EQ(coluna(*ff, "Nom_UsuDvl"), "|" + nome + "|");
+}
+
 TEST_F(GradeParcelasTest, AFailingPriceIsNeverAnAmount)
 {
     // A plan gone from the period under its enrolments (the register refuses it; old data may hold it).
