@@ -6,7 +6,8 @@
 //   - the grid of a student with 60 instalments against one plain set-based query giving the same values (goal:
 //     at most 1.5).
 // The bench makes its own database on the server of RADEZE_TEST_PORT (administrator password in
-// RADEZE_ADMIN_PASSWORD) and drops it afterwards:
+// RADEZE_ADMIN_PASSWORD) and drops it afterwards; with RADEZE_BENCH_KEEP set the database stays, for looking at
+// the plans:
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/enrolment_bench
 
 #include "bench/Bancada.h"
@@ -131,9 +132,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         saida = 1;
     }
-    db::Connection admin("bench-admin");
-    admin.open(servidor("postgres"));
-    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
+    if (qEnvironmentVariableIsSet("RADEZE_BENCH_KEEP")) {
+        std::printf("banco mantido: %s\n", qPrintable(banco));
+    } else {
+        db::Connection admin("bench-admin");
+        admin.open(servidor("postgres"));
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco));
+    }
     benchmark::Shutdown();
     return saida;
 }

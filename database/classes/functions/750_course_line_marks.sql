@@ -95,32 +95,26 @@ CREATE TRIGGER TgMediaLicMatLVDel AFTER DELETE ON dbo.TbLicMatLV REFERENCING OLD
     FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgMediaLicMatLV();
 
 -- An own enrolment (not a history entry) of a course-line course gets its level's lessons; rows already there
--- stay as they are. A received transfer brings its lessons with it.
-CREATE OR REPLACE FUNCTION dbo.TgCriaLicMatLV()
-RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER
+-- stay as they are. A received transfer brings its lessons with it. The enrolment's trigger (FnTgInsMatricula),
+-- which reads the course's kind anyway, calls it, so an enrolment of another course fires nothing for it.
+DROP TRIGGER IF EXISTS TgCriaLicMatLV ON dbo.TbMatricula;
+DROP FUNCTION IF EXISTS dbo.TgCriaLicMatLV();
+CREATE OR REPLACE FUNCTION dbo.FnCriaLicMatLV(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                              pCodAlu integer)
+RETURNS void
+LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    -- Only a course-line enrolment writes lessons: any other skips the statement and its lesson triggers.
-    IF NEW.Via_HE IS DISTINCT FROM 'N'
-       OR NOT EXISTS (SELECT 1 FROM TbCursos C WHERE C.Cod_Cur = NEW.Cod_Cur AND C.Tip_Cur = 'F') THEN
-        RETURN NULL;
-    END IF;
     INSERT INTO TbLicMatLV (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, iNumLic)
-    SELECT NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Cod_Alu, g
-      FROM TbCursos C
-      JOIN TbNiveis N ON N.Cod_Cur = C.Cod_Cur AND N.Num_Niv = NEW.Num_Niv
+    SELECT pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, g
+      FROM TbNiveis N
      CROSS JOIN generate_series(1, coalesce(N.iQtdLicLV, 0)) g
-     WHERE C.Cod_Cur = NEW.Cod_Cur AND C.Tip_Cur = 'F' AND NEW.Via_HE = 'N'
+     WHERE N.Cod_Cur = pCodCur AND N.Num_Niv = pNumNiv
     ON CONFLICT DO NOTHING;
-    RETURN NULL;
 END
 $$;
-
-DROP TRIGGER IF EXISTS TgCriaLicMatLV ON dbo.TbMatricula;
-CREATE TRIGGER TgCriaLicMatLV AFTER INSERT ON dbo.TbMatricula
-    FOR EACH ROW EXECUTE FUNCTION dbo.TgCriaLicMatLV();
+REVOKE EXECUTE ON FUNCTION dbo.FnCriaLicMatLV(varchar, integer, integer, integer, integer) FROM PUBLIC, "Usuarios";
 
 -- The lessons follow their enrolment's key (a change of class or level) and go when it is deleted.
 CREATE OR REPLACE FUNCTION dbo.TgSegueLicMatLV()

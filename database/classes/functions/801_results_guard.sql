@@ -53,9 +53,16 @@ SELECT num_nulls(m.Flg_Apr, m.Flg_Fec, m.Not_MF, m.Cod_Coe, m.Cod_CoeLic, m.Num_
                  m.Flg_PlnF) < 31
 $$;
 
+-- An inserted row carrying a result: FnMatriculaTemResultado's condition written out on NEW's columns, since a
+-- function of the whole row in a WHEN is prepared again at every statement (a fifth of an enrolment's time).
 DROP TRIGGER IF EXISTS TgDonoGuardaResultadoInclusao ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaResultadoInclusao AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
-    WHEN (dbo.FnMatriculaTemResultado(NEW))
+    WHEN (NOT dbo.FnDonoDoEsquema()
+          AND num_nulls(NEW.Flg_Apr, NEW.Flg_Fec, NEW.Not_MF, NEW.Cod_Coe, NEW.Cod_CoeLic, NEW.Num_Fal, NEW.Num_FalCos,
+                        NEW.Not_MedLic, NEW.Not_MPE, NEW.Not_MPO, NEW.Not_FE, NEW.Not_FO, NEW.Not_NovMPO,
+                        NEW.Not_NovMPE, NEW.Not_NovFE, NEW.Not_NovFO, NEW.Not_ILP, NEW.Not_ASS, NEW.Not_ClassPart,
+                        NEW.Not_TermPaper, NEW.Not_CompAR, NEW.Not_LGP, NEW.Not_Did, NEW.Not_MedTra, NEW.Not_MedPrv,
+                        NEW.Not_CCLSEsc, NEW.Not_CCLSOra, NEW.Flg_ExeMP, NEW.Flg_ExeF, NEW.Flg_PlnMP, NEW.Flg_PlnF) < 31)
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitOpeCDM', 'MitOpeFCE', 'MitOpeFCH', 'MitMatPreMat', 'MitTROU', 'MitMT', 'MitOpeFCA');
 
 -- Deleting a row takes its results with it, and deleting a real enrolment its status: on the user's connection

@@ -1,16 +1,22 @@
 -- Whether the statement runs as the owner of the schema: the server's own functions (SECURITY DEFINER) and the
--- build do, a program user never does. Without SET, so that current_user stays the caller's; PL/pgSQL, so that
--- the catalogue lookup keeps its plan for the session (a SQL function with a FROM is not inlined and is planned
--- again in every transaction, and every guard trigger asks this).
+-- build do, a program user never does. Only the owner may create in the schema (program users hold USAGE, and the
+-- check below keeps it so), so the privilege names him. A plain expression, without SET, so that current_user
+-- stays the caller's and the planner inlines it: the guards ask it in their triggers' WHEN, and the server's own
+-- writes then fire no guard at all.
 CREATE OR REPLACE FUNCTION dbo.FnDonoDoEsquema()
 RETURNS boolean
-LANGUAGE plpgsql
+LANGUAGE sql
 STABLE
 AS $$
+SELECT pg_catalog.has_schema_privilege(current_user, 'dbo', 'CREATE')
+$$;
+
+DO $$
 BEGIN
-    RETURN (SELECT pg_catalog.pg_has_role(current_user, N.nspowner, 'MEMBER')
-              FROM pg_catalog.pg_namespace N
-             WHERE N.nspname = 'dbo');
+    IF EXISTS (SELECT 1 FROM pg_catalog.pg_namespace N, aclexplode(N.nspacl) A
+                WHERE N.nspname = 'dbo' AND A.privilege_type = 'CREATE' AND A.grantee <> N.nspowner) THEN
+        RAISE EXCEPTION 'Somente o dono do esquema dbo pode criar objetos nele: retire o privilégio CREATE dos demais papéis.';
+    END IF;
 END
 $$;
 

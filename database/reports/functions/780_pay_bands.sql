@@ -51,7 +51,8 @@ CREATE TRIGGER TgFxaRemVar BEFORE INSERT OR UPDATE ON dbo.TbFxaRemVar
     FOR EACH ROW EXECUTE FUNCTION dbo.TgFxaRemVar();
 DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.tbfxaremvar;
 CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.tbfxaremvar
-    FOR EACH STATEMENT EXECUTE FUNCTION dbo.TgCadastroPorDireito('DbgFxaRemVar');
+    FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema())
+    EXECUTE FUNCTION dbo.TgCadastroPorDireito('DbgFxaRemVar');
 
 -- The enrolments by variable-pay band of the own branch in period pNumPer up to pDatBase, one row per counted
 -- enrolment: the enrolments of regular courses (not special ones) of the languages in pIdioma ("T" for all
