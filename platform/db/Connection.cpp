@@ -68,8 +68,10 @@ void Connection::open(const ConnectParams& params)
     }
     params_ = params;
     inTransaction_ = false;
-    // A database cloned from a template does not carry ALTER DATABASE settings, so every session sets it.
-    execute("SET search_path TO dbo, public");
+    // A database cloned from a template does not carry ALTER DATABASE settings, so every session sets them. The
+    // data sets read through WITH HOLD cursors, which the server runs to the end when their transaction commits:
+    // they are planned for every row, not for the first tenth the server assumes of a cursor.
+    execute("SET search_path TO dbo, public; SET cursor_tuple_fraction = 1");
     applyLockTimeout();
 }
 
