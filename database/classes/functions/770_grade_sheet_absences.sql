@@ -18,5 +18,5 @@ $$;
 
 DROP TRIGGER IF EXISTS TgDonoGuardaFaltas ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaFaltas BEFORE UPDATE OF Num_Fal, Num_FalCos ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'As faltas são lançadas pela Ficha de Chamada.', 'dbo.FnFaltasPelaFch', 'Num_Fal', 'Num_FalCos');

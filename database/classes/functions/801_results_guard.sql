@@ -57,7 +57,7 @@ $$;
 -- function of the whole row in a WHEN is prepared again at every statement (a fifth of an enrolment's time).
 DROP TRIGGER IF EXISTS TgDonoGuardaResultadoInclusao ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaResultadoInclusao AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema()
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')
           AND num_nulls(NEW.Flg_Apr, NEW.Flg_Fec, NEW.Not_MF, NEW.Cod_Coe, NEW.Cod_CoeLic, NEW.Num_Fal, NEW.Num_FalCos,
                         NEW.Not_MedLic, NEW.Not_MPE, NEW.Not_MPO, NEW.Not_FE, NEW.Not_FO, NEW.Not_NovMPO,
                         NEW.Not_NovMPE, NEW.Not_NovFE, NEW.Not_NovFO, NEW.Not_ILP, NEW.Not_ASS, NEW.Not_ClassPart,

@@ -1,8 +1,8 @@
 -- Whether the statement runs as the owner of the schema: the server's own functions (SECURITY DEFINER) and the
 -- build do, a program user never does. Only the owner may create in the schema (program users hold USAGE, and the
 -- check below keeps it so), so the privilege names him. A plain expression, without SET, so that current_user
--- stays the caller's and the planner inlines it: the guards ask it in their triggers' WHEN, and the server's own
--- writes then fire no guard at all.
+-- stays the caller's and the planner inlines it into the functions that ask it. The guards' triggers ask the same
+-- privilege in their WHEN, written out: a function there, even one inlined, is parsed again at every statement.
 CREATE OR REPLACE FUNCTION dbo.FnDonoDoEsquema()
 RETURNS boolean
 LANGUAGE sql

@@ -98,7 +98,7 @@ $$;
 -- Only the enrolments move the free places (the classes register's maximum moves them through TgTurmasVagas).
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbTurmas;
 CREATE TRIGGER TgDonoGuarda BEFORE UPDATE OF Num_VagDsp ON dbo.TbTurmas FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema())
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('As vagas disponíveis da turma são atualizadas somente pelas matrículas.',
                                            '', 'Num_VagDsp');
 
@@ -218,14 +218,14 @@ DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbMatricula;
 -- Only a row that is a made real enrolment can be refused: the others (a pre-enrolment, a history row) skip the call.
 CREATE TRIGGER TgDonoGuarda
     BEFORE INSERT OR UPDATE OF Flg_Mat, Via_HE, Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')
                        AND coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('MP', 'MD'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'A matrícula só é efetivada com uma parcela paga ou isenta, ou com bolsa de 100% por um operador de caixa.',
         'dbo.FnMatriculaSemPagamento', 'Flg_Mat', 'Via_HE', 'Num_Per', 'Cod_Cur', 'Num_Niv', 'Num_Tur', 'Cod_Alu');
 DROP TRIGGER IF EXISTS TgDonoGuardaExclusao ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema())
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Matrícula com Ficha Financeira não pode ser excluída.',
                                            'dbo.FnMatriculaComParcelas');
 
@@ -234,18 +234,19 @@ CREATE TRIGGER TgDonoGuardaExclusao BEFORE DELETE ON dbo.TbMatricula FOR EACH RO
 -- screens' that keep them.
 DROP TRIGGER IF EXISTS TgDonoGuardaInclusaoReal ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaInclusaoReal AFTER INSERT ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema() AND coalesce(NEW.Via_HE, 'S') = 'N')
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE') AND coalesce(NEW.Via_HE, 'S') = 'N')
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
 DROP TRIGGER IF EXISTS TgDonoGuardaVireReal ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaVireReal AFTER UPDATE OF Via_HE ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema() AND coalesce(NEW.Via_HE, 'S') = 'N' AND coalesce(OLD.Via_HE, 'S') <> 'N')
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')
+          AND coalesce(NEW.Via_HE, 'S') = 'N' AND coalesce(OLD.Via_HE, 'S') <> 'N')
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitPreMatCol');
 
 -- An instalment's due date sets its late fine. On the user's connection the enrolment bar's step writes the dates
 -- typed for the course line, and a changed due-date set reaches the open instalments (TgUpdDatVen).
 DROP TRIGGER IF EXISTS TgDonoGuardaVencimento ON dbo.TbFF;
 CREATE TRIGGER TgDonoGuardaVencimento BEFORE UPDATE OF Dat_Ven ON dbo.TbFF
-    FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema())
+    FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitMatPreMat', 'MitVenAcrParMen');
 
 -- The TPM text of a plan: "5 x 230,00" without discount, "5 x 186,30 c/ Desc." with the compounded discounts

@@ -21,4 +21,4 @@ $$;
 
 DROP TRIGGER IF EXISTS TgDonoGuardaMomento ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaMomento BEFORE INSERT OR UPDATE OF Dat_Cri ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgMomentoMatricula();
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')) EXECUTE FUNCTION dbo.TgMomentoMatricula();

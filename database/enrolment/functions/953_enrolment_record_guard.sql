@@ -14,7 +14,7 @@ $$;
 DROP TRIGGER IF EXISTS TgDonoGuardaMatriculaReal ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaMatriculaReal
     BEFORE UPDATE OF Pla_Pgto, Sgl_Uni, Sgl_UniAnt, Sgl_UniPro ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'O plano e as filiais de uma matrícula são alterados somente pelas operações da matrícula.',
         'dbo.FnMatriculaReal', 'Pla_Pgto', 'Sgl_Uni', 'Sgl_UniAnt', 'Sgl_UniPro');
 
@@ -23,7 +23,7 @@ CREATE TRIGGER TgDonoGuardaMatriculaReal
 DROP TRIGGER IF EXISTS TgDonoGuardaDescontoMatricula ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaDescontoMatricula
     BEFORE UPDATE OF Per_Des, Per_DesAdc1, Per_DesAdc2, Per_DesAdc3, Dsc_TPM ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'Os descontos de uma matrícula são alterados somente pelas operações da matrícula.',
         'dbo.FnMatriculaReal', 'Per_Des', 'Per_DesAdc1', 'Per_DesAdc2', 'Per_DesAdc3', 'Dsc_TPM');
 
@@ -40,13 +40,13 @@ $$;
 DROP TRIGGER IF EXISTS TgDonoGuardaDescontoNovaMatricula ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaDescontoNovaMatricula
     BEFORE INSERT ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')) EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'Os descontos de uma matrícula são definidos somente pelas operações da matrícula.',
         'dbo.FnDescontoSemDireitoMatricula', 'Per_Des', 'Per_DesAdc1', 'Per_DesAdc2', 'Per_DesAdc3', 'Dsc_TPM');
 
 DROP TRIGGER IF EXISTS TgDonoGuardaFicha ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaFicha AFTER UPDATE OF Flg_FF, Dat_FecFF ON dbo.TbMatricula FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema()
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')
           AND (OLD.Flg_FF IS DISTINCT FROM NEW.Flg_FF OR OLD.Dat_FecFF IS DISTINCT FROM NEW.Dat_FecFF))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitExcFF');
 
@@ -65,14 +65,14 @@ $$;
 -- written or moved otherwise skips the call.
 DROP TRIGGER IF EXISTS TgDonoGuardaTrancamento ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaTrancamento BEFORE UPDATE OF Flg_Mat ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema() AND coalesce(NEW.Via_HE, 'S') = 'N'
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE') AND coalesce(NEW.Via_HE, 'S') = 'N'
                        AND (btrim(coalesce(NEW.Flg_Mat, '')) IN ('MT', 'TR') OR btrim(coalesce(OLD.Flg_Mat, '')) IN ('MT', 'TR')))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.',
         'dbo.FnMudaTrancamentoOuTransferencia', 'Flg_Mat');
 DROP TRIGGER IF EXISTS TgDonoGuardaTrancamentoNovo ON dbo.TbMatricula;
 CREATE TRIGGER TgDonoGuardaTrancamentoNovo BEFORE INSERT ON dbo.TbMatricula
-    FOR EACH ROW WHEN (NOT dbo.FnDonoDoEsquema()
+    FOR EACH ROW WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE')
                        AND coalesce(NEW.Via_HE, 'S') = 'N' AND btrim(coalesce(NEW.Flg_Mat, '')) IN ('MT', 'TR'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono(
         'O trancamento e a transferência de uma matrícula são feitos somente pelas suas operações.',

@@ -8,7 +8,7 @@ REVOKE ALL ON SEQUENCE dbo.SqNumMovEtq FROM "Usuarios";
 -- The responsible users of the stocks change through SpGravaRspEtq only.
 DROP TRIGGER IF EXISTS TgDonoGuardaEtq ON dbo.TbParametros;
 CREATE TRIGGER TgDonoGuardaEtq BEFORE UPDATE ON dbo.TbParametros FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema())
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Os responsáveis pelos estoques são definidos somente pela sua tela.', '',
                                            'Cod_UsuGer', 'Cod_UsuSec', 'Cod_UsuPrp');
 

@@ -132,7 +132,7 @@ SELECT EhLoginDoSistema(session_user::varchar) AND NOT TemDireito('MitDebCrePer'
 $$;
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbDebCrePer;
 CREATE TRIGGER TgDonoGuarda BEFORE INSERT ON dbo.TbDebCrePer FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema())
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('Usuário sem direito de lançar débitos e créditos.', 'dbo.FnSemDireitoDebCre');
 
 -- Entries are never changed: a correction is an entry in the other direction.
@@ -227,7 +227,7 @@ SELECT coalesce(pVelho ->> 'dsc_jus' LIKE 'ZEV:%', false) OR coalesce(pNovo ->> 
 $$;
 DROP TRIGGER IF EXISTS TgDonoGuarda ON dbo.TbIsePar;
 CREATE TRIGGER TgDonoGuarda BEFORE INSERT OR UPDATE ON dbo.TbIsePar FOR EACH ROW
-    WHEN (NOT dbo.FnDonoDoEsquema())
+    WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgSoFuncoesDoDono('A justificativa "ZEV:" é reservada às isenções geradas por crédito.',
                                            'dbo.FnIsencaoPorCredito');
 

@@ -50,7 +50,7 @@ BEGIN
                                    ('TbUF', ARRAY['MitUF'])) AS T(tabela, direitos) LOOP
         EXECUTE format('DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.%I', lower(r.tabela));
         EXECUTE format('CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.%I '
-                       'FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema()) '
+                       'FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege(''dbo'', ''CREATE'')) '
                        'EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',
                        lower(r.tabela), (SELECT string_agg(quote_literal(d), ', ') FROM unnest(r.direitos) d));
     END LOOP;

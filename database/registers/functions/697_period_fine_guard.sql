@@ -33,10 +33,10 @@ CREATE TRIGGER TgDonoGuardaMultaNova BEFORE INSERT ON dbo.TbPeriodos FOR EACH RO
 
 DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.TbPeriodos;
 CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbPeriodos
-    FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema())
+    FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitCadIni', 'MitMulAtrPag');
 
 DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.TbDatVen;
 CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.TbDatVen
-    FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema())
+    FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('MitVenAcrParMen');

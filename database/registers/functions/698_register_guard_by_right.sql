@@ -8,7 +8,8 @@ AS $$
 BEGIN
     EXECUTE format('DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON %s', pTabela);
     EXECUTE format('CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON %s '
-                   'FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema()) EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',
+                   'FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege(''dbo'', ''CREATE'')) '
+                   'EXECUTE FUNCTION dbo.TgCadastroPorDireito(%s)',
                    pTabela, (SELECT string_agg(quote_literal(d), ', ') FROM unnest(pDireitos) d));
 END
 $$;

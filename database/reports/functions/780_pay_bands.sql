@@ -51,7 +51,7 @@ CREATE TRIGGER TgFxaRemVar BEFORE INSERT OR UPDATE ON dbo.TbFxaRemVar
     FOR EACH ROW EXECUTE FUNCTION dbo.TgFxaRemVar();
 DROP TRIGGER IF EXISTS TgDonoGuardaDireito ON dbo.tbfxaremvar;
 CREATE TRIGGER TgDonoGuardaDireito BEFORE INSERT OR UPDATE OR DELETE ON dbo.tbfxaremvar
-    FOR EACH STATEMENT WHEN (NOT dbo.FnDonoDoEsquema())
+    FOR EACH STATEMENT WHEN (NOT pg_catalog.has_schema_privilege('dbo', 'CREATE'))
     EXECUTE FUNCTION dbo.TgCadastroPorDireito('DbgFxaRemVar');
 
 -- The enrolments by variable-pay band of the own branch in period pNumPer up to pDatBase, one row per counted
