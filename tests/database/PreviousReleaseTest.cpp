@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
+#include "platform/server/LocalCluster.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
@@ -87,4 +88,26 @@ TEST(PreviousRelease, ItsDatabaseIsBroughtToWhatAFreshBuildGives)
     EXPECT_EQ(missingFrom(want, got).toStdString(), "") << "missing after the update";
     EXPECT_EQ(missingFrom(got, want).toStdString(), "") << "left over by the update";
     EXPECT_GT(want.size(), 1000);
+}
+
+// The guards know the owner by the CREATE privilege on dbo: an update stops while another role holds it, and goes
+// through once it is taken back.
+TEST(PreviousRelease, AnUpdateStopsWhileAnotherRoleMayCreateInTheSchema)
+{
+    TestDatabase database;
+    db::Connection c("update");
+    c.open(database.admin());
+    c.execute("UPDATE dbo.TbImpressaoScripts SET Cod_Imp = 'versao anterior'");
+    c.execute("GRANT CREATE ON SCHEMA dbo TO \"Usuarios\"");
+    const server::DatabaseBuilder builder;
+    try {
+        builder.update(c, false);
+        ADD_FAILURE() << "the update ran with CREATE granted to Usuarios";
+    } catch (const server::ServerError& e) {
+        EXPECT_TRUE(e.message().contains("Somente o dono do esquema dbo pode criar objetos nele"))
+            << e.message().toStdString();
+    }
+    c.execute("REVOKE CREATE ON SCHEMA dbo FROM \"Usuarios\"");
+    builder.update(c, false);
+    EXPECT_TRUE(builder.upToDate(c, false));
 }
