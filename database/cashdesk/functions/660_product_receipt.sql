@@ -18,6 +18,14 @@ AS $$
            "Cod_Prd" varchar, "Tip_Prd" varchar, "Flg_Prz" varchar)) WITH ORDINALITY AS J
 $$;
 
+-- The product code of the basket's row at place pOrd (from 1), as the rows read it; for the messages.
+CREATE OR REPLACE FUNCTION dbo.FnProdutoDaLinha(pLinhas jsonb, pOrd numeric)
+RETURNS varchar
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT L.Cod_Prd FROM dbo.FnLinhasProduto(pLinhas) L WHERE L.Ord = pOrd
+$$;
+
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
 -- counter), and returns the documents it created, in creation order, and the counter after them. Every row: an
 -- active product of the row's type, a whole quantity of at least 1, a plan "1" (cash), "2" or "3" (instalments:
@@ -27,11 +35,13 @@ $$;
 -- the cash desk's own stock (Flg_EtqCxa "S") is the bulletin's, else the secretary's, with an exit row that
 -- carries the bulletin. One document per buyer and operation ("RL" books and sets, "RP" other products) with its
 -- lines at their full price (later instalments stand in the pre-dated cheques) and one cash movement of its total.
--- One statement whatever the basket holds: it reads and checks, and only when every row passes takes the stock
--- and, when that sufficed, writes the documents. With pComCheques (a receipt without instalments and fees, whose
--- student is pCodAlu) it also tells whether the receipt is the own branch's (Propria) and names a cheque value that
--- is not a finite number (NaoFinito); when there is none it checks the cheques as the receipt does (FalhaCheque, and
--- the failing row in DadosCheque) and writes them when they all pass on the own branch.
+-- A few statements whatever the basket holds: one reads and checks every row; only when all pass, one takes the
+-- stock; only when that sufficed, one writes the documents. Each stays small: the server keeps about a hundred
+-- freed memory contexts for the next statement, and when a call needs more it builds every one of them again on
+-- every call. With pComCheques (a receipt without instalments and fees, whose student is pCodAlu) a last one tells
+-- whether the receipt is the own branch's (Propria) and names a cheque value that is not a finite number
+-- (NaoFinito); when there is none it checks the cheques as the receipt does (FalhaCheque, and the failing row in
+-- DadosCheque) and writes them when they all pass on the own branch.
 DROP FUNCTION IF EXISTS dbo.FnSaida(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
@@ -45,16 +55,29 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    vLin record;
+    vFalha bigint;
+    vPreco numeric[];
+    vPlano integer;
+    vPreDatados bigint;
+    vDoCaixa boolean;
+    vSemLivros bigint;
+    vContas jsonb;
+    vFalhaOpe text;
+    vProdutos varchar[];
+    vQuantidades bigint[];
+    vLinhas jsonb;
+    vAlunos integer[];
+    vFalta varchar;
 BEGIN
-    -- Every row checked and priced (the first failure in basket order is reported), with its ICMS rate (none on
-    -- books and sets, else the own state's); what leaves the stock, per product: single books and products, and
-    -- every book of each set sold; the operations' credit accounts (Flg_Mtz "N": the branch's accounting code, a
-    -- point and the account). The cheques are read from the JSON once.
-    WITH Chq AS MATERIALIZED (SELECT * FROM FnLinhasCheque(pCheques)),
-    Par AS (
+    -- Every row checked and priced, with its ICMS rate (none on books and sets, else the own state's): the first
+    -- failure of the rows (its place times ten plus the rule), the first row whose price differs (its place and the
+    -- server's price) and the first set without books (its place), read as minimums, not as the first row of a
+    -- sort (every sort costs its set-up on every call); what leaves the stock, per product (single books and
+    -- products, and every book of each set sold); the operations' credit accounts (Flg_Mtz "N": the branch's
+    -- accounting code, a point and the account); and the rows as the documents need them.
+    WITH Par AS (
         SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
-               (SELECT count(*) FROM Chq C WHERE C.Flg_Tip = 'P') AS PreDatados,
+               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados,
                coalesce((SELECT F.Alq_ICMSCtb FROM TbUnidades U JOIN TbUF F ON F.Cod_UF = U.UF
                           WHERE U.Sgl_Uni = P.Sgl_Uni), 0) AS AliquotaUF
           FROM TbParametros P LIMIT 1),
@@ -65,8 +88,15 @@ BEGIN
                CASE WHEN coalesce(btrim(J.Pco_Unit3X), '') = '' THEN 0
                     WHEN J.Pco_Unit3X ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit3X::numeric END AS Preco3X,
                CASE J.Flg_Prz WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 3 END AS Plano,
-               count(*) OVER (PARTITION BY J.Tip_Alu, CASE WHEN J.Tip_Alu = 'O' THEN upper(btrim(J.Nom_Alu))
-                                                           ELSE J.Cod_Alu::text END, J.Cod_Prd) AS Vezes,
+               CASE WHEN J.Tip_Alu = 'O' THEN 'O:' || upper(btrim(J.Nom_Alu)) ELSE 'M:' || J.Cod_Alu END AS Pessoa,
+               -- The same product of the same buyer on another line (the few lines read again: a window would
+               -- cost a sort on every call).
+               EXISTS (SELECT 1 FROM FnLinhasProduto(pProdutos) J2
+                        WHERE J2.Tip_Alu IS NOT DISTINCT FROM J.Tip_Alu AND J2.Cod_Prd IS NOT DISTINCT FROM J.Cod_Prd
+                          AND CASE WHEN J2.Tip_Alu = 'O' THEN upper(btrim(J2.Nom_Alu)) ELSE J2.Cod_Alu::text END
+                              IS NOT DISTINCT FROM
+                              CASE WHEN J.Tip_Alu = 'O' THEN upper(btrim(J.Nom_Alu)) ELSE J.Cod_Alu::text END
+                          AND J2.Ord <> J.Ord) AS Repetido,
                coalesce(C.nVlrCjtPla1, round(P.Prc_Vis, 2)) AS Vista, C.nVlrCjtPla2 AS Par2, C.nVlrCjtPla3Par1 AS Par3a,
                C.nVlrCjtPla3Par2 AS Par3b
           FROM FnLinhasProduto(pProdutos) J
@@ -74,8 +104,10 @@ BEGIN
           -- Books and sets only: other products are sold for cash at their price.
           LEFT JOIN LATERAL (SELECT * FROM SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis)
                               WHERE P.Flg_TipPrd IN ('L', 'C')) C ON true),
+    -- Only the columns read further on: the rows are kept, and every column costs on every call.
     V AS (
-        SELECT L.*,
+        SELECT L.Ord, L.Cod_Alu, L.Tip_Alu, L.Nom_Alu, L.Pessoa, L.Cod_Prd, L.Flg_TipPrd, L.Cod_Cur, L.Num_Niv,
+               L.Quantidade, L.Plano, L.Preco, L.Preco3X,
                CASE L.Plano WHEN 1 THEN coalesce(L.Vista, 0) WHEN 2 THEN L.Par2 ELSE L.Par3a END AS PrecoServidor,
                CASE L.Plano WHEN 3 THEN L.Par3b ELSE 0 END AS Preco3XServidor,
                CASE L.Plano WHEN 1 THEN coalesce(L.Vista, 0) WHEN 2 THEN 2 * L.Par2 ELSE L.Par3a + 2 * L.Par3b END
@@ -92,12 +124,12 @@ BEGIN
                     WHEN L.Plano IS NULL
                          OR (L.Plano > 1 AND (L.Flg_TipPrd = 'O' OR (L.Flg_TipPrd = 'L' AND L.Flg_Cjt = 'C')
                                               OR L.Plano > (SELECT Par.Parcelas FROM Par))) THEN 4
-                    WHEN L.Vezes > 1 THEN 5
+                    WHEN L.Repetido THEN 5
                     WHEN L.Preco IS NULL OR L.Preco3X IS NULL THEN 6
                     ELSE 0 END AS Falha
           FROM L),
     Livros AS (
-        SELECT V.Ord, V.Cod_Prd AS Conjunto, B.Cod_Prd, V.Quantidade
+        SELECT V.Ord, B.Cod_Prd, V.Quantidade
           FROM V LEFT JOIN TbProdutos B ON B.Flg_TipPrd = 'L' AND B.Flg_Cjt = 'C' AND B.Flg_Sit = 'A'
                                        AND B.Cod_Cur = V.Cod_Cur AND B.Num_Niv = V.Num_Niv
          WHERE V.Flg_TipPrd = 'C'),
@@ -115,87 +147,113 @@ BEGIN
                min(T.Tip_Ope) FILTER (WHERE NULLIF(btrim(O.Num_CntCre), '') IS NULL
                                          OR (coalesce(O.Flg_Mtz, 'S') <> 'S' AND NULLIF(btrim(U.Cod_Cnt), '') IS NULL))
                    AS Falha
-          FROM (SELECT DISTINCT V.Tip_Ope FROM V) T
+          FROM (VALUES ('RL'), ('RP')) T (Tip_Ope)
           LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
-          LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni),
-    -- The first failure of the rows, and whether the stock may be taken.
-    Recusa AS MATERIALIZED (
-        SELECT (SELECT CASE V.Falha
-                   WHEN 1 THEN format('O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa '
-                                      'com nome ("O").', V.Cod_Prd)
-                   WHEN 2 THEN format('O produto %s não está ativo ou não é do tipo informado; refaça a seleção '
-                                      'dos produtos.', V.Cod_Prd)
-                   WHEN 3 THEN format('A quantidade do produto %s deve ser um número inteiro de pelo menos 1.',
-                                      V.Cod_Prd)
-                   WHEN 4 THEN format('A forma de pagamento do produto %s não é permitida.', V.Cod_Prd)
-                   WHEN 5 THEN format('O produto %s está mais de uma vez para o mesmo comprador neste '
-                                      'recebimento.', V.Cod_Prd)
-                   ELSE format('O preço do produto %s informado não é um número.', V.Cod_Prd) END
-                  FROM V WHERE V.Falha <> 0 ORDER BY V.Ord LIMIT 1) AS Msg,
-               (SELECT format('O preço do produto %s mudou (%s). Refaça a seleção dos produtos.', V.Cod_Prd,
-                              FnTextoValor(V.PrecoServidor))
-                  FROM V WHERE round(V.Preco, 2) <> V.PrecoServidor OR round(V.Preco3X, 2) <> V.Preco3XServidor
-                 ORDER BY V.Ord LIMIT 1) AS MsgPreco,
-               (SELECT max(V.Plano) FROM V) AS Plano, Par.PreDatados, Par.DoCaixa,
-               (SELECT B.Conjunto FROM Livros B WHERE B.Cod_Prd IS NULL ORDER BY B.Ord LIMIT 1) AS SemLivros,
-               Opes.Contas, Opes.Falha AS FalhaOpe
-          FROM Opes LEFT JOIN Par ON true),
-    Pode AS (
-        SELECT R.Msg IS NULL AND R.MsgPreco IS NULL AND coalesce(R.Plano - 1 <= R.PreDatados, true)
-               AND R.SemLivros IS NULL AS Pode, R.DoCaixa
-          FROM Recusa R),
+          LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
+         WHERE EXISTS (SELECT 1 FROM V WHERE V.Tip_Ope = T.Tip_Ope))
+    SELECT F.Falha, F.Preco, F.Plano, F.Linhas, F.Alunos, Par.PreDatados, Par.DoCaixa,
+           (SELECT min(B.Ord) FROM Livros B WHERE B.Cod_Prd IS NULL),
+           Opes.Contas, Opes.Falha, S.Produtos, S.Quantidades
+      INTO vFalha, vPreco, vPlano, vLinhas, vAlunos, vPreDatados, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
+           vProdutos, vQuantidades
+      FROM (SELECT min(V.Ord * 10 + V.Falha) FILTER (WHERE V.Falha <> 0) AS Falha,
+                   min(ARRAY[V.Ord, V.PrecoServidor])
+                       FILTER (WHERE round(V.Preco, 2) <> V.PrecoServidor
+                                  OR round(V.Preco3X, 2) <> V.Preco3XServidor) AS Preco,
+                   max(V.Plano) AS Plano,
+                   jsonb_agg(jsonb_build_object('ord', V.Ord, 'pessoa', V.Pessoa, 'tip_ope', V.Tip_Ope,
+                                                'tip_alu', V.Tip_Alu, 'cod_alu', V.Cod_Alu, 'nom_alu', V.Nom_Alu,
+                                                'cod_prd', V.Cod_Prd, 'quantidade', V.Quantidade,
+                                                'unitario', V.Unitario, 'aliquota', V.Aliquota,
+                                                'total', V.Quantidade * V.Unitario)) AS Linhas,
+                   array_agg(V.Cod_Alu) FILTER (WHERE V.Tip_Alu = 'M') AS Alunos
+              FROM V) F
+     CROSS JOIN Opes
+     CROSS JOIN (SELECT array_agg(Saida.Cod_Prd) AS Produtos, array_agg(Saida.Qtd) AS Quantidades FROM Saida) S
+      LEFT JOIN Par ON true;
+    IF vFalha IS NOT NULL THEN
+        RAISE EXCEPTION '%', format(CASE vFalha % 10
+            WHEN 1 THEN 'O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa com nome ("O").'
+            WHEN 2 THEN 'O produto %s não está ativo ou não é do tipo informado; refaça a seleção dos produtos.'
+            WHEN 3 THEN 'A quantidade do produto %s deve ser um número inteiro de pelo menos 1.'
+            WHEN 4 THEN 'A forma de pagamento do produto %s não é permitida.'
+            WHEN 5 THEN 'O produto %s está mais de uma vez para o mesmo comprador neste recebimento.'
+            ELSE 'O preço do produto %s informado não é um número.' END, FnProdutoDaLinha(pProdutos, vFalha / 10));
+    END IF;
+    IF vPreco IS NOT NULL THEN
+        RAISE EXCEPTION 'O preço do produto % mudou (%). Refaça a seleção dos produtos.',
+            FnProdutoDaLinha(pProdutos, vPreco[1]), FnTextoValor(vPreco[2]);
+    END IF;
+    IF vPlano - 1 > vPreDatados THEN
+        RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vPlano,
+            vPlano - 1;
+    END IF;
+    IF vSemLivros IS NOT NULL THEN
+        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.',
+            FnProdutoDaLinha(pProdutos, vSemLivros);
+    END IF;
+
     -- The balances locked in product order, so two cashiers selling the same products never wait crosswise, and
-    -- taken only where they suffice. Only when every one sufficed and the operations can be booked are the
-    -- documents written: one per buyer and operation, in the order the buyers first appear, with their lines,
-    -- their totals and their movements, numbered from the bulletin's counter.
-    S AS (SELECT Saida.Cod_Prd, Saida.Qtd FROM Saida, Pode WHERE Pode.Pode),
-    -- Read by key (the generic plan would otherwise merge with the whole balance index to get the order).
-    TravaCaixa AS MATERIALIZED (
-        SELECT B.Cod_Prd FROM TbSaldoBCX B
-         WHERE (SELECT Pode.DoCaixa FROM Pode) AND B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX
-           AND B.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
-         ORDER BY B.Cod_Prd FOR UPDATE OF B),
-    Caixa AS (
-        UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM TravaCaixa T JOIN S ON S.Cod_Prd = T.Cod_Prd
-         WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = T.Cod_Prd AND B.Qtd_Sld >= S.Qtd
-        RETURNING B.Cod_Prd),
-    TravaSecretaria AS MATERIALIZED (
-        SELECT E.Cod_Prd FROM TbSaldoEtq E
-         WHERE NOT (SELECT Pode.DoCaixa FROM Pode) AND E.Cod_Prd = ANY (ARRAY(SELECT S.Cod_Prd FROM S))
-         ORDER BY E.Cod_Prd FOR UPDATE OF E),
-    Secretaria AS (
-        UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM TravaSecretaria T JOIN S ON S.Cod_Prd = T.Cod_Prd
-         WHERE E.Cod_Prd = T.Cod_Prd AND E.Qtd_SldSec >= S.Qtd
-        RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec),
-    Saidas AS (
-        INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov,
-                              Qtd_SldGer, Qtd_SldSec, Sgl_Uni, Dat_Cri)
-        SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, pCodUsu, vAgora, X.Qtd_SldGer,
-               X.Qtd_SldSec, pSglUni, vAgora
-          FROM (SELECT * FROM Secretaria ORDER BY Cod_Prd) X
-        RETURNING Cod_Prd),
-    Tomados AS (SELECT Cod_Prd FROM Caixa UNION ALL SELECT Cod_Prd FROM Saidas),
-    Falta AS (SELECT min(S.Cod_Prd) AS Cod_Prd FROM S WHERE S.Cod_Prd NOT IN (SELECT T.Cod_Prd FROM Tomados T)),
-    Ok AS (SELECT Pode.Pode AND Falta.Cod_Prd IS NULL AND (SELECT R.FalhaOpe FROM Recusa R) IS NULL AS Ok
-             FROM Pode, Falta),
-    X AS (
-        SELECT V.Ord, V.Cod_Alu, V.Tip_Alu, V.Nom_Alu, V.Cod_Prd, V.Tip_Ope, V.Quantidade, V.Unitario, V.Aliquota,
-               CASE WHEN V.Tip_Alu = 'O' THEN 'O:' || upper(btrim(V.Nom_Alu)) ELSE 'M:' || V.Cod_Alu END AS Pessoa,
-               V.Quantidade * V.Unitario AS Total
-          FROM V),
+    -- taken only where they suffice; the first product whose balance did not.
+    IF vDoCaixa THEN
+        -- Read by key (the generic plan would otherwise merge with the whole balance index to get the order).
+        WITH S AS (SELECT * FROM unnest(vProdutos, vQuantidades) AS S (Cod_Prd, Qtd)),
+        Trava AS MATERIALIZED (
+            SELECT B.Cod_Prd FROM TbSaldoBCX B
+             WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = ANY (vProdutos)
+             ORDER BY B.Cod_Prd FOR UPDATE OF B),
+        Tomados AS (
+            UPDATE TbSaldoBCX B SET Qtd_Sld = B.Qtd_Sld - S.Qtd FROM Trava T JOIN S ON S.Cod_Prd = T.Cod_Prd
+             WHERE B.Sgl_Uni = pSglUni AND B.Num_BCX = pNumBCX AND B.Cod_Prd = T.Cod_Prd AND B.Qtd_Sld >= S.Qtd
+            RETURNING B.Cod_Prd)
+        SELECT min(S.Cod_Prd) INTO vFalta FROM S WHERE NOT EXISTS (SELECT 1 FROM Tomados T WHERE T.Cod_Prd = S.Cod_Prd);
+    ELSE
+        WITH S AS (SELECT * FROM unnest(vProdutos, vQuantidades) AS S (Cod_Prd, Qtd)),
+        Trava AS MATERIALIZED (
+            SELECT E.Cod_Prd FROM TbSaldoEtq E WHERE E.Cod_Prd = ANY (vProdutos) ORDER BY E.Cod_Prd FOR UPDATE OF E),
+        Secretaria AS (
+            UPDATE TbSaldoEtq E SET Qtd_SldSec = E.Qtd_SldSec - S.Qtd FROM Trava T JOIN S ON S.Cod_Prd = T.Cod_Prd
+             WHERE E.Cod_Prd = T.Cod_Prd AND E.Qtd_SldSec >= S.Qtd
+            RETURNING E.Cod_Prd, S.Qtd, E.Qtd_SldGer, E.Qtd_SldSec),
+        Tomados AS (
+            INSERT INTO TbMovEtq (Num_Mov, Cod_Prd, Cod_TipMov, Tip_Loc, Qde_Mov, Num_BCX, Cod_UsuTra, Dat_Mov,
+                                  Qtd_SldGer, Qtd_SldSec, Sgl_Uni, Dat_Cri)
+            SELECT nextval('dbo.SqNumMovEtq'), X.Cod_Prd, 'S', 'S', X.Qtd, pNumBCX, pCodUsu, vAgora, X.Qtd_SldGer,
+                   X.Qtd_SldSec, pSglUni, vAgora
+              FROM Secretaria X
+            RETURNING Cod_Prd)
+        SELECT min(S.Cod_Prd) INTO vFalta FROM S WHERE NOT EXISTS (SELECT 1 FROM Tomados T WHERE T.Cod_Prd = S.Cod_Prd);
+    END IF;
+    IF vFalta IS NOT NULL THEN
+        RAISE EXCEPTION '% do produto %.', CASE WHEN vDoCaixa THEN 'Estoque do Caixa insuficiente'
+                                                 ELSE 'Estoque insuficiente' END, vFalta;
+    END IF;
+    IF vFalhaOpe IS NOT NULL THEN
+        RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada com conta de crédito; recebimento não '
+                        'efetuado.', vFalhaOpe;
+    END IF;
+
+    -- One document per buyer and operation, at the first line of each, in the basket's order, with its lines,
+    -- its totals and its movement, numbered from the bulletin's counter.
+    WITH X AS MATERIALIZED (
+        SELECT * FROM jsonb_to_recordset(vLinhas) AS X (ord bigint, pessoa text, tip_ope text, tip_alu varchar,
+                                                         cod_alu integer, nom_alu varchar, cod_prd varchar,
+                                                         quantidade integer, unitario numeric, aliquota numeric,
+                                                         total numeric)),
     D AS MATERIALIZED (
         -- The document codes come from the identity's sequence named outright: looking it up would scan the
-        -- catalogue once per document.
-        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF,
-               row_number() OVER () AS DocOrd, G.*
-          FROM (SELECT X.Pessoa, X.Tip_Ope, min(X.Tip_Alu) AS Tip_Alu, min(X.Cod_Alu) AS Cod_Alu,
-                       min(X.Nom_Alu) AS Nom_Alu, sum(X.Total) AS Total,
-                       sum(X.Total) FILTER (WHERE X.Aliquota > 0) AS Base,
-                       round(sum(X.Total * X.Aliquota / 100), 2) AS ICMS
-                  FROM X WHERE (SELECT Ok.Ok FROM Ok)
-                 GROUP BY X.Pessoa, X.Tip_Ope ORDER BY min(X.Ord), X.Tip_Ope OFFSET 0) G),
+        -- catalogue once per document. They are drawn in the documents' order, which D then keeps.
+        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.Pessoa, X.Tip_Ope, G.*
+          FROM X
+         CROSS JOIN LATERAL (
+               SELECT min(X2.Tip_Alu) AS Tip_Alu, min(X2.Cod_Alu) AS Cod_Alu, min(X2.Nom_Alu) AS Nom_Alu,
+                      sum(X2.Total) AS Total, sum(X2.Total) FILTER (WHERE X2.Aliquota > 0) AS Base,
+                      round(sum(X2.Total * X2.Aliquota / 100), 2) AS ICMS
+                 FROM X X2 WHERE X2.Pessoa = X.Pessoa AND X2.Tip_Ope = X.Tip_Ope) G
+         WHERE NOT EXISTS (SELECT 1 FROM X X2 WHERE X2.Pessoa = X.Pessoa AND X2.Tip_Ope = X.Tip_Ope
+                                                AND X2.Ord < X.Ord)),
     DA AS (
-        SELECT D.*, A.Nom_Alu AS NomAluno, (SELECT R.Contas FROM Recusa R)->D.Tip_Ope AS Conta,
+        SELECT D.*, A.Nom_Alu AS NomAluno, vContas->D.Tip_Ope AS Conta,
                left(CASE WHEN D.Tip_Alu = 'O' THEN D.Nom_Alu
                          ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae
                                                       WHEN 'O' THEN A.Nom_Res ELSE A.Nom_Alu END, A.Nom_Alu) END, 50)
@@ -210,78 +268,54 @@ BEGIN
                CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END, D.Destinatario, D.Num_CPFRes, D.End_Res, D.Bai_Res,
                D.Cid_Res, D.CEP_Res, D.UF_Res, vAgora::date, vAgora, 'N', 'S', D.Total, 0, D.Total,
                coalesce(D.Base, 0), D.ICMS
-          FROM DA D ORDER BY D.Cod_NF),
+          FROM DA D),
     Itens AS (
         INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot, Per_ICMS)
         SELECT D.Cod_NF, pSglUni, X.Cod_Prd, X.Quantidade, X.Unitario, X.Total, X.Aliquota
-          FROM X JOIN D ON D.Pessoa = X.Pessoa AND D.Tip_Ope = X.Tip_Ope
-         ORDER BY D.Cod_NF, X.Cod_Prd),
+          FROM X JOIN D ON D.Pessoa = X.Pessoa AND D.Tip_Ope = X.Tip_Ope),
     Movimentos AS (
         INSERT INTO TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Cod_Alu, Nom_Alu, Tip_Alu,
                               Cod_NF, Flg_Rec)
-        SELECT pSglUni, pNumBCX, pAut + row_number() OVER (ORDER BY D.DocOrd), D.Total, 0,
+        SELECT pSglUni, pNumBCX,
+               pAut + (SELECT count(*) FROM D D2 WHERE D2.Total <> 0 AND D2.Cod_NF <= D.Cod_NF), D.Total, 0,
                D.Conta->>'num_cnt', D.Conta->>'dsc_his',
                CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
                CASE WHEN D.Tip_Alu = 'M' THEN D.NomAluno ELSE D.Nom_Alu END, D.Tip_Alu, D.Cod_NF, 'S'
-          FROM DA D WHERE D.Total <> 0 ORDER BY D.DocOrd
+          FROM DA D WHERE D.Total <> 0
         RETURNING Num_Aut),
     Contador AS (
         UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
-         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos)),
-    -- The receipt's cheques, when asked for: their values must be numbers before each is checked.
+         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
+    -- The documents in their codes' order: D holds them in the order they were drawn.
+    SELECT (SELECT array_agg(D.Cod_NF) FROM D), coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut)
+      INTO Docs, Aut;
+    IF NOT pComCheques THEN
+        RETURN;
+    END IF;
+
+    -- The receipt's cheques: their values must be numbers before each is checked; written when they all pass on
+    -- the own branch.
+    WITH Chq AS MATERIALIZED (SELECT * FROM FnLinhasCheque(pCheques)),
     Valores AS (
         SELECT EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) AS Propria,
-               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM Chq C) AS NaoFinito
-         WHERE pComCheques),
-    -- The buyers handed in as a column: a sub-select among the arguments would keep the check from being inlined.
+               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM Chq C) AS NaoFinito),
     Cheques AS MATERIALIZED (
         SELECT C.*, FnFalhaCheque(C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Flg_Sta, C.Flg_Tip,
-                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, A.Confere) AS Falha
-          FROM (SELECT FnAlunoDoRecebimento(pCodAlu, array_agg(V.Cod_Alu) FILTER (WHERE coalesce(V.Tip_Alu, 'M') = 'M'))
-                           AS Confere
-                  FROM V) A
-         CROSS JOIN Chq C
+                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, FnAlunoDoRecebimento(pCodAlu, vAlunos)) AS Falha
+          FROM Chq C
          WHERE (SELECT Valores.NaoFinito IS NULL FROM Valores)),
-    FalhaCheque AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C WHERE C.Falha <> 0 ORDER BY C.Ord LIMIT 1),
+    Falhou AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C
+                WHERE C.Ord = (SELECT min(C2.Ord) FROM Cheques C2 WHERE C2.Falha <> 0)),
     Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
                                Dat_Dep, Cod_Alu, Nom_Alu)
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
           FROM Cheques J
-         WHERE (SELECT Valores.Propria FROM Valores) AND NOT EXISTS (SELECT 1 FROM FalhaCheque) ORDER BY J.Ord)
-    SELECT R.Msg, R.MsgPreco, R.Plano, R.PreDatados, R.DoCaixa, R.SemLivros, R.FalhaOpe,
-           (SELECT Falta.Cod_Prd FROM Falta) AS Falta, (SELECT array_agg(D.Cod_NF ORDER BY D.DocOrd) FROM D) AS Docs,
-           coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut) AS Aut,
-           (SELECT X.Propria FROM Valores X) AS Propria, (SELECT X.NaoFinito FROM Valores X) AS NaoFinito,
-           (SELECT F.Falha FROM FalhaCheque F) AS FalhaCheque,
-           (SELECT F.Dados FROM FalhaCheque F) AS DadosCheque
-      INTO vLin
-      FROM Recusa R;
-    IF coalesce(vLin.Msg, vLin.MsgPreco) IS NOT NULL THEN
-        RAISE EXCEPTION '%', coalesce(vLin.Msg, vLin.MsgPreco);
-    END IF;
-    IF vLin.Plano - 1 > vLin.PreDatados THEN
-        RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vLin.Plano,
-            vLin.Plano - 1;
-    END IF;
-    IF vLin.SemLivros IS NOT NULL THEN
-        RAISE EXCEPTION 'O conjunto % não tem livros cadastrados e não pode ser vendido.', vLin.SemLivros;
-    END IF;
-    IF vLin.Falta IS NOT NULL THEN
-        RAISE EXCEPTION '% do produto %.', CASE WHEN vLin.DoCaixa THEN 'Estoque do Caixa insuficiente'
-                                                 ELSE 'Estoque insuficiente' END, vLin.Falta;
-    END IF;
-    IF vLin.FalhaOpe IS NOT NULL THEN
-        RAISE EXCEPTION 'A operação de caixa "%" não está cadastrada com conta de crédito; recebimento não '
-                        'efetuado.', vLin.FalhaOpe;
-    END IF;
-    Docs := vLin.Docs;
-    Aut := vLin.Aut;
-    Propria := vLin.Propria;
-    NaoFinito := vLin.NaoFinito;
-    FalhaCheque := vLin.FalhaCheque;
-    DadosCheque := vLin.DadosCheque;
+         WHERE (SELECT Valores.Propria FROM Valores) AND NOT EXISTS (SELECT 1 FROM Falhou))
+    SELECT V.Propria, V.NaoFinito, (SELECT F.Falha FROM Falhou F), (SELECT F.Dados FROM Falhou F)
+      INTO Propria, NaoFinito, FalhaCheque, DadosCheque
+      FROM Valores V;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean)

@@ -40,6 +40,23 @@ TEST_F(VendaTest, BooksSetsAndProductsLeaveTheSecretaryStockWithTheirDocumentsAn
     EXPECT_EQ(um("SELECT count(*) FROM TbValorAcuPago WHERE Vlr_Acu <> 250"), "0");
 }
 
+TEST_F(VendaTest, BuyersTakingTurnsGetTheirDocumentsAndMovementsInTheOrderTheyFirstAppear)
+{
+    // The other person is one buyer however the name is typed; each buyer has a book and a pen.
+    const QString outra = "\"Cod_Alu\": -1, \"Tip_Alu\": \"O\", \"Nom_Alu\": \"Jose Pereira\"";
+    const QString produtos = "[" + produto("CAN1", "O", 1, "1", "2.50", "0", outraPessoa()) + ", " +
+                             produto("LIV3", "L", 1, "1", "50.00") + ", " + produto("LIV3", "L", 1, "1", "50.00", "0", outra) +
+                             ", " + produto("CAN1", "O", 1, "1", "2.50") + "]";
+    const QString docs = recebe({}, "[]", "[]", "N", 10, "0", produtos);
+    ASSERT_FALSE(docs.startsWith("erro")) << qPrintable(docs);
+    EXPECT_EQ(docs, um("SELECT string_agg(Cod_NF::text, ' ' ORDER BY Cod_NF) FROM TbNFEmitida"));
+    EXPECT_EQ(um("SELECT string_agg(coalesce(N.Cod_Alu::text, '-') || ':' || N.Nom_Dst || ':' || N.Vlr_Tot || ':' || N.Vlr_ICMS "
+                 "|| ':' || M.Num_Aut, ' ' ORDER BY N.Cod_NF) FROM TbNFEmitida N JOIN TbMovBcx M ON M.Cod_NF = N.Cod_NF"),
+              "-:JOSE PEREIRA:2.50:0.45:1 10:ANA DA SILVA:50.00:0.00:2 -:Jose Pereira:50.00:0.00:3 10:ANA DA SILVA:2.50:0.45:4");
+    EXPECT_EQ(um("SELECT Num_AutUlt FROM TbBCX WHERE Num_BCX = 900"), "4");
+    EXPECT_EQ(estoque(), "CAN1:8 LIV1:5 LIV2:3 LIV3:2");
+}
+
 TEST_F(VendaTest, FromTheCashBoxsOwnStockOnlyTheBulletinsBalanceGoesDown)
 {
     sql("UPDATE TbParametros SET Flg_EtqCxa = 'S'");
@@ -78,6 +95,9 @@ TEST_F(VendaTest, ARowTheServerDoesNotAgreeWithRefusesTheWholeReceipt)
          "erro: A venda a prazo em 3 parcelas exige 2 cheque(s) pré-datado(s) neste recebimento."},
         {produto("LIV3", "L", 1, "1", "50.00") + ", " + produto("LIV3", "L", 1, "1", "50.00"), "[]",
          "erro: O produto LIV3 está mais de uma vez para o mesmo comprador neste recebimento."},
+        {produto("CAN1", "O", 1, "1", "2.50", "0", outraPessoa()) + ", " +
+             produto("CAN1", "O", 1, "1", "2.50", "0", "\"Cod_Alu\": -1, \"Tip_Alu\": \"O\", \"Nom_Alu\": \" jose pereira\""),
+         "[]", "erro: O produto CAN1 está mais de uma vez para o mesmo comprador neste recebimento."},
         {produto("LIV3", "L", 0, "1", "50.00"), "[]",
          "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
         {produto("LIV3", "C", 1, "1", "50.00"), "[]",
