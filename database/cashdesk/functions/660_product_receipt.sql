@@ -37,8 +37,8 @@ $$;
 -- lines at their full price (later instalments stand in the pre-dated cheques) and one cash movement of its total.
 -- A few statements whatever the basket holds: one reads and checks every row; only when all pass, one takes the
 -- stock; only when that sufficed, one writes the documents. Each stays small: the server keeps about a hundred
--- freed memory contexts for the next statement, and when a call needs more it builds every one of them again on
--- every call. With pComCheques (a receipt without instalments and fees, whose student is pCodAlu) a last one tells
+-- freed memory contexts for the next statement, and a statement that needs more builds them all again on every
+-- call. With pComCheques (a receipt without instalments and fees, whose student is pCodAlu) a last one tells
 -- whether the receipt is the own branch's (Propria) and names a cheque value that is not a finite number
 -- (NaoFinito); when there is none it checks the cheques as the receipt does (FalhaCheque, and the failing row in
 -- DadosCheque) and writes them when they all pass on the own branch.
@@ -81,25 +81,26 @@ BEGIN
                coalesce((SELECT F.Alq_ICMSCtb FROM TbUnidades U JOIN TbUF F ON F.Cod_UF = U.UF
                           WHERE U.Sgl_Uni = P.Sgl_Uni), 0) AS AliquotaUF
           FROM TbParametros P LIMIT 1),
+    -- Each row with its buyer: a student by code, another person by name however it is typed.
+    Linhas AS MATERIALIZED (
+        SELECT J.*, CASE WHEN J.Tip_Alu = 'O' THEN 'O:' || upper(btrim(J.Nom_Alu)) ELSE 'M:' || J.Cod_Alu END AS Pessoa
+          FROM FnLinhasProduto(pProdutos) J),
     L AS (
         SELECT J.*, P.Flg_TipPrd, P.Flg_Cjt, P.Flg_Sit, P.Cod_Cur, P.Num_Niv,
-               CASE WHEN J.Qtd ~ '^\s*[0-9]+\s*$' THEN J.Qtd::integer END AS Quantidade,
+               -- A whole number that fits the quantity column; any other is refused as one.
+               CASE WHEN J.Qtd ~ '^\s*[0-9]{1,9}\s*$' THEN J.Qtd::integer END AS Quantidade,
                CASE WHEN J.Pco_Unit ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit::numeric END AS Preco,
                CASE WHEN coalesce(btrim(J.Pco_Unit3X), '') = '' THEN 0
                     WHEN J.Pco_Unit3X ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit3X::numeric END AS Preco3X,
                CASE J.Flg_Prz WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 3 END AS Plano,
-               CASE WHEN J.Tip_Alu = 'O' THEN 'O:' || upper(btrim(J.Nom_Alu)) ELSE 'M:' || J.Cod_Alu END AS Pessoa,
                -- The same product of the same buyer on another line (the few lines read again: a window would
-               -- cost a sort on every call).
-               EXISTS (SELECT 1 FROM FnLinhasProduto(pProdutos) J2
-                        WHERE J2.Tip_Alu IS NOT DISTINCT FROM J.Tip_Alu AND J2.Cod_Prd IS NOT DISTINCT FROM J.Cod_Prd
-                          AND CASE WHEN J2.Tip_Alu = 'O' THEN upper(btrim(J2.Nom_Alu)) ELSE J2.Cod_Alu::text END
-                              IS NOT DISTINCT FROM
-                              CASE WHEN J.Tip_Alu = 'O' THEN upper(btrim(J.Nom_Alu)) ELSE J.Cod_Alu::text END
+               -- cost a sort on every call). A row without buyer or product is refused for that first.
+               EXISTS (SELECT 1 FROM Linhas J2
+                        WHERE J2.Tip_Alu = J.Tip_Alu AND J2.Pessoa = J.Pessoa AND J2.Cod_Prd = J.Cod_Prd
                           AND J2.Ord <> J.Ord) AS Repetido,
                coalesce(C.nVlrCjtPla1, round(P.Prc_Vis, 2)) AS Vista, C.nVlrCjtPla2 AS Par2, C.nVlrCjtPla3Par1 AS Par3a,
                C.nVlrCjtPla3Par2 AS Par3b
-          FROM FnLinhasProduto(pProdutos) J
+          FROM Linhas J
           LEFT JOIN TbProdutos P ON P.Cod_Prd = J.Cod_Prd
           -- Books and sets only: other products are sold for cash at their price.
           LEFT JOIN LATERAL (SELECT * FROM SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis)

@@ -100,6 +100,8 @@ TEST_F(VendaTest, ARowTheServerDoesNotAgreeWithRefusesTheWholeReceipt)
          "[]", "erro: O produto CAN1 está mais de uma vez para o mesmo comprador neste recebimento."},
         {produto("LIV3", "L", 0, "1", "50.00"), "[]",
          "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
+        {produto("LIV3", "L", 1, "1", "50.00").replace("\"Qtd\": 1,", "\"Qtd\": 99999999999,"), "[]",
+         "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
         {produto("LIV3", "C", 1, "1", "50.00"), "[]",
          "erro: O produto LIV3 não está ativo ou não é do tipo informado; refaça a seleção dos produtos."},
         {produto("VELHO", "O", 1, "1", "1.00"), "[]",
