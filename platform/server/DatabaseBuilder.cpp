@@ -52,7 +52,8 @@ CREATE TABLE IF NOT EXISTS dbo.TbImpressaoScripts (
 // Held on the session from the first read of the record to the last script.
 constexpr qint64 kUpdateLock = 0x52445a5343524950;
 
-bool isRepeatable(const QString& relativePath) { return relativePath.section('/', 1, 1) == "functions"; }
+// The scripts of a functions/ folder, the schema's and the demo's alike, run again on every update.
+bool isRepeatable(const QString& relativePath) { return relativePath.section('/', -2, -2) == "functions"; }
 
 QString readScript(const QString& path)
 {
@@ -213,8 +214,10 @@ QStringList DatabaseBuilder::scripts(bool withDemo) const
     };
     collect(QString());
     collect("/functions");
-    if (withDemo)
+    if (withDemo) {
+        collect("/demo/functions");
         collect("/demo");
+    }
     return files;
 }
 
@@ -232,14 +235,24 @@ QString DatabaseBuilder::fingerprint(bool withDemo) const
 
 bool DatabaseBuilder::upToDate(db::Connection& c, bool withDemo) const
 {
-    return storedFingerprint(c) == fingerprint(withDemo);
+    return storedFingerprint(c) == fingerprint(withDemo || carriesDemo(c));
+}
+
+bool DatabaseBuilder::carriesDemo(db::Connection& c) const
+{
+    if (!exists(c, "dbo.tbscriptsaplicados"))
+        return false;
+    // The first delivery's list counts two demo scripts as applied to every database it finds, demo or not.
+    db::Query q(c, "SELECT EXISTS (SELECT 1 FROM dbo.TbScriptsAplicados "
+                   "WHERE Nom_Arq LIKE '%/demo/%' AND Nom_Arq <> ALL (string_to_array(:contados, ',')))");
+    q.bind("contados", previousReleaseScripts().join(',')).exec();
+    return q.first() && q.value(0).variant().toBool();
 }
 
 void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorPassword& supervisorPassword) const
 {
     if (scripts(false).isEmpty())
         throw ServerError("Não há scripts do banco de dados em " + root_ + ".");
-    const QString target = fingerprint(withDemo);
     // The scripts' notices ("already exists, skipping") are no news to the user.
     c.execute("SET client_min_messages = warning");
     std::optional<QString> supervisorVerifier;
@@ -250,6 +263,8 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
         supervisorVerifier = supervisorVerifierFor(c, *password);
     }
     UpdateLock lock(c);
+    const bool demo = withDemo || carriesDemo(c);
+    const QString target = fingerprint(demo);
     if (storedFingerprint(c) == target)
         return;  // another program updated it while this one waited for the lock
     if (supervisorVerifier && !emptyDatabase(c))
@@ -262,7 +277,7 @@ void DatabaseBuilder::update(db::Connection& c, bool withDemo, const SupervisorP
     }
     QSet<QString> applied = recordTables(c);
     const QDir root(root_);
-    for (const QString& path : scripts(withDemo)) {
+    for (const QString& path : scripts(demo)) {
         const QString name = root.relativeFilePath(path);
         const bool repeatable = isRepeatable(name);
         if (!repeatable && applied.contains(name))

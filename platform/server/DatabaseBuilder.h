@@ -26,10 +26,11 @@ std::optional<QString> givenSupervisorPassword(const QString& text, bool loginEx
 // holds migrations (tables, columns, reference rows), applied once each in the suite's area order and by file
 // name, and recorded in dbo.TbScriptsAplicados; its functions/ folder holds functions, triggers, views and
 // grants, written to be re-applied, which run after every migration on each update; its demo/ folder holds the
-// demo branch, applied once like migrations when the database carries it. Each script runs in one transaction
-// with its record. A fingerprint of the scripts (dbo.TbImpressaoScripts) lets an unchanged database be skipped
-// with one query. A database built by the release before the record existed is recognised by its tables:
-// the scripts that release carried (previous_release_scripts.txt) count as applied.
+// demo branch, applied once like migrations when the database carries it, and demo/functions/ the demo's own
+// functions, re-applied on each update of such a database before the demo's pending scripts. Each script runs in
+// one transaction with its record. A fingerprint of the scripts (dbo.TbImpressaoScripts) lets an unchanged
+// database be skipped with a few queries. A database built by the release before the record existed is recognised
+// by its tables: the scripts that release carried (previous_release_scripts.txt) count as applied.
 class DatabaseBuilder {
 public:
     explicit DatabaseBuilder(QString scriptsRoot = defaultScriptsRoot());
@@ -56,8 +57,12 @@ public:
     // so does a build given no `supervisorPassword` (the scripts' own tests and benchmarks): the installers,
     // radeze-server and the program, always give one.
     void update(db::Connection& c, bool withDemo, const SupervisorPassword& supervisorPassword = {}) const;
-    // Whether the database already follows these scripts (one query, no lock).
+    // Whether the database already follows these scripts (a few queries, no lock).
     bool upToDate(db::Connection& c, bool withDemo) const;
+    // Whether the database was given the demo branch (its record holds a demo script). Such a database is
+    // updated with the demo whatever `withDemo` says, so that the demo's functions are applied again with the
+    // schema's and keep working with them.
+    bool carriesDemo(db::Connection& c) const;
 
 private:
     // Creates the record where it is missing (filled from the previous release's list when the database
