@@ -1,10 +1,13 @@
 #include "core/admin/TDmFerram.h"
 
 #include "core/session/App.h"
+#include "core/session/ConexaoUsuario.h"
 #include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
 #include "platform/settings/Defaults.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -61,6 +64,45 @@ int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, co
     return processo.exitStatus() == QProcess::NormalExit ? processo.exitCode() : -1;
 }
 
+namespace {
+
+// The tools write the system's and the server's messages in the language of their environment; the system's start
+// with a capital letter, the server's own do not.
+bool dizUmDe(const QString& saida, std::initializer_list<const char*> textos)
+{
+    for (const char* texto : textos)
+        if (saida.contains(QString::fromUtf8(texto)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+QString MotivoFalhaFerramenta(const QString& programa, const QString& saida, const db::ConnectParams& p,
+                              const QString& pasta, GravaEm destino, const QString& log)
+{
+    if (dizUmDe(saida, {"No space left on device", "Não há espaço disponível", "Disk quota exceeded", "Quota de disco excedida"}))
+        return destino == GravaEm::Pasta
+                   ? QStringLiteral("Não há espaço livre no disco da pasta %1. Libere espaço nesse disco ou escolha "
+                                    "outra pasta e tente novamente.")
+                         .arg(pasta)
+                   : QStringLiteral("Não há espaço livre no disco do servidor do banco de dados (%1). Libere espaço "
+                                    "nesse disco e tente novamente.")
+                         .arg(p.host);
+    if (dizUmDe(saida, {"Permission denied", "Permissão negada", "Read-only file system", "somente para leitura"}))
+        return QStringLiteral("Não há permissão para usar a pasta %1 ou os seus arquivos. Verifique as permissões da "
+                              "pasta ou escolha outra e tente novamente.")
+            .arg(pasta);
+    if (!db::Connection::serverAnswers(p) || dizUmDe(saida, {"authentication failed", "autenticação"}))
+        return MensagemConexaoAdministrador(p);
+    QDir().mkpath(QFileInfo(log).path());
+    QFile arquivo(log);
+    const bool registrado = arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) && arquivo.write(saida.toUtf8()) >= 0;
+    return QStringLiteral("O programa %1 do servidor de banco de dados terminou com erro%2. Verifique se o servidor "
+                          "está ligado e acessível e se há espaço livre em disco, e tente novamente.")
+        .arg(programa, registrado ? QStringLiteral(" (os detalhes estão no arquivo %1)").arg(log) : QString());
+}
+
 int LimiteFerramentaSegundos()
 {
     const int segundos = settings::Defaults::value(QStringLiteral("Tools/TimeLimitSeconds")).toInt();
@@ -81,7 +123,11 @@ TDmFerram::TDmFerram() : master_("DbMasterTmp")
     app.DtbVLSUPER().close();
     db::ConnectParams manutencao = admin_;
     manutencao.database = "postgres";
-    master_.open(manutencao);
+    try {
+        master_.open(manutencao);
+    } catch (const db::DbError&) {
+        throw db::DbError(MensagemConexaoAdministrador(manutencao));
+    }
     // The server ends a closed session a moment later; until then it would pass for another user's.
     for (int tentativa = 0; tentativa < 50; ++tentativa) {
         db::Query q(master_, "SELECT 1 FROM pg_stat_activity WHERE pid = :pid");

@@ -14,6 +14,14 @@
 int ExecutaFerramenta(const QString& programa, const QStringList& argumentos, const db::ConnectParams& p,
                       QString* saida, const QString& arquivoSaida = {});
 
+// What the user reads when a client program ended in error, in Portuguese and naming what to check: no server
+// answering at the address of p, no room left on the disk it wrote to (the disk of `pasta`, or the server's when
+// it wrote into a database), no permission on `pasta`, the administrator's login refused; any other failure names
+// the file `log` where the program's output was kept.
+enum class GravaEm { Pasta, Servidor };
+QString MotivoFalhaFerramenta(const QString& programa, const QString& saida, const db::ConnectParams& p,
+                              const QString& pasta, GravaEm destino, const QString& log);
+
 // How long a client program may run: the setting "Tools/TimeLimitSeconds", one hour when it is not set.
 int LimiteFerramentaSegundos();
 

@@ -8,6 +8,7 @@
 #include "platform/db/VerificadorSenha.h"
 #include "platform/server/EmbeddedServer.h"
 #include "platform/settings/AdminSecret.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "ui_TFrmBkpBanco.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -32,6 +34,9 @@ const char* const kLoginLaboratorio = "LABORATORIO";
 // Each pair's folder inside the chosen one: the prefix and six letters or digits drawn when it is made.
 const char* const kPrefixoPar = "BkpRadEzePrd-";
 const char* const kSufixoPar = "XXXXXX";
+
+// Where the output of a client program that failed is kept for whoever looks into it.
+QString logDasFerramentas() { return QDir(settings::dataDir()).filePath("LogCopiaSeguranca.txt"); }
 
 // Runs a statement whose identifiers (%I) and literals (%L) the server quotes.
 void executaFormatado(db::Connection& c, const QString& modelo, const QStringList& valores)
@@ -315,7 +320,16 @@ TFrmBkpBanco::TFrmBkpBanco(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     pastas_ = new QFileSystemModel(this);
     pastas_->setFilter(QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot);
     pastas_->setRootPath(QDir::rootPath());
+    // A folder removed from the disk leaves the list, and the list then makes a neighbour current: that is no
+    // choice of the user's, so the choice stays the vanished folder, which the button refuses. Connected before
+    // the view's own handlers, so that these run first.
+    connect(pastas_, &QFileSystemModel::rowsAboutToBeRemoved, this, [this] { removendoPastas_ = true; });
+    connect(pastas_, &QFileSystemModel::rowsRemoved, this, [this] { removendoPastas_ = false; });
     ui->DirPasta->setModel(pastas_);
+    connect(ui->DirPasta->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        if (!removendoPastas_)
+            pastaEscolhida_ = pastas_->filePath(atual);
+    });
     for (int coluna = 1; coluna < pastas_->columnCount(); ++coluna)
         ui->DirPasta->hideColumn(coluna);
     ui->DirPasta->setCurrentIndex(pastas_->index(QDir::homePath()));
@@ -326,7 +340,7 @@ TFrmBkpBanco::TFrmBkpBanco(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 
 TFrmBkpBanco::~TFrmBkpBanco() = default;
 
-QString TFrmBkpBanco::pasta() const { return pastas_->filePath(ui->DirPasta->currentIndex()); }
+QString TFrmBkpBanco::pasta() const { return pastaEscolhida_; }
 
 TFrmBkpBanco::Operacao TFrmBkpBanco::operacao() const
 {
@@ -358,6 +372,8 @@ void TFrmBkpBanco::BtnExecutarClick()
 
 bool TFrmBkpBanco::Executa(Operacao operacao, const QString& pasta, bool mostraResultados)
 {
+    if (!QFileInfo(pasta).isDir())
+        throw db::DbError("A pasta " + pasta + " não existe. Escolha uma pasta existente e tente novamente.");
     ui::WaitCursor espera;
     TDmFerram dm;
     return operacao == Operacao::Backup ? fazBackup(dm, pasta, mostraResultados) : restaura(dm, pasta);
@@ -392,25 +408,35 @@ bool TFrmBkpBanco::fazBackup(TDmFerram& dm, const QString& pasta, bool mostraRes
     // beside the previous pair, which the manifest names until the new one is complete and verified.
     QTemporaryDir novo(dir.filePath(QString(kPrefixoPar) + kSufixoPar));
     if (!novo.isValid())
-        throw db::DbError("Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em " + pasta + ".");
+        throw db::DbError("Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em " + pasta
+                          + ". Verifique se há permissão para gravar nela e espaço livre no disco, e tente novamente.");
     const QString par = QFileInfo(novo.path()).fileName();
     const QString banco = novo.filePath(kArquivoBanco);
     const db::ConnectParams& admin = dm.admin();
     QString saida;
+    auto falhou = [&](const QString& programa) {
+        return db::DbError("Houve um erro na cópia de segurança.\n\n"
+                           + MotivoFalhaFerramenta(programa, saida, admin, pasta, GravaEm::Pasta, logDasFerramentas()));
+    };
     if (ExecutaFerramenta("pg_dump", ArgumentosConexao(admin) + QStringList{"-Fc", "-f", banco, "-d", admin.database},
-                          admin, &saida) != 0
-        || ExecutaFerramenta("pg_dumpall", ArgumentosConexao(admin) + QStringList{"--globals-only", "-f", novo.filePath(kArquivoLogins)},
-                             admin, &saida) != 0)
-        throw db::DbError("Houve um erro na cópia de segurança.\n\n" + saida);
+                          admin, &saida) != 0)
+        throw falhou("pg_dump");
+    if (ExecutaFerramenta("pg_dumpall", ArgumentosConexao(admin) + QStringList{"--globals-only", "-f", novo.filePath(kArquivoLogins)},
+                          admin, &saida) != 0)
+        throw falhou("pg_dumpall");
     // The archive must read back; then the manifest's rename makes the pair the backup.
-    const bool ok = ExecutaFerramenta("pg_restore", {"--list", banco}, admin, &saida) == 0 && gravaManifesto(dir, par);
-    if (ok) {
-        novo.setAutoRemove(false);
-        apagaParesAntigos(dir, par);
-    }
+    if (ExecutaFerramenta("pg_restore", {"--list", banco}, admin, &saida) != 0)
+        throw falhou("pg_restore");
+    if (!gravaManifesto(dir, par))
+        throw db::DbError(QStringLiteral("Houve um erro na cópia de segurança.\n\nNão foi possível gravar o arquivo %1 na "
+                                         "pasta %2. Verifique se há espaço livre no disco e permissão para gravar na "
+                                         "pasta, e tente novamente.")
+                              .arg(kManifesto, pasta));
+    novo.setAutoRemove(false);
+    apagaParesAntigos(dir, par);
     if (mostraResultados)
-        ui::Prompts::message(ok ? "Cópia de segurança realizada com sucesso." : "Houve um erro na cópia de segurança.");
-    return ok;
+        ui::Prompts::message("Cópia de segurança realizada com sucesso na pasta " + pasta + ".");
+    return true;
 }
 
 bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
@@ -489,7 +515,9 @@ bool TFrmBkpBanco::restaura(TDmFerram& dm, const QString& pasta)
         if (ExecutaFerramenta("pg_restore",
                               ArgumentosConexao(admin) + QStringList{"-d", restaurado, "--exit-on-error", "--single-transaction", copia.banco},
                               admin, &saida) != 0)
-            throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n" + saida);
+            throw db::DbError("Houve um erro na restauração da cópia de segurança.\n\n"
+                              + MotivoFalhaFerramenta("pg_restore", saida, admin, pasta, GravaEm::Servidor,
+                                                      logDasFerramentas()));
         {
             db::ConnectParams p = admin;
             p.database = restaurado;

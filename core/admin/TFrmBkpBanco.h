@@ -39,13 +39,14 @@ public:
     explicit TFrmBkpBanco(QWidget* parent = nullptr);
     ~TFrmBkpBanco() override;
 
-    // The folder chosen in the folder list.
+    // The folder chosen in the folder list: the one the user chose, even when it has vanished from the disk (and
+    // from the list) since.
     QString pasta() const;
 
-    // Backs up into the folder, or restores from it. A backup is true when both files were written and the
-    // database archive reads back; with mostraResultados the user is told either way. A restore is true when
-    // it replaced the database; the program then ends. Throws db::DbError with the server's or the tool's
-    // message.
+    // Backs up into the folder, or restores from it; a folder that does not exist is refused. A backup is true
+    // when both files were written and the database archive reads back; with mostraResultados the user is told
+    // of it, naming the folder. A restore is true when it replaced the database; the program then ends. Throws
+    // db::DbError with a message that says what failed and what to check.
     bool Executa(Operacao operacao, const QString& pasta, bool mostraResultados);
 
 private:
@@ -57,4 +58,6 @@ private:
 
     std::unique_ptr<Ui::TFrmBkpBanco> ui;
     QFileSystemModel* pastas_;
+    QString pastaEscolhida_;
+    bool removendoPastas_ = false;
 };

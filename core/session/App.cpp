@@ -1,5 +1,6 @@
 #include "core/session/App.h"
 
+#include "core/session/ConexaoUsuario.h"
 #include "core/session/TFrmDirSplash.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
@@ -111,7 +112,11 @@ void App::openAdmin()
         p.user = "sa";
         p.password = *typed;
     }
-    DtbVLSUPER().open(p);
+    try {
+        DtbVLSUPER().open(p);
+    } catch (const db::DbError&) {
+        throw db::DbError(MensagemConexaoAdministrador(p));
+    }
 }
 
 bool App::atualizaEstrutura(bool userConnected)
@@ -119,7 +124,7 @@ bool App::atualizaEstrutura(bool userConnected)
     if (embedded_)
         return true;  // the embedded server was brought up to date when it started
     const server::DatabaseBuilder builder;
-    const bool demo = false;  // a branch server carries no demo branch
+    const bool demo = false;  // a branch server is given no demo; one that carries it is updated with it
     if (!userConnected && !settings::AdminSecret::read())
         return true;  // without a stored administrator login, the check waits for the user's connection
     if (userConnected && builder.upToDate(DtbRADEZE(), demo))

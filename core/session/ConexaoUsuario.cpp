@@ -5,6 +5,10 @@
 const char* const kSenhaAlteradaForaDoSistema =
     "A senha deste usuário foi alterada fora do sistema. Peça ao administrador do sistema para cadastrar uma nova senha.";
 
+const char* const kBancoDesatualizado =
+    "O banco de dados é de uma versão anterior do sistema e precisa ser atualizado. Abra o Marvesta para atualizá-lo "
+    "e tente novamente.";
+
 namespace {
 
 bool loginDesativado(const std::exception& e)
@@ -40,6 +44,18 @@ QString MensagemSemServidor(const db::ConnectParams& filial)
                           "está ligado e acessível por esta estação e tente novamente.")
         .arg(filial.host)
         .arg(filial.port);
+}
+
+QString MensagemConexaoAdministrador(const db::ConnectParams& p)
+{
+    if (!db::Connection::serverAnswers(p))
+        return MensagemSemServidor(p);
+    return QStringLiteral("O servidor do banco de dados (%1, porta %2) recusou a conexão do administrador (%3) ao banco "
+                          "de dados %4. Verifique a senha do administrador guardada nesta estação e o nome do banco de "
+                          "dados no alias, e tente novamente.")
+        .arg(p.host)
+        .arg(p.port)
+        .arg(p.user, p.database);
 }
 
 UsuarioConectado LeUsuarioConectado(db::Connection& c)

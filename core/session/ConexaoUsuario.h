@@ -16,6 +16,9 @@ enum class ResultadoConexao {
 
 // What the login windows say when no server answers.
 QString MensagemSemServidor(const db::ConnectParams& filial);
+// What the administrator's tools say when their login (p) could not connect: no server answers, or the server
+// refused the login or the database; never the connection library's own text.
+QString MensagemConexaoAdministrador(const db::ConnectParams& p);
 
 // The user's row, read for session_user.
 struct UsuarioConectado {
@@ -28,6 +31,8 @@ struct UsuarioConectado {
 };
 
 extern const char* const kSenhaAlteradaForaDoSistema;
+// What a program that does not update the database says of one older than its scripts.
+extern const char* const kBancoDesatualizado;
 
 // Opens the connection as the user with the scrambled password; whatever it held before is closed first.
 ResultadoConexao ConectaUsuario(db::Connection& c, const db::ConnectParams& filial, const QString& usuario,

@@ -1,6 +1,7 @@
 #include "core/admin/TDmFerram.h"
 #include "core/admin/TFrmBkpBanco.h"
 #include "core/admin/TFrmManut.h"
+#include "core/session/ConexaoUsuario.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
@@ -8,6 +9,7 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/Settings.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/ServerClock.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
@@ -122,7 +125,7 @@ protected:
     {
         TFrmBkpBanco form;
         executa(form, false, pasta);
-        ASSERT_EQ(prompts.texts(), (QStringList{kConfirmacao, "Cópia de segurança realizada com sucesso."}));
+        ASSERT_EQ(prompts.texts(), (QStringList{kConfirmacao, "Cópia de segurança realizada com sucesso na pasta " + pasta + "."}));
         prompts.clear();
     }
 
@@ -332,8 +335,8 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
         form.Executa(TFrmBkpBanco::Operacao::Backup, pasta.filePath("um-arquivo"), true);
         ADD_FAILURE() << "the backup did not fail";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.message(), "Houve um erro na cópia de segurança.\n\nNão foi possível criar uma pasta em "
-                                   + pasta.filePath("um-arquivo") + ".");
+        EXPECT_EQ(e.message(), "A pasta " + pasta.filePath("um-arquivo")
+                                   + " não existe. Escolha uma pasta existente e tente novamente.");
     }
     EXPECT_TRUE(prompts.shown().isEmpty());
     QFile::remove(pasta.filePath("um-arquivo"));
@@ -371,7 +374,12 @@ TEST_F(BackupTest, FailedOperationsLeaveTheDatabaseAndThePreviousBackupAsTheyWer
         form.Executa(TFrmBkpBanco::Operacao::Restauracao, vazia.path(), true);
         ADD_FAILURE() << "a damaged archive was restored";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith("Houve um erro na restauração da cópia de segurança.\n\npg_restore: ")) << e.message().toStdString();
+        const QString log = QDir(settings::dataDir()).filePath("LogCopiaSeguranca.txt");
+        EXPECT_TRUE(e.message().startsWith("Houve um erro na restauração da cópia de segurança.\n\nO programa pg_restore do "
+                                           "servidor de banco de dados terminou com erro (os detalhes estão no arquivo "
+                                           + log + ")."))
+            << e.message().toStdString();
+        EXPECT_TRUE(conteudo(log).startsWith("pg_restore: ")) << conteudo(log).toStdString();
         EXPECT_TRUE(e.message().endsWith("\n\nNada foi alterado no banco de dados.")) << e.message().toStdString();
     }
     EXPECT_TRUE(App::instance().DtbRADEZE().isOpen());
@@ -509,6 +517,112 @@ TEST_F(BackupTest, ABackupWithAnInvalidFunctionIsNotSwappedIn)
     adminConnection->open(database->admin());
     db::Query marca(*adminConnection, "SELECT 1 FROM TbUnidades WHERE Sgl_Uni = 'NOV'");
     EXPECT_TRUE(marca.exec().hasRow());
+}
+
+// A demo branch on a server the workstation updates before the login (the program asks for no demo there): the
+// update applies the demo's functions again with the schema's, so the backup an ordinary user with the backup
+// screen's right makes of it restores through the screen.
+TEST_F(BackupTest, ADemoBranchUpdatedBeforeTheLoginRestoresFromItsOwnBackup)
+{
+    const server::DatabaseBuilder builder;
+    builder.update(*adminConnection, true);
+    sql("UPDATE TbImpressaoScripts SET Cod_Imp = 'versao anterior'");  // the scripts of a new release
+    ASSERT_TRUE(App::instance().atualizaEstrutura(false));
+    EXPECT_TRUE(builder.upToDate(*adminConnection, false));
+    EXPECT_EQ(valor("SELECT count(*) FROM pg_proc WHERE proname IN ('fndemorecebeparcelas', 'fndemorecebeaopreco')"), "2");
+
+    entraComo(criaUsuario("BKP", "SENHA1", {"MitCompac"}));
+    QTemporaryDir pasta;
+    fazBackup(pasta.path());
+    adminConnection->close();
+    {
+        TFrmBkpBanco form;
+        executa(form, true, pasta.path());
+    }
+    ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(prompts.texts()[1].startsWith("Restauração realizada com sucesso.")) << prompts.texts()[1].toStdString();
+    EXPECT_FALSE(existeBanco(database->name() + "_restauracao"));
+}
+
+// A folder chosen in the list and removed from the disk before the button is pressed leaves the list, which then
+// shows the next folder as current: the backup is refused naming the chosen folder, and nothing is written in the
+// other.
+TEST_F(BackupTest, AChosenFolderThatVanishedIsRefusedAndNothingGoesIntoTheNext)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(QDir(raiz.path()).mkdir("a") && QDir(raiz.path()).mkdir("b"));
+    const QString escolhida = raiz.filePath("a");
+    TFrmBkpBanco form;
+    form.show();
+    auto* arvore = form.findChild<QTreeView*>("DirPasta");
+    auto* modelo = static_cast<QFileSystemModel*>(arvore->model());
+    arvore->setCurrentIndex(modelo->index(escolhida));
+    QTRY_COMPARE_WITH_TIMEOUT(modelo->rowCount(modelo->index(raiz.path())), 2, 10000);
+    const QPersistentModelIndex linha(arvore->currentIndex());
+    ASSERT_TRUE(QDir(escolhida).removeRecursively());
+    QTRY_VERIFY_WITH_TIMEOUT(!linha.isValid(), 10000);
+    EXPECT_EQ(modelo->filePath(arvore->currentIndex()), raiz.filePath("b"));
+    EXPECT_EQ(form.pasta(), escolhida);
+
+    form.findChild<QPushButton*>("BtnExecutar")->click();
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{kConfirmacao, "A pasta " + escolhida + " não existe. Escolha uma pasta existente e tente novamente."}));
+    EXPECT_TRUE(arquivos(raiz.path()).isEmpty()) << arquivos(raiz.path()).join('|').toStdString();
+}
+
+// With no server at the branch's address, the backup, the restore and the update before the login say so in
+// Portuguese, naming the address, as the login does.
+TEST_F(BackupTest, WithoutTheServerEveryToolSaysWhatToCheck)
+{
+    QTemporaryDir pasta;
+    db::ConnectParams semServidor = database->admin();
+    semServidor.port = testsupport::freePort();
+    App::instance().setBranchParams(semServidor);
+    const QString esperada = MensagemSemServidor(semServidor);
+    TFrmBkpBanco form;
+    for (auto operacao : {TFrmBkpBanco::Operacao::Backup, TFrmBkpBanco::Operacao::Restauracao}) {
+        try {
+            form.Executa(operacao, pasta.path(), true);
+            ADD_FAILURE() << "ran without a server";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), esperada);
+        }
+    }
+    sql("UPDATE TbImpressaoScripts SET Cod_Imp = 'versao anterior'");
+    try {
+        App::instance().atualizaEstrutura(false);
+        ADD_FAILURE() << "updated without a server";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), esperada);
+    }
+    EXPECT_TRUE(arquivos(pasta.path()).isEmpty());
+}
+
+// What the tools write when they fail becomes what to check; anything else names the file that keeps it.
+TEST_F(BackupTest, AToolsFailureIsToldInPortugueseNamingWhatToCheck)
+{
+    const db::ConnectParams admin = database->admin();
+    const QString log = QDir(settings::dataDir()).filePath("LogTeste.txt");
+    const struct {
+        const char* saida;
+        GravaEm destino;
+        QString mensagem;
+    } casos[] = {
+        {"pg_dump: error: could not write to file: No space left on device", GravaEm::Pasta,
+         "Não há espaço livre no disco da pasta /copias. Libere espaço nesse disco ou escolha outra pasta e tente novamente."},
+        {"pg_restore: error: could not execute query: ERROR:  could not extend file \"base/1/2\": No space left on device",
+         GravaEm::Servidor,
+         "Não há espaço livre no disco do servidor do banco de dados (" + admin.host + "). Libere espaço nesse disco e tente novamente."},
+        {"pg_dump: error: could not open output file \"/copias/x\": Permission denied", GravaEm::Pasta,
+         "Não há permissão para usar a pasta /copias ou os seus arquivos. Verifique as permissões da pasta ou escolha outra e tente novamente."},
+        {"pg_dump: error: query failed: ERROR:  permission denied for table tbx", GravaEm::Pasta,
+         "O programa pg_dump do servidor de banco de dados terminou com erro (os detalhes estão no arquivo " + log
+             + "). Verifique se o servidor está ligado e acessível e se há espaço livre em disco, e tente novamente."},
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(MotivoFalhaFerramenta("pg_dump", caso.saida, admin, "/copias", caso.destino, log), caso.mensagem) << caso.saida;
+    }
+    EXPECT_EQ(conteudo(log), "pg_dump: error: query failed: ERROR:  permission denied for table tbx");
 }
 
 // Run by the tests below in a child process, which they kill at some moment: a backup into, or a restore from,
