@@ -35,15 +35,7 @@ int ExecutaMarvesta()
     login->QtdTentativas = 0;
     ui::runModal(*login);
     if (!login->LoginOk)
-        return 0;
-    bool atualizado = false;
-    if (!semErro("Houve um erro na atualização do banco de dados.", [&] {
-            atualizado = app.atualizaEstrutura(true);
-            return true;
-        }))
-        return 1;
-    if (!atualizado)
-        return 0;  // the user declined the update
+        return 0;  // a failed login, or an update the user declined or that failed
     app.criaModulos();
 
     auto* main = new TFrmMain;

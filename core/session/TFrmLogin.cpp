@@ -7,6 +7,7 @@
 #include "core/session/ConexaoUsuario.h"
 #include "core/session/App.h"
 #include "core/session/TFrmIniSis.h"
+#include "core/session/InicioPrograma.h"
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/Query.h"
@@ -41,6 +42,18 @@ QString text(const QSqlRecord& r, const char* field, int width) { return text(r,
 int integer(const QSqlRecord& r, const char* field) { return r.value(field).toInt(); }
 double real(const QSqlRecord& r, const char* field) { return r.value(field).toDouble(); }
 
+// An older database knows nothing of what this program's scripts bring (the password check, the parameters it
+// reads): it is brought up to them, once the user agrees, before the login uses any of it. False when the user
+// declined or the update failed (said so).
+bool bancoSegueOPrograma()
+{
+    bool atualizado = false;
+    return semErro("Houve um erro na atualização do banco de dados.", [&] {
+               atualizado = App::instance().atualizaEstrutura(true);
+               return true;
+           })
+           && atualizado;
+}
 
 }  // namespace
 
@@ -86,6 +99,16 @@ void TFrmLogin::Autentica()
             Cod_Grp = u.Cod_Grp;
             Flg_Sit = u.Flg_Sit;
             Flg_GrpAdm = u.Flg_GrpAdm;
+            if (u.encontrado && !u.inativo()) {
+                wait.reset();  // the update's question and password are answered with the normal cursor
+                const bool atualizado = bancoSegueOPrograma();
+                wait.emplace();
+                if (!atualizado) {
+                    LoginOk = false;
+                    fecha();
+                    return;
+                }
+            }
             if (u.encontrado && !u.inativo() && !SenhaDoLoginConfere(radeze, senha)) {
                 ui::Prompts::error(kSenhaAlteradaForaDoSistema);
                 LoginOk = false;

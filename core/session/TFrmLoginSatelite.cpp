@@ -6,6 +6,7 @@
 #include "core/session/ConexaoUsuario.h"
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
+#include "platform/server/DatabaseBuilder.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 #include "ui_TFrmLogin.h"
@@ -94,6 +95,13 @@ bool TFrmLoginSatelite::verificaUsuario(const QString& usuario, const QString& s
     if (conexao == ResultadoConexao::Aberta) {
         try {
             u = LeUsuarioConectado(radeze);
+            // Only Marvesta updates the database: an older one knows nothing of what this login uses next.
+            if (u.encontrado && !u.inativo() && !server::DatabaseBuilder().upToDate(radeze, false)) {
+                ui::Prompts::error(kBancoDesatualizado);
+                LoginOk = false;
+                fecha();
+                return false;
+            }
             if (u.encontrado && !u.inativo() && !SenhaDoLoginConfere(radeze, senha)) {
                 ui::Prompts::error(kSenhaAlteradaForaDoSistema);
                 LoginOk = false;

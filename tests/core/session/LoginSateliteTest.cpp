@@ -129,6 +129,20 @@ INSTANTIATE_TEST_SUITE_P(Regras, LoginSateliteContagemTest,
                          ::testing::Values(CasoContagem{RegrasLogin::Contagem::Confirmacoes, true},
                                            CasoContagem{RegrasLogin::Contagem::FalhasDeUsuario, false}));
 
+// Only Marvesta updates the database: on one older than the scripts the login ends saying so, before it asks
+// anything this release brings.
+TEST_F(LoginSateliteTest, AnOlderDatabaseEndsTheLoginSendingTheUserToMarvesta)
+{
+    const QString nome = criaUsuario("SAT", "SENHA12", {"MitSirnel"});
+    sql("UPDATE TbImpressaoScripts SET Cod_Imp = 'versao anterior'");
+    sql("DROP FUNCTION FnSenhaLoginConfere(varchar)");
+    abre(regrasDeTeste());
+    attempt(nome, "SENHA12");
+    EXPECT_EQ(prompts.texts(), QStringList{kBancoDesatualizado});
+    EXPECT_TRUE(closedWith(QDialog::Rejected));
+    EXPECT_FALSE(conectado());
+}
+
 TEST_F(LoginSateliteTest, AnInactiveUserEndsTheProgramWhetherTheServerOrTheRowSaysSo)
 {
     const QString linha = createUser("INATIVO", "SENHA12", "I");
