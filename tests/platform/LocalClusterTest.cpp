@@ -1,4 +1,6 @@
+#include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
+#include "tests/support/ServerClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,4 +93,45 @@ TEST(LocalCluster, StopWhereNoServerRunsSaysSoAndFails)
         EXPECT_EQ(QString::fromLocal8Bit(servidor.readAllStandardError()).trimmed(),
                   "radeze-server stop: Nenhum servidor está em execução na pasta " + caso.pasta + ".");
     }
+}
+
+// A cluster pauses before refusing a login (auth_delay), one created without it from its next start on, and moves
+// to another port it is given; the pause is set once however often it starts.
+TEST(LocalCluster, StartsWithTheLoginPauseAndOnThePortItIsGiven)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    if (server::LocalCluster::runningAsRoot())
+        QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther);
+    server::LocalCluster cluster({pasta.filePath("cluster"), testsupport::freePort(), "sa", false});
+    cluster.init("senha-do-teste");
+    QFile conf(pasta.filePath("cluster/data/postgresql.conf"));
+    auto configuracao = [&] {
+        conf.open(QIODevice::ReadOnly);
+        const QString texto = QString::fromUtf8(conf.readAll());
+        conf.close();
+        return texto;
+    };
+    ASSERT_FALSE(configuracao().contains("\nauth_delay"));  // as a cluster of an earlier release
+    struct Para {
+        server::LocalCluster& c;
+        ~Para() { c.stop(); }
+    } para{cluster};
+    auto pausa = [&] {
+        db::Connection c("cluster-pausa");
+        c.open({"127.0.0.1", cluster.config().port, "postgres", "sa", "senha-do-teste"});
+        db::Query q(c, "SHOW auth_delay.milliseconds");
+        q.exec();
+        return q.first() ? q.value(0).asString() : QString();
+    };
+    cluster.start();
+    EXPECT_EQ(pausa(), "500ms");
+
+    cluster.stop();
+    const int outra = testsupport::freePort();
+    cluster.setPort(outra);
+    cluster.start();
+    EXPECT_EQ(cluster.config().port, outra);
+    EXPECT_EQ(pausa(), "500ms");
+    EXPECT_EQ(configuracao().count("auth_delay.milliseconds"), 1);
 }
