@@ -17,11 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
 #include <memory>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using server::EmbeddedServer;
@@ -201,52 +198,10 @@ void setFirstPort(int port)
     s->setValue("Embedded/port", port);
 }
 
-bool runs(const QTemporaryDir& folder)
+bool serverRuns(const QTemporaryDir& folder)
 {
     return server::LocalCluster({folder.filePath("cluster"), 0, "sa", true}).running();
 }
-
-// Ports of 127.0.0.1 held by this process while it lives, one after another from a base it finds free.
-class HeldPorts {
-public:
-    explicit HeldPorts(int count)
-    {
-        for (int base = 41000; base < 49000 && held_.size() < count; base += count) {
-            release();
-            for (int port = base; port < base + count && hold(port); ++port)
-                held_ << port;
-        }
-    }
-    ~HeldPorts() { release(); }
-    HeldPorts(const HeldPorts&) = delete;
-    HeldPorts& operator=(const HeldPorts&) = delete;
-    int first() const { return held_.value(0); }
-
-private:
-    bool hold(int port)
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(quint16(port));
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0) {
-            fds_ << fd;
-            return true;
-        }
-        ::close(fd);
-        return false;
-    }
-    void release()
-    {
-        for (const int fd : fds_)
-            ::close(fd);
-        fds_.clear();
-        held_.clear();
-    }
-    QList<int> fds_;
-    QList<int> held_;
-};
 
 }  // namespace
 
@@ -302,8 +257,8 @@ TEST(EmbeddedServer, FirstStartsOfTwoAccountsTakeAPortEachAndKeepIt)
     stopFirst.start(QCoreApplication::applicationDirPath() + "/radeze-server", {"stop"});
     ASSERT_TRUE(stopFirst.waitForFinished(60000));
     EXPECT_EQ(stopFirst.exitCode(), 0) << stopFirst.readAllStandardError().toStdString();
-    EXPECT_FALSE(runs(first));
-    EXPECT_TRUE(runs(second));
+    EXPECT_FALSE(serverRuns(first));
+    EXPECT_TRUE(serverRuns(second));
 
     // With the first port free again, the second account's server restarts on its own.
     useFolder(second);
@@ -319,7 +274,7 @@ TEST(EmbeddedServer, WhenNoPortCanBeTakenTheMessageNamesWhatHoldsIt)
 {
     QTemporaryDir folder;
     useFolder(folder);
-    const HeldPorts held(EmbeddedServer::kPortsTried);
+    const testsupport::HeldPorts held(EmbeddedServer::kPortsTried);
     ASSERT_GT(held.first(), 0);
     setFirstPort(held.first());
     QList<Step> steps;

@@ -7,38 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// A port of 127.0.0.1 held by this process while it lives.
-class PortoOcupado {
-public:
-    PortoOcupado()
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &tamanho) == 0)
-            porta_ = ntohs(a.sin_port);
-    }
-    ~PortoOcupado() { ::close(fd_); }
-    PortoOcupado(const PortoOcupado&) = delete;
-    PortoOcupado& operator=(const PortoOcupado&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int porta_ = 0;
-};
-
-}  // namespace
 
 // A server that cannot start (its port taken by another program) is reported in the suite's language, with the
 // log to look at and the reason the server wrote there.
@@ -48,9 +17,9 @@ TEST(LocalCluster, AStartThatFailsNamesTheLogAndTheServersReason)
     ASSERT_TRUE(pasta.isValid());
     if (server::LocalCluster::runningAsRoot())
         QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther);
-    const PortoOcupado ocupado;
-    ASSERT_GT(ocupado.porta(), 0);
-    server::LocalCluster cluster({pasta.filePath("cluster"), ocupado.porta(), "sa", false});
+    const testsupport::HeldPorts ocupado(1);
+    ASSERT_GT(ocupado.first(), 0);
+    server::LocalCluster cluster({pasta.filePath("cluster"), ocupado.first(), "sa", false});
     cluster.init("senha-do-teste");
     try {
         cluster.start();
