@@ -61,9 +61,11 @@ InstanciaUnica::~InstanciaUnica()
 void InstanciaUnica::atende()
 {
     while (QLocalSocket* socket = servidor_->nextPendingConnection()) {
+        // The raise runs from the event loop, never inside the socket's signal: the prompt and the settings it may
+        // open outlive the connection, which is deleted when the second start ends.
         auto le = [this, socket] {
             if (socket->readAll().contains(kPedido.trimmed()))
-                emit trazerParaFrente();
+                QMetaObject::invokeMethod(this, &InstanciaUnica::trazerParaFrente, Qt::QueuedConnection);
         };
         connect(socket, &QLocalSocket::readyRead, this, le);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

@@ -25,7 +25,7 @@ public:
     static QString NomePadrao();
 
 signals:
-    // A later start asked this one to come to the front.
+    // A later start asked this one to come to the front; emitted from the event loop, after its connection's signal.
     void trazerParaFrente();
 
 private:

@@ -162,7 +162,7 @@ void Tform_principal_paxtor::prepara()
                    "TI da sua unidade para instalar os pacotes libqt6sql6-psql e libpq5.");
         return;
     }
-    if (configuracao_.Servidor().isEmpty())
+    if (configuracao_.Servidor().isEmpty() && !servidorPedido_)
         pedeServidor();
     // Read again: the settings may just have stored it. With no server the alias is left alone, since an
     // empty host would take every program off the embedded default.
@@ -201,11 +201,15 @@ bool Tform_principal_paxtor::verificaDriver()
     return carregou;
 }
 
+// Once per start of the program: a user who cancelled it works on this machine's own server until Paxtor is
+// started again.
 void Tform_principal_paxtor::pedeServidor()
 {
+    servidorPedido_ = true;
     ui::Prompts::information("Ainda não foi cadastrado o endereço do servidor do Marvesta, clique em OK para "
                              "digitar o endereço. Caso não saiba o endereço entre em contato com o suporte TI de "
-                             "sua unidade.");
+                             "sua unidade. Sem o endereço, os programas usam o servidor de banco de dados deste "
+                             "computador.");
     btn_confClick();
 }
 
@@ -276,8 +280,10 @@ void Tform_principal_paxtor::TrazParaFrente()
         dialogo->activateWindow();
         return;
     }
-    if (!emPreparacao_ && !emDialogo_)
+    if (!emPreparacao_ && !emDialogo_) {
+        servidorPedido_ = false;  // a later start of the program asks again
         FormActivate();
+    }
 }
 
 void Tform_principal_paxtor::encerra(int codigo, const QString& mensagem)

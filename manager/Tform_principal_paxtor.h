@@ -34,12 +34,14 @@ public:
 
     // The workstation set-up. Never runs inside itself; once done, it runs again only when the window is
     // activated after it was left for another program: the window's return from Paxtor's own prompt and settings
-    // does not count, so cancelling them never brings the prompt back in a loop.
+    // does not count, so cancelling them never brings the prompt back in a loop. The prompt for the server shows
+    // once per start of the program.
     void FormActivate();
     // "Configurações": the settings, through the access form when a password is stored.
     void btn_confClick();
     // Shows the window normal, in front and active (asked by a later start): a dialog of Paxtor's that is open
-    // comes to the front with it; otherwise the set-up runs as on any activation.
+    // comes to the front with it; otherwise the set-up runs as on any activation, the prompt for the server
+    // included.
     void TrazParaFrente();
 
     // Set once the set-up ended the program: the status it ends with.
@@ -77,6 +79,7 @@ private:
     bool emPreparacao_ = false;
     bool emDialogo_ = false;
     bool deixada_ = false;
+    bool servidorPedido_ = false;
     bool encerrado_ = false;
     int codigoSaida_ = 0;
 };

@@ -39,6 +39,9 @@ void avisa(AvisoDeEspera& aviso, server::EmbeddedServer::Step passo)
     if (passo == server::EmbeddedServer::Step::Building)
         aviso.mostra("PRIMEIRA EXECUÇÃO", "Preparando o banco de dados de demonstração.\n"
                                           "Isto é feito só na primeira vez e leva cerca de vinte segundos...");
+    else if (passo == server::EmbeddedServer::Step::Starting)
+        aviso.mostra("INICIANDO O BANCO DE DADOS", "Iniciando o servidor de banco de dados deste computador.\n"
+                                                   "Isto leva alguns segundos...");
     else
         aviso.mostra("ATUALIZAÇÃO DO BANCO DE DADOS", "Atualizando o banco de dados para esta versão do Marvesta...");
 }

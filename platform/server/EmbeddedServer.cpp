@@ -4,6 +4,7 @@
 #include "platform/server/CalendarShift.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/LocalCluster.h"
+#include "platform/server/LoopbackPort.h"
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Settings.h"
@@ -66,6 +67,67 @@ void writeDemoSamples(const db::ConnectParams& branchAdmin)
         writeSample(documents, made.value(0).asString(), QByteArray::fromBase64(made.value(1).asString().toLatin1()));
 }
 
+// Where the account keeps the port its server took.
+QString portFile() { return EmbeddedServer::folder() + "/embedded.ini"; }
+
+void rememberPort(int port)
+{
+    QDir().mkpath(EmbeddedServer::folder());
+    QSettings remembered(portFile(), QSettings::IniFormat);
+    remembered.setValue("port", port);
+    remembered.sync();
+    if (remembered.status() != QSettings::NoError)
+        throw ServerError("Não foi possível gravar a porta do servidor de banco de dados em " + portFile() + ".");
+}
+
+// The first port from the first one up on which no program of this machine listens.
+int freePort()
+{
+    const int first = EmbeddedServer::firstPort();
+    for (int port = first; port < first + EmbeddedServer::kPortsTried; ++port)
+        if (loopbackPortFree(port))
+            return port;
+    throw ServerError(QStringLiteral("O servidor de banco de dados desta conta não pôde iniciar: as portas %1 a %2 "
+                                     "deste computador estão ocupadas (quem ocupa a porta %1 é %3).\n\n"
+                                     "Peça às contas que não usam mais os programas para encerrar o seu servidor "
+                                     "(radeze-server stop), ou cadastre no Paxtor o endereço do servidor que esta "
+                                     "conta deve usar.")
+                          .arg(first)
+                          .arg(first + EmbeddedServer::kPortsTried - 1)
+                          .arg(loopbackPortHolder(first)));
+}
+
+// The account's server moves to a free port, and the alias that reached it on the old one follows.
+void moveToFreePort(LocalCluster& cluster)
+{
+    const int old = cluster.config().port;
+    const int port = freePort();
+    cluster.setPort(port);
+    rememberPort(port);
+    settings::AliasStore aliases;
+    auto alias = aliases.read(settings::kBranchAlias);
+    if (alias && EmbeddedServer::loopback(alias->host) && alias->port == old
+        && alias->database == settings::kBranchDatabase) {
+        alias->port = port;
+        aliases.write(*alias);
+    }
+}
+
+// Another account's server may take the port between the look and the start: the start then takes the next one.
+void startOnAFreePort(LocalCluster& cluster)
+{
+    if (!loopbackPortFree(cluster.config().port))
+        moveToFreePort(cluster);
+    try {
+        cluster.start();
+    } catch (const ServerError&) {
+        if (loopbackPortFree(cluster.config().port))
+            throw;
+        moveToFreePort(cluster);
+        cluster.start();
+    }
+}
+
 }  // namespace
 
 QString EmbeddedServer::secretFile()
@@ -95,11 +157,13 @@ QString EmbeddedServer::folder()
 
 QString EmbeddedServer::clusterDir() { return folder() + "/cluster"; }
 
-int EmbeddedServer::port()
+int EmbeddedServer::firstPort()
 {
     std::unique_ptr<QSettings> s(settings::machineSettings());
     return s->value("Embedded/port", 54329).toInt();
 }
+
+int EmbeddedServer::port() { return QSettings(portFile(), QSettings::IniFormat).value("port", firstPort()).toInt(); }
 
 bool EmbeddedServer::loopback(const QString& host)
 {
@@ -125,20 +189,28 @@ bool EmbeddedServer::serves(const db::ConnectParams& p)
 
 db::ConnectParams EmbeddedServer::ensure(const std::function<void(Step)>& announce)
 {
-    bool told = false;  // the first start builds the cluster and then the database: one announcement
+    std::optional<Step> told;  // the first start builds the cluster, starts it and builds the database: one announcement
     auto tell = [&](Step step) {
-        if (announce && !told)
+        if (told == Step::Building || told == step)
+            return;
+        told = step;
+        if (announce)
             announce(step);
-        told = true;
     };
     LocalCluster cluster({clusterDir(), port(), "sa", true});
     if (!cluster.initialised()) {
+        const int free = freePort();
         tell(Step::Building);
+        rememberPort(free);
+        cluster = LocalCluster({clusterDir(), free, "sa", true});
         const settings::AdminLogin login{"sa", settings::AdminSecret::generatedPassword()};
         cluster.init(login.password);
         settings::AdminSecret::write(login, secretFile());
     }
-    cluster.start();
+    if (!cluster.running()) {
+        tell(Step::Starting);
+        startOnAFreePort(cluster);
+    }
 
     const auto login = adminLogin();
     if (!login)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
@@ -31,6 +32,10 @@ QString motivoNoRegistro(const QString& log)
             }
     return motivo.join('\n');
 }
+
+// A failed login is answered only after this pause, so that passwords cannot be tried quickly; a right one
+// is not delayed.
+const char* const kAuthDelay = "shared_preload_libraries = 'auth_delay'\nauth_delay.milliseconds = 500\n";
 
 }  // namespace
 
@@ -96,15 +101,36 @@ void LocalCluster::init(const QString& adminPassword)
     if (rc != 0)
         throw ServerError("O servidor de banco de dados não pôde ser criado:\n" + out);
 
-    QFile conf(pgData() + "/postgresql.conf");
-    if (!conf.open(QIODevice::Append))
-        throw ServerError("Não foi possível configurar o servidor de banco de dados.");
     QString extra = QStringLiteral("\nlisten_addresses = '127.0.0.1'\nport = %1\nunix_socket_directories = '%2'\n")
                         .arg(config_.port)
                         .arg(config_.dataDir);
     if (!config_.durable)
         extra += "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
-    conf.write(extra.toUtf8());
+    writeConf(readConf() + extra);
+}
+
+// The file is rewritten in place: as root it stays the postgres account's.
+QString LocalCluster::readConf() const
+{
+    QFile conf(pgData() + "/postgresql.conf");
+    if (!conf.open(QIODevice::ReadOnly))
+        throw ServerError("Não foi possível ler a configuração do servidor de banco de dados " + conf.fileName() + ".");
+    return QString::fromUtf8(conf.readAll());
+}
+
+void LocalCluster::writeConf(const QString& text) const
+{
+    QFile conf(pgData() + "/postgresql.conf");
+    const QByteArray bytes = text.toUtf8();
+    if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate) || conf.write(bytes) != bytes.size())
+        throw ServerError("Não foi possível configurar o servidor de banco de dados " + conf.fileName() + ".");
+}
+
+void LocalCluster::setPort(int port)
+{
+    static const QRegularExpression portLine(QStringLiteral("^port = \\d+$"), QRegularExpression::MultilineOption);
+    writeConf(readConf().replace(portLine, QStringLiteral("port = %1").arg(port)));
+    config_.port = port;
 }
 
 bool LocalCluster::running() const
@@ -118,6 +144,8 @@ void LocalCluster::start()
 {
     if (running())
         return;
+    if (const QString conf = readConf(); !conf.contains("\nauth_delay.milliseconds"))
+        writeConf(conf + kAuthDelay);
     const QString log = config_.dataDir + "/server.log";
     if (run("pg_ctl", {"start", "-w", "-t", "60", "-D", pgData(), "-l", log}) != 0)
         throw ServerError("O servidor de banco de dados não iniciou. Veja o registro " + log + ":\n" + motivoNoRegistro(log));

@@ -22,7 +22,8 @@ struct ClusterConfig {
     bool durable = true;  // false for throw-away test clusters (fsync off)
 };
 
-// A private PostgreSQL cluster on this machine: scram-sha-256 on 127.0.0.1 only, its socket in its own folder.
+// A private PostgreSQL cluster on this machine: scram-sha-256 on 127.0.0.1 only, its socket in its own folder,
+// a failed login answered only after a pause (auth_delay, given at the start to a cluster created without it).
 // PostgreSQL refuses to run as root, so as root every server command runs as the postgres account, which
 // then owns the cluster's folder.
 class LocalCluster {
@@ -33,6 +34,8 @@ public:
     void init(const QString& adminPassword);
     void start();
     void stop();
+    // Listens on another port from its next start.
+    void setPort(int port);
     bool running() const;
     const ClusterConfig& config() const { return config_; }
 
@@ -43,6 +46,8 @@ public:
 private:
     QString pgData() const { return config_.dataDir + "/data"; }
     int run(const QString& program, const QStringList& args, QString* output = nullptr) const;
+    QString readConf() const;
+    void writeConf(const QString& text) const;
 
     ClusterConfig config_;
 };

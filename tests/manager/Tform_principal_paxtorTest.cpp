@@ -8,13 +8,16 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -26,7 +29,8 @@ const QString kArquivosFaltando =
     "ou renomeados. Clique em OK para fechar o programa.";
 const QString kSemServidor =
     "Ainda não foi cadastrado o endereço do servidor do Marvesta, clique em OK para digitar o endereço. Caso não "
-    "saiba o endereço entre em contato com o suporte TI de sua unidade.";
+    "saiba o endereço entre em contato com o suporte TI de sua unidade. Sem o endereço, os programas usam o servidor "
+    "de banco de dados deste computador.";
 const QString kSemPermissao =
     "Não foi possível escrever as configurações de acesso ao Marvesta, verifique as permissões do seu ususário!";
 
@@ -363,8 +367,8 @@ TEST_F(PaxtorTest, ProgramaIniciadoNaPastaSemArgumentos)
 }
 
 // The program as started, with no server stored: the prompt, its settings cancelled. The window's return from
-// Paxtor's own dialogs does not ask again, nor loop; coming back from another program asks again, and so does a
-// second start, which brings this one forward; "Sair" ends the program.
+// Paxtor's own dialogs does not ask again, nor loop, and nor does coming back from another program: the prompt
+// shows once per start, and a second start, which brings this one forward, asks again; "Sair" ends the program.
 TEST_F(PaxtorTest, SemServidorAsConfiguracoesSeCancelamEOProgramaFecha)
 {
     auto janela = [] {
@@ -398,7 +402,47 @@ TEST_F(PaxtorTest, SemServidorAsConfiguracoesSeCancelamEOProgramaFecha)
     });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(ExecutaPaxtor(), 0);
-    EXPECT_EQ(passos, (QStringList{"frm_conf", "1", "frm_conf", "2", "frm_conf", "3"}));
-    EXPECT_EQ(prompts.texts(), (QStringList{kSemServidor, kSemServidor, kSemServidor}));
+    EXPECT_EQ(passos, (QStringList{"frm_conf", "1", "1", "frm_conf", "2"}));
+    EXPECT_EQ(prompts.texts(), (QStringList{kSemServidor, kSemServidor}));
     EXPECT_FALSE(settings::AliasStore().exists(settings::kBranchAlias));
+}
+
+// With no server stored, each second start brings this one forward with the prompt and its settings, which the
+// user leaves by their own "Cancelar"; the second start ends while they are open, and its connection goes with it.
+// Twenty times over, the program goes on, and "Sair" ends it.
+TEST_F(PaxtorTest, SegundasInicializacoesComAsConfiguracoesCanceladas)
+{
+    constexpr int kVezes = 20;
+    // Freed memory is overwritten, so that an object used after it was deleted fails at once.
+    mallopt(M_PERTURB, 0xcc);
+    const auto restaura = qScopeGuard([] { mallopt(M_PERTURB, 0); });
+    int dialogos = 0;
+    std::unique_ptr<QLocalSocket> segunda;
+    // A second start as the program makes it: "raise" on the first one's socket; it ends later.
+    auto segundaInicializacao = [&] {
+        segunda = std::make_unique<QLocalSocket>();
+        segunda->connectToServer(runtime.path() + "/" + InstanciaUnica::NomePadrao());
+        ASSERT_TRUE(segunda->waitForConnected(5000));
+        segunda->write("raise\n");
+        segunda->waitForBytesWritten(5000);
+    };
+    prompts.onDialog([&](QDialog& d) {
+        ++dialogos;
+        QTimer::singleShot(100, &d, [&] { segunda.reset(); });
+        QTimer::singleShot(300, &d, [&d] { d.findChild<QPushButton*>("btn_cancelar")->click(); });
+        const int resultado = d.exec();
+        if (dialogos < kVezes)
+            QTimer::singleShot(0, segundaInicializacao);
+        else
+            QTimer::singleShot(0, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->objectName() == "form_principal_paxtor")
+                        w->findChild<QPushButton*>("btn_sair")->click();
+            });
+        return resultado;
+    });
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(99); });
+    EXPECT_EQ(ExecutaPaxtor(), 0);
+    EXPECT_EQ(dialogos, kVezes);
+    EXPECT_EQ(prompts.texts(), QStringList(kVezes, kSemServidor));
 }

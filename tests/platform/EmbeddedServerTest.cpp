@@ -8,14 +8,18 @@
 #include "platform/settings/Settings.h"
 #include "tests/support/ServerClock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 using server::EmbeddedServer;
 using Step = EmbeddedServer::Step;
@@ -172,6 +176,126 @@ TEST(EmbeddedServer, AnAliasServesItOnlyOnThisMachinesLoopbackPortAndDatabase)
     };
     for (const auto& c : cases)
         EXPECT_EQ(EmbeddedServer::serves(c.alias), c.serves) << c.alias.host.toStdString() << ":" << c.alias.port;
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    s->remove("Embedded");
+}
+
+namespace {
+
+// The embedded default of one account: its folder, found by the settings as the account's own would be.
+void useFolder(const QTemporaryDir& folder)
+{
+    const auto reachable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(folder.path(), reachable);  // the postgres account runs the server when we are root
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    s->setValue("Embedded/folder", folder.path());
+}
+
+void setFirstPort(int port)
+{
+    std::unique_ptr<QSettings> s(settings::machineSettings());
+    s->setValue("Embedded/port", port);
+}
+
+bool serverRuns(const QTemporaryDir& folder)
+{
+    return server::LocalCluster({folder.filePath("cluster"), 0, "sa", true}).running();
+}
+
+}  // namespace
+
+// Two accounts of one machine (two folders): the second finds the first one's server on its port, takes the next
+// free one, which the alias that reached it follows, and keeps it across restarts; each logs in to its own demo;
+// "radeze-server stop" of one account leaves the other's server running.
+TEST(EmbeddedServer, FirstStartsOfTwoAccountsTakeAPortEachAndKeepIt)
+{
+    QTemporaryDir first, second;
+    const int firstPort = testsupport::freePort();
+    setFirstPort(firstPort);
+    struct Stop {
+        const QTemporaryDir& a;
+        const QTemporaryDir& b;
+        ~Stop()
+        {
+            for (const QTemporaryDir* d : {&a, &b})
+                server::LocalCluster({d->filePath("cluster"), 0, "sa", true}).stop();
+            std::unique_ptr<QSettings> s(settings::machineSettings());
+            s->remove("Embedded");
+        }
+    } stop{first, second};
+
+    useFolder(first);
+    EXPECT_EQ(EmbeddedServer::ensure().port, firstPort);
+    // The second account's server is a copy of the first one's as built (its administrator login with it, as
+    // root): it has never run beside it.
+    server::LocalCluster({first.filePath("cluster"), 0, "sa", true}).stop();
+    ASSERT_EQ(QProcess::execute("cp", {"-a", first.path() + "/.", second.path()}), 0);
+    EXPECT_EQ(EmbeddedServer::ensure().port, firstPort);
+
+    useFolder(second);
+    settings::AliasStore().write({settings::kBranchAlias, "127.0.0.1", firstPort, settings::kBranchDatabase});
+    QList<Step> steps;
+    const int secondPort = EmbeddedServer::ensure([&](Step s) { steps << s; }).port;
+    EXPECT_NE(secondPort, firstPort);
+    EXPECT_EQ(steps, QList<Step>{Step::Starting});
+    EXPECT_EQ(EmbeddedServer::port(), secondPort);
+    EXPECT_EQ(settings::AliasStore().read(settings::kBranchAlias)->port, secondPort);
+    EXPECT_TRUE(EmbeddedServer::serves({"127.0.0.1", secondPort, settings::kBranchDatabase, {}, {}}));
+
+    const auto login = EmbeddedServer::adminLogin();
+    ASSERT_TRUE(login);
+    for (const auto& [port, folder] : {std::pair{firstPort, &first}, {secondPort, &second}}) {
+        const db::ConnectParams supervisor{"127.0.0.1", port, settings::kBranchDatabase, "SUPERVISOR", CodificaSenha("KEBO")};
+        EXPECT_EQ(one(supervisor, "SELECT Nom_Usu FROM TbUsuarios WHERE Cod_Usu = 1"), "SUPERVISOR") << port;
+        const db::ConnectParams admin{"127.0.0.1", port, settings::kBranchDatabase, login->user, login->password};
+        EXPECT_EQ(one(admin, "SHOW data_directory"), folder->filePath("cluster/data")) << port;
+    }
+
+    useFolder(first);
+    QProcess stopFirst;
+    stopFirst.start(QCoreApplication::applicationDirPath() + "/radeze-server", {"stop"});
+    ASSERT_TRUE(stopFirst.waitForFinished(60000));
+    EXPECT_EQ(stopFirst.exitCode(), 0) << stopFirst.readAllStandardError().toStdString();
+    EXPECT_FALSE(serverRuns(first));
+    EXPECT_TRUE(serverRuns(second));
+
+    // With the first port free again, the second account's server restarts on its own.
+    useFolder(second);
+    server::LocalCluster({second.filePath("cluster"), 0, "sa", true}).stop();
+    EXPECT_EQ(EmbeddedServer::ensure().port, secondPort);
+    useFolder(first);
+    EXPECT_EQ(EmbeddedServer::ensure().port, firstPort);
+}
+
+// When every port an account's server may take is held, nothing is built and the message says, in the suite's
+// language, which ports, what holds the first one and what to do.
+TEST(EmbeddedServer, WhenNoPortCanBeTakenTheMessageNamesWhatHoldsIt)
+{
+    QTemporaryDir folder;
+    useFolder(folder);
+    const testsupport::HeldPorts held(EmbeddedServer::kPortsTried);
+    ASSERT_GT(held.first(), 0);
+    setFirstPort(held.first());
+    QList<Step> steps;
+    try {
+        EmbeddedServer::ensure([&](Step s) { steps << s; });
+        FAIL() << "the server started on a port held by another program";
+    } catch (const server::ServerError& e) {
+        const passwd* account = ::getpwuid(::geteuid());
+        ASSERT_TRUE(account);
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O servidor de banco de dados desta conta não pôde iniciar: as portas %1 a %2 deste "
+                                 "computador estão ocupadas (quem ocupa a porta %1 é o programa platform_tests da conta %3).\n\n"
+                                 "Peça às contas que não usam mais os programas para encerrar o seu servidor "
+                                 "(radeze-server stop), ou cadastre no Paxtor o endereço do servidor que esta conta "
+                                 "deve usar.")
+                      .arg(held.first())
+                      .arg(held.first() + EmbeddedServer::kPortsTried - 1)
+                      .arg(QString::fromLocal8Bit(account->pw_name)));
+    }
+    EXPECT_TRUE(steps.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(EmbeddedServer::clusterDir()));
     std::unique_ptr<QSettings> s(settings::machineSettings());
     s->remove("Embedded");
 }

@@ -1,42 +1,13 @@
+#include "platform/db/Query.h"
 #include "platform/server/LocalCluster.h"
+#include "tests/support/ServerClock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-// A port of 127.0.0.1 held by this process while it lives.
-class PortoOcupado {
-public:
-    PortoOcupado()
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t tamanho = sizeof a;
-        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0 &&
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &tamanho) == 0)
-            porta_ = ntohs(a.sin_port);
-    }
-    ~PortoOcupado() { ::close(fd_); }
-    PortoOcupado(const PortoOcupado&) = delete;
-    PortoOcupado& operator=(const PortoOcupado&) = delete;
-    int porta() const { return porta_; }
-
-private:
-    int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int porta_ = 0;
-};
-
-}  // namespace
 
 // A server that cannot start (its port taken by another program) is reported in the suite's language, with the
 // log to look at and the reason the server wrote there.
@@ -46,9 +17,9 @@ TEST(LocalCluster, AStartThatFailsNamesTheLogAndTheServersReason)
     ASSERT_TRUE(pasta.isValid());
     if (server::LocalCluster::runningAsRoot())
         QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther);
-    const PortoOcupado ocupado;
-    ASSERT_GT(ocupado.porta(), 0);
-    server::LocalCluster cluster({pasta.filePath("cluster"), ocupado.porta(), "sa", false});
+    const testsupport::HeldPorts ocupado(1);
+    ASSERT_GT(ocupado.first(), 0);
+    server::LocalCluster cluster({pasta.filePath("cluster"), ocupado.first(), "sa", false});
     cluster.init("senha-do-teste");
     try {
         cluster.start();
@@ -91,4 +62,45 @@ TEST(LocalCluster, StopWhereNoServerRunsSaysSoAndFails)
         EXPECT_EQ(QString::fromLocal8Bit(servidor.readAllStandardError()).trimmed(),
                   "radeze-server stop: Nenhum servidor está em execução na pasta " + caso.pasta + ".");
     }
+}
+
+// A cluster pauses before refusing a login (auth_delay), one created without it from its next start on, and moves
+// to another port it is given; the pause is set once however often it starts.
+TEST(LocalCluster, StartsWithTheLoginPauseAndOnThePortItIsGiven)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    if (server::LocalCluster::runningAsRoot())
+        QFile::setPermissions(pasta.path(), QFile::permissions(pasta.path()) | QFileDevice::ExeOther);
+    server::LocalCluster cluster({pasta.filePath("cluster"), testsupport::freePort(), "sa", false});
+    cluster.init("senha-do-teste");
+    QFile conf(pasta.filePath("cluster/data/postgresql.conf"));
+    auto configuracao = [&] {
+        conf.open(QIODevice::ReadOnly);
+        const QString texto = QString::fromUtf8(conf.readAll());
+        conf.close();
+        return texto;
+    };
+    ASSERT_FALSE(configuracao().contains("\nauth_delay"));  // as a cluster of an earlier release
+    struct Para {
+        server::LocalCluster& c;
+        ~Para() { c.stop(); }
+    } para{cluster};
+    auto pausa = [&] {
+        db::Connection c("cluster-pausa");
+        c.open({"127.0.0.1", cluster.config().port, "postgres", "sa", "senha-do-teste"});
+        db::Query q(c, "SHOW auth_delay.milliseconds");
+        q.exec();
+        return q.first() ? q.value(0).asString() : QString();
+    };
+    cluster.start();
+    EXPECT_EQ(pausa(), "500ms");
+
+    cluster.stop();
+    const int outra = testsupport::freePort();
+    cluster.setPort(outra);
+    cluster.start();
+    EXPECT_EQ(cluster.config().port, outra);
+    EXPECT_EQ(pausa(), "500ms");
+    EXPECT_EQ(configuracao().count("auth_delay.milliseconds"), 1);
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -27,6 +28,48 @@ inline int freePort()
     ::close(s);
     return ok ? ntohs(address.sin_port) : 0;
 }
+
+// Ports of 127.0.0.1 held by this process while it lives, one after another from a base it finds free.
+class HeldPorts {
+public:
+    explicit HeldPorts(int count)
+    {
+        for (int base = 41000; base < 49000 && held_.size() < count; base += count) {
+            release();
+            for (int port = base; port < base + count && hold(port); ++port)
+                held_ << port;
+        }
+    }
+    ~HeldPorts() { release(); }
+    HeldPorts(const HeldPorts&) = delete;
+    HeldPorts& operator=(const HeldPorts&) = delete;
+    int first() const { return held_.value(0); }
+
+private:
+    bool hold(int port)
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0) {
+            fds_ << fd;
+            return true;
+        }
+        ::close(fd);
+        return false;
+    }
+    void release()
+    {
+        for (const int fd : fds_)
+            ::close(fd);
+        fds_.clear();
+        held_.clear();
+    }
+    QList<int> fds_;
+    QList<int> held_;
+};
 
 // The library that makes a process's clock read another day; empty when it is not installed.
 inline QString fakeClockLibrary()
