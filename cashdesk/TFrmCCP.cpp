@@ -37,8 +37,8 @@ SELECT C.Dat_ChqPreEnvBco, C.Dat_Dep, C.Num_CCF, C.Num_BCX, C.Num_Banco, C.Num_A
        NULLIF(C.Cod_Alu, 0) AS Cod_Alu, coalesce(A.Nom_Alu, C.Nom_Alu) AS Nom_Alu
   FROM TbCheques C
   LEFT JOIN TbAlunos A ON A.Cod_Alu = NULLIF(C.Cod_Alu, 0)
- WHERE C.Sgl_Uni = :SGLUNI AND C.Flg_Tip = 'P' AND C.Flg_Sta = 'D' AND C.Dat_Dep BETWEEN :DATADEPINI AND :DATADEPFIM
-   AND (:TODOS = 'T' OR (C.Dat_ChqPreEnvBco IS NOT NULL) = (:ENVIADOS = 'S'))
+ WHERE C.Sgl_Uni = :SGLUNI AND C.Flg_Tip = 'P' AND C.Flg_Sta = 'D' AND C.Cod_NFDvl IS NULL
+   AND C.Dat_Dep BETWEEN :DATADEPINI AND :DATADEPFIM AND (:TODOS = 'T' OR (C.Dat_ChqPreEnvBco IS NOT NULL) = (:ENVIADOS = 'S'))
  ORDER BY C.Dat_Dep, C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq)";
 
 QString dia(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
@@ -218,7 +218,8 @@ void TFrmCCP::Pesquisa()
 SELECT coalesce(sum(Vlr_Chq) FILTER (WHERE Dat_ChqPreEnvBco IS NOT NULL), 0),
        coalesce(sum(Vlr_Chq) FILTER (WHERE Dat_ChqPreEnvBco IS NULL), 0)
   FROM TbCheques
- WHERE Sgl_Uni = :SGLUNI AND Flg_Tip = 'P' AND Flg_Sta = 'D' AND Dat_Dep BETWEEN :DATADEPINI AND :DATADEPFIM)");
+ WHERE Sgl_Uni = :SGLUNI AND Flg_Tip = 'P' AND Flg_Sta = 'D' AND Cod_NFDvl IS NULL
+   AND Dat_Dep BETWEEN :DATADEPINI AND :DATADEPFIM)");
         t.bind("SGLUNI", filial()).bind("DATADEPINI", Inicio).bind("DATADEPFIM", Fim).exec();
         t.first();
         EdtEnviados->setText(TextoMoeda(t.value(0).asString()));

@@ -712,6 +712,35 @@ QString TfrmDevVlrDiv::EscolheTipoDoc(int codNF)
     return s.EscolheTipoDoc(this, doc);
 }
 
+std::optional<QString> TfrmDevVlrDiv::ChequesADevolver(int numBcx)
+{
+    QJsonArray chaves;
+    QStringList linhas;
+    {
+        ui::WaitCursor espera;
+        db::Query q(App::instance().DtbRADEZE(),
+                    "SELECT Chave::text, Num_Chq, Vlr_Chq, Flg_Tip, Dat_Dep FROM SpChequesDevolucao(:SglUni, :NumBCX, "
+                    ":CodAlu, :NomAlu, :Itens::jsonb)");
+        q.bind("SglUni", App::instance().session().Sgl_Uni).bind("NumBCX", numBcx);
+        q.bind("CodAlu", CodAlu > 0 ? QVariant(CodAlu) : QVariant()).bind("NomAlu", CodAlu > 0 ? QVariant() : QVariant(NomAlu));
+        q.bind("Itens", QString::fromUtf8(Lista.Json(TipoOperacao()))).exec();
+        while (q.next()) {
+            chaves.append(QJsonDocument::fromJson(q.value(0).asString().toUtf8()).object());
+            QString linha = QStringLiteral("Cheque nº %1: %2").arg(q.value(1).asString(), FormataMoeda(q.value(2).asMoney()));
+            if (q.value(3).asString() == QLatin1String("P"))
+                linha += QStringLiteral(" (pré-datado, bom para %1)").arg(q.value(4).asDate().toString("dd/MM/yyyy"));
+            linhas << linha;
+        }
+    }
+    if (!linhas.isEmpty()
+        && !ui::Prompts::confirm(QStringLiteral("Este recebimento foi pago com cheque(s) que a filial ainda guarda:\n%1\n"
+                                                "Eles são devolvidos ao aluno no lugar do dinheiro. Confirma a devolução "
+                                                "dos cheques ?")
+                                     .arg(linhas.join('\n'))))
+        return std::nullopt;
+    return QString::fromUtf8(QJsonDocument(chaves).toJson(QJsonDocument::Compact));
+}
+
 void TfrmDevVlrDiv::Confirma()
 {
     if (Lista.isEmpty() || !ui::Prompts::confirm(QStringLiteral("Confirma devolução ?")))
@@ -727,15 +756,19 @@ void TfrmDevVlrDiv::Confirma()
     const int numBcx = TdmCaixa::instance().NumBcxAtual;
     int codNF = 0;
     try {
+        const std::optional<QString> cheques = ChequesADevolver(numBcx);
+        if (!cheques)
+            return;
         ui::WaitCursor espera;
         db::Transaction t(App::instance().DtbRADEZE());
         db::Query q(App::instance().DtbRADEZE(),
                     "SELECT CodNFNova FROM SpOpeCaixa(:SglUni, :NumBCX, :CodAlu, :NomAlu, :TipoOperacao, :Itens::jsonb, "
-                    ":CodUsu, :DscMotDvl, 'N')");
+                    ":CodUsu, :DscMotDvl, 'N', :Cheques::jsonb)");
         q.bind("SglUni", sessao.Sgl_Uni).bind("NumBCX", numBcx);
         q.bind("CodAlu", CodAlu > 0 ? QVariant(CodAlu) : QVariant()).bind("NomAlu", CodAlu > 0 ? QVariant() : QVariant(NomAlu));
         q.bind("TipoOperacao", TipoOperacao()).bind("Itens", QString::fromUtf8(Lista.Json(TipoOperacao())));
-        q.bind("CodUsu", sessao.Cod_Usu).bind("DscMotDvl", motivo.isEmpty() ? QVariant() : QVariant(motivo)).exec();
+        q.bind("CodUsu", sessao.Cod_Usu).bind("DscMotDvl", motivo.isEmpty() ? QVariant() : QVariant(motivo));
+        q.bind("Cheques", *cheques).exec();
         q.first();
         codNF = q.value(0).asInt();
         t.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -133,6 +135,9 @@ private:
     TDev Item(int linha) const;
     bool PodeMarcar(const TDev& d, int linha);
     QString EscolheTipoDoc(int codNF);
+    // The cheques of the refunded receipts the branch still holds go back instead of cash: shown to the user, whose
+    // "Não" ends the refund. The keys to hand back ("[]" for none), or nothing when refused.
+    std::optional<QString> ChequesADevolver(int numBcx);
 
     QLabel* lblCodigo_;
     QLabel* lblNome_;

@@ -27,12 +27,13 @@ protected:
 
     static QString devolveEm(db::Connection& c, int codUsu, int numBcx, const QString& tipo, const QString& itens,
                              const QVariant& codAlu = 10, const QVariant& nomAlu = QVariant(),
-                             const QString& motivo = "DESISTENCIA")
+                             const QString& motivo = "DESISTENCIA", const QVariant& cheques = QVariant())
     {
         try {
-            db::Query q(c, "SELECT CodNFNova FROM SpOpeCaixa('CTR', :Bcx, :Alu, :Nome, :Tipo, :Itens::jsonb, :Usu, :Mot, 'N')");
+            db::Query q(c, "SELECT CodNFNova FROM SpOpeCaixa('CTR', :Bcx, :Alu, :Nome, :Tipo, :Itens::jsonb, :Usu, :Mot, 'N', "
+                           ":Chq::jsonb)");
             q.bind("Bcx", numBcx).bind("Alu", codAlu).bind("Nome", nomAlu).bind("Tipo", tipo).bind("Itens", itens);
-            q.bind("Usu", codUsu).bind("Mot", motivo).exec();
+            q.bind("Usu", codUsu).bind("Mot", motivo).bind("Chq", cheques).exec();
             return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
         } catch (const db::DbError& e) {
             return "erro: " + mensagem(e);
@@ -42,6 +43,22 @@ protected:
                     const QVariant& nomAlu = QVariant())
     {
         return devolveEm(App::instance().DtbRADEZE(), codCaixa, 900, tipo, itens, codAlu, nomAlu);
+    }
+    // A refund of monthly fees from the cashier's bulletin handing back the cheques given (their keys).
+    QString devolveCheques(int numBcx, const QString& itens, const QString& cheques)
+    {
+        return devolveEm(App::instance().DtbRADEZE(), codCaixa, numBcx, "DM", itens, 10, QVariant(), "DESISTENCIA",
+                         cheques);
+    }
+    // The cheques the screen would offer to hand back for the refund of itens from bulletin numBcx.
+    QString chequesOferecidos(int numBcx, const QString& itens)
+    {
+        db::Query q(App::instance().DtbRADEZE(),
+                    "SELECT coalesce(jsonb_agg(Chave ORDER BY Num_Chq), '[]')::text FROM SpChequesDevolucao('CTR', :Bcx, "
+                    "10, NULL, :Itens::jsonb)");
+        q.bind("Bcx", numBcx).bind("Itens", itens).exec();
+        q.first();
+        return q.value(0).asString();
     }
     // A refund made at the same time by the second cashier (bulletin 901) on a connection of its own, on another
     // thread: devolveEm's answer once it ends.

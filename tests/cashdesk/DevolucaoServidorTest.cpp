@@ -247,3 +247,76 @@ TEST_F(DevolucaoServidorTest, BooksGoBackToTheStockTheSaleTookThemFrom)
     EXPECT_EQ(um("SELECT Cod_Prd || ':' || Qtd_Sld FROM TbSaldoBCX WHERE Num_BCX = 900"), "L1:1");
     EXPECT_EQ(um("SELECT count(*) FROM TbMovEtq"), "2");
 }
+
+TEST_F(DevolucaoServidorTest, AReceiptLeftWhollyAsDebitPaysNothingBackAndCancelsTheDebit)
+{
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}}, "[]", "[]", "D", 10, "500.00");
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Cod_NF = " + doc), "0");
+    EXPECT_EQ(um("SELECT Flg_DebCre || ':' || Per_DebCreAcu::numeric(6,2) FROM TbSaldoDebCre WHERE Cod_Alu = 10"), "D:50.00");
+
+    const QString dev = devolve("DM", "[" + parcela(doc, 2) + ", " + parcela(doc, 1) + "]");
+    ASSERT_FALSE(dev.startsWith("erro")) << dev.toStdString();
+    EXPECT_EQ(um("SELECT Vlr_Tot FROM TbNFEmitida WHERE Cod_NF = " + dev), "0.00");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Vlr_Deb > 0"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbSaldoDebCre WHERE Cod_Alu = 10"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 10 AND Cod_Bxa IS NULL"), "4");
+}
+
+// Instalments 1 and 2 of student 10 paid by one cheque of 500.00 of the given type into bulletin 900.
+static QString chequeDe500(const QString& tipo)
+{
+    return QStringLiteral(R"([{"Num_Banco": "001", "Num_Agc": "1234", "Num_Cnt": "555", "Num_Chq": "C1", "Vlr_Chq": 500.00,
+                               "Flg_Sta": "A", "Flg_Tip": "%1", %2 "Cod_Alu": 10}])")
+        .arg(tipo, tipo == "P" ? QStringLiteral("\"Dat_Dep\": \"%1\",").arg(QDate::currentDate().addDays(30).toString(Qt::ISODate))
+                               : QString());
+}
+
+TEST_F(DevolucaoServidorTest, ACheckStillInTheDrawerGoesBackInsteadOfCashTheDrawerDoesNotHold)
+{
+    sql("UPDATE TbBCX SET Vlr_SldIni = 0 WHERE Num_BCX = 900");
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}}, "[]", chequeDe500("N"));
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    const QString itens = "[" + parcela(doc, 2) + ", " + parcela(doc, 1) + "]";
+    const QString cheques = chequesOferecidos(900, itens);
+    EXPECT_EQ(cheques, R"([{"banco": "001", "conta": "555", "cheque": "C1", "agencia": "1234", "num_bcx": 900}])");
+
+    // Not confirmed, or only part of what it paid: refused, nothing written.
+    EXPECT_EQ(devolve("DM", itens), "erro: Este recebimento foi pago com cheque(s) que a filial ainda guarda (nº C1, 500,00): "
+                                    "eles são devolvidos no lugar do dinheiro. Confirme a devolução dos cheques.");
+    EXPECT_EQ(devolveCheques(900, "[" + parcela(doc, 2) + "]", cheques),
+              "erro: Os cheques nº C1, que a filial ainda guarda, valem 500,00, mais que esta devolução (250,00): devolva com "
+              "eles todos os itens que pagaram.");
+    EXPECT_EQ(estado(), "2 0 0 1 1 0 0");
+
+    const QString dev = devolveCheques(900, itens, cheques);
+    ASSERT_FALSE(dev.startsWith("erro")) << dev.toStdString();
+    EXPECT_EQ(um("SELECT count(*) FROM TbCheques"), "0");
+    EXPECT_EQ(um("SELECT Vlr_Deb FROM TbMovBcx WHERE Cod_NF = " + dev), "500.00");
+    EXPECT_EQ(um("SELECT dbo.FnDinheiroBCX('CTR', 900)"), "0.00");
+}
+
+TEST_F(DevolucaoServidorTest, APreDatedCheckOfAClosedBulletinLeavesTheControlAndOnlyCashIsPaid)
+{
+    const QString doc = recebe({Linha{10, 1}, Linha{10, 2}}, "[]", chequeDe500("P"));
+    ASSERT_FALSE(doc.startsWith("erro")) << doc.toStdString();
+    // The bulletin closes: the cheque waits in the pre-dated control; the refund comes from the next bulletin,
+    // whose drawer holds nothing.
+    sql("UPDATE TbCheques SET Flg_Sta = 'D'");
+    sql("UPDATE TbBCX SET Flg_Sta = 'F' WHERE Num_BCX = 900");
+    bcx(902, 1, "A", "N");
+    const QString itens = "[" + parcela(doc, 2) + ", " + parcela(doc, 1) + "]";
+    const QString cheques = chequesOferecidos(902, itens);
+    EXPECT_TRUE(devolveCheques(902, itens, "[]")
+                    .startsWith("erro: Este recebimento foi pago com cheque(s) que a filial ainda guarda (nº C1, 500,00)"));
+
+    const QString dev = devolveCheques(902, itens, cheques);
+    ASSERT_FALSE(dev.startsWith("erro")) << dev.toStdString();
+    EXPECT_EQ(um("SELECT Num_BCX || ':' || Flg_Sta || ':' || (Cod_NFDvl = " + dev + ") FROM TbCheques"), "900:D:true");
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx WHERE Num_BCX = 902"), "0");
+    EXPECT_EQ(um("SELECT Vlr_Tot FROM TbNFEmitida WHERE Cod_NF = " + dev), "500.00");
+    // Out of every cheque operation: not offered again, not sent to the bank.
+    EXPECT_EQ(chequesOferecidos(902, itens), "[]");
+    EXPECT_TRUE(falha(*adminConnection, "SELECT dbo.FnTravaCheque('CTR', 900, '" + cheques + "'::jsonb -> 0, 'P', 'D')")
+                    .startsWith("O cheque nº C1 "));
+}

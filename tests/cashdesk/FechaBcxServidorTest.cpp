@@ -86,6 +86,30 @@ TEST_F(FechaBcxServidorTest, ATransferCommittedBeforeTheCloseIsInItsFigures)
     EXPECT_EQ(falha(sessao(caixa2), "SELECT SpTrfSaldo('CTR', 901, 900, 0)"), "Valor Inválido !");
 }
 
+// A reversal into a salary-advance account reads the account's balance after taking its lock: a transaction whose
+// snapshot is older than the lock (REPEATABLE READ, SERIALIZABLE) is refused before it waits, so the second of two
+// reversals never gives back what the first already took.
+TEST_F(FechaBcxServidorTest, ASecondReversalUnderAnOlderSnapshotIsRefusedNotBooked)
+{
+    movimento(900, "0", "100");
+    movimento(901, "0", "100");
+    movimento(900, "5", "0", "1.1.05");
+    for (const char* nivel : {"REPEATABLE READ", "SERIALIZABLE"}) {
+        db::Connection& outra = sessao(caixa2);
+        outra.execute(QStringLiteral("BEGIN ISOLATION LEVEL %1").arg(nivel));
+        EXPECT_EQ(noCaixa(outra, "SELECT count(*) FROM TbMovBcx"), "3");
+        programa().begin();
+        valor("SELECT SpPgtDiv('CTR', 900, 1, NULL, '1.1.05', 5, NULL, NULL)");
+        EXPECT_EQ(falha(outra, "SELECT SpPgtDiv('CTR', 901, 1, NULL, '1.1.05', 5, NULL, NULL)"),
+                  QStringLiteral("Esta operação só é feita no nível de isolamento READ COMMITTED, o dos programas (a "
+                                 "transação está em %1).").arg(nivel))
+            << nivel;
+        outra.execute("ROLLBACK");
+        programa().rollback();
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbMovBcx"), "3");
+}
+
 // Two cashiers transferring to each other at once take turns on the two bulletins in number order.
 TEST_F(FechaBcxServidorTest, CrosswiseTransfersTakeTurns)
 {

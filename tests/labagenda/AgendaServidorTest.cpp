@@ -52,7 +52,8 @@ protected:
     Sessao reserva(int cpd, const QString& inicio, const QString& fim, TipoUsuario tipo = TipoUsuario::Aluno,
                    int codigo = 10, const QString& nome = {})
     {
-        return Sessao{"CTR", cpd, segunda(), hora(inicio), hora(fim), {true, false, true, false}, tipo, codigo, nome};
+        // Internet on computer 1, multimedia on 3: what each has.
+        return Sessao{"CTR", cpd, segunda(), hora(inicio), hora(fim), {cpd != 3, cpd == 3, false, false}, tipo, codigo, nome};
     }
 };
 
@@ -142,7 +143,7 @@ TEST_F(AgendaServidorTest, ABookingRecordsItsUserAndIsRefusedOnOverlap)
     const QString codigo = um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + usuario_ + "'");
     EXPECT_EQ(um("SELECT string_agg(concat_ws('/', iNumCpd, Cod_Alu, Cod_Pro, Nom_Alu, Cod_Usu, sFlgItn || sFlgMtm || "
                  "sFlgCALL || sFlgLV), ' ' ORDER BY iNumCpd, dHorIni) FROM TbSesAgn WHERE Cod_Usu <> 1"),
-              QString("1/10/%1/SNSN 3/7/%1/SNSN 3/ZECA/%1/SNSN").arg(codigo));
+              QString("1/10/%1/SNNN 3/7/%1/NSNN 3/ZECA/%1/NSNN").arg(codigo));
 }
 
 TEST_F(AgendaServidorTest, TheDatabaseRefusesOverlapsAndSessionsWithoutTheirPeriod)
@@ -179,7 +180,7 @@ TEST_F(AgendaServidorTest, BookingsOutsideTheOwnBranchTheComputersOrTheOpeningHo
                                 "UPDATE TbSesAgn SET sFlgAtv = 'N'", "UPDATE TbSesAgn SET Nom_Alu = 'X'",
                                 "DELETE FROM TbSesAgn"})
         EXPECT_EQ(refusal(usuario(), escrita), "42501") << escrita;
-    const QString grava = "SELECT SpGravaSessao('%1', %2, DATE '%3', TIME '%4', TIME '%5', true, false, false, false, "
+    const QString grava = "SELECT SpGravaSessao('%1', %2, DATE '%3', TIME '%4', TIME '%5', %2 <> 3, %2 = 3, false, false, "
                           "10, NULL, NULL)";
     const QString sabado = segunda().addDays(5).toString(Qt::ISODate);
     const struct {
@@ -206,6 +207,23 @@ TEST_F(AgendaServidorTest, BookingsOutsideTheOwnBranchTheComputersOrTheOpeningHo
                   usuario().execute("SELECT SpDesmarcaSessao('OUT', 1, DATE '2026-12-14', TIME '15:00', TIME '15:30')");
               }),
               "42501 A agenda do laboratório é só da própria unidade.");
+    // Nobody, two people, an unknown student or teacher, no activity, or one the computer lacks.
+    const QString pessoa = "SELECT SpGravaSessao('CTR', 3, DATE '2026-12-14', TIME '18:00', TIME '19:00', %1, %2)";
+    const struct {
+        const char* atividades;
+        const char* pessoa;
+        const char* resposta;
+    } semPessoa[] = {
+        {"false, true, false, false", "NULL, NULL, '  '", "22023 Verifique se digitou todos os campos."},
+        {"false, true, false, false", "10, 7, NULL", "22023 Verifique se digitou todos os campos."},
+        {"false, true, false, false", "99, NULL, NULL", "22023 Aluno não cadastrado."},
+        {"false, true, false, false", "NULL, 99, NULL", "22023 Professor não cadastrado."},
+        {"false, false, false, false", "10, NULL, NULL", "22023 O computador 3 não reúne as atividades selecionadas."},
+        {"false, true, true, false", "10, NULL, NULL", "22023 O computador 3 não reúne as atividades selecionadas."},
+    };
+    for (const auto& c : semPessoa)
+        EXPECT_EQ(testsupport::recusa([&] { usuario().execute(pessoa.arg(c.atividades, c.pessoa)); }), c.resposta)
+            << c.atividades << " " << c.pessoa;
     EXPECT_EQ(sessoes(), antes);
     usuario().execute(grava.arg("CTR", "3", sabado, "08:00", "09:00"));
     EXPECT_EQ(um("SELECT count(*) FROM TbSesAgn WHERE iNumCpd = 3 AND sFlgAtv = 'S'"), "1");
@@ -216,7 +234,7 @@ TEST_F(AgendaServidorTest, TwoWorkstationsBookingTheSameIntervalLeaveOneRow)
     const Sessao s = reserva(3, "18:00", "19:00");
     db::Connection& primeira = usuario();
     db::Transaction t(primeira);
-    db::Query(primeira, "SELECT SpGravaSessao('CTR', 3, DATE '2026-12-14', TIME '18:30', TIME '19:00', true, false, "
+    db::Query(primeira, "SELECT SpGravaSessao('CTR', 3, DATE '2026-12-14', TIME '18:30', TIME '19:00', false, true, "
                         "false, false, 11, NULL, NULL)")
         .exec();
     ResultadoReserva segunda = ResultadoReserva::Gravada;

@@ -10,6 +10,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     vSaldo numeric;
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     IF EXISTS (SELECT 1 FROM Novos N WHERE N.Vlr_Deb < 0 OR N.Vlr_Cre < 0) THEN
         RAISE EXCEPTION 'Erro na gravação do BCX: há um valor negativo. Verifique os valores informados no recebimento.'
             USING ERRCODE = 'P0001';

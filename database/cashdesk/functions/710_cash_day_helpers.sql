@@ -96,8 +96,8 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecusaCheque(integer, jsonb) FROM PUBLIC, "Usuarios";
 
 -- A cheque as the screen read it, locked until commit: of the branch and bulletin, with its bank data, of one
--- of the types and statuses given ('' for any status). Anything else (deleted, moved, changed meanwhile) is
--- refused naming the cheque.
+-- of the types and statuses given ('' for any status), not handed back by a refund. Anything else (deleted, moved,
+-- changed meanwhile) is refused naming the cheque.
 CREATE OR REPLACE FUNCTION dbo.FnTravaCheque(pSglUni varchar, pNumBCX integer, pChave jsonb, pTipos text, pStatus text)
 RETURNS dbo.TbCheques
 LANGUAGE plpgsql
@@ -111,7 +111,7 @@ BEGIN
        AND C.Num_Banco = pChave ->> 'banco' AND C.Num_Agc = pChave ->> 'agencia'
        AND C.Num_Cnt = pChave ->> 'conta' AND C.Num_Chq = pChave ->> 'cheque'
        FOR UPDATE;
-    IF NOT FOUND OR strpos(pTipos, coalesce(vChq.Flg_Tip, '?')) = 0
+    IF NOT FOUND OR vChq.Cod_NFDvl IS NOT NULL OR strpos(pTipos, coalesce(vChq.Flg_Tip, '?')) = 0
        OR (pStatus <> '' AND strpos(pStatus, coalesce(vChq.Flg_Sta, '?')) = 0) THEN
         PERFORM FnRecusaCheque(pNumBCX, pChave);
     END IF;

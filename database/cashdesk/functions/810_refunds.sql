@@ -154,7 +154,7 @@ REVOKE EXECUTE ON FUNCTION dbo.FnLinhasDevolucao(varchar, varchar, integer, varc
 -- shortfall as the student's debit (the document's total less the credits its movements booked), on the level of
 -- its first instalment; that shortfall is laid on the document's instalments from the last one down, as they are
 -- refunded, so that no refund of its lines pays out more than the receipt took. Retido is what a line keeps back,
--- with the level it goes back to. A document without movements of its own tells of no shortfall.
+-- with the level it goes back to. A document without movements of its own took no money: all of it is kept back.
 CREATE OR REPLACE FUNCTION dbo.FnFaltaRetidaDevolucao(pLinhas jsonb)
 RETURNS TABLE (Ord bigint, Retido numeric, Num_Per varchar, Cod_Alu integer, Cod_Cur smallint, Num_Niv smallint)
 LANGUAGE sql STABLE
@@ -163,7 +163,7 @@ AS $$
     WITH L AS (SELECT * FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, pLinhas) L WHERE L.Num_Par IS NOT NULL),
     Falta AS (
         SELECT N.Cod_NF, greatest(N.Vlr_Tot - coalesce((SELECT sum(M.Vlr_Cre) FROM TbMovBcx M WHERE M.Cod_NF = N.Cod_NF),
-                                                       N.Vlr_Tot), 0) AS Valor
+                                                       0), 0) AS Valor
           FROM TbNFEmitida N WHERE N.Cod_NF IN (SELECT L.Cod_NF FROM L)),
     -- Each instalment line of those documents with what the lines refunded before it (the later ones) total.
     Antes AS (
@@ -184,18 +184,110 @@ AS $$
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnFaltaRetidaDevolucao(jsonb) FROM PUBLIC, "Usuarios";
 
+-- The cheques that paid the receipts of a refund's documents (a person's, of the branch) and that the branch still
+-- holds: a pre-dated cheque waiting in the pre-dated control, not sent to the bank; a cheque still to deposit in
+-- the refund's own bulletin pNumBCX (NoLivro: its book counts it). A receipt's cheques are written with its
+-- documents, in its bulletin at its moment. Keys as the cheque functions name them.
+CREATE OR REPLACE FUNCTION dbo.FnChequesDevolucao(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
+                                                  pItens jsonb)
+RETURNS TABLE (Chave jsonb, Num_Chq varchar, Vlr_Chq numeric, Flg_Tip varchar, Dat_Dep date, NoLivro boolean)
+LANGUAGE sql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT DISTINCT jsonb_build_object('num_bcx', C.Num_BCX, 'banco', C.Num_Banco, 'agencia', C.Num_Agc,
+                                       'conta', C.Num_Cnt, 'cheque', C.Num_Chq),
+           C.Num_Chq, C.Vlr_Chq, C.Flg_Tip::varchar, C.Dat_Dep, C.Flg_Sta = 'A'
+      FROM TbNFEmitida N
+      JOIN TbCheques C ON C.Sgl_Uni = N.Sgl_Uni AND C.Num_BCX = N.Num_BCX AND C.Dat_Cri = N.Dat_Cri
+     WHERE N.Cod_NF IN (SELECT I.Cod_NF FROM FnItensDevolucao(pItens) I)
+       AND btrim(N.Sgl_Uni) = btrim(pSglUni)
+       AND CASE WHEN pCodAlu IS NOT NULL THEN N.Cod_Alu = pCodAlu ELSE N.Cod_Alu IS NULL AND N.Nom_Dst = pNomAlu END
+       AND ((C.Flg_Tip = 'P' AND C.Flg_Sta = 'D' AND C.Dat_ChqPreEnvBco IS NULL AND C.Cod_NFDvl IS NULL)
+            OR (C.Flg_Tip IN ('N', 'P') AND C.Flg_Sta = 'A' AND C.Num_BCX = pNumBCX))
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnChequesDevolucao(varchar, integer, integer, varchar, jsonb) FROM PUBLIC, "Usuarios";
+
+-- A list of cheque keys as comparable text, one per cheque.
+CREATE OR REPLACE FUNCTION dbo.FnTextoChavesCheques(pCheques jsonb)
+RETURNS SETOF text
+LANGUAGE sql IMMUTABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+    SELECT format('%s|%s|%s|%s|%s', (K ->> 'num_bcx')::integer, K ->> 'banco', K ->> 'agencia', K ->> 'conta',
+                  K ->> 'cheque')
+      FROM FnChavesCheques(pCheques) K
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnTextoChavesCheques(jsonb) FROM PUBLIC, "Usuarios";
+
+-- Hands back to the payer the cheques of a refund the branch still holds (FnChequesDevolucao), locked and exactly
+-- those the user confirmed (pCheques), worth no more than the refund's total pTotal: one still in the bulletin's
+-- book leaves it (deleted, as the refund's debit takes its value out of the book); a pre-dated one leaves the
+-- pre-dated control with the refund's document pCodNF. Returns what they are worth outside the book: the part of
+-- the refund not paid in cash.
+CREATE OR REPLACE FUNCTION dbo.FnDevolveChequesDevolucao(pSglUni varchar, pNumBCX integer, pCodAlu integer,
+                                                         pNomAlu varchar, pItens jsonb, pCheques jsonb, pTotal numeric,
+                                                         pCodNF integer)
+RETURNS numeric
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+DECLARE
+    vChq record;
+BEGIN
+    PERFORM 1 FROM TbCheques C
+      JOIN FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H
+        ON C.Sgl_Uni = pSglUni AND C.Num_BCX = (H.Chave ->> 'num_bcx')::integer AND C.Num_Banco = H.Chave ->> 'banco'
+       AND C.Num_Agc = H.Chave ->> 'agencia' AND C.Num_Cnt = H.Chave ->> 'conta' AND C.Num_Chq = H.Chave ->> 'cheque'
+     ORDER BY C.Num_BCX, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq
+       FOR UPDATE OF C;
+    SELECT coalesce(jsonb_agg(H.Chave), '[]') AS Chaves, coalesce(sum(H.Vlr_Chq), 0) AS Valor,
+           coalesce(sum(H.Vlr_Chq) FILTER (WHERE NOT H.NoLivro), 0) AS ForaDoLivro,
+           string_agg(H.Num_Chq, ', ' ORDER BY H.Num_Chq) AS Numeros
+      INTO vChq
+      FROM FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H;
+    IF EXISTS (SELECT FnTextoChavesCheques(vChq.Chaves) EXCEPT SELECT FnTextoChavesCheques(pCheques))
+       OR EXISTS (SELECT FnTextoChavesCheques(pCheques) EXCEPT SELECT FnTextoChavesCheques(vChq.Chaves)) THEN
+        RAISE EXCEPTION '%', CASE WHEN vChq.Numeros IS NULL
+            THEN 'Os cheques indicados não estão mais com a filial; a devolução não foi feita. Tente de novo.'
+            ELSE format('Este recebimento foi pago com cheque(s) que a filial ainda guarda (nº %s, %s): eles são '
+                        'devolvidos no lugar do dinheiro. Confirme a devolução dos cheques.', vChq.Numeros,
+                        FnTextoValor(vChq.Valor)) END;
+    END IF;
+    IF vChq.Valor > pTotal THEN
+        RAISE EXCEPTION 'Os cheques nº %, que a filial ainda guarda, valem %, mais que esta devolução (%): devolva com '
+                        'eles todos os itens que pagaram.', vChq.Numeros, FnTextoValor(vChq.Valor), FnTextoValor(pTotal);
+    END IF;
+    DELETE FROM TbCheques C
+     USING FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H
+     WHERE H.NoLivro AND C.Sgl_Uni = pSglUni AND C.Num_BCX = (H.Chave ->> 'num_bcx')::integer
+       AND C.Num_Banco = H.Chave ->> 'banco' AND C.Num_Agc = H.Chave ->> 'agencia' AND C.Num_Cnt = H.Chave ->> 'conta'
+       AND C.Num_Chq = H.Chave ->> 'cheque';
+    UPDATE TbCheques C SET Cod_NFDvl = pCodNF
+      FROM FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H
+     WHERE NOT H.NoLivro AND C.Sgl_Uni = pSglUni AND C.Num_BCX = (H.Chave ->> 'num_bcx')::integer
+       AND C.Num_Banco = H.Chave ->> 'banco' AND C.Num_Agc = H.Chave ->> 'agencia' AND C.Num_Cnt = H.Chave ->> 'conta'
+       AND C.Num_Chq = H.Chave ->> 'cheque';
+    RETURN vChq.ForaDoLivro;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnDevolveChequesDevolucao(varchar, integer, integer, varchar, jsonb, jsonb, numeric,
+                                                         integer) FROM PUBLIC, "Usuarios";
+
 -- Writes one refund of a person and kind SpOpeCaixa accepted, on bulletin pNumBCX of pSglUni (locked by the
 -- caller) by user pCodUsu at pAgora, documents of days before it only when pOutroDia. The lines are locked in key
 -- order (with their instalments) and checked again; every line is left refunded (Qtd_Dvl); an instalment opens
 -- again in this bulletin with the reason, the balance it consumed back on its level and the amount paid in the
 -- current period lowered, paying out no shortfall its receipt left as a debit (FnFaltaRetidaDevolucao); a fee
 -- paid is forgotten; a product goes back to the stock it left. One document of the refund's operation and one
--- debit of its total, paid from the drawer's cash; returns the document's code.
+-- debit of its total less the cheques it hands back from outside the book (FnDevolveChequesDevolucao, pCheques
+-- the ones the user confirmed), paid from the drawer's cash; returns the document's code.
 DROP FUNCTION IF EXISTS dbo.FnGravaDevolucao(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar,
                                              boolean, timestamp);
+DROP FUNCTION IF EXISTS dbo.FnGravaDevolucao(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar,
+                                             boolean, timestamp, jsonb);
 CREATE FUNCTION dbo.FnGravaDevolucao(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
                                      pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar,
-                                     pOutroDia boolean, pAgora timestamp)
+                                     pOutroDia boolean, pAgora timestamp, pCheques jsonb DEFAULT NULL)
 RETURNS integer
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
@@ -210,6 +302,7 @@ DECLARE
     vPerAtu varchar;
     vDoCaixa boolean;
     vTotal numeric;
+    vEmDinheiro numeric;
     vMov integer;
     CodNFNova integer;
 BEGIN
@@ -365,24 +458,29 @@ BEGIN
     SELECT CodNFNova, pSglUni, L.Cod_Prd, L.Qtd, round(L.Valor / L.Qtd, 2), L.Valor
       FROM jsonb_populate_recordset(NULL::dbo.TpLinhaDevolucao, vLinhas) L
      WHERE pTipoOperacao IN ('DL', 'DP');
-    IF vTotal > 0 THEN
-        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, vTotal);
-        PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, 0, vTotal, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome, CodNFNova);
+    vEmDinheiro := vTotal - FnDevolveChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens, pCheques,
+                                                      coalesce(vTotal, 0), CodNFNova);
+    IF vEmDinheiro > 0 THEN
+        PERFORM FnExigeDinheiroParaPagar(pSglUni, pNumBCX, vEmDinheiro);
+        PERFORM FnLancaMovCaixa(pSglUni, pNumBCX, 0, vEmDinheiro, vOpe.Num_Cnt, vOpe.Dsc_His, pCodAlu, vNome, CodNFNova);
     END IF;
     RETURN CodNFNova;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnGravaDevolucao(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar,
-                                                boolean, timestamp) FROM PUBLIC, "Usuarios";
+                                                boolean, timestamp, jsonb) FROM PUBLIC, "Usuarios";
 
 -- Books one refund of pTipoOperacao ("DM" monthly fees of the regular courses, "DF" of the holiday course, "DL"
 -- books, "DP" other products, "DT" fees) for a student of the branch (pCodAlu) or a person of another branch
 -- known by the name on the documents (pNomAlu), of the document lines in pItens, by the connected user in his
--- open bulletin now (FnGravaDevolucao); returns the document's code. pRB is kept for the callers.
+-- open bulletin now (FnGravaDevolucao), handing back the cheques of pCheques (SpChequesDevolucao's, confirmed by
+-- the user); returns the document's code. pRB is kept for the callers.
 DROP FUNCTION IF EXISTS dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar);
+DROP FUNCTION IF EXISTS dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar,
+                                       jsonb);
 CREATE FUNCTION dbo.SpOpeCaixa(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
                                pTipoOperacao varchar, pItens jsonb, pCodUsu integer, pDscMotDvl varchar, pRB varchar,
-                               OUT CodNFNova integer)
+                               pCheques jsonb DEFAULT NULL, OUT CodNFNova integer)
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
@@ -409,8 +507,28 @@ BEGIN
     PERFORM ExigeFilialPropria(pSglUni);
     PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
     CodNFNova := FnGravaDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pTipoOperacao, pItens, vCodUsu, pDscMotDvl,
-                                  TemDireito('DevolOutroDia'), LOCALTIMESTAMP(0));
+                                  TemDireito('DevolOutroDia'), LOCALTIMESTAMP(0), pCheques);
 END
 $$;
-GRANT EXECUTE ON FUNCTION dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar)
-    TO "Usuarios";
+GRANT EXECUTE ON FUNCTION dbo.SpOpeCaixa(varchar, integer, integer, varchar, varchar, jsonb, integer, varchar, varchar,
+                                         jsonb) TO "Usuarios";
+
+-- The cheques a refund of the connected cashier would hand back instead of cash (FnChequesDevolucao), for the
+-- screen to ask the user before it books: key, number, value, type and "bom para".
+CREATE OR REPLACE FUNCTION dbo.SpChequesDevolucao(pSglUni varchar, pNumBCX integer, pCodAlu integer, pNomAlu varchar,
+                                                  pItens jsonb)
+RETURNS TABLE (Chave jsonb, Num_Chq varchar, Vlr_Chq numeric, Flg_Tip varchar, Dat_Dep date)
+LANGUAGE plpgsql STABLE SECURITY DEFINER
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    PERFORM FnUsuarioCaixa();
+    PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
+    PERFORM ExigeFilialPropria(pSglUni);
+    RETURN QUERY SELECT H.Chave, H.Num_Chq, H.Vlr_Chq, H.Flg_Tip, H.Dat_Dep
+                   FROM FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H
+                  ORDER BY H.Chave ->> 'num_bcx', H.Num_Chq;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.SpChequesDevolucao(varchar, integer, integer, varchar, jsonb) FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION dbo.SpChequesDevolucao(varchar, integer, integer, varchar, jsonb) TO "Usuarios";

@@ -10,6 +10,24 @@
 -- tools) are no program logins and pass, with no code. Every function a program user can call starts here, or
 -- with a check that does. The login (session_user, a name of the C collation) is read in the column's collation,
 -- so that the index on the names finds the row.
+-- The server's checks lock a row or a key and then read what they guard: a transaction whose snapshot was taken
+-- before it waited (REPEATABLE READ, SERIALIZABLE) would read past the writer it waited for. They run under READ
+-- COMMITTED, the programs' level, only: every function a program user calls asks it through ExigeUsuarioAtivo, and
+-- the guard triggers of the tables a screen writes ask it themselves.
+CREATE OR REPLACE FUNCTION dbo.ExigeLeituraConfirmada()
+RETURNS void
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    IF current_setting('transaction_isolation') <> 'read committed' THEN
+        RAISE EXCEPTION 'Esta operação só é feita no nível de isolamento READ COMMITTED, o dos programas (a transação '
+                        'está em %).', upper(current_setting('transaction_isolation'))
+            USING ERRCODE = 'invalid_transaction_state';
+    END IF;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION dbo.ExigeUsuarioAtivo()
 RETURNS integer
 LANGUAGE plpgsql STABLE
@@ -22,6 +40,9 @@ BEGIN
      WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
     IF v_cod_usu IS NULL AND EhLoginDoSistema(session_user::varchar) THEN
         RAISE EXCEPTION 'Usuário inativo ou não cadastrado no sistema.' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF v_cod_usu IS NOT NULL THEN
+        PERFORM ExigeLeituraConfirmada();
     END IF;
     RETURN v_cod_usu;
 END

@@ -9,6 +9,7 @@ DECLARE
     vMomento timestamp(0) := LOCALTIMESTAMP(0);
     vLivre boolean;
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     PERFORM pg_advisory_xact_lock(hashtext(TG_TABLE_NAME || ':' || NEW.Num_Per));
     LOOP
         EXECUTE format('SELECT NOT EXISTS (SELECT 1 FROM dbo.%I WHERE Num_Per = $1 AND Dat = $2)', TG_TABLE_NAME)

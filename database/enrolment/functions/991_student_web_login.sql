@@ -27,20 +27,25 @@ BEGIN
 END
 $$;
 
--- Whether another student than pCodAlu (any, when null) already has the identification, in any letter case.
+-- Whether another student than pCodAlu (any, when null) already has the identification, in any letter case: for a
+-- user who works on individual records or on the teachers (whose names in the timetable must differ from them).
 CREATE OR REPLACE FUNCTION dbo.FnIdAcessoAlunoEmUso(pIdnAso varchar, pCodAlu integer)
 RETURNS boolean
 LANGUAGE plpgsql STABLE SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    IF ExigeUsuarioAtivo() IS NOT NULL AND NOT FnTemDireitoFI() AND NOT TemDireito('MitQuaProAtv') THEN
+        RAISE EXCEPTION 'Usuário sem direito de consultar o acesso dos alunos à internet.'
+            USING ERRCODE = 'insufficient_privilege';
+    END IF;
     RETURN EXISTS (SELECT 1 FROM TbAlunos A
                     WHERE upper(A.sIdnAso) = upper(btrim(pIdnAso)) AND A.Cod_Alu IS DISTINCT FROM pCodAlu);
 END
 $$;
 
--- Sets the student's identification and password (already in the program's scrambled form, as the site takes it).
+-- Sets the student's identification and password (already in the program's scrambled form, as the site takes it);
+-- an identification another student holds is refused, the writers of one identification taking turns.
 CREATE OR REPLACE FUNCTION dbo.SpGravaIdAcessoAluno(pCodAlu integer, pIdnAso varchar, pSnhAso varchar)
 RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER
@@ -56,6 +61,11 @@ BEGIN
     END IF;
     IF pSnhAso IS NULL OR length(pSnhAso) NOT BETWEEN 6 AND 20 THEN
         RAISE EXCEPTION 'Senha de acesso inválida.' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    PERFORM pg_advisory_xact_lock(hashtext('TbAlunos.sIdnAso'), hashtext(upper(pIdnAso)));
+    IF FnIdAcessoAlunoEmUso(pIdnAso, pCodAlu) THEN
+        RAISE EXCEPTION 'Esta identificação já existe no banco de dados. Informe outra identificação.'
+            USING ERRCODE = 'unique_violation';
     END IF;
     UPDATE TbAlunos SET sIdnAso = pIdnAso, sSnhAso = pSnhAso WHERE Cod_Alu = pCodAlu;
     IF NOT FOUND THEN

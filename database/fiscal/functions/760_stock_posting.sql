@@ -42,9 +42,12 @@ $$;
 
 -- A consent of a user to receive (or hand over) a stock movement, given by typing his login's password on the
 -- poster's workstation: the server checks it against his login's verifier and draws the token the poster spends.
--- A wrong name or password waits a second and gives nothing, so guesses come slowly; no lock-out, which would lock
--- the stock keeper out of his own login. The password comes as a parameter, never in a statement's text, and no
--- error is raised with it.
+-- Only a user who may operate the stocks asks. The answer comes after the same wait whether the password was
+-- right or not, so neither its time nor a statement cancelled before it tells anything: a second, one more for each
+-- failure of that login within the last 15 minutes (up to ten), the attempts on one login taking turns on every
+-- workstation, so that guesses at it come one at a time however many sessions make them. No lock-out, which would
+-- lock the stock keeper out of his own login. The password comes as a parameter, never in a statement's text, and
+-- no error is raised with it.
 DROP FUNCTION IF EXISTS dbo.SpAutorizaMovEstoque();
 CREATE OR REPLACE FUNCTION dbo.SpAutorizaMovEstoque(pNomUsu varchar, pSenha varchar)
 RETURNS uuid
@@ -52,21 +55,32 @@ LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
+    vInicio timestamptz;
+    vLogin varchar := left(coalesce(pNomUsu, ''), 63);
+    vFalhas integer;
     vCodUsu integer;
     vTok uuid;
 BEGIN
-    PERFORM ExigeUsuarioAtivo();
+    PERFORM ExigeDireito('MitOpeEtq', 'Usuário sem permissão para operar os estoques.');
+    PERFORM pg_advisory_xact_lock(hashtext('TbFalhaSenhaEtq'), hashtext(vLogin));
+    vInicio := clock_timestamp();
+    SELECT CASE WHEN F.Dat_UltFal > LOCALTIMESTAMP(0) - interval '15 minutes' THEN F.Qtd_Fal ELSE 0 END INTO vFalhas
+      FROM TbFalhaSenhaEtq F WHERE F.Nom_Usu = vLogin;
+    vFalhas := coalesce(vFalhas, 0);
     SELECT U.Cod_Usu INTO vCodUsu
       FROM TbUsuarios U JOIN pg_authid A ON A.rolname = U.Nom_Usu::name AND A.rolcanlogin
-     WHERE U.Nom_Usu = pNomUsu COLLATE "default" AND btrim(coalesce(U.Flg_Sit, '')) = 'A'
+     WHERE U.Nom_Usu = vLogin COLLATE "default" AND btrim(coalesce(U.Flg_Sit, '')) = 'A'
        AND EhLoginDoSistema(U.Nom_Usu)
        AND A.rolpassword LIKE 'SCRAM-SHA-256$%' AND ConfereHashSenha(coalesce(pSenha, ''), A.rolpassword);
     IF vCodUsu IS NULL THEN
-        PERFORM pg_sleep(1);
-        RETURN NULL;
+        INSERT INTO TbFalhaSenhaEtq AS F (Nom_Usu, Qtd_Fal, Dat_UltFal) VALUES (vLogin, 1, LOCALTIMESTAMP(0))
+        ON CONFLICT (Nom_Usu) DO UPDATE SET Qtd_Fal = vFalhas + 1, Dat_UltFal = EXCLUDED.Dat_UltFal;
+    ELSE
+        DELETE FROM TbFalhaSenhaEtq F WHERE F.Nom_Usu = vLogin;
+        DELETE FROM TbAutMovEtq WHERE Dat_Cri < LOCALTIMESTAMP(0) - interval '10 minutes';
+        INSERT INTO TbAutMovEtq (Cod_Usu) VALUES (vCodUsu) RETURNING Num_Tok INTO vTok;
     END IF;
-    DELETE FROM TbAutMovEtq WHERE Dat_Cri < LOCALTIMESTAMP(0) - interval '10 minutes';
-    INSERT INTO TbAutMovEtq (Cod_Usu) VALUES (vCodUsu) RETURNING Num_Tok INTO vTok;
+    PERFORM pg_sleep(extract(epoch FROM vInicio + interval '1 second' * (1 + least(vFalhas, 10)) - clock_timestamp()));
     RETURN vTok;
 END
 $$;

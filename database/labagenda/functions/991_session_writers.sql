@@ -51,6 +51,25 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM TbCpd C WHERE C.Sgl_Uni = pSglUni::bpchar AND C.iNumCpd = pNumCpd AND C.sFlgSit = 'S') THEN
         RAISE EXCEPTION 'Computador não cadastrado ou desativado.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
+    -- One person: a student of the register, a teacher of the register, or a name of another branch.
+    IF num_nonnulls(pCodAlu, pCodPro, NULLIF(btrim(pNomAlu), '')) <> 1 THEN
+        RAISE EXCEPTION 'Verifique se digitou todos os campos.' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF pCodAlu IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TbAlunos A WHERE A.Cod_Alu = pCodAlu) THEN
+        RAISE EXCEPTION 'Aluno não cadastrado.' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    IF pCodPro IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TbProfessor P WHERE P.Cod_Pro = pCodPro) THEN
+        RAISE EXCEPTION 'Professor não cadastrado.' USING ERRCODE = 'invalid_parameter_value';
+    END IF;
+    -- At least one activity, each one the computer has.
+    IF NOT (coalesce(pItn, false) OR coalesce(pMtm, false) OR coalesce(pCall, false) OR coalesce(pLV, false))
+       OR NOT EXISTS (SELECT 1 FROM TbCpd C
+                       WHERE C.Sgl_Uni = pSglUni::bpchar AND C.iNumCpd = pNumCpd
+                         AND (NOT coalesce(pItn, false) OR C.sFlgItn = 'S') AND (NOT coalesce(pMtm, false) OR C.sFlgMtm = 'S')
+                         AND (NOT coalesce(pCall, false) OR C.sFlgCALL = 'S') AND (NOT coalesce(pLV, false) OR C.sFlgLV = 'S')) THEN
+        RAISE EXCEPTION 'O computador % não reúne as atividades selecionadas.', pNumCpd
+            USING ERRCODE = 'invalid_parameter_value';
+    END IF;
     IF NOT EXISTS (SELECT 1 FROM FnPeriodosLaboratorio(pSglUni, pDatSes) P WHERE P.Ini <= pHorIni AND pHorFim <= P.Fim) THEN
         RAISE EXCEPTION 'O horário solicitado está fora do período de funcionamento do Laboratório.'
             USING ERRCODE = 'invalid_parameter_value';

@@ -32,6 +32,7 @@ DECLARE
     v_devido numeric;
     v_abertas integer;
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     PERFORM ExigeValoresFinitos('Valor inválido !', NEW.Vlr_DebCre);
     IF EhLoginDoSistema(session_user::varchar) THEN
         v_usuario := UsuarioConectado();
@@ -168,6 +169,7 @@ DECLARE
     v_baixa smallint;
     v_por_credito boolean;
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     SELECT COALESCE(Cod_BxaIse, 2) INTO v_cod_bxa FROM TbParametros LIMIT 1;
     v_cod_bxa := COALESCE(v_cod_bxa, 2);
     IF TG_OP = 'DELETE' THEN

@@ -109,6 +109,10 @@ BEGIN
         RAISE EXCEPTION 'Somente o professor confirma a aula extra para pagamento, com a sua senha.'
             USING ERRCODE = 'insufficient_privilege';
     END IF;
+    -- A lesson the class can have had, as every writer of the diary asks.
+    IF TG_OP = 'INSERT' OR (TG_OP = 'UPDATE' AND NEW.Dat_Aul IS DISTINCT FROM OLD.Dat_Aul) THEN
+        PERFORM ExigeDiaDoPeriodoDaTurma(NEW.Num_Per, NEW.Cod_Cur, NEW.Num_Niv, NEW.Num_Tur, NEW.Dat_Aul);
+    END IF;
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END
 $$;

@@ -7,6 +7,7 @@ LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     PERFORM pg_advisory_xact_lock(hashtext('TbDespProfCurReg'), hashtext(NEW.Cod_Cur || '/' || NEW.Num_Niv || '/' || NEW.Let));
     IF NEW.Fxa_Ini > NEW.Fxa_Fim OR EXISTS (
         SELECT 1 FROM TbDespProfCurReg D

@@ -10,6 +10,7 @@ DECLARE
     vFimAnt integer;
     vIniPrx integer;
 BEGIN
+    PERFORM ExigeLeituraConfirmada();
     PERFORM pg_advisory_xact_lock(hashtext('TbFxaRemVar'),
                                   hashtext(NEW.Sgl_Uni || '/' || NEW.Num_Per || '/' || NEW.Cod_Idi));
     IF NEW.nIniFxa IS NULL THEN

@@ -134,6 +134,40 @@ TEST_F(TfrmDevVlrDivTest, InstalmentsAreTickedFromTheLastPaidDownwardsAndRefunde
     EXPECT_EQ(t.result(), QDialog::Accepted);
 }
 
+// A receipt paid by a cheque still in the drawer: the refund lists it for the user, whose "Não" writes nothing and
+// whose "Sim" hands it back instead of cash.
+TEST_F(TfrmDevVlrDivTest, ACheckStillHeldIsHandedBackOnlyWithTheUsersConsent)
+{
+    recebe({Linha{10, 1}}, "[]",
+           R"([{"Num_Banco": "001", "Num_Agc": "1234", "Num_Cnt": "555", "Num_Chq": "C7", "Vlr_Chq": 250.00,
+                "Flg_Sta": "A", "Flg_Tip": "N", "Cod_Alu": 10}])");
+    aoAbrir = [](QDialog& d) {
+        auto* m = dynamic_cast<TFrmDigMotDvl*>(&d);
+        if (!m)
+            return 0;
+        m->EdtMotDvl->setText("desistencia");
+        m->BtnConfirma->click();
+        return m->result();
+    };
+    const QString pergunta = "Este recebimento foi pago com cheque(s) que a filial ainda guarda:\nCheque nº C7: 250,00\n"
+                             "Eles são devolvidos ao aluno no lugar do dinheiro. Confirma a devolução dos cheques ?";
+    for (const ui::Answer resposta : {ui::Answer::No, ui::Answer::Yes}) {
+        TfrmDevVlrDiv t(nullptr);
+        mensalidadesDaMaria(t);
+        t.Marca(linhaDaParcela(t, 1));
+        prompts.answer(ui::Answer::Yes);
+        prompts.answer(resposta);
+        prompts.answer(ui::Answer::No);
+        t.BtnConfirma->click();
+        EXPECT_EQ(prompts.texts().mid(0, 2), (QStringList{"Confirma devolução ?", pergunta}));
+        if (resposta == ui::Answer::No)
+            EXPECT_EQ(um("SELECT count(*) || ' ' || (SELECT count(*) FROM TbFF WHERE Cod_Bxa IS NULL) FROM TbCheques"), "1 7");
+        prompts.clear();
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbCheques"), "0");
+    EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE Cod_Alu = 10 AND Cod_Bxa IS NULL"), "4");
+}
+
 TEST_F(TfrmDevVlrDivTest, AnEarlierDaysLineNeedsTheRightAndACancelledReasonWritesNothing)
 {
     recebe({Linha{10, 1}});

@@ -135,6 +135,26 @@ TEST_F(ReservasLVTest, TwoWorkstationsOnTheLastPlaceBookOne)
     EXPECT_EQ(reservas(), "1 10 CFE");
 }
 
+// The places are counted under a lock on the slot: a workstation whose snapshot is older than that lock would count
+// without the booking it waited for, so it is refused outside READ COMMITTED.
+TEST_F(ReservasLVTest, UnderAnOlderSnapshotTheLastPlaceIsRefusedNotTakenTwice)
+{
+    sql("UPDATE TbParametros SET iQtdAluCFE = 1");
+    db::Connection& a = usuario("RESLVA", {"MitResAtvLV"});
+    db::Connection& b = usuario("RESLVB", {"MitResAtvLV"});
+    for (const char* nivel : {"REPEATABLE READ", "SERIALIZABLE"}) {
+        b.execute(QStringLiteral("BEGIN ISOLATION LEVEL %1").arg(nivel));
+        b.execute("SELECT count(*) FROM TbSesAgnLV");
+        db::Transaction t(a);
+        reserva(a, 1, 10, "CFE");
+        EXPECT_EQ(recusa([&] { reserva(b, 2, 10, "CFE"); }),
+                  QStringLiteral("25000 Esta operação só é feita no nível de isolamento READ COMMITTED, o dos programas (a "
+                                 "transação está em %1).").arg(nivel));
+        b.execute("ROLLBACK");
+    }
+    EXPECT_EQ(reservas(), "");
+}
+
 TEST_F(ReservasLVTest, CancellingAndTheCapacity)
 {
     db::Connection& sec = usuario("RESLVC", {"MitResAtvLV"});

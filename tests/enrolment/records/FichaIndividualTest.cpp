@@ -436,6 +436,8 @@ TEST_F(FichaTest, TheWebLoginIsReachedOnlyThroughItsFunctions)
         EXPECT_EQ(testsupport::recusa([&] { semDireito.execute(ataque); }).left(5), "42501") << ataque;
     EXPECT_EQ(testsupport::recusa([&] { semDireito.execute("SELECT dbo.SpGravaIdAcessoAluno(1, 'EU', 'ABCDEF')"); }),
               "42501 Usuário sem direito de alterar o acesso do aluno à internet.");
+    EXPECT_EQ(testsupport::recusa([&] { semDireito.execute("SELECT dbo.FnIdAcessoAlunoEmUso('ANA.WEB', NULL)"); }),
+              "42501 Usuário sem direito de consultar o acesso dos alunos à internet.");
     db::Query lido(semDireito, "SELECT coalesce(dbo.FnIdAcessoAluno(1), '-')");
     lido.exec();
     ASSERT_TRUE(lido.first());
@@ -463,6 +465,11 @@ TEST_F(FichaTest, TheWebLoginIsReachedOnlyThroughItsFunctions)
     EXPECT_EQ(um("SELECT sIdnAso || ' ' || sSnhAso FROM TbAlunos WHERE Cod_Alu = 1"), "ANA.WEB SCRAMB1");
     secretaria.execute("SELECT dbo.SpGravaIdAcessoAluno(1, 'ANA.NOVA', 'XYZ123')");
     EXPECT_EQ(um("SELECT sIdnAso || ' ' || sSnhAso FROM TbAlunos WHERE Cod_Alu = 1"), "ANA.NOVA XYZ123");
+    // Another student's login, in any letter case, is not given again.
+    sql("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (95, 'BIA', 'F', 'CTR', 'A')");
+    EXPECT_EQ(testsupport::recusa([&] { secretaria.execute("SELECT dbo.SpGravaIdAcessoAluno(95, 'ana.nova', 'XYZ123')"); }),
+              "23505 Esta identificação já existe no banco de dados. Informe outra identificação.");
+    EXPECT_EQ(um("SELECT count(*) FROM TbAlunos WHERE upper(sIdnAso) = 'ANA.NOVA'"), "1");
 }
 
 TEST_F(FichaTest, ClosingWithUnsavedChangesSavesOrStays)

@@ -41,11 +41,11 @@ protected:
 
     int codigo(const QString& nome) { return um("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '" + nome + "'").toInt(); }
 
-    // The consent a user gives with the password typed (his own by default), asked on an ordinary user's
-    // connection as the poster asks it; empty when refused.
-    QString autoriza(const QString& nome, const QString& senha = {})
+    // The consent a user gives with the password typed (his own by default), asked on the connection of a poster
+    // who may operate the stocks (the general stock's responsible by default); empty when refused.
+    QString autoriza(const QString& nome, const QString& senha = {}, const QString& poster = {})
     {
-        return sessao(prof)
+        return sessao(poster.isEmpty() ? ger : poster)
             .execParams("SELECT SpAutorizaMovEstoque($1, $2)::text",
                         {nome, CodificaSenha(senha.isNull() ? senhaDigitada(nome) : senha)})
             .value(0)

@@ -1,4 +1,5 @@
 #include "tests/fiscal/stock/EstoqueFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -45,6 +46,35 @@ TEST_F(EstoqueTest, EntriesKeepTheAverageCostAndTransfersNeedTheReceiversPasswor
     EXPECT_EQ(um("SELECT Prc_Cmp || ' ' || coalesce(Vlr_CstMed::text, '-') FROM TbMovEtq "
                  "WHERE Num_Mov = (SELECT max(Num_Mov) FROM TbMovEtq)"),
               "0.00 -");
+}
+
+// The consent's answer tells nothing by its time, and guesses at one login come slower and slower on every
+// workstation; a user who may not operate the stocks gets no answer at all.
+TEST_F(EstoqueTest, TheConsentWaitsAlikeAndSlowsRepeatedFailuresOfALoginEverywhere)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(testsupport::recusa([&] { autoriza(sec, {}, prof); }), "42501 Usuário sem permissão para operar os estoques.");
+    EXPECT_LT(relogio.elapsed(), 1000);
+
+    struct Caso {
+        QString senha, poster;
+        bool aceita;
+        qint64 espera;
+    };
+    const Caso casos[] = {
+        {{}, ger, true, 1000},          // a right password waits as a wrong one does
+        {"errada", ger, false, 1000},   // the first failure
+        {"errada", prp, false, 2000},   // on another workstation, one more second
+        {{}, prp, true, 3000},          // right or wrong alike; a right one clears them
+    };
+    for (const Caso& c : casos) {
+        relogio.restart();
+        EXPECT_EQ(autoriza(sec, c.senha, c.poster).isEmpty(), !c.aceita) << c.espera;
+        EXPECT_GE(relogio.elapsed(), c.espera);
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbFalhaSenhaEtq"), "0");
+    EXPECT_TRUE(testsupport::recusa([&] { sessao(ger).execute("SELECT count(*) FROM TbFalhaSenhaEtq"); }).startsWith("42501"));
 }
 
 TEST_F(EstoqueTest, AReturnToTheSupplierMakesOneDocumentOfItsLinesThatTheStockUserEmits)

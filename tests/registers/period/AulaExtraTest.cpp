@@ -199,3 +199,19 @@ TEST_F(AulaExtraTest, WithEveryStatementLoggedTheServerLogHoldsNoTeachersPasswor
         EXPECT_FALSE(registro.contains(CodificaSenha(senha))) << senha.toStdString();
     }
 }
+
+// A lesson's date is one the class can have had: inside its period and not after today, whoever writes it.
+TEST_F(AulaExtraTest, ALessonDateOutsideTheClassesPeriodIsRefused)
+{
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Dat_PriAul, Dat_UltAul) "
+        "VALUES ('2004/1', 4, 1, 1, '246', '2004-02-02', '2004-06-30')");
+    const QString insere = "INSERT INTO TbAulaExtra (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Dat_Aul, Cod_Pro, Flg_Pgt) "
+                           "VALUES ('2004/1', 4, 1, 1, '%1', 7, 'N')";
+    for (const char* dia : {"1900-01-01", "2999-12-31"})
+        EXPECT_EQ(comoSecretaria(insere.arg(dia)),
+                  QStringLiteral("23514 A data %1 não é um dia de aula dado no período da turma.")
+                      .arg(QDate::fromString(dia, Qt::ISODate).toString("dd/MM/yyyy")));
+    EXPECT_EQ(comoSecretaria("UPDATE TbAulaExtra SET Dat_Aul = '1900-01-01' WHERE Cod_Pro = 7"),
+              "23514 A data 01/01/1900 não é um dia de aula dado no período da turma.");
+    EXPECT_EQ(comoSecretaria(insere.arg("2004-03-12")), "");
+}

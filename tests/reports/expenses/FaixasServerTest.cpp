@@ -66,6 +66,27 @@ TEST_F(FaixasTest, TheServerKeepsTheBandsInOrderWhateverTheScreenRemembers)
     EXPECT_EQ(Faixas(c, 'E'), "1:5-6");
 }
 
+// Bands are checked against the others under a lock per branch, period and language: a writer whose snapshot is
+// older than that lock would miss the band it waited for, so it is refused outside READ COMMITTED.
+TEST_F(FaixasTest, UnderAnOlderSnapshotAnOverlappingBandIsRefusedNotStored)
+{
+    auto& a = usuario("FXA", {"DbgFxaRemVar"});
+    auto& b = usuario("FXB", {"DbgFxaRemVar"});
+    for (const char* nivel : {"REPEATABLE READ", "SERIALIZABLE"}) {
+        b.execute(QStringLiteral("BEGIN ISOLATION LEVEL %1").arg(nivel));
+        b.execute("SELECT count(*) FROM TbFxaRemVar");
+        a.begin();
+        EXPECT_EQ(Mensagem([&] { faixas::GravaFaixa(a, "CTR", "2026/2", 'I', {}, {0, 1, 10, db::Money::fromCents(500)}); }),
+                  "aceita");
+        EXPECT_EQ(Mensagem([&] { faixas::GravaFaixa(b, "CTR", "2026/2", 'I', {}, {0, 5, 20, db::Money::fromCents(500)}); }),
+                  QStringLiteral("Esta operação só é feita no nível de isolamento READ COMMITTED, o dos programas (a "
+                                 "transação está em %1).").arg(nivel));
+        b.execute("ROLLBACK");
+        a.rollback();
+    }
+    EXPECT_EQ(Faixas(a), "");
+}
+
 TEST_F(FaixasTest, OnlyAGroupHoldingTheGridsRightWritesBands)
 {
     faixa("2026/2", 'I', 1, 10, "5");
