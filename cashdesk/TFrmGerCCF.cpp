@@ -129,7 +129,7 @@ TFrmGerCCF::TFrmGerCCF(QWidget* parent, const QString& modo, int numCCF)
 
     connect(DkcCCF, &QComboBox::activated, this, &TFrmGerCCF::DkcCCFClick);
     connect(LblConBCX, &QPushButton::clicked, this, [this] {
-        TFrmMostraBCX bcxs(this, DkcCCF->currentData().toInt());
+        TFrmMostraBCX bcxs(this, DkcCCF->currentData().toList().value(0).toInt());
         ui::runModal(bcxs);
     });
     connect(LblGerCCF, &QPushButton::clicked, this, &TFrmGerCCF::Fecha);

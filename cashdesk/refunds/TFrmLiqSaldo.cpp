@@ -19,6 +19,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -123,6 +124,8 @@ TFrmLiqSaldo::TFrmLiqSaldo(QWidget* parent) : QDialog(parent)
     BtnConfirma->setEnabled(false);
 
     EdtCodAluno->installEventFilter(this);
+    // Enter in the code looks the student up, as leaving it does.
+    connect(EdtCodAluno, &QLineEdit::returnPressed, this, &TFrmLiqSaldo::SaiCodigo);
     connect(BtnPesquisar, &QPushButton::clicked, this, &TFrmLiqSaldo::PesquisaAluno);
     connect(wwDbgDebCre, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
         if (coluna == ColEscolhe)
@@ -134,10 +137,14 @@ TFrmLiqSaldo::TFrmLiqSaldo(QWidget* parent) : QDialog(parent)
 
 bool TFrmLiqSaldo::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // Leaving the code reads the student, unless the focus goes to the search or to cancelling.
+    // Leaving the code reads the student, unless the focus goes to the search or to cancelling; a window that
+    // comes over the field (the look-up's own message after Enter) is no leaving of it.
     if (objeto == EdtCodAluno && evento->type() == QEvent::FocusOut && !BtnPesquisar->hasFocus()
-        && !BtnCancelar->hasFocus())
-        SaiCodigo();
+        && !BtnCancelar->hasFocus()) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            SaiCodigo();
+    }
     return QDialog::eventFilter(objeto, evento);
 }
 

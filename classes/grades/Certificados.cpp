@@ -22,14 +22,15 @@ const QString kChavePasta = QStringLiteral("Certificados/Saida");
 
 QString texto(const db::Value& v) { return v.asString().trimmed(); }
 
-// "MM/yyyy" of a period's lesson month; by the term digit when the period is not registered.
+// "MM/yyyy" of a period's first or last lesson, whose year may be the next one's (a period that crosses the
+// year); by the term digit and the period's year when the period or its date is not registered.
 QString mesAno(db::Connection& c, const QString& numPer, const char* coluna)
 {
-    db::Query q(c, QStringLiteral("SELECT to_char(%1, 'MM') FROM TbPeriodos WHERE Num_Per = :Num_Per").arg(coluna));
+    db::Query q(c, QStringLiteral("SELECT to_char(%1, 'MM/YYYY') FROM TbPeriodos WHERE Num_Per = :Num_Per").arg(coluna));
     q.bind("Num_Per", numPer).exec();
+    if (q.first() && !q.value(0).isNull())
+        return q.value(0).asString();
     const QString ano = numPer.left(4);
-    if (q.first())
-        return q.value(0).asString() + "/" + ano;
     const QChar termo = numPer.right(1).at(0);
     return (termo == '1' ? QStringLiteral("01") : termo == '2' ? QStringLiteral("03") : QStringLiteral("08")) + "/" + ano;
 }

@@ -42,8 +42,11 @@ void CampoData::editada(const QString& texto)
     if (!oitoDigitos.match(texto).hasMatch())
         return;
     const QDate data = LeData(texto);
-    if (data.isValid())
-        setText(data.toString(FormatoData));
+    if (!data.isValid())
+        return;
+    setText(data.toString(FormatoData));
+    // The rewritten text is still the user's typing: leaving the field confirms it as a picked date.
+    setModified(true);
 }
 
 void CampoData::focusOutEvent(QFocusEvent* event)

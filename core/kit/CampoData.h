@@ -12,7 +12,8 @@ class DataSet;
 // A date field: a line edit with a button that drops the date picker (TMyCalendar) under it. The calendar
 // opens on the date typed in the field, else on the field's default date, else on today; a confirmed date is
 // written as "dd/MM/yyyy". A date may also be typed, with or without its separators and with a four- or a
-// two-digit year (LeData); it is rewritten when the field is left, or at once for eight digits. A wrong date gives
+// two-digit year (LeData); it is rewritten when the field is left, or at once for eight digits, and leaving the
+// field then confirms it as a picked date is confirmed (dataEscolhida, the bound column). A wrong date gives
 // one message; a read-only field, which only the picker fills, looks read-only. Screens promote their date edits to this class.
 class CampoData : public QLineEdit {
     Q_OBJECT

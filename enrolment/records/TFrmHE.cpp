@@ -116,6 +116,7 @@ void TFrmHE::montaTela()
     layout->addLayout(chave);
 
     auto* unidade = new QGroupBox(QStringLiteral("Unidade"), this);
+    GrpUnidade_ = unidade;
     auto* lu = new QHBoxLayout(unidade);
     RdbFilial = new QRadioButton(QStringLiteral("Filial"), unidade);
     RdbFilial->setObjectName(QStringLiteral("RdbFilial"));
@@ -197,10 +198,14 @@ void TFrmHE::montaTela()
     lr->addWidget(EdtNumFal);
     lr->addWidget(new QLabel(QStringLiteral("Média Final"), resultado));
     lr->addWidget(EdtNotMF);
-    lr->addWidget(RdbAprovado);
-    lr->addWidget(RdbReprovado);
-    lr->addWidget(new QLabel(QStringLiteral("Conceito"), resultado));
-    lr->addWidget(CmbConceito);
+    escolhasResultado_ = new QWidget(resultado);
+    auto* le = new QHBoxLayout(escolhasResultado_);
+    le->setContentsMargins(0, 0, 0, 0);
+    le->addWidget(RdbAprovado);
+    le->addWidget(RdbReprovado);
+    le->addWidget(new QLabel(QStringLiteral("Conceito"), escolhasResultado_));
+    le->addWidget(CmbConceito);
+    lr->addWidget(escolhasResultado_);
     layout->addWidget(resultado);
 
     auto* botoes = new QHBoxLayout;
@@ -470,6 +475,19 @@ void TFrmHE::HabilitaBotoes(int gravar, int cancelar, int excluir, int novo, int
     AplicaEstado(BtnImprimir, imprimir);
     AplicaEstado(BtnAnterior, navegador);
     AplicaEstado(BtnProximo, navegador);
+    ProtegeDados();
+}
+
+// A row the screen keeps from being changed (a key typed or shown that GRAVAR and EXCLUIR refuse) shows its data
+// read-only, so nothing is typed that could not be saved.
+void TFrmHE::ProtegeDados()
+{
+    const bool protegida = !PodeAlterar() && (chaveGravada_ || ChaveDigitada(false));
+    for (QLineEdit* e : {EdtNumFal, EdtNotMPE, EdtNotNovMPE, EdtNotMPO, EdtNotNovMPO, EdtNotFE, EdtNotNovFE, EdtNotFO,
+                         EdtNotNovFO, EdtNotMF, EdtNotMedTra, EdtNotCCLSEsc, EdtNotCCLSOra})
+        e->setReadOnly(protegida);
+    GrpUnidade_->setEnabled(!protegida);
+    escolhasResultado_->setEnabled(!protegida);
 }
 
 std::optional<TDmAlunos::ChaveHE> TFrmHE::ChaveDigitada(bool avisa)

@@ -101,10 +101,13 @@ private:
     std::optional<TDmAlunos::ChaveHE> ChaveDigitada(bool avisa);
     void ProcuraChave();
     bool PodeAlterar() const;
+    void ProtegeDados();
     bool ConfereMedia();
     bool ConfereCampos();
     void Navega(int passo);
 
+    QGroupBox* GrpUnidade_ = nullptr;
+    QWidget* escolhasResultado_ = nullptr;  // the result's radios and concept, disabled with a protected row
     QList<QVariantHash> linhas_;  // the student's rows, in key order
     qsizetype Indice(const TDmAlunos::ChaveHE& chave) const;
     std::optional<TDmAlunos::ChaveHE> atual_;  // the stored row shown

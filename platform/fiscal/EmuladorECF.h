@@ -51,9 +51,10 @@ public:
     // Called with each command as it arrives, before the reply (what else happens meanwhile, in a test).
     std::function<void(const QByteArray&)> AoReceber;
 
-    // Its state, as kept in its file.
-    int COO = 0;
-    int NumeroCupom = 0;
+    // Its state, as kept in its file. Without a file it is the demo branch's printer, which printed the demo's
+    // coupons ("0001.0001/001", cancelled, and "0002.0001/001"): its counters go on past their codes.
+    int COO = 2;
+    int NumeroCupom = 1;
     bool CupomAberto = false;
     QDate DiaAberto;                // the fiscal day still without its Z, null when none
     QDate UltimaReducao;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 class TFrmGerCCFTest : public FimDoDiaTest {
 protected:
@@ -95,6 +96,31 @@ TEST_F(TFrmGerCCFTest, FiguresCloseAndInitialBalance)
     prompts.clear();
     fechado.BtnOK->click();
     EXPECT_EQ(prompts.texts(), QStringList{"CCF fechado, saldo não pode ser inicializado."});
+}
+
+// CONSULTAR OS BCX DESTE CCF lists the bulletins of the CCF chosen in the list, open or closed.
+TEST_F(TFrmGerCCFTest, TheBulletinsOfTheChosenCCF)
+{
+    sql("UPDATE TbCCF SET Dat_CCF = current_date - 1, Flg_Sta = 'F' WHERE Num_CCF = 1");
+    ccf(2, "current_date", "A");
+    sql("UPDATE TbBCX SET Num_CCF = 2 WHERE Num_BCX = 901");
+    TFrmGerCCF t;
+    QString visto;
+    prompts.onDialog([&visto](QDialog& d) {
+        auto* bcxs = qobject_cast<TFrmMostraBCX*>(&d);
+        if (!bcxs)
+            return 0;
+        visto = bcxs->findChild<QLineEdit*>("EdtNumCCF")->text() + ":";
+        const QAbstractItemModel* m = bcxs->DbgBCX->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            visto += " " + m->index(r, 0).data().toString() + " " + m->index(r, 2).data().toString();
+        return 0;
+    });
+    for (const auto& [numCCF, esperado] : {std::pair{1, "1: 900 ABERTO"}, {2, "2: 901 ABERTO"}}) {
+        escolhe(t, numCCF);
+        t.LblConBCX->click();
+        EXPECT_EQ(visto, esperado) << numCCF;
+    }
 }
 
 TEST_F(TFrmGerCCFTest, AuditModeAndRights)

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdio>
 #include <functional>
 #include <libpq-fe.h>
@@ -186,6 +187,43 @@ TEST_F(TfrmOpeRcbTest, GridAcceptsOnlyWhatEachKindOfLineTakes)
     EXPECT_FALSE(e.BtnOK->isEnabled());
     digita(e, 0, 1, "10,00");
     EXPECT_TRUE(e.BtnOK->isEnabled());
+}
+
+// A deposit date typed as digits is kept when the field is left by Tab, Enter or a click on another cell, as a
+// date picked in the calendar is.
+TEST_F(TfrmOpeRcbTest, TypedDepositDateIsKeptWhenItsCellIsLeft)
+{
+    const QDate deposito = ObtemDataServidor().addDays(30);
+    for (const char* saida : {"Tab", "Enter", "clique"}) {
+        TListOpeBcx cesta;
+        cesta.Adiciona(taxa(10, "MARIA DA SILVA", "100.00"));
+        TfrmOpeRcb d(nullptr, cesta, 900, m("100.00"));
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        escolhe(d, 0, "CHEQUE PRÉ DATADO");
+        digita(d, 0, 1, "100,00");
+        digita(d, 0, 2, "001");
+        digita(d, 0, 3, "1234");
+        digita(d, 0, 4, "55555-1");
+        digita(d, 0, 5, "000123");
+        d.sg1->setCurrentCell(0, TfrmOpeRcb::ColData);
+        ASSERT_TRUE(d.wwDlcDatDep->hasFocus()) << saida;
+        QTest::keyClicks(d.wwDlcDatDep, deposito.toString("ddMMyyyy"));
+        EXPECT_EQ(d.wwDlcDatDep->text(), deposito.toString("dd/MM/yyyy")) << saida;
+        if (QString(saida) == "Tab")
+            QTest::keyClick(d.wwDlcDatDep, Qt::Key_Tab);
+        else if (QString(saida) == "Enter")
+            QTest::keyClick(d.wwDlcDatDep, Qt::Key_Return);
+        else
+            QTest::mouseClick(d.sg1->viewport(), Qt::LeftButton, {},
+                              d.sg1->visualRect(d.sg1->model()->index(1, TfrmOpeRcb::ColForma)).center());
+        EXPECT_EQ(d.sg1->item(0, TfrmOpeRcb::ColData)->text(), deposito.toString("dd/MM/yyyy")) << saida;
+        d.sg1->setCurrentCell(1, TfrmOpeRcb::ColForma);
+        EXPECT_EQ(d.sg1->currentRow(), 1) << saida;
+        EXPECT_TRUE(prompts.texts().isEmpty()) << saida << " " << prompts.texts().join('|').toStdString();
+        EXPECT_EQ(d.QtdPreDatados, 1) << saida;
+    }
 }
 
 TEST_F(TfrmOpeRcbTest, ConfereTrocoSettlesTheDifference)

@@ -54,7 +54,7 @@ TEST_F(CupomTest, EachModePrintsItsLinesAndTheCouponIsRecorded)
     // The first emission put the first coupon into the histories; later ones found no "NF No. <NF>" left.
     EXPECT_EQ(um(QStringLiteral("SELECT string_agg(DISTINCT Dsc_His || '/' || Cod_CpmFis || '/' || Flg_Rec, ',') FROM TbMovBcx "
                                 "WHERE Cod_NF = %1").arg(doc)),
-              "RECEBIMENTO CUPOM FISCAL No.0001/001 COO: 0002/" + codigo + "/N");
+              "RECEBIMENTO CUPOM FISCAL No.0002/001 COO: 0004/" + codigo + "/N");
 }
 
 TEST_F(CupomTest, AmountsAreSentInCentsAndTheAddresseeWhenTheBranchPrintsIt)
@@ -174,7 +174,7 @@ TEST_F(CupomTest, TwoWorkstationsOnOneDocumentStoreOneCodeAndTheOtherCouponIsCan
     emu->AoReceber = {};
     EXPECT_EQ(linhaDoc("Flg_Sit || '/' || Cod_CpmFis || '/' || Nom_Dst"), "E/0099.0099/001/OUTRA");
     EXPECT_EQ(venda().last(), ".05");
-    EXPECT_EQ(prompts.texts().last(), "Atenção: esta NF já foi emitida.\r\rO cupom 0002.0001/001 foi cancelado no ECF; o documento "
+    EXPECT_EQ(prompts.texts().last(), "Atenção: esta NF já foi emitida.\r\rO cupom 0004.0002/001 foi cancelado no ECF; o documento "
                                       "continua a ser emitido.");
 }
 

@@ -80,7 +80,7 @@ TEST_F(DemoDocumentosTest, TodaysCCFHoldsDocumentsToEmitEmittedAndCancelledAndPr
     });
     f.BtnConfirma->click();
     prompts.onDialog({});
-    EXPECT_EQ(um("SELECT Flg_Sit || '/' || Cod_CpmFis FROM TbNFEmitida WHERE Nom_Dst = 'FERNANDA ROCHA'"), "E/0001.0001/001")  // not the day's first: no X reading
+    EXPECT_EQ(um("SELECT Flg_Sit || '/' || Cod_CpmFis FROM TbNFEmitida WHERE Nom_Dst = 'FERNANDA ROCHA'"), "E/0003.0002/001")  // past the demo's coupons; not the day's first: no X reading
         << prompts.texts().join('#').toStdString();
     ecf::instalaPortaECF(nullptr);
     estadoECF() = EstadoECF{};

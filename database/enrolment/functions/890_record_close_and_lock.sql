@@ -84,8 +84,9 @@ $$;
 -- order, so a close never deadlocks with a receipt: a receipt that got there first has paid its
 -- instalments (they are not converted), one that comes later finds the record closed. With pConverte the
 -- amount still due per course and level (value - discount + fine + bank fee; a carried balance stays in
--- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00; each
--- instalment is converted once (TbFFConvertida), so a record reopened and closed again converts none twice.
+-- TbSaldoDebCre and is not added again) becomes one debit of the student, when it is above 0,00, its
+-- justification naming the level cut to its column; each instalment is converted once (TbFFConvertida), so a
+-- record reopened and closed again converts none twice.
 -- Without a student it is the financial audit's group close (FnFechaFFGrupo). pRB is accepted and ignored.
 DROP FUNCTION IF EXISTS dbo.SpFechaFF(varchar, integer, integer, varchar, varchar, integer, boolean);
 CREATE FUNCTION dbo.SpFechaFF(pNumPer varchar, pCodCur integer, pNumNiv integer, pRB varchar, pTipo varchar,
@@ -156,9 +157,10 @@ BEGIN
         INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus,
                                  Cod_Usu)
         VALUES (pNumPer, pCodAlu, vTotal.Cod_Cur, vTotal.Num_Niv, localtimestamp(0), vTotal.Total, 'D',
-                CASE WHEN vLirvane THEN 'PARCELA(S) NÃO PAGA(S) NO NÍVEL ' || btrim(vTotal.Sgl_Niv)
-                     ELSE 'PARCELA(S) NÃO PAGA(S). PER. ' || FnPeriodoExibido(pNumPer) || ' NÍV. '
-                          || btrim(vTotal.Sgl_Niv) END,
+                FnCabeNaColuna(CASE WHEN vLirvane THEN 'PARCELA(S) NÃO PAGA(S) NO NÍVEL ' || btrim(vTotal.Sgl_Niv)
+                                    ELSE 'PARCELA(S) NÃO PAGA(S). PER. ' || FnPeriodoExibido(pNumPer) || ' NÍV. '
+                                         || btrim(vTotal.Sgl_Niv) END,
+                               'TbDebCrePer', 'Dsc_Jus'),
                 UsuarioConectado());
     END LOOP;
     Erro := 0;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 // Student 10 owes 50.00 (5 %) and holds a 0.00 debit in another level; student 11 holds a credit of 30.00;
 // the bulletin 900 is the hub's and starts with 100.00.
@@ -89,6 +90,31 @@ TEST_F(TFrmLiqSaldoTest, OneBalanceIsChosenAtATimeAndAZeroDebitIsPaid)
     aluno(t, "99");
     EXPECT_EQ(prompts.texts().last(), "Aluno Não cadastrado !");
     EXPECT_EQ(t.wwDbgDebCre->rowCount(), 0);
+}
+
+// Enter in the code looks the student up, once; Tab to PESQUISAR ALUNO leaves the code unread.
+TEST_F(TFrmLiqSaldoTest, EnterInTheCodeLooksTheStudentUp)
+{
+    TFrmLiqSaldo t(nullptr);
+    t.show();
+    t.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+    t.EdtCodAluno->setFocus();
+    QTest::keyClicks(t.EdtCodAluno, "10");
+    QTest::keyClick(t.EdtCodAluno, Qt::Key_Return);
+    EXPECT_EQ(t.EdtNomAluno->text(), "MARIA DA SILVA");
+    EXPECT_EQ(t.wwDbgDebCre->rowCount(), 2);
+    t.EdtCodAluno->clear();
+    QTest::keyClicks(t.EdtCodAluno, "99");
+    QTest::keyClick(t.EdtCodAluno, Qt::Key_Return);
+    EXPECT_EQ(prompts.texts(), QStringList{"Aluno Não cadastrado !"});
+    EXPECT_EQ(t.wwDbgDebCre->rowCount(), 0);
+    t.EdtCodAluno->clear();
+    QTest::keyClicks(t.EdtCodAluno, "11");
+    QTest::keyClick(t.EdtCodAluno, Qt::Key_Tab);
+    EXPECT_TRUE(t.BtnPesquisar->hasFocus());
+    EXPECT_EQ(t.EdtNomAluno->text(), "");
+    EXPECT_EQ(prompts.texts().size(), 1);
 }
 
 // A debit worth 0,00 is paid: the payment's right and question, no payment dialog, and a payment's document, a

@@ -230,3 +230,21 @@ TEST(Certificados, FileNamesAreSanitisedAndNeverOverwritten)
     const QString b = certificado::NomeLivre(d.path(), "A/B\\C:D*E?F\"G<H>I|J\x01K", "T.1", certificado::Tipo::ConclusaoSemMoldura, "odt");
     EXPECT_EQ(QFileInfo(b).fileName(), "A_B_C_D_E_F_G_H_I_J_K - T.1 - Conclusão sem moldura (2).odt");
 }
+
+// The start and the conclusion are the month and year of the period's first and last lessons, also when the
+// period crosses the year; a period without them falls back on its term and year.
+TEST_F(GradesTest, CertificateDatesAreThoseOfThePeriodsLessons)
+{
+    sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE, Flg_Apr) VALUES "
+        "('2025/3', 23, 1, 1, 1, 'CTR', 'MP', 'N', 'A'), ('2025/2', 23, 1, 1, 2, 'CTR', 'MP', 'N', 'A')");
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2025/3', '2025-09-14', '2026-01-20')");
+    sql("UPDATE TbPeriodos SET Dat_PriAul = '2026-09-14', Dat_UltAul = '2027-05-21' WHERE Num_Per = '2026/1'");
+    const cdm::Turma t = turma(23);
+    for (const auto& [codAlu, inicio] : {std::pair{1, "09/2025"}, {2, "03/2025"}}) {
+        const certificado::Valores v =
+            certificado::Prepara(*adminConnection, t, {{QStringLiteral("COD_ALU"), codAlu}}, QStringLiteral("LÍNGUA"));
+        EXPECT_EQ(v.mesAnoIni, inicio) << codAlu;
+        EXPECT_EQ(v.mesAnoConclusao, "05/2027") << codAlu;
+        EXPECT_EQ(v.mesAnoExames, "05/2027") << codAlu;
+    }
+}

@@ -245,17 +245,22 @@ TEST(TMyCalendarTest, EveryMonthFitsTheMonthList)
 }
 
 // Digits typed in one go, as in a masked date field: eight take their separators at once, six (a two-digit year)
-// when the field is left.
+// when the field is left; either is then a chosen date, as a picked one is.
 TEST_F(CampoDataTest, DigitsTypedInOneGoAreADate)
 {
     campo.show();
     campo.setFocus();
+    int escolhas = 0;
+    QObject::connect(&campo, &CampoData::dataEscolhida, [&] { ++escolhas; });
     QTest::keyClicks(&campo, "31122010");
     EXPECT_EQ(campo.text(), "31/12/2010");
+    QTest::keyClick(&campo, Qt::Key_Return);
+    EXPECT_EQ(escolhas, 1);
     campo.clear();
     QTest::keyClicks(&campo, "150310");
     QTest::keyClick(&campo, Qt::Key_Return);
     EXPECT_EQ(campo.text(), "15/03/2010");
+    EXPECT_EQ(escolhas, 2);
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 

@@ -75,6 +75,23 @@ TEST_F(FechamentoServidorTest, ABalanceIsNotCountedTwiceAndNoConversionWritesNoD
     EXPECT_EQ(estado(), "1Ftrue 2Ftrue");
 }
 
+// A level acronym as long as its register allows still closes: the justification keeps its start and fits its
+// column, in a regular period and in the course line's.
+TEST_F(FechamentoServidorTest, TheLongestLevelAcronymStillCloses)
+{
+    sql("UPDATE TbNiveis SET Sgl_Niv = 'NIVEL COM VINTE LETR' WHERE Num_Niv = 2");
+    db::Connection& c = usuario({"MitExcFF"});
+    for (const auto& [perLV, justificativa] :
+         {std::pair{"9999/9", "PARCELA(S) NÃO PAGA(S). PER. 1/2026 NÍV. NIVEL COM"},
+          {"2026/1", "PARCELA(S) NÃO PAGA(S) NO NÍVEL NIVEL COM VINTE LE"}}) {
+        sql(QStringLiteral("DELETE FROM TbDebCrePer; DELETE FROM TbFFConvertida; UPDATE TbMatricula SET Flg_FF = 'A'; "
+                           "UPDATE TbParametros SET sNumPerLV = '%1'").arg(perLV));
+        EXPECT_EQ(chama(c, fecha(true)), "") << perLV;
+        EXPECT_EQ(debitos(), QStringLiteral("2:120.00:D:") + justificativa) << perLV;
+        EXPECT_EQ(estado(), "1Ftrue 2Ftrue") << perLV;
+    }
+}
+
 TEST_F(FechamentoServidorTest, ClosingIsTheRecordScreensAndWithoutAStudentTheAudits)
 {
     db::Connection& semDireito = usuario({"MitDebCrePer"}, "SEMEXC");

@@ -65,3 +65,29 @@ TEST_F(FichaFinanceiraDemoTest, RecordsShowOverdueDiscountedExemptAndBalanceRows
     quatro.show();
     EXPECT_TRUE(coluna(quatro, 5).endsWith("10,00")) << coluna(quatro, 5).toStdString();
 }
+
+// Every student of the demo's level I ADOW S 1 closes his record with conversion: the debit's justification,
+// which names the period and the level, fits its column.
+TEST_F(FichaFinanceiraDemoTest, EveryRecordOfLevelOneTwoClosesWithConversion)
+{
+    const QString nome = criaUsuario("FECHAFF", "abc123", {"MitExcFF"});
+    db::Connection& c = sessao(nome);
+    db::Query alunos(*adminConnection, "SELECT DISTINCT Cod_Alu FROM TbMatricula WHERE Num_Per = :P AND Cod_Cur = 1 "
+                                       "AND Num_Niv = 2 AND Flg_FF = 'A' ORDER BY 1");
+    alunos.bind("P", App::instance().session().Num_PerAtu).exec();
+    int fechados = 0;
+    while (alunos.next()) {
+        const int codAlu = alunos.value(0).asInt();
+        EXPECT_NO_THROW(c.execParams("SELECT * FROM SpFechaFF($1, 1, 2, 'N', 'S', $2, true)",
+                                     {App::instance().session().Num_PerAtu, QString::number(codAlu)}))
+            << codAlu;
+        ++fechados;
+    }
+    EXPECT_GT(fechados, 0);
+    EXPECT_EQ(valor("SELECT count(*) FROM TbMatricula WHERE Num_Per = (SELECT Num_PerAtu FROM TbParametros) "
+                    "AND Cod_Cur = 1 AND Num_Niv = 2 AND Flg_FF = 'A'"),
+              "0");
+    EXPECT_EQ(valor("SELECT bool_and(Dsc_Jus LIKE 'PARCELA(S) NÃO PAGA(S). PER. _/____ NÍV. I ADOW S ' AND length(Dsc_Jus) = 50) "
+                    "FROM TbDebCrePer WHERE Cod_Cur = 1 AND Num_Niv = 2 AND Dat_DebCre::date = current_date"),
+              "true");
+}

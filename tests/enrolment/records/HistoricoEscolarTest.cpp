@@ -184,8 +184,17 @@ TEST_F(HistoricoEscolarTest, CurrentRowsAreReadOnlyAndRowsWithInstalmentsStay)
     auto he = abre();
     // It opens on the last row in key order; the navigator steps through the student's rows.
     EXPECT_EQ(he->EdtPeriodo->text(), "1/2026");
+    // The current row's data cannot be typed over either; a past row's can.
+    const auto protegida = [&he] {
+        return he->EdtNumFal->isReadOnly() && he->EdtNotMPE->isReadOnly() && he->EdtNotMF->isReadOnly()
+            && !he->RdbAprovado->isEnabled() && !he->CmbConceito->isEnabled() && !he->RdbFilial->isEnabled()
+            && !he->ChkMT->isEnabled();
+    };
+    EXPECT_TRUE(protegida());
     he->Anterior();
     EXPECT_EQ(he->EdtPeriodo->text() + " " + he->EdtTurma->text(), "1/2025 5");
+    EXPECT_FALSE(he->EdtNumFal->isReadOnly() || he->EdtNotMF->isReadOnly());
+    EXPECT_TRUE(he->RdbAprovado->isEnabled() && he->CmbConceito->isEnabled() && he->RdbFranquia->isEnabled());
     EXPECT_TRUE(ativo(*he, "BtnExcluir"));
     he->Anterior();
     EXPECT_EQ(he->EdtTurma->text(), "5");
@@ -194,6 +203,12 @@ TEST_F(HistoricoEscolarTest, CurrentRowsAreReadOnlyAndRowsWithInstalmentsStay)
     EXPECT_FALSE(ativo(*he, "BtnGravar"));
     EXPECT_FALSE(ativo(*he, "BtnExcluir"));
     EXPECT_TRUE(ativo(*he, "BtnImprimir"));
+    EXPECT_TRUE(protegida());
+    // A new row typed in the current period is as unchangeable as a stored one.
+    he->Novo();
+    EXPECT_FALSE(he->EdtNotMPE->isReadOnly());
+    chave(*he, "1/2026", "ABC1", "7");
+    EXPECT_TRUE(protegida());
 
     // A past enrolment with instalments cannot be deleted.
     sql("UPDATE TbMatricula SET Num_Per = '2025/2' WHERE Num_Tur = 1");

@@ -61,8 +61,9 @@ TEST_F(EmuladorTest, RepliesCarryTheirFieldsWhereTheProgramReadsThem)
     cupom(12345);
     const QByteArray tot = manda(".271");
     EXPECT_EQ(em(tot, 4, 6), "001");
-    EXPECT_EQ(em(tot, 14, 17), "0001");
-    EXPECT_EQ(em(tot, 121, 124), "0001");
+    // A new emulator goes on past the demo's coupons (COO 2, coupon 1).
+    EXPECT_EQ(em(tot, 14, 17), "0003");
+    EXPECT_EQ(em(tot, 121, 124), "0002");
 
     // The three tables hold the printer's rates where the reads take them whole: "T18" at 49/52 of table 3.
     const QByteArray t3 = manda(".293");
@@ -201,7 +202,7 @@ TEST_F(EmuladorTest, ItsStateLivesInItsFileBetweenRuns)
     outro.Relogio = [this] { return agora; };
     ASSERT_EQ(outro.Abre(1), 0);
     outro.Envia(".271");
-    EXPECT_EQ(em(outro.Le(), 14, 17), "0001");
+    EXPECT_EQ(em(outro.Le(), 14, 17), "0003");
     outro.Envia(".293");
     EXPECT_EQ(em(outro.Le(), 70, 72), "T07");
     outro.Envia(".05");  // the coupon printed before is still the last one
