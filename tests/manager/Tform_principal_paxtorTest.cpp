@@ -382,10 +382,16 @@ TEST_F(PaxtorTest, SemServidorAsConfiguracoesSeCancelamEOProgramaFecha)
         QCoreApplication::sendEvent(janela(), &e);
     };
     QStringList passos;
+    auto sai = [&] {
+        passos << QString::number(prompts.texts().size());
+        janela()->findChild<QPushButton*>("btn_sair")->click();
+    };
     prompts.onDialog([&](QDialog& d) {
         passos << d.objectName();
         ativacao(QEvent::WindowDeactivate);
         QTimer::singleShot(0, [&] { ativacao(QEvent::WindowActivate); });
+        if (passos.count("frm_conf") == 2)
+            QTimer::singleShot(50, sai);
         return int(QDialog::Rejected);
     });
     QTimer::singleShot(50, [&] {
@@ -395,10 +401,6 @@ TEST_F(PaxtorTest, SemServidorAsConfiguracoesSeCancelamEOProgramaFecha)
         passos << QString::number(prompts.texts().size());
         InstanciaUnica segunda;
         EXPECT_FALSE(segunda.primeira());
-    });
-    QTimer::singleShot(300, [&] {
-        passos << QString::number(prompts.texts().size());
-        janela()->findChild<QPushButton*>("btn_sair")->click();
     });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
     EXPECT_EQ(ExecutaPaxtor(), 0);
