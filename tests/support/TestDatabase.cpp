@@ -71,6 +71,13 @@ void DatabaseTest::TearDown()
     database.reset();
 }
 
+QString um(db::Connection& conexao, const QString& texto)
+{
+    db::Query q(conexao, texto);
+    q.exec();
+    return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
+}
+
 void DatabaseTest::sql(const QString& text) { adminConnection->execute(text); }
 
 void DatabaseTest::aplicaDemo()
