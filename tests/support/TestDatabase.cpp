@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/settings/AdminSecret.h"
 
