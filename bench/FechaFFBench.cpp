@@ -1,7 +1,7 @@
 // Closing one student's financial record with the conversion of what is left to pay (SpFechaFF, as a program user
 // holding "MitExcFF") beside bare SQL doing the same work in one transaction: the open instalments and the
 // enrolments locked in the receipt's order, the amounts due per level, the records closed and one debit per level
-// with something to pay, the same triggers firing (goal: at most 1.5). The student is the one of the last period of
+// with something to pay, the same triggers firing (goal: at most 1.3). The student is the one of the last period of
 // a generated branch with the most open instalments. Each side is one statement text sent once and rolled back, so
 // both make one round trip; the ratio is printed at the end.
 //
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("FechaFF/SpFechaFF_median", "FechaFF/SQLManual_median", {1.5});
+        razoes.imprime("FechaFF/SpFechaFF_median", "FechaFF/SQLManual_median", {1.3});
         usuario.close();
         admin.execute(QStringLiteral("DROP OWNED BY %1").arg(login));
         admin.close();

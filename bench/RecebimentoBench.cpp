@@ -1,7 +1,7 @@
 // Booking one receipt on the server (SpRecebeMovCaixa, as the cashier, on his bulletin opened through the
 // cash-book functions of a generated branch: three open instalments of two students of the last period, one
 // carrying its level's balance, one late with the bank fee, two fees and two cheques) beside bare SQL writing the
-// same rows in one transaction, the same triggers firing (goal: at most 1.5). The receipt's amounts are those the
+// same rows in one transaction, the same triggers firing (goal: at most 1.3). The receipt's amounts are those the
 // financial record shows, so the server's recomputation runs in full. Each side is one statement text sent once
 // and rolled back, so both make one round trip; the ratio is printed at the end.
 //
@@ -275,8 +275,8 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median", {1.5});
-        razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual", {1.5});
+        razoes.imprime("Recebimento/SpRecebeMovCaixa_median", "Recebimento/SQLManual_median", {1.3});
+        razoes.imprime("Recebimento/SpRecebeMovCaixa", "Recebimento/SQLManual", {1.3});
         operador.close();
         if (!mantem)
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));

@@ -1,7 +1,7 @@
 // Booking a basket of products on the server (SpRecebeMovCaixa as the cashier on his bulletin of a generated
 // branch, selling from the secretary's stock: a student buys his level's set in three instalments, paid later by
 // two pre-dated cheques, and two books in cash; another person buys another product) beside bare SQL writing the
-// same rows in one transaction, the same triggers firing (goal: at most 1.5). Each side is one statement text sent
+// same rows in one transaction, the same triggers firing (goal: at most 1.3). Each side is one statement text sent
 // once and rolled back, so both make one round trip; the ratio is printed at the end.
 //
 //   RADEZE_TEST_PORT=... RADEZE_ADMIN_PASSWORD=... bench/venda_produtos_bench
@@ -183,7 +183,7 @@ int main(int argc, char** argv)
         Razoes razoes;
         benchmark::RunSpecifiedBenchmarks(&razoes);
         std::printf("\n");
-        razoes.imprime("Venda/SpRecebeMovCaixa_median", "Venda/SQLManual_median", {1.5});
+        razoes.imprime("Venda/SpRecebeMovCaixa_median", "Venda/SQLManual_median", {1.3});
         operador.close();
         if (!mantem)
             admin.execute(QStringLiteral("DROP OWNED BY %1").arg(caixa));

@@ -1,6 +1,7 @@
 #include "core/data/TDmOpePeriodo.h"
 
 #include "core/data/Listas.h"
+#include "core/kit/Utilit.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/DataSet.h"
@@ -330,8 +331,6 @@ db::Query& ligaChave(db::Query& q, const TDmOpePeriodo::ChaveMatricula& k)
         .bind(QStringLiteral("COD_ALU"), k.CodAlu);
 }
 
-QVariant nuloSeVazio(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
-
 QString percentual(double v) { return QString::number(v, 'f', 4); }
 
 int contaPorChave(const QString& sql, const TDmOpePeriodo::ChaveMatricula& k)
@@ -354,15 +353,15 @@ VALUES (:NUM_PER, :COD_CUR, :NUM_NIV, :NUM_TUR, :COD_ALU, 'F', :SGL_UNI, 'PM', C
     ligaChave(q, m.chave);
     q.bind(QStringLiteral("SGL_UNI"), App::instance().session().Sgl_Uni.trimmed());
     q.bind(QStringLiteral("PLA_PGTO"), m.PlaPgto > 0 ? QVariant(m.PlaPgto) : QVariant());
-    q.bind(QStringLiteral("DSC_TPM"), nuloSeVazio(m.DscTPM));
+    q.bind(QStringLiteral("DSC_TPM"), NuloSeVazio(m.DscTPM));
     q.bind(QStringLiteral("PER_DES"), percentual(m.PerDes));
     q.bind(QStringLiteral("PER_DESADC1"), percentual(m.PerDesAdc1));
     q.bind(QStringLiteral("PER_DESADC2"), percentual(m.PerDesAdc2));
     q.bind(QStringLiteral("PER_DESADC3"), percentual(m.PerDesAdc3));
     q.bind(QStringLiteral("FLG_CAA"), m.FlgCAA.isEmpty() ? QStringLiteral("N") : m.FlgCAA);
-    q.bind(QStringLiteral("SGL_UNIANT"), nuloSeVazio(m.SglUniAnt));
-    q.bind(QStringLiteral("FLG_ORICAA"), nuloSeVazio(m.FlgOriCAA));
-    q.bind(QStringLiteral("FLG_DATVEN"), nuloSeVazio(m.FlgDatVen));
+    q.bind(QStringLiteral("SGL_UNIANT"), NuloSeVazio(m.SglUniAnt));
+    q.bind(QStringLiteral("FLG_ORICAA"), NuloSeVazio(m.FlgOriCAA));
+    q.bind(QStringLiteral("FLG_DATVEN"), NuloSeVazio(m.FlgDatVen));
     q.exec();
 }
 

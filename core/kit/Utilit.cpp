@@ -181,3 +181,9 @@ void DestacaPainelUnico(QWidget* container, const QString& nome)
         ui::Prompts::error(QString::fromStdString(e.what()));
     }
 }
+
+QVariant NuloSeVazio(const QString& texto)
+{
+    const QString limpo = texto.trimmed();
+    return limpo.isEmpty() ? QVariant() : QVariant(limpo);
+}

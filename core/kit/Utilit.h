@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QGroupBox;
 class QWidget;
@@ -50,3 +51,6 @@ void MarcaRadioPorTag(QGroupBox* grupo, int tag);
 void DestacaPainel(QWidget* container, const QString& nome, const QStringList& manter);
 // Resets every panel of the container except the named one; an error is shown instead of thrown.
 void DestacaPainelUnico(QWidget* container, const QString& nome);
+
+// The typed text without surrounding blanks, or null when nothing is left: an optional column left empty.
+QVariant NuloSeVazio(const QString& texto);

@@ -22,7 +22,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-namespace {
+// Other units of the folder have helpers of these names: this unit's are its own.
+namespace { namespace RADEZE_UNIDADE {
 
 QRadioButton* radio(QWidget* pai, const char* nome, const QString& texto, int tag)
 {
@@ -39,6 +40,10 @@ QLineEdit* edit(QWidget* pai, const char* nome)
     e->setMaxLength(50);
     return e;
 }
+
+} }  // namespace RADEZE_UNIDADE
+
+namespace {
 
 QString zeroFormatado() { return QStringLiteral("0") + App::instance().numberFormat.decimal + QStringLiteral("00"); }
 
@@ -63,9 +68,9 @@ TFrmCadMulAt::TFrmCadMulAt(QWidget* parent) : QWidget(parent)
     GrbCurso = new QGroupBox(this);
     GrbCurso->setObjectName("GrbCurso");
     auto* curso = new QGridLayout(GrbCurso);
-    RdbCurReg = radio(GrbCurso, "RdbCurReg", QStringLiteral("Curso Regular"), 0);
+    RdbCurReg = RADEZE_UNIDADE::radio(GrbCurso, "RdbCurReg", QStringLiteral("Curso Regular"), 0);
     RdbCurReg->setChecked(true);
-    RdbCurLV = radio(GrbCurso, "RdbCurLV", QStringLiteral("Curso Lirvane"), 1);
+    RdbCurLV = RADEZE_UNIDADE::radio(GrbCurso, "RdbCurLV", QStringLiteral("Curso Lirvane"), 1);
     LblPeriodo = new QLabel(QStringLiteral("Período"), GrbCurso);
     CbxNumPer = new QComboBox(GrbCurso);
     CbxNumPer->setObjectName("CbxNumPer");
@@ -77,11 +82,11 @@ TFrmCadMulAt::TFrmCadMulAt(QWidget* parent) : QWidget(parent)
     GrbAcuCompSimp = new QGroupBox(this);
     GrbAcuCompSimp->setObjectName("GrbAcuCompSimp");
     auto* termos = new QGridLayout(GrbAcuCompSimp);
-    EdtPerMul = edit(GrbAcuCompSimp, "EdtPerMul");
-    EdtPerJurMor = edit(GrbAcuCompSimp, "EdtPerJurMor");
-    EdtDiasAtr = edit(GrbAcuCompSimp, "EdtDiasAtr");
-    RdbAcuComp = radio(GrbAcuCompSimp, "RdbAcuComp", QStringLiteral("Juros compostos"), 0);
-    RdbAcuSimp = radio(GrbAcuCompSimp, "RdbAcuSimp", QStringLiteral("Juros simples"), 1);
+    EdtPerMul = RADEZE_UNIDADE::edit(GrbAcuCompSimp, "EdtPerMul");
+    EdtPerJurMor = RADEZE_UNIDADE::edit(GrbAcuCompSimp, "EdtPerJurMor");
+    EdtDiasAtr = RADEZE_UNIDADE::edit(GrbAcuCompSimp, "EdtDiasAtr");
+    RdbAcuComp = RADEZE_UNIDADE::radio(GrbAcuCompSimp, "RdbAcuComp", QStringLiteral("Juros compostos"), 0);
+    RdbAcuSimp = RADEZE_UNIDADE::radio(GrbAcuCompSimp, "RdbAcuSimp", QStringLiteral("Juros simples"), 1);
     termos->addWidget(new QLabel(QStringLiteral("Multa fixa por atraso"), GrbAcuCompSimp), 0, 0);
     termos->addWidget(EdtPerMul, 0, 1);
     termos->addWidget(new QLabel(QStringLiteral("%"), GrbAcuCompSimp), 0, 2);

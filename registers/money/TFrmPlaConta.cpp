@@ -3,6 +3,7 @@
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TDBInterFace.h"
+#include "core/kit/Utilit.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -76,8 +77,6 @@ void selecionaDado(QComboBox* combo, const QVariant& valor)
     const int i = valor.toString().trimmed().isEmpty() ? 0 : combo->findData(valor.toString().trimmed());
     combo->setCurrentIndex(i < 0 ? 0 : i);
 }
-
-QVariant nuloSeVazio(const QString& texto) { return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto.trimmed()); }
 
 }  // namespace
 
@@ -424,7 +423,7 @@ void TFrmPlaConta::BtnGravarClick()
                                    ":Nom_Cnt, :Dsc_Cnt) ON CONFLICT (Sgl_Uni, Num_Cnt) DO UPDATE SET Nom_Cnt = "
                                    "EXCLUDED.Nom_Cnt, Dsc_Cnt = EXCLUDED.Dsc_Cnt");
             q.bind("Sgl_Uni", unidade).bind("Num_Cnt", ui->EdtNumCnt->text().trimmed())
-                .bind("Nom_Cnt", ui->EdtNomCnt->text().trimmed()).bind("Dsc_Cnt", nuloSeVazio(ui->MemDscCnt->toPlainText())).exec();
+                .bind("Nom_Cnt", ui->EdtNomCnt->text().trimmed()).bind("Dsc_Cnt", NuloSeVazio(ui->MemDscCnt->toPlainText())).exec();
         } catch (const std::exception& e) {
             erros::Mostra(e);
             return;
@@ -465,11 +464,11 @@ void TFrmPlaConta::BtnGravarClick()
                                    : "INSERT INTO TbOpeCaixa (Cod_Ope, Dsc_Ope, Dsc_His, Num_CntDeb, Num_CntCre, Flg_Mtz, "
                                      "Tip_Ope, Flg_Per, Flg_Idi, Cod_CFO) VALUES (:Cod_Ope, :Dsc_Ope, :Dsc_His, :Deb, :Cre, "
                                      "'S', 'PD', :Flg_Per, :Flg_Idi, :Cod_CFO)");
-        q.bind("Cod_Ope", codigo).bind("Dsc_Ope", nuloSeVazio(ui->EdtDscOpe->text()))
-            .bind("Dsc_His", nuloSeVazio(ui->EdtDscHis->text())).bind("Deb", nuloSeVazio(debito))
-            .bind("Cre", nuloSeVazio(credito)).bind("Flg_Per", periodo)
-            .bind("Flg_Idi", nuloSeVazio(ui->DkcIdioma->currentData().toString()))
-            .bind("Cod_CFO", nuloSeVazio(ui->DkcCFO->currentData().toString())).exec();
+        q.bind("Cod_Ope", codigo).bind("Dsc_Ope", NuloSeVazio(ui->EdtDscOpe->text()))
+            .bind("Dsc_His", NuloSeVazio(ui->EdtDscHis->text())).bind("Deb", NuloSeVazio(debito))
+            .bind("Cre", NuloSeVazio(credito)).bind("Flg_Per", periodo)
+            .bind("Flg_Idi", NuloSeVazio(ui->DkcIdioma->currentData().toString()))
+            .bind("Cod_CFO", NuloSeVazio(ui->DkcCFO->currentData().toString())).exec();
         t.commit();
     } catch (const std::exception& e) {
         erros::Mostra(e);

@@ -3,6 +3,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TDBInterFace.h"
 #include "core/kit/TFrmConProd.h"
+#include "core/kit/Utilit.h"
 #include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
@@ -46,8 +47,6 @@ void preencheCodigos(QComboBox* combo, const QStringList& itens)
     for (const QString& item : itens)
         combo->addItem(item, item.left(1));
 }
-
-QVariant nuloSeVazio(const QString& texto) { return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto.trimmed()); }
 
 }  // namespace
 
@@ -296,12 +295,12 @@ void TFrmProdLiv::BtnGravarClick()
                     "Cod_Ori = EXCLUDED.Cod_Ori, Cod_SitTrb = EXCLUDED.Cod_SitTrb, Flg_Sit = EXCLUDED.Flg_Sit "
                     "WHERE TbProdutos.Flg_TipPrd IN (:Tipo1, :Tipo2)");
         q.bind("Cod_Prd", codigo).bind("Cod_Cur", livros_ ? nivel.at(0) : QVariant())
-            .bind("Num_Niv", livros_ ? nivel.at(1) : QVariant()).bind("Cod_Liv7d", nuloSeVazio(ui->EdtCodLiv7d->text()))
-            .bind("Sgl_Tip", nuloSeVazio(ui->EdtSglTip->text())).bind("Dsc_NF", ui->EdtDscNF->text().trimmed())
+            .bind("Num_Niv", livros_ ? nivel.at(1) : QVariant()).bind("Cod_Liv7d", NuloSeVazio(ui->EdtCodLiv7d->text()))
+            .bind("Sgl_Tip", NuloSeVazio(ui->EdtSglTip->text())).bind("Dsc_NF", ui->EdtDscNF->text().trimmed())
             .bind("Prc_Vis", *preco).bind("Tipo", tipo)
             .bind("Flg_Cjt", livros_ ? QVariant(ui->ChbFlgCjt->isChecked() ? QStringLiteral("C") : QStringLiteral("N")) : QVariant())
-            .bind("Cod_Ori", nuloSeVazio(ui->CbxCodOri->currentData().toString()))
-            .bind("Cod_SitTrb", nuloSeVazio(ui->CbxCodSitTrb->currentData().toString()))
+            .bind("Cod_Ori", NuloSeVazio(ui->CbxCodOri->currentData().toString()))
+            .bind("Cod_SitTrb", NuloSeVazio(ui->CbxCodSitTrb->currentData().toString()))
             .bind("Flg_Sit", ui->RdbAtivo->isChecked() ? QStringLiteral("A") : QStringLiteral("I"))
             .bind("Tipo1", livros_ ? QStringLiteral("L") : QStringLiteral("O"))
             .bind("Tipo2", livros_ ? QStringLiteral("E") : QStringLiteral("O")).exec();

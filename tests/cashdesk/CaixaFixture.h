@@ -36,12 +36,6 @@ protected:
     db::ConnectParams comoCaixa() const { return database->as(caixa, CodificaSenha("cx1")); }
 
     // One value of the first row of a statement run as the administrator ("<none>" without a row).
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 
     // The server's message of a statement on a connection, or "" when it succeeds.
     static QString falha(db::Connection& c, const QString& sqlText)

@@ -2,6 +2,7 @@
 
 // The refund operations with their accounts, a bulletin with cash, and the refund called as the screen calls it.
 #include "tests/cashdesk/RecebimentoFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <map>
 
@@ -36,7 +37,7 @@ protected:
             q.bind("Usu", codUsu).bind("Mot", motivo).bind("Chq", cheques).exec();
             return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
         } catch (const db::DbError& e) {
-            return "erro: " + mensagem(e);
+            return "erro: " + testsupport::mensagemServidor(e);
         }
     }
     QString devolve(const QString& tipo, const QString& itens, const QVariant& codAlu = 10,

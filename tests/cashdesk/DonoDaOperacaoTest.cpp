@@ -1,4 +1,5 @@
 #include "tests/cashdesk/RecebimentoFixture.h"
+#include "tests/support/Recusa.h"
 
 // Each cashier acts on what is his own: the documents of his bulletins, his bulletin's authentication numbers,
 // his branch's consolidated cash. Cashiers are ordinary users made through the access register's functions,
@@ -35,7 +36,7 @@ protected:
         try {
             c.conexao->execute(sqlText);
         } catch (const db::DbError& e) {
-            return e.sqlState() + " " + mensagem(e);
+            return e.sqlState() + " " + testsupport::mensagemServidor(e);
         }
         return {};
     }

@@ -2,6 +2,7 @@
 // the amount paid in the period; a stale value, a bulletin that cannot pay, the rights, and two settlements of
 // one balance.
 #include "tests/cashdesk/RecebimentoFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <future>
 
@@ -37,7 +38,7 @@ protected:
             q.bind("Chq", cheques).exec();
             return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
         } catch (const db::DbError& e) {
-            return "erro: " + mensagem(e);
+            return "erro: " + testsupport::mensagemServidor(e);
         }
     }
     QString liquida(int aluno, const QString& flg, const QString& valor, const QString& cheques = "[]")

@@ -3,6 +3,7 @@
 // Two students with open instalments, the receipt operations with accounts and fiscal codes, and the cashier's
 // open bulletin: what a receipt is booked on.
 #include "tests/cashdesk/CaixaFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <future>
 #include <vector>
@@ -35,7 +36,6 @@ inline QString lista(const std::vector<Linha>& linhas)
 }
 
 // The server's own sentence, without the driver's prefix and context lines.
-inline QString mensagem(const db::DbError& e) { return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed(); }
 
 // Students 10 (responsible: the mother) and 11 (himself), each pre-enrolled in level 1.1 of 2026/3 on plan 4 of
 // 250.00 (integral value 1000.00) with four open instalments due from today on, a month apart; the fees 3
@@ -121,7 +121,7 @@ protected:
                 docs << q.value(0).asString();
             return docs.join(' ');
         } catch (const db::DbError& e) {
-            return "erro: " + mensagem(e);
+            return "erro: " + testsupport::mensagemServidor(e);
         }
     }
 

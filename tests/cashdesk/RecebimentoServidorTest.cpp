@@ -2,6 +2,7 @@
 // refusals leaving nothing, two cashiers on one instalment, a plan change or a debit meanwhile, debit/credit
 // settlement, and the enrolment status after a payment.
 #include "tests/cashdesk/RecebimentoFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <future>
 
@@ -186,7 +187,7 @@ TEST_F(RecebimentoServidorTest, APlanChangeOrADebitMeanwhileIsSeenByOneOfTheTwo)
             c.execute("SELECT * FROM SpAlteraPlanoPgto('2026/3', 10, 1, 1, 1, 4, '', 0, 0, 0, 0, 'PA', '')");
             return QStringLiteral("alterado");
         } catch (const db::DbError& e) {
-            return mensagem(e);
+            return testsupport::mensagemServidor(e);
         }
     });
     EXPECT_EQ(plano.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
@@ -324,7 +325,7 @@ TEST_F(RecebimentoServidorTest, DocumentsAreNumberedFromTheirSeriesAtEmission)
             q.bind("Cod", codNF.toInt()).bind("UF", uf).bind("Tipo", tipo).exec();
             return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
         } catch (const db::DbError& e) {
-            return "erro: " + mensagem(e);
+            return "erro: " + testsupport::mensagemServidor(e);
         }
     };
     EXPECT_EQ(gera(docs[0], "R"), "1");

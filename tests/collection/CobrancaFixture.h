@@ -71,12 +71,6 @@ protected:
     db::Connection& comoGerador() { return sessao(gerador()); }
 
     // One value of the first row of a statement run as the administrator.
-    QString um(const QString& texto)
-    {
-        db::Query q(*adminConnection, texto);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
     // The marks of the titles sent, "aluno/parcela:lote:documento:nosso número:dígito", in key order.
     QString marcas()
     {

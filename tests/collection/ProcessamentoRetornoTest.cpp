@@ -16,6 +16,7 @@
 #include "platform/report/PageModel.h"
 #include "tests/collection/CobrancaFixture.h"
 #include "tests/collection/RetornoFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +33,6 @@
 using namespace tolbrin;
 
 namespace {
-QString primeiraLinha(const db::DbError& e) { return e.message().section("ERROR:", -1).section("\nCONTEXT", 0, 0).trimmed(); }
 }  // namespace
 
 // Batch 5 of students 10-16 (instalments 2 and 3, documents 1-14 in key order, each 250.00 + 2.50 fee; FABI's
@@ -109,7 +109,7 @@ protected:
         } catch (const RetornoRecusado& e) {
             return e.mensagem();
         } catch (const db::DbError& e) {
-            return primeiraLinha(e);
+            return testsupport::mensagemSemContexto(e);
         }
         return "<processado>";
     }
@@ -269,7 +269,7 @@ TEST_F(ProcessamentoRetornoTest, TheSameFileAgainRenamedOrFromTwoConnectionsIsBo
         try {
             ProcessaRetorno(segunda, p2, codUsu, 7);
         } catch (const db::DbError& e) {
-            erroSegunda = primeiraLinha(e);
+            erroSegunda = testsupport::mensagemSemContexto(e);
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -336,7 +336,7 @@ TEST_F(DeskERetornoTest, TheDeskFirstLeavesTheReturnALiquidationNotFound)
         try {
             r = ProcessaRetorno(banco, p, codUsu, 7);
         } catch (const db::DbError& e) {
-            erro = primeiraLinha(e);
+            erro = testsupport::mensagemSemContexto(e);
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -374,7 +374,7 @@ TEST_F(DeskERetornoTest, TheReturnFirstLeavesTheDeskItsRefusal)
             try {
                 recebe(desk, codCaixa, linha);
             } catch (const db::DbError& e) {
-                erro = primeiraLinha(e);
+                erro = testsupport::mensagemSemContexto(e);
             }
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -415,21 +415,21 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
         ADD_FAILURE() << "processed without the right";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.sqlState(), "42501");
-        EXPECT_EQ(primeiraLinha(e), "Usuário sem permissão para processar retorno de cobrança.");
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), "Usuário sem permissão para processar retorno de cobrança.");
     }
     // Another user's bulletin.
     try {
         ProcessaRetorno(sessao(usuario), p, codUsu, 8);
         ADD_FAILURE() << "booked on another user's bulletin";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(primeiraLinha(e), "Este BCX não pertence ao usuário conectado.");
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), "Este BCX não pertence ao usuário conectado.");
     }
     // Booking on a return not recorded on the bulletin.
     try {
         TDMTolbrin(sessao(usuario)).RecebMovBco(codUsu, 7, {}, 999, dia(31));
         ADD_FAILURE() << "booked on an unknown return";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(primeiraLinha(e), "O retorno 999 não foi registrado neste BCX da filial.");
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), "O retorno 999 não foi registrado neste BCX da filial.");
     }
     // Amounts no return file can carry (title, paid, interest; a missing one too), sent straight to the booking of a recorded return:
     // refused, nothing booked.
@@ -443,7 +443,7 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
                                                    "'00000001')]::TpTituloRetorno[], %1)").arg(retorno));
             ADD_FAILURE() << "freed titles outside return " << retorno;
         } catch (const db::DbError& e) {
-            EXPECT_EQ(primeiraLinha(e),
+            EXPECT_EQ(testsupport::mensagemSemContexto(e),
                       QStringLiteral("O retorno %1 não foi registrado em um BCX aberto do usuário; nenhum título foi liberado.")
                           .arg(retorno));
         }
@@ -463,7 +463,7 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
             sessao(usuario).execute(chamada);
             ADD_FAILURE() << "booked " << valores;
         } catch (const db::DbError& e) {
-            EXPECT_EQ(primeiraLinha(e), "Valor inválido na liquidação do documento 00000001.") << valores;
+            EXPECT_EQ(testsupport::mensagemSemContexto(e), "Valor inválido na liquidação do documento 00000001.") << valores;
         }
     }
     // A return recorded before, by another transaction, books nothing more: only the processing of the file that
@@ -478,7 +478,7 @@ TEST_F(ProcessamentoRetornoTest, PreconditionsAndGuardsRefuseAndWriteNothing)
         ADD_FAILURE() << "booked on a return recorded before";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.sqlState(), "42501");
-        EXPECT_EQ(primeiraLinha(e), "O retorno 5 já foi processado: suas liquidações só são lançadas pelo "
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), "O retorno 5 já foi processado: suas liquidações só são lançadas pelo "
                                     "processamento do arquivo que o registra.");
     }
     EXPECT_EQ(um("SELECT count(*) FILTER (WHERE Cod_Bxa IS NOT NULL) || '/' || (SELECT count(*) FROM TbMovBcx) FROM TbFF"),

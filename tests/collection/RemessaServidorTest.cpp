@@ -1,11 +1,11 @@
 #include "collection/TDMTolbrin.h"
 #include "tests/collection/CobrancaFixture.h"
+#include "tests/support/Recusa.h"
 
 namespace {
 const QString kNadaParaEnviar =
     "Não existe alunos para esta remessa ou \r\nnão há alunos assinalados para receber boleta bancária";
 
-QString primeiraLinhaRemessaServidor(const db::DbError& e) { return e.message().section("ERROR:", -1).section("\nCONTEXT", 0, 0).trimmed(); }
 }  // namespace
 
 // Each exclusion of the generation beside two students who are sent: the interval holds instalments 2 and 3.
@@ -92,7 +92,7 @@ TEST_F(RemessaServidorTest, OnlyTheEligibleAreMarkedNumberedAndPricedAndTheRepor
         gera(comoGerador(), 6);
         ADD_FAILURE() << "a second batch of the same interval";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(primeiraLinhaRemessaServidor(e), kNadaParaEnviar);
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), kNadaParaEnviar);
     }
     EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "1");
 }
@@ -114,7 +114,7 @@ TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannot
         ADD_FAILURE() << "generated without the right";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.sqlState(), "42501");
-        EXPECT_EQ(primeiraLinhaRemessaServidor(e), "Usuário sem permissão para gerar remessa de cobrança.");
+        EXPECT_EQ(testsupport::mensagemSemContexto(e), "Usuário sem permissão para gerar remessa de cobrança.");
     }
     EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "0");
     EXPECT_EQ(um("SELECT count(*) FROM TbFF WHERE CodSeqRem IS NOT NULL"), "1");
@@ -135,7 +135,7 @@ TEST_F(RemessaServidorTest, WithoutTheRightTheServerRefusesAndProgramUsersCannot
             comoGerador().execute(QStringLiteral("SELECT count(*) FROM SpGeraRemCobBco(%1, current_date, current_date + 65)").arg(lote));
             ADD_FAILURE() << lote;
         } catch (const db::DbError& e) {
-            EXPECT_EQ(primeiraLinhaRemessaServidor(e), QStringLiteral("O lote %1 não é o número de remessa obtido para esta geração.").arg(lote));
+            EXPECT_EQ(testsupport::mensagemSemContexto(e), QStringLiteral("O lote %1 não é o número de remessa obtido para esta geração.").arg(lote));
         }
     }
     EXPECT_EQ(um("SELECT count(*) FROM TbRemBco"), "0");

@@ -7,10 +7,4 @@
 class DemoTest : public testsupport::DatabaseTest {
 protected:
     // One value of the first row of a statement, as text ("<none>" without a row).
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 };

@@ -104,12 +104,7 @@ protected:
     }
 
     // One value of the first row of a statement on the demo's database, as text.
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*demo, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
+    QString um(const QString& sqlText) { return testsupport::um(*demo, sqlText); }
 
     // The supervisor of the demo logs in as ./run.sh invites him to.
     void entra()

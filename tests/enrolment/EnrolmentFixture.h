@@ -53,12 +53,6 @@ protected:
     }
 
     // One value of the first row of a statement, as text ("<none>" without a row).
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 
     QString vagas(int codCur, int numTur, const QString& numPer = "2026/1")
     {

@@ -19,12 +19,6 @@
 
 class DemoDocumentosTest : public CoreTest {
 protected:
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 };
 
 TEST_F(DemoDocumentosTest, TodaysCCFHoldsDocumentsToEmitEmittedAndCancelledAndPrintsOnTheEmulator)

@@ -50,13 +50,6 @@ void QuenorTest::sessao(const QString& uni, int cpd, const QDate& dia, const QSt
     q.exec();
 }
 
-QString QuenorTest::um(const QString& texto)
-{
-    db::Query q(*adminConnection, texto);
-    q.exec();
-    return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-}
-
 QString QuenorTest::sessoes()
 {
     return um("SELECT coalesce(string_agg(concat_ws(' ', Sgl_Uni || '/' || iNumCpd, dDatSes, "

@@ -26,7 +26,6 @@ protected:
     void sessao(const QString& uni, int cpd, const QDate& dia, const QString& inicio, const QString& fim,
                 const QString& quem, const QString& atv = "S");
     // One value of the first row of a statement run as the administrator.
-    QString um(const QString& texto);
     // The sessions as "uni/cpd date HH:mm-HH:mm atv user", in key order.
     QString sessoes();
 

@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <cstring>
+
 using namespace quenor;
 
 class QuenorTelasTest : public QuenorTest {
@@ -395,6 +397,29 @@ TEST_F(QuenorTelasTest, AnUnchangedHoursScreenRereadsWhenActivated)
     EXPECT_EQ(campo<QLineEdit>(*horarios, "MedTdeFim")->text(), "16:00");
 }
 
+namespace {
+
+// Whether the picture shows the image whole, wherever it lies: the user sees the brand, not a place.
+bool mostraImagem(const QImage& quadro, const QImage& imagem)
+{
+    const QImage q = quadro.convertToFormat(QImage::Format_RGB32);
+    const QImage i = imagem.convertToFormat(QImage::Format_RGB32);
+    const auto linhaIgual = [&](int x, int y, int linha) {
+        return std::memcmp(q.constScanLine(y + linha) + x * 4, i.constScanLine(linha), size_t(i.width()) * 4) == 0;
+    };
+    for (int y = 0; y + i.height() <= q.height(); ++y)
+        for (int x = 0; x + i.width() <= q.width(); ++x) {
+            int linha = 0;
+            while (linha < i.height() && linhaIgual(x, y, linha))
+                ++linha;
+            if (linha == i.height())
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
 // The hours window's title bar shows its whole title; the new-session window opens centred on the agenda and
 // wholly on screen, even with the agenda in the screen's lower corner; the main window shows Quenor's own brand.
 TEST_F(QuenorTelasTest, WindowsShowTheirTitlesOpenOnScreenAndQuenorItsOwnBrand)
@@ -426,10 +451,11 @@ TEST_F(QuenorTelasTest, WindowsShowTheirTitlesOpenOnScreenAndQuenorItsOwnBrand)
     EXPECT_TRUE(sessao->testAttribute(Qt::WA_Moved));
     sessao->close();
 
+    EXPECT_TRUE(principal->windowTitle().startsWith("Quenor - ")) << principal->windowTitle().toStdString();
     auto* mdi = principal->findChild<QMdiArea*>();
     ASSERT_NE(mdi, nullptr);
     principal->resize(1000, 600);
-    const QImage pintada = mdi->viewport()->grab().toImage().copy(551, 7, 242, 174).convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(pintada, ImagemMarca("Quenor"));
-    EXPECT_NE(pintada, ImagemMarca("Marvesta"));
+    const QImage fundo = mdi->viewport()->grab().toImage();
+    EXPECT_TRUE(mostraImagem(fundo, ImagemMarca("Quenor")));
+    EXPECT_FALSE(mostraImagem(fundo, ImagemMarca("Marvesta")));
 }

@@ -65,12 +65,6 @@ protected:
         return pesquisa.result();
     }
 
-    QString um(const QString& sql)
-    {
-        db::Query q(*adminConnection, sql);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 };
 
 // A test of one register screen: the screen opened and active, its controls found by name.

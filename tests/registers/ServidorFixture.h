@@ -4,17 +4,13 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/PrintQString.h"
+#include "tests/support/Recusa.h"
 
 #include <QStringList>
 
 // Tests of server functions and triggers, run as the administrator on a fresh clone.
 class ServidorTest : public testsupport::DatabaseTest {
 protected:
-    // The server's own sentence, without the driver's prefix and context lines.
-    static QString mensagem(const db::DbError& e)
-    {
-        return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed();
-    }
     // The rows of a query, fields joined by blanks and rows by " | ".
     QString linhas(const QString& select)
     {
@@ -36,7 +32,7 @@ protected:
             sql(text);
             return {};
         } catch (const db::DbError& e) {
-            return mensagem(e);
+            return testsupport::mensagemServidor(e);
         }
     }
 };

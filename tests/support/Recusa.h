@@ -21,6 +21,18 @@ QString recusa(F&& trabalho)
     return {};
 }
 
+// The server's message of a refusal: its first line, without the server's "ERROR:" prefix.
+inline QString mensagemServidor(const db::DbError& e)
+{
+    return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed();
+}
+
+// The server's message of a refusal over all its lines, without the prefix and the context the server adds.
+inline QString mensagemSemContexto(const db::DbError& e)
+{
+    return e.message().section("ERROR:", -1).section("\nCONTEXT", 0, 0).trimmed();
+}
+
 // The refusal of a register guarded by the rights of its screens.
 inline const QString kSemDireitoCadastro = QStringLiteral("42501 Você não tem permissão para alterar este cadastro.");
 

@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/settings/AdminSecret.h"
 
@@ -69,6 +70,13 @@ void DatabaseTest::TearDown()
 {
     adminConnection.reset();
     database.reset();
+}
+
+QString um(db::Connection& conexao, const QString& texto)
+{
+    db::Query q(conexao, texto);
+    q.exec();
+    return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
 }
 
 void DatabaseTest::sql(const QString& text) { adminConnection->execute(text); }

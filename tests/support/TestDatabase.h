@@ -38,6 +38,9 @@ private:
     QString name_;
 };
 
+// The first column of the first row a query answers on the connection, as text; "<none>" when it answers no row.
+QString um(db::Connection& conexao, const QString& texto);
+
 // Base of tests that need a database: a clone, and an administrator connection to it.
 class DatabaseTest : public ::testing::Test {
 protected:
@@ -45,6 +48,8 @@ protected:
     void TearDown() override;
     // Runs SQL on the clone as the administrator.
     void sql(const QString& text);
+    // The first value a query answers on the clone as the administrator (testsupport::um).
+    QString um(const QString& texto) { return testsupport::um(*adminConnection, texto); }
     // Adds the demo branch to the clone: every demo script, in the builder's order.
     void aplicaDemo();
 

@@ -292,6 +292,7 @@ DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
     vAut integer;
     vAutAntes integer;
+    vAlunosPrd integer[];
     vMens jsonb;
     vTax jsonb;
     vOpes jsonb;
@@ -336,15 +337,16 @@ BEGIN
         RAISE EXCEPTION 'Não há valores a receber.';
     END IF;
 
-    -- Without instalments and fees the products' statement reads, checks and writes the cheques too.
+    -- Without instalments and fees the products and then their cheques are all there is to write.
     IF vSoCheques THEN
-        SELECT * INTO vLin FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques, pCodAluDebCre,
-                                                  true) R;
-        vDocsPrd := coalesce(vLin.Docs, '{}');
+        SELECT R.Docs, R.Alunos INTO vDocsPrd, vAlunosPrd
+          FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
+        vDocsPrd := coalesce(vDocsPrd, '{}');
+        SELECT * INTO vLin FROM FnGravaChequesProdutos(pSglUni, pNumBCX, pCheques, pCodAluDebCre, vAlunosPrd) R;
     ELSE
         IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
             SELECT R.Docs, R.Aut INTO vDocsPrd, vAut
-              FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques, pCodAluDebCre, false) R;
+              FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
         END IF;
 
         -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each

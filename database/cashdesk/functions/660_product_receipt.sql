@@ -27,7 +27,8 @@ AS $$
 $$;
 
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
--- counter), and returns the documents it created, in creation order, and the counter after them. Every row: an
+-- counter), and returns the documents it created, in creation order, the counter after them and the students who
+-- bought (the pre-dated cheques of pCheques pay the later instalments). Every row: an
 -- active product of the row's type, a whole quantity of at least 1, a plan "1" (cash), "2" or "3" (instalments:
 -- sets, and books not sold only within a set, within the branch's Num_ParVndPrz, with one or two pre-dated
 -- cheques in the receipt), each product once per buyer, and the unit prices the sale screen shows (SpCalculaLivro;
@@ -38,24 +39,23 @@ $$;
 -- A few statements whatever the basket holds: one reads and checks every row; only when all pass, one takes the
 -- stock; only when that sufficed, one writes the documents. Each stays small: the server keeps about a hundred
 -- freed memory contexts for the next statement, and a statement that needs more builds them all again on every
--- call. With pComCheques (a receipt without instalments and fees, whose student is pCodAlu) a last one tells
--- whether the receipt is the own branch's (Propria) and names a cheque value that is not a finite number
--- (NaoFinito); when there is none it checks the cheques as the receipt does (FalhaCheque, and the failing row in
--- DadosCheque) and writes them when they all pass on the own branch.
+-- call.
 DROP FUNCTION IF EXISTS dbo.FnSaida(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
+DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean);
 CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAut integer,
-                                               pProdutos jsonb, pCheques jsonb, pCodAlu integer, pComCheques boolean,
-                                               OUT Docs integer[], OUT Aut integer, OUT Propria boolean,
-                                               OUT NaoFinito text, OUT FalhaCheque integer, OUT DadosCheque jsonb)
+                                               pProdutos jsonb, pCheques jsonb,
+                                               OUT Docs integer[], OUT Aut integer, OUT Alunos integer[])
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    vFalha bigint;
+    -- Looked up once: named in the statement, it would be read from the catalogue for every document.
+    vSequenciaNF regclass := pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')::regclass;
+    vFalha bigint[];
     vPreco numeric[];
     vPlano integer;
     vPreDatados bigint;
@@ -66,11 +66,10 @@ DECLARE
     vProdutos varchar[];
     vQuantidades bigint[];
     vLinhas jsonb;
-    vAlunos integer[];
     vFalta varchar;
 BEGIN
     -- Every row checked and priced, with its ICMS rate (none on books and sets, else the own state's): the first
-    -- failure of the rows (its place times ten plus the rule), the first row whose price differs (its place and the
+    -- failure of the rows (its place and the rule), the first row whose price differs (its place and the
     -- server's price) and the first set without books (its place), read as minimums, not as the first row of a
     -- sort (every sort costs its set-up on every call); what leaves the stock, per product (single books and
     -- products, and every book of each set sold); the operations' credit accounts (Flg_Mtz "N": the branch's
@@ -155,9 +154,9 @@ BEGIN
     SELECT F.Falha, F.Preco, F.Plano, F.Linhas, F.Alunos, Par.PreDatados, Par.DoCaixa,
            (SELECT min(B.Ord) FROM Livros B WHERE B.Cod_Prd IS NULL),
            Opes.Contas, Opes.Falha, S.Produtos, S.Quantidades
-      INTO vFalha, vPreco, vPlano, vLinhas, vAlunos, vPreDatados, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
+      INTO vFalha, vPreco, vPlano, vLinhas, Alunos, vPreDatados, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
            vProdutos, vQuantidades
-      FROM (SELECT min(V.Ord * 10 + V.Falha) FILTER (WHERE V.Falha <> 0) AS Falha,
+      FROM (SELECT min(ARRAY[V.Ord, V.Falha]) FILTER (WHERE V.Falha <> 0) AS Falha,
                    min(ARRAY[V.Ord, V.PrecoServidor])
                        FILTER (WHERE round(V.Preco, 2) <> V.PrecoServidor
                                   OR round(V.Preco3X, 2) <> V.Preco3XServidor) AS Preco,
@@ -173,13 +172,13 @@ BEGIN
      CROSS JOIN (SELECT array_agg(Saida.Cod_Prd) AS Produtos, array_agg(Saida.Qtd) AS Quantidades FROM Saida) S
       LEFT JOIN Par ON true;
     IF vFalha IS NOT NULL THEN
-        RAISE EXCEPTION '%', format(CASE vFalha % 10
+        RAISE EXCEPTION '%', format(CASE vFalha[2]
             WHEN 1 THEN 'O comprador do produto %s deve ser um aluno da filial ("M") ou outra pessoa com nome ("O").'
             WHEN 2 THEN 'O produto %s não está ativo ou não é do tipo informado; refaça a seleção dos produtos.'
             WHEN 3 THEN 'A quantidade do produto %s deve ser um número inteiro de pelo menos 1.'
             WHEN 4 THEN 'A forma de pagamento do produto %s não é permitida.'
             WHEN 5 THEN 'O produto %s está mais de uma vez para o mesmo comprador neste recebimento.'
-            ELSE 'O preço do produto %s informado não é um número.' END, FnProdutoDaLinha(pProdutos, vFalha / 10));
+            ELSE 'O preço do produto %s informado não é um número.' END, FnProdutoDaLinha(pProdutos, vFalha[1]));
     END IF;
     IF vPreco IS NOT NULL THEN
         RAISE EXCEPTION 'O preço do produto % mudou (%). Refaça a seleção dos produtos.',
@@ -242,9 +241,8 @@ BEGIN
                                                          quantidade integer, unitario numeric, aliquota numeric,
                                                          total numeric)),
     D AS MATERIALIZED (
-        -- The document codes come from the identity's sequence named outright: looking it up would scan the
-        -- catalogue once per document. They are drawn in the documents' order, which D then keeps.
-        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.Pessoa, X.Tip_Ope, G.*
+        -- The document codes are drawn in the documents' order, which D then keeps.
+        SELECT nextval(vSequenciaNF)::integer AS Cod_NF, X.Pessoa, X.Tip_Ope, G.*
           FROM X
          CROSS JOIN LATERAL (
                SELECT min(X2.Tip_Alu) AS Tip_Alu, min(X2.Cod_Alu) AS Cod_Alu, min(X2.Nom_Alu) AS Nom_Alu,
@@ -290,19 +288,30 @@ BEGIN
     -- The documents in their codes' order: D holds them in the order they were drawn.
     SELECT (SELECT array_agg(D.Cod_NF) FROM D), coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut)
       INTO Docs, Aut;
-    IF NOT pComCheques THEN
-        RETURN;
-    END IF;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb)
+    FROM PUBLIC, "Usuarios";
 
-    -- The receipt's cheques: their values must be numbers before each is checked; written when they all pass on
-    -- the own branch.
+-- The cheques of a receipt of products only (pCodAlu its student, pAlunos the students who bought): whether the
+-- receipt is the own branch's (Propria) and the first cheque value that is not a finite number (NaoFinito); when
+-- there is none, each cheque checked as the receipt checks it (FalhaCheque, and the failing row in DadosCheque),
+-- and all written when they all pass on the own branch.
+CREATE OR REPLACE FUNCTION dbo.FnGravaChequesProdutos(pSglUni varchar, pNumBCX integer, pCheques jsonb,
+                                                     pCodAlu integer, pAlunos integer[],
+                                                     OUT Propria boolean, OUT NaoFinito text,
+                                                     OUT FalhaCheque integer, OUT DadosCheque jsonb)
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
     WITH Chq AS MATERIALIZED (SELECT * FROM FnLinhasCheque(pCheques)),
     Valores AS (
         SELECT EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) AS Propria,
                (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM Chq C) AS NaoFinito),
     Cheques AS MATERIALIZED (
         SELECT C.*, FnFalhaCheque(C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Flg_Sta, C.Flg_Tip,
-                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, FnAlunoDoRecebimento(pCodAlu, vAlunos)) AS Falha
+                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, FnAlunoDoRecebimento(pCodAlu, pAlunos)) AS Falha
           FROM Chq C
          WHERE (SELECT Valores.NaoFinito IS NULL FROM Valores)),
     Falhou AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C
@@ -319,5 +328,5 @@ BEGIN
       FROM Valores V;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean)
+REVOKE EXECUTE ON FUNCTION dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[])
     FROM PUBLIC, "Usuarios";

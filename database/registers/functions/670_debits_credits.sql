@@ -4,13 +4,19 @@
 -- trigger functions run with their owner's rights, on a fixed search_path, and check the caller.
 
 -- The program user connected, or null for the administrator's own connections (builds, upgrades, tests).
+-- PL/pgSQL keeps its plans for the session: a SQL function with its own search_path is planned again at every
+-- call, ten times the cost, and the writers of money call it for every row.
 CREATE OR REPLACE FUNCTION dbo.UsuarioConectado()
 RETURNS integer
-LANGUAGE sql STABLE
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT U.Cod_Usu FROM TbUsuarios U
-     WHERE U.Nom_Usu = session_user::varchar COLLATE "default" AND EhLoginDoSistema(session_user::varchar)
+BEGIN
+    IF NOT EhLoginDoSistema(session_user::varchar) THEN
+        RETURN NULL;
+    END IF;
+    RETURN (SELECT U.Cod_Usu FROM TbUsuarios U WHERE U.Nom_Usu = session_user::varchar COLLATE "default");
+END
 $$;
 
 -- An entry: the entry's moment and user, the balance, and the exemptions a credit pays.

@@ -24,12 +24,6 @@ QString recusa(db::Connection& c, const QString& sqlText)
 
 class UsuarioAtivoTest : public CoreTest {
 protected:
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
     QStringList todos(const QString& sqlText)
     {
         db::Query q(*adminConnection, sqlText);

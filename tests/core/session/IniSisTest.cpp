@@ -2,6 +2,8 @@
 #include "core/session/TFrmDicas.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
+#include "platform/db/Senha.h"
+#include "platform/ui/Prompts.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QCloseEvent>
@@ -130,4 +132,38 @@ TEST_F(IniSisTest, ButtonsOpenTheScreensOfTheirMenuItemsModally)
     botao(iniSis, "BtnCadIni")->click();
     EXPECT_FALSE(dialogo);
     EXPECT_EQ(iniSis.result(), 0);  // the first-run dialog itself stays open
+}
+
+// The branch's new supervisor: a password outside 6 to 20 letters, digits or _ is refused with the rule, a
+// confirmation that differs is refused, and the prompts come back until a pair agrees; cancelling stops the build.
+TEST(SenhaSupervisorNovoTest, PromptsRefuseTheRuleAndAMismatchUntilAPairAgrees)
+{
+    ui::ScriptedPrompts prompts;
+    for (const char* digitada : {"abc", "senha-longa", "Senha_1", "Senha_2", "Senha_1", "senha_1"})
+        prompts.answerSecret(QString(digitada));
+    EXPECT_EQ(PedeSenhaSupervisor(false), CodificaSenha("SENHA_1"));
+    const QStringList avisos = [&] {
+        QStringList t;
+        for (const ui::Prompt& p : prompts.shown())
+            if (p.icon == ui::Icon::Warning)
+                t << p.text;
+        return t;
+    }();
+    EXPECT_EQ(avisos, (QStringList{"A senha deve ter de 6 a 20 letras, números ou _.",
+                                   "A senha deve ter de 6 a 20 letras, números ou _.",
+                                   "As senhas digitadas não conferem."}));
+
+    ui::ScriptedPrompts cancelada;
+    cancelada.answerSecret(std::nullopt);
+    EXPECT_THROW(PedeSenhaSupervisor(false), db::DbError);
+}
+
+// On a server that already holds the supervisor's login, its password of any length is asked for, unconfirmed.
+TEST(SenhaSupervisorNovoTest, AnExistingLoginTakesItsOwnPasswordWhateverItsLength)
+{
+    ui::ScriptedPrompts prompts;
+    prompts.answerSecret(QString("kebo"));
+    EXPECT_EQ(PedeSenhaSupervisor(true), CodificaSenha("KEBO"));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains("já existe neste servidor")) << prompts.texts().join('|').toStdString();
 }

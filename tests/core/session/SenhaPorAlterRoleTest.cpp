@@ -23,12 +23,6 @@ protected:
         App::instance().FrmLogin = nullptr;
         CoreTest::TearDown();
     }
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
     // The login's own connection changes its password on the server.
     void trocaSenhaNoServidor(const QString& nome, const QString& senha, const QString& nova)
     {

@@ -106,12 +106,7 @@ protected:
         banco = std::make_unique<db::Connection>("demo-documentos");
         banco->open(admin);
     }
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*banco, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
+    QString um(const QString& sqlText) { return testsupport::um(*banco, sqlText); }
 
     QTemporaryDir pasta;
     std::unique_ptr<db::Connection> banco;

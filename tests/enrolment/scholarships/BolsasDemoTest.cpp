@@ -20,12 +20,6 @@ protected:
         App::instance().liberaModulos();
         CoreTest::TearDown();
     }
-    QString um(const QString& sqlText)
-    {
-        db::Query q(*adminConnection, sqlText);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 };
 
 TEST_F(BolsasDemoTest, TheDemoHoldsProofsAChainOfThreeALockWithCreditAndAClosedRecord)

@@ -77,12 +77,6 @@ protected:
         CoreTest::TearDown();
     }
 
-    QString um(const QString& sql)
-    {
-        db::Query q(*adminConnection, sql);
-        q.exec();
-        return q.first() ? q.value(0).asString() : QStringLiteral("<none>");
-    }
 
     // Each save of the walk must pass without a box.
     void grava(const Janela& j, const char* oque)

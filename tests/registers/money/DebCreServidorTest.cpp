@@ -8,7 +8,6 @@
 namespace {
 
 // The server's own sentence, without the driver's prefix and context lines.
-QString mensagem(const db::DbError& e) { return e.message().section('\n', 0, 0).section("ERROR:", -1).trimmed(); }
 
 class DebCreServidorTest : public DebCreBase {
 protected:
@@ -25,7 +24,7 @@ protected:
             q.bind("Niv", nivel).bind("Vlr", valor).bind("Flg", QString(QChar(flg))).exec();
             return {};
         } catch (const db::DbError& e) {
-            return mensagem(e);
+            return testsupport::mensagemServidor(e);
         }
     }
     QString saldo() { return um("SELECT coalesce((SELECT Flg_DebCre || ' ' || Per_DebCreAcu FROM TbSaldoDebCre), 'none')"); }
@@ -64,7 +63,7 @@ TEST_F(DebCreServidorTest, ACreditPaysTheInstalmentsItCoversAndKeepsTheRest)
         sql("DELETE FROM TbIsePar WHERE Num_Par = 1");
         ADD_FAILURE();
     } catch (const db::DbError& e) {
-        EXPECT_EQ(mensagem(e), "Isenção gerada por crédito; lance um débito para corrigir.");
+        EXPECT_EQ(testsupport::mensagemServidor(e), "Isenção gerada por crédito; lance um débito para corrigir.");
     }
 }
 
@@ -137,7 +136,7 @@ TEST_F(DebCreServidorTest, ExemptionsWriteTheInstalmentOffAndReopenIt)
             sql(insere.arg(c.par, c.jus));
             ADD_FAILURE() << c.par.toStdString();
         } catch (const db::DbError& e) {
-            EXPECT_EQ(mensagem(e), c.mensagem);
+            EXPECT_EQ(testsupport::mensagemServidor(e), c.mensagem);
         }
     }
     sql("DELETE FROM TbIsePar WHERE Num_Par = 1");
@@ -167,7 +166,7 @@ TEST_F(DebCreServidorTest, TheServerChecksTheRightsOfProgramUsers)
                               "VALUES ('2026/3', 10, 1, 1, 1, 4, 2, 'X')").exec();
         ADD_FAILURE();
     } catch (const db::DbError& e) {
-        EXPECT_EQ(mensagem(e), "Usuário sem direito de isentar parcelas.");
+        EXPECT_EQ(testsupport::mensagemServidor(e), "Usuário sem direito de isentar parcelas.");
     }
     EXPECT_EQ(baixas(), "1:2 2:- 3:- 4:-");
 }

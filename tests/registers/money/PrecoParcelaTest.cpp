@@ -1,5 +1,6 @@
 // The server's instalment price (SpCalculaParcela, SpCalculaParcelas) and late-payment fine (SpCalculaMulta).
 #include "tests/registers/ServidorFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QString>
 
@@ -44,7 +45,7 @@ protected:
         try {
             return linhas("SELECT VlrPar || ' ' || VlrInt || ' ' || Erro FROM SpCalculaParcela(" + args + ")");
         } catch (const db::DbError& e) {
-            return mensagem(e);
+            return testsupport::mensagemServidor(e);
         }
     }
 

@@ -1,6 +1,7 @@
 // The financial audit's groups and their close, on the server.
 #include "tests/cashdesk/DevolucaoFixture.h"
 #include "tests/reports/audits/AuditsFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <chrono>
 #include <future>
@@ -13,7 +14,7 @@ QString fechaGrupo(db::Connection& c, const QString& tipo, const QString& period
         db::Query q(c, "SELECT * FROM SpFechaFF(:Per, NULL, NULL, 'S', :Tipo, NULL)");
         q.bind("Per", periodo).bind("Tipo", tipo).exec();
     } catch (const db::DbError& e) {
-        return mensagem(e);
+        return testsupport::mensagemServidor(e);
     }
     return {};
 }

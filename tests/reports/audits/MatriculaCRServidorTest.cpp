@@ -2,6 +2,7 @@
 #include "core/kit/TFrmConTurma.h"
 #include "reports/audits/TFrmCCR.h"
 #include "tests/reports/audits/AuditsFixture.h"
+#include "tests/support/Recusa.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -17,7 +18,7 @@ QString matriculaCR(db::Connection& c, int codAlu, int codCurCR, int numTurCR)
         db::Query q(c, "SELECT SpMatriculaCR('2026/3', 1, 1, 1, :Alu, :Cur, 1, :Tur)");
         q.bind("Alu", codAlu).bind("Cur", codCurCR).bind("Tur", numTurCR).exec();
     } catch (const db::DbError& e) {
-        return mensagem(e);
+        return testsupport::mensagemServidor(e);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "reports/controls/PreMatriculasCPV.h"
 #include "tests/cashdesk/RecebimentoFixture.h"
 #include "tests/support/Bloqueio.h"
+#include "tests/support/Recusa.h"
 
 #include <gtest/gtest.h>
 #include <future>
@@ -27,7 +28,7 @@ protected:
             t.commit();
             return {};
         } catch (const db::DbError& e) {
-            return mensagem(e);
+            return testsupport::mensagemServidor(e);
         }
     }
 
