@@ -127,6 +127,6 @@ db::Money GradeCheques::Total(bool marcadas) const
     db::Money total;
     for (int l = 0; l < rowCount(); ++l)
         if (Marcada(l) == marcadas)
-            total += db::Money::parse(item(l, 0)->data(kValor).toString());
+            total += db::Money::fromVariant(item(l, 0)->data(kValor));
     return total;
 }

@@ -282,13 +282,14 @@ void TfrmOCX::Receber()
 {
     if (!Confere(true))
         return;
-    const std::optional<db::Money> valor = LeValor(lblTotalReceber->text());
-    if (!valor || *valor == db::Money()) {
+    cesta_->CalculaTotais();
+    const db::Money valor = cesta_->TotReceber;
+    if (valor == db::Money()) {
         ui::Prompts::error(QStringLiteral("Não há valores a receber."));
         return;
     }
     {
-        TfrmOpeRcb opeRcb(this, *cesta_, NumBcxOCX, *valor);
+        TfrmOpeRcb opeRcb(this, *cesta_, NumBcxOCX, valor);
         ui::runModal(opeRcb);
     }
     AtualizaAlunos();

@@ -250,7 +250,7 @@ void TfrmOpeRcb::LimpaGrade()
     VaiPara(0, ColForma);
 }
 
-void TfrmOpeRcb::CalculaTotal()
+db::Money TfrmOpeRcb::TotalRecebido() const
 {
     db::Money total;
     int vistas = 0;
@@ -260,6 +260,12 @@ void TfrmOpeRcb::CalculaTotal()
         ++vistas;
         total += LeValor(Texto(r, ColValor)).value_or(db::Money());
     }
+    return total;
+}
+
+void TfrmOpeRcb::CalculaTotal()
+{
+    const db::Money total = TotalRecebido();
     // Instalments may be paid short or over (the difference is settled on confirming); anything else must be
     // paid in full.
     if (cesta_.TotMensalidades > db::Money())
@@ -465,7 +471,7 @@ void TfrmOpeRcb::BtnOKClick()
     cesta_.CalculaTotais();
     if (!ConfereVendaPrazo())
         return;
-    const db::Money total = LeValor(EdtTotal->text()).value_or(db::Money());
+    const db::Money total = TotalRecebido();
     cesta_.AlunoAtual();
     QString codigo;
     if (ConfereTroco(codigo, total) == AcertoCancela)

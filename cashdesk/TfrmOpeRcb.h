@@ -38,6 +38,8 @@ public:
     void LimpaColunas(int linha, std::initializer_list<int> colunas);
     void LimpaGrade();
     void CalculaTotal();
+    // The sum of the amounts typed in the rows, as EdtTotal shows it.
+    db::Money TotalRecebido() const;
     // Weighs the typed total against the basket, asking what to do with a difference; sets the settlement
     // code ("N", "C" or "D").
     Acerto ConfereTroco(QString& codigo, db::Money total);

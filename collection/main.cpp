@@ -1,9 +1,9 @@
 #include "collection/Tolbrin.h"
 
-#include <QApplication>
+#include "platform/ui/Aplicacao.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    ui::Aplicacao app(argc, argv);
     return tolbrin::ExecutaTolbrin();
 }

@@ -1,10 +1,10 @@
 // Marvesta: the main program of the branch administration suite.
 #include "core/session/Marvesta.h"
 
-#include <QApplication>
+#include "platform/ui/Aplicacao.h"
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    ui::Aplicacao application(argc, argv);
     return ExecutaMarvesta();
 }

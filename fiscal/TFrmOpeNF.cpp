@@ -65,6 +65,8 @@ SELECT N.Cod_NF, N.Num_BCX, N.Nom_Dst, F.Dsc_CFO, N.Vlr_Prd, N.Vlr_Ser, K.Num_NF
 const char* const QryTipoCFO = "SELECT Flg_EntSai FROM TbCFO WHERE Cod_CFO = :COD_CFO";
 
 enum Coluna { ColBCX, ColNF, ColCupom, ColData, ColOperacao, ColProdutos, ColServicos, ColDestinatario, ColSituacao };
+// The row's values, kept on its first cell as the query gave them.
+enum Papel { PapelCodNF = Qt::UserRole, PapelSituacao, PapelCFO, PapelNumNF, PapelProdutos, PapelServicos };
 
 
 }  // namespace
@@ -215,9 +217,12 @@ void TFrmOpeNF::ListaDocumentos()
         for (int c = 0; c < textos.size(); ++c)
             DbgNF->setItem(linha, c, new QTableWidgetItem(textos.at(c)));
         QTableWidgetItem* chave = DbgNF->item(linha, ColBCX);
-        chave->setData(Qt::UserRole, q.value("Cod_NF").asInt());
-        chave->setData(Qt::UserRole + 1, q.value("Flg_Sit").asString().trimmed());
-        chave->setData(Qt::UserRole + 2, q.value("Cod_CFO").asString().trimmed());
+        chave->setData(PapelCodNF, q.value("Cod_NF").asInt());
+        chave->setData(PapelSituacao, q.value("Flg_Sit").asString().trimmed());
+        chave->setData(PapelCFO, q.value("Cod_CFO").asString().trimmed());
+        chave->setData(PapelNumNF, q.value("Num_NF").asInt());
+        chave->setData(PapelProdutos, q.value("Vlr_Prd").asMoney().toVariant());
+        chave->setData(PapelServicos, q.value("Vlr_Ser").asMoney().toVariant());
     }
     if (DbgNF->rowCount() > 0)
         DbgNF->selectRow(0);
@@ -228,7 +233,7 @@ void TFrmOpeNF::ListaDocumentos()
 int TFrmOpeNF::CodNFSelecionado() const
 {
     const int linha = DbgNF->currentRow();
-    return linha < 0 ? -1 : DbgNF->item(linha, ColBCX)->data(Qt::UserRole).toInt();
+    return linha < 0 ? -1 : DbgNF->item(linha, ColBCX)->data(PapelCodNF).toInt();
 }
 
 void TFrmOpeNF::Confirma()
@@ -236,17 +241,18 @@ void TFrmOpeNF::Confirma()
     const int linha = DbgNF->currentRow();
     if (linha < 0)
         return;
-    const auto texto = [&](int c) { return DbgNF->item(linha, c)->text(); };
-    QTableWidgetItem* chave = DbgNF->item(linha, ColBCX);
+    // The row's values as the query gave them: a shown figure ("1.020,60") is never read back.
+    const auto valor = [&](Papel papel) { return DbgNF->item(linha, ColBCX)->data(papel); };
     if (ModoLista == 0)
-        EmiteDocumento(chave->data(Qt::UserRole).toInt(), texto(ColNF).toInt(), chave->data(Qt::UserRole + 1).toString(),
-                       texto(ColServicos), texto(ColProdutos), chave->data(Qt::UserRole + 2).toString());
+        EmiteDocumento(valor(PapelCodNF).toInt(), valor(PapelNumNF).toInt(), valor(PapelSituacao).toString(),
+                       db::Money::fromVariant(valor(PapelServicos)), db::Money::fromVariant(valor(PapelProdutos)),
+                       valor(PapelCFO).toString());
     else if (ModoLista == 1)
-        CancelaDocumento(chave->data(Qt::UserRole).toInt(), texto(ColNF).toInt(), texto(ColCupom));
+        CancelaDocumento(valor(PapelCodNF).toInt(), valor(PapelNumNF).toInt(), DbgNF->item(linha, ColCupom)->text());
     ListaDocumentos();
 }
 
-void TFrmOpeNF::EmiteDocumento(int codNF, int numNF, const QString& flgSit, const QString& totServicos, const QString& totProdutos,
+void TFrmOpeNF::EmiteDocumento(int codNF, int numNF, const QString& flgSit, db::Money totServicos, db::Money totProdutos,
                                const QString& codCFO)
 {
     if (TDmCaixa2::instance().VerNFEmi(sessao().Sgl_Uni, codNF).FlgSit == QLatin1String("E")) {
@@ -266,7 +272,7 @@ void TFrmOpeNF::EmiteDocumento(int codNF, int numNF, const QString& flgSit, cons
         tipoDoc = QStringLiteral("RC");
     else if (ServicoEmissao::instance().EscolheTipoDoc)
         tipoDoc = ServicoEmissao::instance().EscolheTipoDoc(
-            this, {db::Money::parse(totProdutos), db::Money::parse(totServicos), entSai});
+            this, {totProdutos, totServicos, entSai});
     if (tipoDoc.isEmpty())
         return;
     TFrmEmiNF emissao(this, codNF);

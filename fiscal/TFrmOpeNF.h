@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -23,7 +25,7 @@ public:
 
     void AbreCCF();
     void ListaDocumentos();
-    void EmiteDocumento(int codNF, int numNF, const QString& flgSit, const QString& totServicos, const QString& totProdutos,
+    void EmiteDocumento(int codNF, int numNF, const QString& flgSit, db::Money totServicos, db::Money totProdutos,
                         const QString& codCFO);
     void CancelaDocumento(int codNF, int numNF, const QString& codigo);
     // The selected row's document, -1 without one.

@@ -187,6 +187,7 @@ void TFrmLiqSaldo::PesquisaAluno()
 void TFrmLiqSaldo::CarregaSaldos()
 {
     escolhido_.reset();
+    total_ = {};
     EdtTotPagRec->clear();
     BtnConfirma->setEnabled(false);
     wwDbgDebCre->setRowCount(0);
@@ -260,6 +261,7 @@ void TFrmLiqSaldo::CalculaTotal()
         soma = -soma;
         Sentido = QStringLiteral("D");
     }
+    total_ = soma;
     EdtTotPagRec->setText(FormataValor(soma));
 }
 
@@ -278,7 +280,7 @@ void TFrmLiqSaldo::Confirma()
         return;
     QByteArray cheques = "[]";
     if (recebe) {
-        TFrmRcbSaldo pagamento(this, LeValor(EdtTotPagRec->text()).value_or(db::Money()), TdmCaixa::instance().NumBcxAtual);
+        TFrmRcbSaldo pagamento(this, total_, TdmCaixa::instance().NumBcxAtual);
         if (ui::runModal(pagamento) != QDialog::Accepted)
             return;
         cheques = pagamento.Cheques;

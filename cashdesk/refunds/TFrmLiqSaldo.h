@@ -75,4 +75,6 @@ private:
     TDebCre Linha(int linha) const;
 
     std::optional<TDebCre> escolhido_;
+    // What the chosen balance comes to, as EdtTotPagRec shows it.
+    db::Money total_;
 };

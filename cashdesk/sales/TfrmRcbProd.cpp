@@ -253,6 +253,7 @@ void TfrmRcbProd::Atualiza()
         connect(spin, &QSpinBox::valueChanged, this, [this, cod = p.Cod_Prd, spin](int v) { AlteraQtd(cod, spin, v); });
         GridQtd->setCellWidget(i, 2, spin);
         GridQtd->setItem(i, 3, celula(QString::number(disponivel), Qt::AlignRight | Qt::AlignVCenter));
+        GridQtd->item(i, 3)->setData(Qt::UserRole, disponivel);
         if (modo_ == 0 && TemPlano(p)) {
             auto* combo = new QComboBox(GridQtd);
             combo->setObjectName("wwDbFrmPgto_" + p.Cod_Prd);
@@ -282,7 +283,7 @@ int TfrmRcbProd::LinhaQtd(const QString& codPrd) const
 int TfrmRcbProd::DisponivelDe(const QString& codPrd) const
 {
     const int i = LinhaQtd(codPrd);
-    return i < 0 ? -1 : GridQtd->item(i, 3)->text().toInt();
+    return i < 0 ? -1 : GridQtd->item(i, 3)->data(Qt::UserRole).toInt();
 }
 
 QSpinBox* TfrmRcbProd::SpinDe(const QString& codPrd) const

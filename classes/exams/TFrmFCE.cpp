@@ -328,6 +328,7 @@ void TFrmFCE::AbreAlunosFCE()
                                         q.value(4).asString()};
             for (int c = 0; c < textos.size(); ++c)
                 wwDbgAlunos->setItem(r, c, new QTableWidgetItem(textos.at(c)));
+            wwDbgAlunos->item(r, 1)->setData(Qt::UserRole, q.value(1).asInt());
         }
     }
     wwDbgAlunos->setColumnHidden(3, modo_ != "N");
@@ -350,7 +351,7 @@ void TFrmFCE::AbreAlunosFCE()
 int TFrmFCE::LinhaDoAluno(int codAlu) const
 {
     for (int r = 0; r < wwDbgAlunos->rowCount(); ++r)
-        if (wwDbgAlunos->item(r, 1)->text().toInt() == codAlu)
+        if (wwDbgAlunos->item(r, 1)->data(Qt::UserRole).toInt() == codAlu)
             return r;
     return -1;
 }
@@ -358,7 +359,7 @@ int TFrmFCE::LinhaDoAluno(int codAlu) const
 void TFrmFCE::MostraAluno()
 {
     const int r = wwDbgAlunos->currentRow();
-    codAlu_ = r >= 0 ? wwDbgAlunos->item(r, 1)->text().toInt() : 0;
+    codAlu_ = r >= 0 ? wwDbgAlunos->item(r, 1)->data(Qt::UserRole).toInt() : 0;
     QStringList condicoes = {"", "", "", ""};
     if (codAlu_) {
         db::Query q(App::instance().DtbRADEZE(), "SELECT Flg_ExeMP, Flg_ExeF, Flg_PlnMP, Flg_PlnF FROM TbMatricula "

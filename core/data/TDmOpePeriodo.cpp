@@ -163,7 +163,7 @@ void TDmOpePeriodo::AtualizaListaFF(db::QueryDataSet& grade, TListFF& lista)
         } else if (tipo == QLatin1String("A")) {
             const bool temSaldo = db::Money::fromVariant(v.at(c[12])) != db::Money();
             lista.AtualizaParcela(chave, {db::Money::fromVariant(v.at(c[8])), db::Money::fromVariant(v.at(c[9])),
-                                          db::Money::fromVariant(v.at(c[10])), db::Money::parse(v.at(c[14]).toString()),
+                                          db::Money::fromVariant(v.at(c[10])), db::Money::fromVariant(v.at(c[14])),
                                           temSaldo ? db::Money::fromVariant(v.at(c[12])) : db::Money(),
                                           temSaldo ? v.at(c[13]).toString() : QString(), db::Money::fromVariant(v.at(c[11]))});
         }

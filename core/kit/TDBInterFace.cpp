@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/TableDataSet.h"
 #include "platform/ui/Prompts.h"
@@ -9,7 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLocale>
+#include <cmath>
 #include <QRegularExpression>
 
 #include <QAbstractButton>
@@ -158,12 +159,12 @@ QString comoDataDoCampo(const QString& text, db::FieldKind kind)
     return data.isValid() ? data.toString(FormatoData) : text;
 }
 
-// A typed text as the value of a field: numbers use the program's decimal separator.
-QVariant valueOfControlText(const db::DataSet& ds, int field, QString text)
+// A typed text as the value of a field: numbers are read by the program's one reader ("1.020,60").
+QVariant valueOfControlText(const db::DataSet& ds, int field, const QString& text)
 {
     const db::FieldKind kind = ds.field(field).kind;
     if (isNumber(kind))
-        text.replace(App::instance().numberFormat.decimal, '.');
+        return db::valueOfText(NumeroDigitado(text).value_or(text), kind);
     return db::valueOfText(comoDataDoCampo(text, kind), kind);
 }
 
@@ -507,10 +508,10 @@ bool convertsTo(const QString& typed, db::FieldKind kind)
     }
     case db::FieldKind::Numeric:
     case db::FieldKind::Float: {
+        const std::optional<QString> numero = NumeroDigitado(text);
         bool ok = false;
-        QString number = text;
-        QLocale::c().toDouble(number.replace(App::instance().numberFormat.decimal, '.'), &ok);
-        return ok;
+        const double valor = numero ? numero->toDouble(&ok) : 0;
+        return ok && std::isfinite(valor);
     }
     case db::FieldKind::Date:
     case db::FieldKind::DateTime:

@@ -1,6 +1,6 @@
 #include "core/kit/Utilit.h"
 
-#include "core/session/App.h"
+#include "core/kit/Valores.h"
 #include "platform/ui/Prompts.h"
 
 #include <QFrame>
@@ -56,17 +56,9 @@ QString TextoAPartirDoSetimo(const QString& texto) { return texto.mid(6); }
 
 double TextoParaReal(const QString& texto)
 {
-    const NumberFormat& f = App::instance().numberFormat;
-    QString t = texto.trimmed();
-    const int grupo = t.indexOf(f.thousands);
-    if (grupo >= 0)
-        t.remove(grupo, 1);
-    bool ok = !t.contains('.') || f.decimal == '.';
-    double valor = 0;
-    if (ok) {
-        t.replace(f.decimal, '.');
-        valor = t.toDouble(&ok);
-    }
+    const std::optional<QString> numero = NumeroDigitado(texto);
+    bool ok = numero.has_value();
+    const double valor = ok ? numero->toDouble(&ok) : 0;
     if (!ok || !std::isfinite(valor))
         throw std::invalid_argument(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto).toStdString());
     return valor;

@@ -27,7 +27,7 @@ QString SoDigitos(const QString& texto);
 bool MaisDeTresCaracteres(const QString& texto);
 QString TextoAPartirDoSetimo(const QString& texto);
 
-// The text read with the program's decimal separator after dropping its first grouping separator.
+// The number typed, read as NumeroDigitado (core/kit/Valores) reads it.
 // Throws std::invalid_argument when it is not a number.
 double TextoParaReal(const QString& texto);
 // Money to cents: cut to three decimals, add a cent when the third decimal is 5 or more, cut to two. Cuts go

@@ -3,6 +3,7 @@
 #include "core/session/App.h"
 #include "platform/report/Format.h"
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 QString FormataValor(db::Money valor)
@@ -35,23 +36,30 @@ QString FormataNumero(const QVariant& valor, int casas)
     return report::formatNumber(valor, mascara, separadores());
 }
 
-std::optional<db::Money> LeValor(const QString& texto)
+std::optional<QString> NumeroDigitado(const QString& texto)
 {
     const NumberFormat& f = App::instance().numberFormat;
-    QString t = texto.trimmed();
-    // A grouping separator counts only before exactly three digits: "12.5" is not read as 125.
-    const int grupo = t.indexOf(f.thousands);
-    if (grupo >= 0) {
-        const int decimal = t.indexOf(f.decimal);
-        if ((decimal < 0 ? t.size() : decimal) - grupo - 1 != 3)
+    const QString t = texto.trimmed();
+    const int decimal = t.indexOf(f.decimal);
+    QString inteiro = decimal < 0 ? t : t.left(decimal);
+    if (inteiro.contains(f.thousands)) {
+        const QRegularExpression grupos(QStringLiteral(R"(^[+-]?\d{1,3}(?:%1\d{3})+$)").arg(QRegularExpression::escape(f.thousands)));
+        if (!grupos.match(inteiro).hasMatch())
             return std::nullopt;
-        t.remove(grupo, 1);
+        inteiro.remove(f.thousands);
     }
-    if (t.contains(f.thousands))
+    static const QRegularExpression numero(QStringLiteral(R"(^[+-]?(?:\d+(?:\.\d*)?|\.\d+)$)"));
+    const QString ponto = decimal < 0 ? inteiro : inteiro + QLatin1Char('.') + t.mid(decimal + 1);
+    return numero.match(ponto).hasMatch() ? std::optional<QString>(ponto) : std::nullopt;
+}
+
+std::optional<db::Money> LeValor(const QString& texto)
+{
+    const std::optional<QString> numero = NumeroDigitado(texto);
+    if (!numero)
         return std::nullopt;
-    t.replace(f.decimal, '.');
     try {
-        return db::Money::parse(t);
+        return db::Money::parse(*numero);
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }

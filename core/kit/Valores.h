@@ -20,6 +20,10 @@ QString TextoMoeda(const QVariant& valor);
 // A number shown with its decimals ("4,50" a mark, "15,00" a discount), the thousands grouped; nothing for a
 // null.
 QString FormataNumero(const QVariant& valor, int casas = 2);
-// The amount typed: the program's decimal separator, a grouping separator only before three digits; more than two
-// decimals round half away from zero. Nothing when the text is not an amount.
+// The one reader of a number a person typed, with the program's separators: "1.020,60", "1020,60" and "1020" all
+// read; grouping separators only between groups of three digits of the whole part ("12.5" and "1020.60" are not
+// numbers). The number in the database's form ("1020.60"), nothing when the text is not a number.
+std::optional<QString> NumeroDigitado(const QString& texto);
+// The amount typed, read by NumeroDigitado; more than two decimals round half away from zero. Nothing when the
+// text is not an amount. A figure the program shows is never read back: it keeps the value it showed.
 std::optional<db::Money> LeValor(const QString& texto);

@@ -10,10 +10,14 @@
 #include "platform/settings/AdminSecret.h"
 #include "platform/settings/AliasStore.h"
 #include "platform/settings/Defaults.h"
+#include "core/kit/MensagensErro.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/AjustesTela.h"
+#include "platform/ui/Aplicacao.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QDebug>
 #include <QSqlDatabase>
 
 namespace {
@@ -46,10 +50,26 @@ void avisa(AvisoDeEspera& aviso, server::EmbeddedServer::Step passo)
         aviso.mostra("ATUALIZAÇÃO DO BANCO DE DADOS", "Atualizando o banco de dados para esta versão do Marvesta...");
 }
 
+// An operation an exception ended at the event dispatch: what it left open on the connections is rolled back,
+// and a failure of the database is worded as the error path words it.
+QString desfazOperacaoInterrompida(const std::exception* e)
+{
+    qWarning().noquote() << "Operação interrompida por uma exceção:" << (e ? e->what() : "desconhecida");
+    App& app = App::instance();
+    for (db::Connection* c : {&app.DtbRADEZE(), &app.DtbVLSUPER()})
+        if (c->inTransaction())
+            c->rollback();
+    return dynamic_cast<const db::DbError*>(e) ? erros::Mensagem(*e) : QString();
+}
+
 }  // namespace
 
 // The toolkit's connection registry is created first, so it outlives this object and whatever it still holds.
-App::App() { QSqlDatabase::connectionNames(); }
+App::App()
+{
+    QSqlDatabase::connectionNames();
+    ui::Aplicacao::aoInterromper(desfazOperacaoInterrompida);
+}
 
 App& App::instance()
 {

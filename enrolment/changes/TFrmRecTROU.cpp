@@ -3,6 +3,7 @@
 #include "core/data/TDmOpePeriodo3.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -246,11 +247,7 @@ void TFrmRecTROU::VerificaHomonimos()
 
 void TFrmRecTROU::Confirma()
 {
-    try {
-        ValorPago = db::Money::parse(EdtValMenPgt->text());
-    } catch (const std::invalid_argument&) {
-        ValorPago = db::Money::fromCents(-1);
-    }
+    ValorPago = LeValor(EdtValMenPgt->text()).value_or(db::Money::fromCents(-1));
     if (ValorPago < db::Money()) {
         ValorPago = db::Money();
         ui::Prompts::error(QStringLiteral("Valor total de mensalidades pagas inválido."));

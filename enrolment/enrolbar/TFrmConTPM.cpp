@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kPrimeiraLinha = 2;
+// A plan's row keeps its number (first cell) and its instalment in cents (second cell) beside what they show.
+constexpr int kValorDaCelula = Qt::UserRole;
 const QString kNaoInformado = QStringLiteral(" N I *");
 
 QLineEdit* editConTPM(QWidget* dono, const char* nome)
@@ -183,13 +185,6 @@ QString TFrmConTPM::numero(qint64 c) const
     return t;
 }
 
-qint64 TFrmConTPM::centavos(const QString& texto) const
-{
-    QString t = texto.trimmed();
-    t.replace(App::instance().numberFormat.decimal, '.');
-    return db::Money::parse(t).cents();
-}
-
 void TFrmConTPM::showEvent(QShowEvent* event)
 {
     Selecionou = false;
@@ -253,8 +248,8 @@ void TFrmConTPM::MontaTabela()
     db::Query preco(conexao(), QStringLiteral("SELECT VlrInt FROM dbo.SpCalculaParcela(:p, :c, :n, :t, :a, :pl, NULL)"));
     preco.bind("p", periodo).bind("c", DkcNiveis->codCur()).bind("n", DkcNiveis->numNiv()).bind("t", NumTurma);
     preco.bind("a", CodAluno).bind("pl", PlanoAtual).exec();
-    const QString inteiro = preco.first() ? preco.value(0).asString() : QStringLiteral("0");
-    const bool temPreco = db::Money::parse(inteiro).cents() > 0;
+    const db::Money inteiro = preco.first() ? preco.value(0).asMoney() : db::Money();
+    const bool temPreco = inteiro > db::Money();
     BtnOK->setEnabled(temPreco);
     BtnAlterarVencto->setEnabled(temPreco && periodoLirvane());
     PanBtnAlterarVencto->setVisible(temPreco && periodoLirvane());
@@ -267,7 +262,7 @@ void TFrmConTPM::MontaTabela()
     db::Query planos(conexao(), QStringLiteral(
         "SELECT Pla_Pgto, round(CAST(:v AS numeric) * (1 + coalesce(Per_Acr, 0) * 0.01) / Pla_Pgto, 2) AS Valor, iDiaVntLV "
         "FROM TbPlanoPgto WHERE Num_Per = :p AND Flg_TipCur LIKE '%' || :t || '%' AND Pla_Pgto > 0 ORDER BY Pla_Pgto"));
-    planos.bind("v", inteiro).bind("p", periodo).bind("t", tipoCurso_).exec();
+    planos.bind("v", inteiro.toVariant()).bind("p", periodo).bind("t", tipoCurso_).exec();
     struct Plano {
         int numero;
         qint64 valor;
@@ -275,7 +270,7 @@ void TFrmConTPM::MontaTabela()
     };
     QList<Plano> lista;
     while (planos.next())
-        lista.append({planos.value(0).asInt(), db::Money::parse(planos.value(1).asString()).cents(), planos.value(2).asInt()});
+        lista.append({planos.value(0).asInt(), planos.value(1).asMoney().cents(), planos.value(2).asInt()});
     if (lista.isEmpty()) {
         ui::Prompts::error(QStringLiteral("Planos de pagamento não encontrados para este período."));
         if (PanNivel->isEnabled())
@@ -308,7 +303,9 @@ void TFrmConTPM::MontaTabela()
         const int linha = i + kPrimeiraLinha;
         linhaDoPlano.insert(p.numero, linha);
         celula(linha, 0, QStringLiteral("    %1").arg(p.numero));
+        StgTPM->item(linha, 0)->setData(kValorDaCelula, p.numero);
         celula(linha, 1, numero(p.valor));
+        StgTPM->item(linha, 1)->setData(kValorDaCelula, p.valor);
         celula(linha, 2, numero(p.valor));
         if (temPlanoUm)
             celula(linha, 3, QStringLiteral("Na Matrícula"));
@@ -394,7 +391,7 @@ bool TFrmConTPM::CalculaDescontos()
     }
     const qint64 centesimos = std::llround(total * 100);
     for (int linha = kPrimeiraLinha; linha < StgTPM->rowCount(); ++linha)
-        StgTPM->setItem(linha, 2, new QTableWidgetItem(numero(comDesconto(centavos(StgTPM->item(linha, 1)->text()), centesimos))));
+        StgTPM->setItem(linha, 2, new QTableWidgetItem(numero(comDesconto(StgTPM->item(linha, 1)->data(kValorDaCelula).toLongLong(), centesimos))));
     EdtPerDesTot->setText(numero(centesimos));
     return true;
 }
@@ -438,7 +435,7 @@ void TFrmConTPM::Seleciona()
     DescTPM = semDesconto ? plano + QStringLiteral(" x ") + StgTPM->item(linha, 1)->text()
                           : plano + QStringLiteral(" x ") + StgTPM->item(linha, 2)->text() + QStringLiteral(" c/ Desc.");
     SiglaNivel = DkcNiveis->currentText();
-    PlanoEscolhido = plano.toInt();
+    PlanoEscolhido = StgTPM->item(linha, 0)->data(kValorDaCelula).toInt();
     if (!periodoLirvane()) {
         EsquemaVencto = CbFlgDatVen->currentText().left(2);
     } else {
@@ -456,7 +453,7 @@ void TFrmConTPM::Seleciona()
 void TFrmConTPM::BtnAlterarVenctoClick()
 {
     const int linha = linhaAtual();
-    const int plano = StgTPM->item(linha, 0) ? StgTPM->item(linha, 0)->text().trimmed().toInt() : 0;
+    const int plano = StgTPM->item(linha, 0) ? StgTPM->item(linha, 0)->data(kValorDaCelula).toInt() : 0;
     if (plano <= 1) {
         ui::Prompts::information(QStringLiteral("Não há vencimentos para alterar no plano selecionado."));
         return;
@@ -487,7 +484,7 @@ void TFrmConTPM::BtnGravarPacClick()
     if (!DkcNiveis->temNivel() || StgTPM->isHidden() || StgTPM->rowCount() <= kPrimeiraLinha)
         return;
     const int linha = linhaAtual();
-    const int plano = StgTPM->item(linha, 0)->text().trimmed().toInt();
+    const int plano = StgTPM->item(linha, 0)->data(kValorDaCelula).toInt();
     QString vencimentos = QStringLiteral("Na matrícula");
     for (int coluna = 4; coluna <= plano + 2; ++coluna)
         vencimentos += QStringLiteral(" ; ") + (StgTPM->item(linha, coluna) ? StgTPM->item(linha, coluna)->text() : QString());

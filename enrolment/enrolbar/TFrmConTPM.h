@@ -64,7 +64,6 @@ private:
     bool periodoLirvane() const;
     QString periodoGuardado() const;
     QString numero(qint64 centavos) const;
-    qint64 centavos(const QString& texto) const;
     void DescontoAlterado(QLineEdit* edit, bool esvaziaRecusado);
     void BtnAlterarVenctoClick();
     int linhaAtual() const;

@@ -1057,7 +1057,7 @@ void TFrmFM::RecebeTransferencia()
     PanRecTROU->setEnabled(false);
     UnidadeOrigem = r.value(QStringLiteral("UnidadeRecebida")).toString();
     LinhaHETROU = r.value(QStringLiteral("LinhaHERecebida")).toHash();
-    ValorPagoOrigem = db::Money::parse(r.value(QStringLiteral("ValorPago")).toString());
+    ValorPagoOrigem = db::Money::fromVariant(r.value(QStringLiteral("ValorPago")));
     const int aluno = r.value(QStringLiteral("AlunoRecebido")).toInt();
     const QString nome = r.value(QStringLiteral("NomeRecebido")).toString();
     if (aluno == -1) {

@@ -271,7 +271,7 @@ QList<Parcela> Parcelas(const TFrmPIDclMat::Selecao& m, int codAlu, int& plano, 
         if (parcelas.isEmpty())
             idioma = ff->text(QStringLiteral("Dsc_Idi")).trimmed();
         plano = ff->value(QStringLiteral("Pla_Pgto")).toInt();
-        parcelas.append({ff->value(QStringLiteral("Num_Par")).toInt(), db::Money::parse(ff->text(QStringLiteral("ValorParcela"))),
+        parcelas.append({ff->value(QStringLiteral("Num_Par")).toInt(), db::Money::fromVariant(ff->value(QStringLiteral("ValorParcela"))),
                          ff->value(QStringLiteral("Dat_Ven")).toDate()});
     }
     return parcelas;

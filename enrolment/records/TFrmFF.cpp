@@ -97,8 +97,9 @@ class ModeloFF : public db::DataSetModel {
 public:
     ModeloFF(db::DataSet& dados, TListFF& lista, QObject* pai) : db::DataSetModel(dados, colunas(), pai), lista_(lista) {}
 
-    QString texto(int linha, int coluna) const { return db::DataSetModel::data(index(linha, coluna)).toString(); }
-    bool baixada(int linha) const { return !texto(linha, cPrimeiraChave + 7).isEmpty(); }
+    // The field's value, not what the cell shows.
+    QVariant valor(int linha, int coluna) const { return db::DataSetModel::data(index(linha, coluna), Qt::EditRole); }
+    bool baixada(int linha) const { return !valor(linha, cPrimeiraChave + 7).toString().trimmed().isEmpty(); }
 
     QVariant data(const QModelIndex& indice, int papel) const override
     {
@@ -107,9 +108,9 @@ public:
         const int linha = indice.row();
         if (indice.column() == cMarca && papel == Qt::CheckStateRole) {
             const int k = cPrimeiraChave;
-            const bool marcada = lista_.Localiza(texto(linha, k), texto(linha, k + 1).toInt(), texto(linha, k + 2).toInt(),
-                                                 texto(linha, k + 3).toInt(), texto(linha, k + 4).toInt(),
-                                                 texto(linha, k + 5).toInt(), texto(linha, k + 6).toInt())
+            const bool marcada = lista_.Localiza(valor(linha, k).toString().trimmed(), valor(linha, k + 1).toInt(),
+                                                 valor(linha, k + 2).toInt(), valor(linha, k + 3).toInt(), valor(linha, k + 4).toInt(),
+                                                 valor(linha, k + 5).toInt(), valor(linha, k + 6).toInt())
                                      .has_value();
             return marcada ? Qt::Checked : Qt::Unchecked;
         }
@@ -141,11 +142,11 @@ QLineEdit* total(QWidget* dono, const char* nome)
     return e;
 }
 
-// An amount of the grid ("0.00") or of a total (the program's separator); an empty or non-amount text is 0.
-db::Money valor(const QString& texto)
+// An amount column of the record's query; an empty or non-amount one ("ISENTO") is 0.
+db::Money valor(const QVariant& campo)
 {
     try {
-        return db::Money::parse(texto);
+        return db::Money::fromVariant(campo);
     } catch (const std::invalid_argument&) {
         return {};
     }
@@ -759,15 +760,14 @@ TOpeRcbMens* TFrmFF::CriaOperacao() const
     d.Num_Tur = texto("Num_Tur").toInt();
     d.Plano = texto("Pla_Pgto").toInt();
     d.Parcela = texto("Num_Par").toInt();
-    d.Vlr_Parc = valor(texto("ValorParcela"));
-    d.Vlr_Mul = texto("ValorMulta") == QLatin1String("LIBERADA") ? db::Money() : valor(texto("ValorMulta"));
-    d.Vlr_Dsc = valor(texto("ValorDesconto"));
-    d.Vlr_Pgr = valor(texto("ValorPagar"));
-    d.Vlr_DebCre = valor(texto("ValorDebCreAux"));
+    const auto campo = [this](const char* nome) { return wwQryFF->value(QString::fromLatin1(nome)); };
+    d.Vlr_Parc = valor(campo("ValorParcela"));
+    d.Vlr_Mul = texto("ValorMulta") == QLatin1String("LIBERADA") ? db::Money() : valor(campo("ValorMulta"));
+    d.Vlr_Dsc = valor(campo("ValorDesconto"));
+    d.Vlr_Pgr = valor(campo("ValorPagar"));
+    d.Vlr_DebCre = valor(campo("ValorDebCreAux"));
     d.Flg_DebCre = texto("FlgDebCreAux");
-    d.Vlr_TarCob = texto("ValorTarifaBanco") != QLatin1String("0.00")
-                       ? db::Money::parse(QString::number(sessao().TaxBcoCob, 'f', 2))
-                       : db::Money();
+    d.Vlr_TarCob = texto("ValorTarifaBanco") != QLatin1String("0.00") ? db::Money::fromVariant(sessao().TaxBcoCob) : db::Money();
     d.Num_Alt = texto("Num_Alt").toInt();
     return new TOpeRcbMens(texto("Cod_Alu").toInt(), EdtNomAluno->text(), 0, 1, d.Vlr_Pgr, db::Money(), d);
 }
@@ -802,20 +802,21 @@ void TFrmFF::AposMarcar()
     HabilitaBotoes(2, 2, 2, 2, 2, 2, 2, 2, 2, lista_.Count() > 0 ? 1 : 0);
 }
 
-void TFrmFF::TotalizaSelecao()
+db::Money TFrmFF::TotalMarcado(bool soDesteAluno) const
 {
-    db::Money desta;
-    db::Money todas;
+    db::Money total;
     for (int i = 0; i < lista_.Count(); ++i) {
         const TOpeFF* o = lista_.Item(i);
-        if (o->Removido)
-            continue;
-        todas += o->Valor();
-        if (o->Chave().Cod_Alu == CodAluno())
-            desta += o->Valor();
+        if (!o->Removido && (!soDesteAluno || o->Chave().Cod_Alu == CodAluno()))
+            total += o->Valor();
     }
-    EdtTotPagar->setText(FormataValor(desta));
-    EdtTotPagarTodas->setText(FormataValor(todas));
+    return total;
+}
+
+void TFrmFF::TotalizaSelecao()
+{
+    EdtTotPagar->setText(FormataValor(TotalMarcado(true)));
+    EdtTotPagarTodas->setText(FormataValor(TotalMarcado(false)));
 }
 
 void TFrmFF::TrazItensDoCaixa()
@@ -862,7 +863,7 @@ void TFrmFF::FormClose()
 
 bool TFrmFF::Guarda()
 {
-    if (valor(EdtTotPagar->text()) > db::Money()) {
+    if (TotalMarcado(true) > db::Money()) {
         ui::Prompts::warning(QStringLiteral("Desmarque as parcelas selecionadas antes de operar esta função."));
         return false;
     }

@@ -50,6 +50,8 @@ public:
     // The smallest open instalment of the current row's enrolment; 0 when none.
     int PrimeiraParcelaAberta();
     void TotalizaSelecao();
+    // What the marked instalments come to: the shown student's only, or all.
+    db::Money TotalMarcado(bool soDesteAluno) const;
     void TrazItensDoCaixa();
     void TransfereParaCaixa();
 

@@ -115,7 +115,8 @@ TFrmPIContrato::TFrmPIContrato(int codCur, int numNiv, QWidget* parent) : QDialo
             for (int c = 0; c < celulas.size(); ++c)
                 DbgMaterial->setItem(linha, c, new QTableWidgetItem(celulas.at(c)));
             livros_.append({celulas.at(1), q->text(QStringLiteral("Flg_Cjt")).trimmed(),
-                            q->value(QStringLiteral("VlrPrcVisCjt")).toString(), q->value(QStringLiteral("nVlrCjtPla1")).toString()});
+                            db::Money::fromVariant(q->value(QStringLiteral("VlrPrcVisCjt"))),
+                            db::Money::fromVariant(q->value(QStringLiteral("nVlrCjtPla1")))});
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -180,7 +181,7 @@ void TFrmPIContrato::Confirma()
     QStringList itens;
     for (int linha : linhas) {
         const Livro& l = livros_.at(linha);
-        itens << ContratoServico::ItemMaterial(l.descricao, l.flgCjt, db::Money::parse(l.avulso), db::Money::parse(l.conjunto));
+        itens << ContratoServico::ItemMaterial(l.descricao, l.flgCjt, l.avulso, l.conjunto);
     }
     Material = itens.isEmpty() ? QStringList() : ContratoServico::LinhasMaterial(itens);
     NrAluEfet = MskNrAluEfet->text().rightJustified(2, QLatin1Char(' '));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -46,8 +48,8 @@ private:
     struct Livro {
         QString descricao;
         QString flgCjt;
-        QString avulso;    // exact amounts as text
-        QString conjunto;
+        db::Money avulso;
+        db::Money conjunto;
     };
     QList<Livro> livros_;
 };

@@ -83,6 +83,8 @@ QString Curto(int local)
 }
 
 enum ColunaESEtq { Liv7d, Livro, Outros, Qtd, Descricao, Preco };
+// A row's quantity and purchase price are kept in their cells beside what the cells show.
+constexpr int kValorDaLinha = Qt::UserRole;
 
 }  // namespace
 
@@ -466,7 +468,7 @@ int TFrmESEtq::LinhaDoProduto(const QString& codPrd) const
 }
 
 void TFrmESEtq::AcrescentaLinha(const QString& codPrd, const QString& liv7d, const QString& tipPrd, int qtd,
-                                const QString& dsc, const QString& prc)
+                                const QString& dsc, std::optional<db::Money> prc)
 {
     int i = LinhaDoProduto(codPrd);
     if (i < 0) {
@@ -474,9 +476,13 @@ void TFrmESEtq::AcrescentaLinha(const QString& codPrd, const QString& liv7d, con
         StgProdutos->insertRow(i);
     }
     const bool livro = tipPrd == "L" || tipPrd == "E";
-    const QStringList valores{liv7d, livro ? codPrd : QString(), livro ? QString() : codPrd, QString::number(qtd), dsc, prc};
+    const QStringList valores{liv7d, livro ? codPrd : QString(), livro ? QString() : codPrd, QString::number(qtd), dsc,
+                              prc ? FormataValor(*prc) : QString()};
     for (int c = 0; c < valores.size(); ++c)
         StgProdutos->setItem(i, c, new QTableWidgetItem(valores.at(c)));
+    StgProdutos->item(i, Qtd)->setData(kValorDaLinha, qtd);
+    if (prc)
+        StgProdutos->item(i, Preco)->setData(kValorDaLinha, prc->toVariant());
 }
 
 void TFrmESEtq::wwDlcProdutoExit()
@@ -507,8 +513,9 @@ void TFrmESEtq::wwDlcProdutoExit()
         EdtDscNF->setProperty("Flg_TipPrd", q.value(3).asString());
         const int linha = LinhaDoProduto(codigo);
         linhaEditada_ = linha;
-        SpeQtdPrd->setValue(linha >= 0 ? StgProdutos->item(linha, Qtd)->text().toInt() : 0);
-        EdtPrcCmp->setText(linha >= 0 ? StgProdutos->item(linha, Preco)->text() : QString());
+        SpeQtdPrd->setValue(linha >= 0 ? StgProdutos->item(linha, Qtd)->data(kValorDaLinha).toInt() : 0);
+        const QVariant preco = linha >= 0 ? StgProdutos->item(linha, Preco)->data(kValorDaLinha) : QVariant();
+        EdtPrcCmp->setText(preco.isValid() ? FormataValor(db::Money::fromVariant(preco)) : QString());
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     }
@@ -531,7 +538,7 @@ void TFrmESEtq::BtnConfirmarClick()
     if (SpeQtdPrd->value() == 0)
         return;
     AcrescentaLinha(codigo, EdtDscNF->property("Cod_Liv7d").toString(), EdtDscNF->property("Flg_TipPrd").toString(),
-                    SpeQtdPrd->value(), EdtDscNF->text(), preco ? FormataValor(*preco) : QString());
+                    SpeQtdPrd->value(), EdtDscNF->text(), preco);
     linhaEditada_ = LinhaDoProduto(codigo);
     StgProdutos->selectRow(linhaEditada_);
     BtnConfES->setEnabled(true);
@@ -676,8 +683,8 @@ QJsonArray TFrmESEtq::Linhas() const
         mov.TipMov = tipMov_;
         mov.Tip_LocEnt = estoque::Letra(destino_);
         mov.Tip_LocSai = estoque::Letra(origem_);
-        mov.Qde_Mov = StgProdutos->item(i, Qtd)->text().toInt();
-        mov.PrcCmp = tipo_ == 0 ? LeValor(StgProdutos->item(i, Preco)->text()).value_or(db::Money{}) : db::Money{};
+        mov.Qde_Mov = StgProdutos->item(i, Qtd)->data(kValorDaLinha).toInt();
+        mov.PrcCmp = tipo_ == 0 ? db::Money::fromVariant(StgProdutos->item(i, Preco)->data(kValorDaLinha)) : db::Money{};
         linhas.append(AtualizaMovEstoque(mov));
     }
     return linhas;

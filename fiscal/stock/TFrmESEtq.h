@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -89,7 +92,7 @@ private:
     void CarregaLinha(int linha);
     int LinhaDoProduto(const QString& codPrd) const;
     void AcrescentaLinha(const QString& codPrd, const QString& liv7d, const QString& tipPrd, int qtd,
-                         const QString& dsc, const QString& prc);
+                         const QString& dsc, std::optional<db::Money> prc);
     bool CarregaRetidos();
     void EscondeLinhasSemCampos();
     void EscolheBcx(int indice);

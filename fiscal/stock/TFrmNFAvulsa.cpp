@@ -48,8 +48,18 @@ QString Milhar(db::Money valor)
     return report::formatMoney(valor, QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
 }
 
-// A value read back from the screen (a grouping separator is dropped); blank counts as 0.
+// An amount typed in an edit; blank counts as 0.
 db::Money Valor(const QString& texto) { return texto.trimmed().isEmpty() ? db::Money{} : LeValor(texto).value_or(db::Money{}); }
+
+// An item's price, quantity and ICMS rate are kept in their cells beside what the cells show.
+constexpr int kValorDoItem = Qt::UserRole;
+
+db::Money ValorDaCelula(const QTableWidget& grade, int linha, int coluna)
+{
+    return db::Money::fromVariant(grade.item(linha, coluna)->data(kValorDoItem));
+}
+
+int QuantidadeDaLinha(const QTableWidget& grade, int linha) { return grade.item(linha, ColQtd)->data(kValorDoItem).toInt(); }
 
 // The code a list line stands for: its first character ("9 - Outras" is "9").
 QString CodigoDaLinha(const QComboBox* lista) { return lista->currentIndex() < 0 ? QString() : lista->currentText().left(1); }
@@ -305,12 +315,12 @@ bool TFrmNFAvulsa::CarregaItem(int linha)
         return false;
     const auto texto = [this, linha](int c) { return StgProdutos->item(linha, c)->text(); };
     codigo_ = texto(ColCodigo);
-    SpeQtd->setValue(texto(ColQtd).toInt());
-    EdtPrcUni->setText(texto(ColPreco));
+    SpeQtd->setValue(QuantidadeDaLinha(*StgProdutos, linha));
+    EdtPrcUni->setText(FormataValor(ValorDaCelula(*StgProdutos, linha, ColPreco)));
     EdtDscEqp->setText(texto(ColDescricao));
     EscolheCodigo(CbxOrigem, texto(ColOrigem));
     EscolheCodigo(CbxTrib, texto(ColTrib));
-    EdtAlqICMS->setText(texto(ColAliquota));
+    EdtAlqICMS->setText(FormataValor(ValorDaCelula(*StgProdutos, linha, ColAliquota)));
     EdtDscEqp->setReadOnly(codigo_ != "<Novo>");
     linhaAtual_ = linha;
     StgProdutos->selectRow(linha);
@@ -368,15 +378,20 @@ void TFrmNFAvulsa::GravaItem()
         StgProdutos->insertRow(linhaAtual_);
     }
     BtnEmitir->setEnabled(true);
+    const db::Money preco = Valor(EdtPrcUni->text());
+    const db::Money aliquota = Valor(EdtAlqICMS->text());
     const QStringList valores{codigo_,
                               EdtDscEqp->text().trimmed().toUpper(),
-                              Milhar(Valor(EdtPrcUni->text())),
+                              Milhar(preco),
                               QString::number(SpeQtd->value()),
                               CodigoDaLinha(CbxOrigem),
                               CodigoDaLinha(CbxTrib),
-                              Milhar(Valor(EdtAlqICMS->text()))};
+                              Milhar(aliquota)};
     for (int c = 0; c < valores.size(); ++c)
         StgProdutos->setItem(linhaAtual_, c, new QTableWidgetItem(valores.at(c)));
+    StgProdutos->item(linhaAtual_, ColPreco)->setData(kValorDoItem, preco.toVariant());
+    StgProdutos->item(linhaAtual_, ColQtd)->setData(kValorDoItem, SpeQtd->value());
+    StgProdutos->item(linhaAtual_, ColAliquota)->setData(kValorDoItem, aliquota.toVariant());
     // Freight, insurance, other expenses and IPI are entered after the items.
     for (QLineEdit* e : {EdtBasICMSSbs, EdtVlrICMSSbs, EdtVlrFrt, EdtVlrSeg, EdtVlrOut, EdtVlrIPI})
         e->setText(FormataValor(db::Money{}));
@@ -410,7 +425,7 @@ db::Money TFrmNFAvulsa::TotalProdutos() const
 {
     qint64 total = 0;
     for (int i = 0; i < StgProdutos->rowCount(); ++i)
-        total += Valor(StgProdutos->item(i, ColPreco)->text()).cents() * StgProdutos->item(i, ColQtd)->text().toInt();
+        total += ValorDaCelula(*StgProdutos, i, ColPreco).cents() * QuantidadeDaLinha(*StgProdutos, i);
     return db::Money::fromCents(total);
 }
 
@@ -419,8 +434,8 @@ db::Money TFrmNFAvulsa::TotalICMS() const
     // Cents times hundredths of a percent: ten-thousandths of a cent, rounded once, half away from zero.
     qint64 total = 0;
     for (int i = 0; i < StgProdutos->rowCount(); ++i)
-        total += Valor(StgProdutos->item(i, ColPreco)->text()).cents() * StgProdutos->item(i, ColQtd)->text().toInt()
-                 * Valor(StgProdutos->item(i, ColAliquota)->text()).cents();
+        total += ValorDaCelula(*StgProdutos, i, ColPreco).cents() * QuantidadeDaLinha(*StgProdutos, i)
+                 * ValorDaCelula(*StgProdutos, i, ColAliquota).cents();
     return db::Money::fromCents((total + 5000) / 10000);
 }
 
@@ -507,11 +522,11 @@ int TFrmNFAvulsa::EmiteNF()
             const QString produto =
                 c.execParams("SELECT Produto FROM SpUpdPrdAvulso($1, $2, $3::numeric, $4, $5)",
                              {texto(ColCodigo) == "<Novo>" ? nulo : QVariant(texto(ColCodigo)), texto(ColDescricao),
-                              Valor(texto(ColPreco)).toVariant(), texto(ColOrigem), texto(ColTrib)})
+                              ValorDaCelula(*StgProdutos, i, ColPreco).toVariant(), texto(ColOrigem), texto(ColTrib)})
                     .value(0)
                     .toString()
                     .left(9);
-            codNF = passe(codNF, produto, texto(ColQtd).toInt(), Valor(texto(ColAliquota)).toVariant());
+            codNF = passe(codNF, produto, QuantidadeDaLinha(*StgProdutos, i), ValorDaCelula(*StgProdutos, i, ColAliquota).toVariant());
         }
         t.commit();
         return codNF;

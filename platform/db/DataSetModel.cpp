@@ -77,6 +77,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         if (c.format)
             return c.format(v);
         return f >= 0 ? textOf(v, dataSet_->field(f).kind) : QString();
+    case Qt::EditRole:
+        return v;
     case Qt::CheckStateRole:
         if (!c.check)
             return {};

@@ -7,7 +7,8 @@ namespace db {
 
 Money Money::parse(const QString& text)
 {
-    static const QRegularExpression re(R"(^\s*([+-]?)(\d*)(?:[.,](\d*))?\s*$)");
+    // The database's form only: a shown amount ("1.020,60") is refused, never read as another figure.
+    static const QRegularExpression re(R"(^\s*([+-]?)(\d*)(?:\.(\d*))?\s*$)");
     const auto m = re.match(text);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         throw std::invalid_argument("not an amount: " + text.toStdString());

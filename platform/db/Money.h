@@ -13,8 +13,9 @@ class Money {
 public:
     constexpr Money() = default;
     static constexpr Money fromCents(std::int64_t cents) { Money m; m.cents_ = cents; return m; }
-    // Parses "1234.5", "-0.07", "1234,56"; more than two decimals round half away from zero.
-    // Throws std::invalid_argument on anything else.
+    // Parses the database's form: "1234.5", "-0.07"; more than two decimals round half away from zero.
+    // Throws std::invalid_argument on anything else, a comma or a grouped figure included: what a person types
+    // or a screen shows is read by the program's own reader (core/kit's LeValor).
     static Money parse(const QString& text);
     static Money fromVariant(const QVariant& v);
 

@@ -313,6 +313,7 @@ void TFrmPlaPagto::PreparaVencimentos()
             DbgDatVen->insertRow(l);
             auto* parcela = new QTableWidgetItem(q.value(0).asString());
             parcela->setFlags(parcela->flags() & ~Qt::ItemIsEditable);
+            parcela->setData(Qt::UserRole, q.value(0).asInt());
             DbgDatVen->setItem(l, 0, parcela);
             for (int c = 1; c <= 5; ++c)
                 DbgDatVen->setItem(l, c, new QTableWidgetItem(q.value(c).isNull() ? QString()
@@ -346,7 +347,7 @@ void TFrmPlaPagto::GravaVencimento(int linha, int coluna)
         q.bind("d", texto.isEmpty() ? QVariant(QMetaType::fromType<QDate>()) : QVariant(data))
             .bind("p", EdtNumPer->text())
             .bind("pla", EdtPlaPgto->text().toInt())
-            .bind("par", DbgDatVen->item(linha, 0)->text().toInt())
+            .bind("par", DbgDatVen->item(linha, 0)->data(Qt::UserRole).toInt())
             .exec();
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());

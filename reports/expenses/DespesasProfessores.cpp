@@ -1,5 +1,6 @@
 #include "reports/expenses/DespesasProfessores.h"
 
+#include "core/kit/Valores.h"
 #include "platform/db/Query.h"
 
 #include <cmath>
@@ -167,8 +168,9 @@ DespesaRevisao LeDespesaRevisao(db::Connection& c, const QString& numPer, const 
 
 db::Money Verba(const QString& percentual, db::Money receita)
 {
+    const std::optional<QString> numero = NumeroDigitado(percentual);
     bool ok = false;
-    const double p = QString(percentual).replace(',', '.').trimmed().toDouble(&ok);
+    const double p = numero ? numero->toDouble(&ok) : 0;
     if (!ok)
         return {};
     return db::Money::fromCents(std::llround(double(receita.cents()) * p / 100.0));

@@ -55,8 +55,8 @@ struct DespesaRevisao {
     db::Money despesa, receita;
 };
 DespesaRevisao LeDespesaRevisao(db::Connection& c, const QString& numPer, const QString& sglUni);
-// The budget: the percentage typed (decimal comma or point) of the revenue, in cents; 0 for a text that is no
-// number.
+// The budget: the percentage typed (read as LeValor reads an amount) of the revenue, in cents; 0 for a text that
+// is no number.
 db::Money Verba(const QString& percentual, db::Money receita);
 
 }  // namespace cdp

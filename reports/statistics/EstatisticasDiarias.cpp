@@ -32,13 +32,6 @@ QVariant Dia(const QLineEdit* e)
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
 
-
-// A figure as the grid shows it ("1.234,50").
-double Numero(const QString& texto)
-{
-    return QString(texto).trimmed().remove('.').replace(',', '.').toDouble();
-}
-
 }  // namespace
 
 TFrmEDMA::TFrmEDMA(QWidget* parent)
@@ -190,14 +183,17 @@ report::PageModel TFrmENNA::GeraImpressao() const
                             {3, 4, QStringLiteral("ARC")}},
                            {},
                            {}};
-    const double totalARE = Numero(PanARENov->text());
-    const double totalARC = Numero(PanARCNov->text());
+    double totalARE = 0, totalARC = 0;
+    for (const auto& [are, arc] : novos_) {
+        totalARE += are;
+        totalARC += arc;
+    }
     const auto parte = [](double valor, double total) { return Decimal2(total == 0 ? 0 : valor / total * 100); };
     for (int i = 0; i < DbgeENNA->rowCount(); ++i) {
-        const QString are = DbgeENNA->item(i, 1)->text();
-        const QString arc = DbgeENNA->item(i, 2)->text();
+        const auto [are, arc] = novos_.value(i);
         t.linhas << estatisticas::LinhaRelatorio{
-            {DbgeENNA->item(i, 0)->text(), are, parte(Numero(are), totalARE), arc, parte(Numero(arc), totalARC)},
+            {DbgeENNA->item(i, 0)->text(), DbgeENNA->item(i, 1)->text(), parte(are, totalARE), DbgeENNA->item(i, 2)->text(),
+             parte(arc, totalARC)},
             false,
             i == 0 || cursos_.value(i) != cursos_.value(i - 1)};
     }
@@ -220,9 +216,11 @@ void TFrmENNA::MostraEstatistica()
         .exec();
     QList<QStringList> linhas;
     cursos_.clear();
+    novos_.clear();
     double are = 0, arc = 0;
     while (q.next()) {
         cursos_ << q.value(3).asInt();
+        novos_ << std::pair<double, double>(q.value(1).asInt(), q.value(2).asString().toDouble());
         are += q.value(1).asInt();
         arc += q.value(2).asString().toDouble();
         linhas << QStringList{q.value(0).asString(), q.value(1).asString(), Decimal2(q.value(2).asString().toDouble())};

@@ -50,4 +50,6 @@ private:
     QLabel* PanARCNov;
     // The course of each row shown: the report rules off each course's first level.
     QList<int> cursos_;
+    // The ARE and ARC of each row shown, as the query gave them: the report's shares are of these.
+    QList<std::pair<double, double>> novos_;
 };

@@ -174,7 +174,7 @@ void TFrmEAI::MostraEstatistica()
     PreencheGrade(DbgEAI, eai);
     qint64 total = 0;
     for (int i = 0; i < DbgEAI->rowCount(); ++i)
-        total += DbgEAI->item(i, 1)->text().toLongLong();
+        total += DbgEAI->item(i, 1)->data(Qt::UserRole).toLongLong();
     LbTotEAI->setText(QStringLiteral("TOTAL no período:      ") + QString::number(total));
 }
 

@@ -267,8 +267,11 @@ void PreencheGrade(QTableWidget* grade, db::Query& q)
     while (q.next()) {
         const int i = grade->rowCount();
         grade->insertRow(i);
-        for (int j = 0; j < r.count(); ++j)
-            grade->setItem(i, j, new QTableWidgetItem(q.value(j).asString()));
+        for (int j = 0; j < r.count(); ++j) {
+            auto* celula = new QTableWidgetItem(q.value(j).asString());
+            celula->setData(Qt::UserRole, q.value(j).variant());
+            grade->setItem(i, j, celula);
+        }
     }
     grade->resizeColumnsToContents();
 }

@@ -139,7 +139,7 @@ TEST_F(DocumentosTest, ReEmissionKeepsOrDrawsTheNumberByStatusAndKind)
             }
             return int(QDialog::Rejected);
         });
-        f.EmiteDocumento(doc, 77, c.sit, "0.00", "0.00", "5.933");
+        f.EmiteDocumento(doc, 77, c.sit, db::Money(), db::Money(), "5.933");
         EXPECT_EQ(geraNumero, c.geraNumero) << c.sit.toStdString() << " " << c.escolha.toStdString();
         EXPECT_EQ(numDoc, c.numDoc) << c.sit.toStdString() << " " << c.escolha.toStdString();
         EXPECT_EQ(origem, "OpeRcb");
@@ -156,12 +156,12 @@ TEST_F(DocumentosTest, ReEmissionKeepsOrDrawsTheNumberByStatusAndKind)
         return int(QDialog::Rejected);
     });
     sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'N' WHERE Cod_NF = %1").arg(doc));
-    f.EmiteDocumento(doc, 0, "N", "0.00", "0.00", "5.22");
+    f.EmiteDocumento(doc, 0, "N", db::Money(), db::Money(), "5.22");
     EXPECT_EQ(mostrados, QStringList({"FrmEmiNF"}));
     EXPECT_EQ(tipo, "RC/DevVlrDiv");
     mostrados.clear();
     prompts.clear();
-    f.EmiteDocumento(doc, 0, "N", "0.00", "0.00", "9.99");
+    f.EmiteDocumento(doc, 0, "N", db::Money(), db::Money(), "9.99");
     EXPECT_TRUE(mostrados.isEmpty());
     EXPECT_EQ(prompts.texts(), QStringList({"A operação fiscal 9.99 deste documento não está cadastrada. O documento não pode ser emitido."}));
     prompts.onDialog({});

@@ -6,6 +6,7 @@
 #include "fiscal/PosicoesNF.h"
 #include "fiscal/QryEmiNF.h"
 #include "fiscal/TFrmDlgRecNF.h"
+#include "fiscal/TFrmOpeNF.h"
 #include "platform/settings/Settings.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace {
 
@@ -117,6 +119,25 @@ TEST_F(EmissaoTest, AReceiptIsNumberedFromTheReceiptSeries)
                                  "Valor total recebido 505,00", "1ª Via Aluno / 2ª Via Caixa",
                                  "  Referente aluno(a) : MARIA DA SILVA"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
+
+// OPERAR RECIBOS emits a receipt of a thousand and more: the row shows "1.020,60", the emission takes the amounts
+// the list read from the server, and the paper carries the whole figure.
+TEST_F(EmissaoTest, OperarRecibosEmitsAReceiptOfAThousandAndMore)
+{
+    const QStringList docs = recebe({{1, "0"}, {2, "0"}, {3, "0"}, {4, "20.60"}});
+    ASSERT_EQ(docs.size(), 1);
+    TFrmOpeNF f;
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(f.windowTitle(), "OPERAR RECIBOS");
+    ASSERT_EQ(f.DbgNF->rowCount(), 1);
+    EXPECT_EQ(f.DbgNF->item(0, 6)->text(), "1.020,60");
+    f.DbgNF->selectRow(0);
+    const report::PageModel paginas = conduz(Impressao{}, [&] { f.BtnConfirma->click(); });
+    EXPECT_EQ(um(QStringLiteral("SELECT Num_NF || ' ' || Flg_Sit || ' ' || Vlr_Ser FROM TbNFEmitida WHERE Cod_NF = %1").arg(docs[0])),
+              "1 GR 1020.60");
+    const QString texto = todos(paginas);
+    EXPECT_TRUE(texto.contains("Valor total recebido 1.020,60")) << texto.toStdString();
 }
 
 // A history names its document by either placeholder: the number of the document it gets fills the placeholder

@@ -10,7 +10,7 @@ TEST(Money, ParsesExactlyAndRoundsHalfAwayFromZero)
         const char* text;
         qint64 cents;
     } cases[] = {
-        {"0", 0},          {"12", 1200},        {"12.5", 1250},   {"12,34", 1234}, {"-0.07", -7},
+        {"0", 0},          {"12", 1200},        {"12.5", 1250},   {"1.020", 102}, {"-0.07", -7},
         {"1234567.89", 123456789}, {"2.005", 201}, {"2.0049", 200}, {"-2.005", -201}, {".5", 50},
         {"0.10", 10},      {" 3.00 ", 300},
     };
@@ -20,7 +20,8 @@ TEST(Money, ParsesExactlyAndRoundsHalfAwayFromZero)
 
 TEST(Money, RejectsWhatIsNotAnAmount)
 {
-    for (const char* bad : {"", "-", "abc", "1.2.3", "1e5", "12a"})
+    // A shown amount is not the database's form: no decimal comma, no grouping.
+    for (const char* bad : {"", "-", "abc", "1.2.3", "1e5", "12a", "12,34", "1.020,60", "1,020.60", "1 020.60", "1020,"})
         EXPECT_THROW(Money::parse(bad), std::invalid_argument) << bad;
 }
 

@@ -1,6 +1,7 @@
 // Entry point of every test executable: a private settings, data and documents home per process (tests never
 // touch the user's real settings or files and can run in parallel), headless Qt, then GoogleTest.
-#include <QApplication>
+#include "platform/ui/Aplicacao.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +20,6 @@ int main(int argc, char** argv)
     userDirs.close();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ui::Aplicacao app(argc, argv);
     return RUN_ALL_TESTS();
 }

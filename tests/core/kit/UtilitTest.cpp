@@ -47,7 +47,8 @@ TEST(UtilitTest, Numbers)
     App::instance().numberFormat = NumberFormat{',', '.'};
     EXPECT_DOUBLE_EQ(TextoParaReal("1.234,56"), 1234.56);
     EXPECT_DOUBLE_EQ(TextoParaReal(" 12 "), 12);
-    EXPECT_THROW(TextoParaReal("1.234.567,8"), std::invalid_argument);  // only the first separator goes
+    EXPECT_DOUBLE_EQ(TextoParaReal("1.234.567,8"), 1234567.8);
+    EXPECT_THROW(TextoParaReal("1.2"), std::invalid_argument);  // a stray separator is no grouping: never 12
     EXPECT_THROW(TextoParaReal("abc"), std::invalid_argument);
     quint8 c = 0;
     AlteraBit(c, 0, true);

@@ -21,3 +21,22 @@ TEST(ValoresTest, NumbersReadTheBrazilianWay)
     EXPECT_EQ(FormataValor(db::Money::fromCents(102060)), "1020,60");
     EXPECT_EQ(LeValor(FormataMoeda(db::Money::fromCents(102060))), db::Money::fromCents(102060));
 }
+
+// What a person types reads as the amount he means, or not at all: never as another figure.
+TEST(ValoresTest, TypedAmountsReadAsMeantOrNotAtAll)
+{
+    App::instance().numberFormat = NumberFormat{};
+    const struct {
+        const char* texto;
+        std::optional<qint64> centavos;
+    } casos[] = {
+        {"1.020,60", 102060},     {"1020,60", 102060}, {"1020", 102000},   {"1.020", 102000},   {" 1.234.567,8 ", 123456780},
+        {"-1.020,60", -102060},   {"0,005", 1},        {",5", 50},         {"12.5", std::nullopt}, {"1020.60", std::nullopt},
+        {"1.02,60", std::nullopt}, {"10.20.30", std::nullopt}, {"1,020,60", std::nullopt}, {"1.020,6.0", std::nullopt},
+        {"", std::nullopt},       {"-", std::nullopt}, {"R$ 10", std::nullopt}, {"1e3", std::nullopt},
+    };
+    for (const auto& c : casos) {
+        const auto lido = LeValor(c.texto);
+        EXPECT_EQ(lido ? std::optional<qint64>(lido->cents()) : std::nullopt, c.centavos) << c.texto;
+    }
+}

@@ -286,14 +286,14 @@ TEST_F(RecebeTransferenciaTest, OriginAmountAndSameNameRules)
     // The amount: a number, not negative.
     d.RbtFilial->click();
     d.DkcUnidade->setCurrentIndex(0);
-    for (const char* valor : {"-5", "abc", "1.234,56"}) {
+    for (const char* valor : {"-5", "abc", "1.23,56", "1234.56"}) {
         prompts.clear();
         d.EdtValMenPgt->setText(valor);
         d.BtnOK->click();
         EXPECT_EQ(prompts.texts(), QStringList{"Valor total de mensalidades pagas inválido."}) << valor;
         EXPECT_NE(d.result(), QDialog::Accepted);
     }
-    d.EdtValMenPgt->setText("1234,56");
+    d.EdtValMenPgt->setText("1.234,56");
     d.BtnOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.AlunoRecebido, -1);
