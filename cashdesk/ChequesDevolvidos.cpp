@@ -59,7 +59,7 @@ TfrmOpeChqDev::TfrmOpeChqDev(QWidget* parent) : QDialog(parent)
                                     {"Num_Cnt", QStringLiteral("Conta")},
                                     {"Num_Chq", QStringLiteral("No. Cheque")},
                                     {"Vlr_Chq", QStringLiteral("Valor"), Qt::AlignRight | Qt::AlignVCenter, false,
-                                     [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }},
+                                     [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }},
                                     {"Dat_Cri", QStringLiteral("Data de~Cadastramento"), Qt::AlignCenter, false,
                                      [](const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }},
                                     {"Nom_Alu", QStringLiteral("Nome do Aluno")}},
@@ -398,7 +398,7 @@ TFrmTrocaChq::TFrmTrocaChq(QWidget* parent, const QJsonObject& chave, db::Money 
                                                    {QStringLiteral("Agência"), chave.value("agencia").toString()},
                                                    {QStringLiteral("Conta"), chave.value("conta").toString()},
                                                    {QStringLiteral("Cheque"), chave.value("cheque").toString()},
-                                                   {QStringLiteral("Valor"), FormataValor(valor)}};
+                                                   {QStringLiteral("Valor"), FormataMoeda(valor)}};
     for (const auto& [rotulo, texto] : dados) {
         auto* e = new QLineEdit(texto, antigo);
         e->setEnabled(false);
@@ -490,8 +490,6 @@ report::PageModel TFrmImCrt9AR::Monta(int codAlu, const QString& nome, const QSt
     const QString tel = unidade->first() ? unidade->value("Tel").asString() : QString();
     std::unique_ptr<db::Query> aluno = TDmRelCadastros::QryDadosAluno(codAlu);
     const bool temAluno = codAlu > 0 && aluno->first();
-    const NumberFormat& n = App::instance().numberFormat;
-
     report::Report rpt;
     rpt.documentName = QStringLiteral("Carta cheque devolvido %1").arg(cheque);
     report::Band& h = rpt.pageHeader(16);
@@ -502,7 +500,7 @@ report::PageModel TFrmImCrt9AR::Monta(int codAlu, const QString& nome, const QSt
     h.text({0, 7, 120, 5}, QStringLiteral("Tels.: ") + tel);
     report::Band& corpo = rpt.detail(110);
     corpo.text({0, 10, 190, 6}, nome).bold();
-    const QString valorTexto = report::formatMoney(valor, QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
+    const QString valorTexto = FormataMoeda(valor);
     const QStringList linhas{QStringLiteral("Informamos que o cheque nº") + cheque + QStringLiteral(", emitido contra o banco nº")
                                  + banco + QStringLiteral("no valor de $") + valorTexto,
                              QStringLiteral("nos foi devolvido pela compensação bancária."),

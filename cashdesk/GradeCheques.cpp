@@ -53,7 +53,7 @@ void GradeCheques::Carrega(db::Query& q)
             const db::Value v = q.value(colunas_.at(c).campo);
             QString texto = v.asString();
             if (colunas_.at(c).tipo == Tipo::Valor)
-                texto = v.isNull() ? QString() : FormataValor(v.asMoney());
+                texto = v.isNull() ? QString() : FormataMoeda(v.asMoney());
             else if (colunas_.at(c).tipo == Tipo::Data)
                 texto = v.asDate().toString(QStringLiteral("dd/MM/yyyy"));
             auto* item = new QTableWidgetItem(texto);

@@ -29,7 +29,7 @@ TFrmDelCheques::TFrmDelCheques(QWidget* parent) : QDialog(parent)
          {"Num_Cnt", QStringLiteral("Conta")},
          {"Num_Chq", QStringLiteral("Nº Cheque")},
          {"Vlr_Chq", QStringLiteral("Valor"), direita, false,
-          [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }},
+          [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }},
          {"Dat_Cri", QStringLiteral("Data de Cad."), Qt::AlignCenter, false,
           [](const QVariant& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }},
          {"Nom_Alu", QStringLiteral("Nome do Aluno")}},

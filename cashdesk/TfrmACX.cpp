@@ -176,10 +176,10 @@ void TfrmACX::CarregaTela(int n)
 
 void TfrmACX::MostraComposicao()
 {
-    edtDinhVales->setText(FormataValor(soma_.din));
-    EdtChqDepos->setText(FormataValor(soma_.chqDep));
-    EdtChqDevolv->setText(FormataValor(soma_.chqDev));
-    EdtTotal->setText(FormataValor(soma_.tot));
+    edtDinhVales->setText(FormataMoeda(soma_.din));
+    EdtChqDepos->setText(FormataMoeda(soma_.chqDep));
+    EdtChqDevolv->setText(FormataMoeda(soma_.chqDev));
+    EdtTotal->setText(FormataMoeda(soma_.tot));
 }
 
 void TfrmACX::MarcaLinha(int linha)

@@ -100,8 +100,8 @@ SELECT Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq
 void TfrmChqDep::Totais()
 {
     const bool retorno = ChbExibe->isChecked();
-    edtTotChqDep->setText(FormataValor(retorno ? db::Money() : DbgCheques->Total(false)));
-    EdtVlrDep->setText(FormataValor(retorno ? db::Money() : DbgCheques->Total(true)));
+    edtTotChqDep->setText(FormataMoeda(retorno ? db::Money() : DbgCheques->Total(false)));
+    EdtVlrDep->setText(FormataMoeda(retorno ? db::Money() : DbgCheques->Total(true)));
     BtnConfirma->setEnabled(!retorno && !DbgCheques->NenhumaMarcada());
 }
 

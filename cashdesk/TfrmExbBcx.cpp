@@ -166,7 +166,7 @@ void TfrmExbBcx::Carrega()
         EdtDatBCX->setText(dm.DatBcxAtual.toString(QStringLiteral("dd/MM/yyyy")));
         EdtNumCCF->setText(dm.NumCCFAtual < 0 ? QString() : QString::number(dm.NumCCFAtual));
         EdtOperador->setText(achado ? dm.NomeOperador() : QString());
-        EdtSldIni->setText(FormataValor(dm.SldIniBcx));
+        EdtSldIni->setText(FormataMoeda(dm.SldIniBcx));
         db::Query q(App::instance().DtbRADEZE(), R"(
 SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STATUS, B.Flg_Sta,
        B.Vlr_SldChqDep, B.Vlr_SldChqDev, B.Vlr_SldTot,
@@ -187,13 +187,13 @@ SELECT CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS STAT
         const db::Money total = fechado ? q.value("Vlr_SldTot").asMoney() : dm.SldIniBcx + cre - deb;
         const db::Money cheques = fechado ? q.value("Vlr_SldChqDep").asMoney() : (existe ? q.value("ChqADep").asMoney() : db::Money());
         const db::Money devolvidos = fechado ? q.value("Vlr_SldChqDev").asMoney() : (existe ? q.value("ChqDev").asMoney() : db::Money());
-        EdtTotDeb->setText(FormataValor(deb));
-        EdtTotCre->setText(FormataValor(cre));
-        EdtTotal->setText(FormataValor(total));
-        EdtSaldoFinal->setText(FormataValor(total));
-        EdtCheques->setText(FormataValor(cheques));
-        EdtChqDev->setText(FormataValor(devolvidos));
-        EdtDinheiro->setText(FormataValor(total - cheques - devolvidos));
+        EdtTotDeb->setText(FormataMoeda(deb));
+        EdtTotCre->setText(FormataMoeda(cre));
+        EdtTotal->setText(FormataMoeda(total));
+        EdtSaldoFinal->setText(FormataMoeda(total));
+        EdtCheques->setText(FormataMoeda(cheques));
+        EdtChqDev->setText(FormataMoeda(devolvidos));
+        EdtDinheiro->setText(FormataMoeda(total - cheques - devolvidos));
         movimentos_->close();
         movimentos_->bind(QStringLiteral("SGLUNI"), filial()).bind(QStringLiteral("NUMBCX"), numBcx_);
         movimentos_->open();

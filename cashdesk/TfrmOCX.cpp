@@ -39,7 +39,7 @@ QLineEdit* cabecalhoOCX(QWidget* dono, QFormLayout* form, const char* nome, cons
 
 QLabel* total(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
 {
-    auto* l = new QLabel(FormataValor({}), dono);
+    auto* l = new QLabel(FormataMoeda({}), dono);
     l->setObjectName(QString::fromLatin1(nome));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow(rotulo, l);
@@ -228,14 +228,14 @@ void TfrmOCX::AtualizaResumo()
 {
     TListOpeBcx& c = *cesta_;
     c.CalculaTotais();
-    lblMensalidades->setText(FormataValor(c.TotMensalidades));
-    lblLivros->setText(FormataValor(c.TotLivros));
-    lblTaxas->setText(FormataValor(c.TotTaxas));
-    lblOutrosProdutos->setText(FormataValor(c.TotOutrosProdutos));
-    lblTotalReceber->setText(FormataValor(c.TotReceber));
-    lblTotRcb1pc->setText(FormataValor(c.TotParcela1));
-    lblTotRcb2pc->setText(FormataValor(c.TotParcela2));
-    lblTotRcb3pc->setText(FormataValor(c.TotParcela3));
+    lblMensalidades->setText(FormataMoeda(c.TotMensalidades));
+    lblLivros->setText(FormataMoeda(c.TotLivros));
+    lblTaxas->setText(FormataMoeda(c.TotTaxas));
+    lblOutrosProdutos->setText(FormataMoeda(c.TotOutrosProdutos));
+    lblTotalReceber->setText(FormataMoeda(c.TotReceber));
+    lblTotRcb1pc->setText(FormataMoeda(c.TotParcela1));
+    lblTotRcb2pc->setText(FormataMoeda(c.TotParcela2));
+    lblTotRcb3pc->setText(FormataMoeda(c.TotParcela3));
     const bool aReceber = c.TotReceber != db::Money();
     // Disabling the focused button would pass the focus on to the cash difference's, which the next Return opens.
     const bool tinhaFoco = SpbReceber->hasFocus() || SpbCancelar->hasFocus();

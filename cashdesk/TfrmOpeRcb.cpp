@@ -272,7 +272,7 @@ void TfrmOpeRcb::CalculaTotal()
         BtnOK->setEnabled(total != db::Money());
     else
         BtnOK->setEnabled(total >= TotReceberRcb);
-    EdtTotal->setText(FormataValor(total));
+    EdtTotal->setText(FormataMoeda(total));
 }
 
 bool TfrmOpeRcb::AceitaCelula(int linha, int coluna)
@@ -419,7 +419,7 @@ bool TfrmOpeRcb::ConfereVendaPrazo()
 TfrmOpeRcb::Acerto TfrmOpeRcb::ConfereTroco(QString& codigo, db::Money total)
 {
     const db::Money diferenca = total > TotReceberRcb ? total - TotReceberRcb : TotReceberRcb - total;
-    const QString dif = FormataValor(diferenca);
+    const QString dif = FormataMoeda(diferenca);
     const auto okCancela = [](const QString& texto) {
         return ui::Prompts::show({ui::Icon::Question, ui::Buttons::OkCancel, texto, {}}) == ui::Answer::Ok;
     };

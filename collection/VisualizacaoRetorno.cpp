@@ -2,6 +2,7 @@
 
 #include "collection/TDMTolbrin.h"
 #include "collection/Tolbrin.h"
+#include "core/kit/Valores.h"
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Format.h"
@@ -28,7 +29,7 @@ QString valorPago(const QByteArray& l)
     for (QChar c : CampoRetorno(l, 254, 13))
         if (c.isDigit())
             digitos += c;
-    return report::formatMoney(db::Money::fromCents(digitos.toLongLong()));
+    return FormataMoeda(db::Money::fromCents(digitos.toLongLong()));
 }
 
 }  // namespace

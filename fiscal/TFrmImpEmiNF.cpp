@@ -1,6 +1,7 @@
 #include "fiscal/TFrmImpEmiNF.h"
 
 #include "core/data/Datas.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/Marca.h"
 #include "core/session/SessionState.h"
@@ -18,8 +19,7 @@ constexpr int kLinhasRecibo = 8;
 constexpr int kLinhasProduto = 15;
 constexpr double kAlturaLinha = 4.2;
 
-QString dinheiro(db::Money v) { return report::formatMoney(v, QStringLiteral("#,##0.00")); }
-QString percentual(const QVariant& v) { return report::formatNumber(v, QStringLiteral("##0.00")); }
+QString percentual(const QVariant& v) { return FormataNumero(v); }
 QString data(const QVariant& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
 // Appends a text at a position of a sheet built directly on the page model (the pre-printed forms).
@@ -48,10 +48,10 @@ void produtos(report::Page& p, const QList<LinhaEmiNF>& linhas, QPointF prd, int
         texto(p, {prd.x(), y}, l.texto("Cod_Prd"), 20);
         texto(p, {prd.x() + 20, y}, l.texto("Descr_Prod"), 70);
         texto(p, {prd.x() + 92, y}, l.texto("Cod_Ori") + l.texto("Cod_SitTrb"), 10);
-        texto(p, {prd.x() + 104, y}, report::formatNumber(l["Qtd_Prd"], QStringLiteral("#,##0.###")), 14, Qt::AlignRight);
-        texto(p, {prd.x() + 120, y}, dinheiro(l.valor("Prc_Prd")), 22, Qt::AlignRight);
-        texto(p, {prd.x() + 144, y}, dinheiro(l.valor("Vlr_Tot_1")), 22, Qt::AlignRight);
-        texto(p, {prd.x() + 168, y}, report::formatNumber(l["Percent_ICMS"], QStringLiteral("##0")), 10, Qt::AlignRight);
+        texto(p, {prd.x() + 104, y}, db::formatNumber(l["Qtd_Prd"], QStringLiteral("#,##0.###")), 14, Qt::AlignRight);
+        texto(p, {prd.x() + 120, y}, FormataMoeda(l.valor("Prc_Prd")), 22, Qt::AlignRight);
+        texto(p, {prd.x() + 144, y}, FormataMoeda(l.valor("Vlr_Tot_1")), 22, Qt::AlignRight);
+        texto(p, {prd.x() + 168, y}, db::formatNumber(l["Percent_ICMS"], QStringLiteral("##0")), 10, Qt::AlignRight);
     }
 }
 
@@ -141,8 +141,8 @@ QList<TFrmImpEmiNF::LinhaRecibo> TFrmImpEmiNF::ItensRecibo(const QList<LinhaEmiN
             }
             itens << LinhaRecibo{QStringLiteral("P"),
                                  {l.texto("Cod_Prd"), l.texto("Descr_Prod"), l.texto("Cod_SitTrb") + l.texto("Cod_Ori"),
-                                  report::formatNumber(l["Qtd_Prd"], QStringLiteral("#,##0.###")), dinheiro(l.valor("Prc_Prd")),
-                                  dinheiro(l.valor("Vlr_Tot_1")), report::formatNumber(l["Percent_ICMS"], QStringLiteral("##0"))}};
+                                  db::formatNumber(l["Qtd_Prd"], QStringLiteral("#,##0.###")), FormataMoeda(l.valor("Prc_Prd")),
+                                  FormataMoeda(l.valor("Vlr_Tot_1")), db::formatNumber(l["Percent_ICMS"], QStringLiteral("##0"))}};
             ++contadas;
         } else if (l.parcela()) {
             if (!std::exchange(tituloServico, true))
@@ -150,7 +150,7 @@ QList<TFrmImpEmiNF::LinhaRecibo> TFrmImpEmiNF::ItensRecibo(const QList<LinhaEmiN
             if (reembolso) {
                 itens << LinhaRecibo{QStringLiteral("S"),
                                      {DescricaoParcela(l, QStringLiteral("Devolução de Mensalidade ")) + ' ' + parte,
-                                      dinheiro(l.valor("Vlr_MenDev"))}};
+                                      FormataMoeda(l.valor("Vlr_MenDev"))}};
                 if (l["NF_Anterior"].toInt() != 0 && parte.isEmpty())
                     itens << LinhaRecibo{QStringLiteral("X"),
                                          {QStringLiteral("Nota Fiscal Nº ") + l.texto("NF_Anterior") + QStringLiteral(" emitida em ")
@@ -158,18 +158,18 @@ QList<TFrmImpEmiNF::LinhaRecibo> TFrmImpEmiNF::ItensRecibo(const QList<LinhaEmiN
             } else {
                 itens << LinhaRecibo{QStringLiteral("S"),
                                      {DescricaoParcela(l, QStringLiteral("Mensalidade ")) + ' ' + l.texto("Parte_Mens") + ' ' + parte,
-                                      dinheiro(l.valor("Vlr_Men"))}};
+                                      FormataMoeda(l.valor("Vlr_Men"))}};
             }
             ++contadas;
             if (!reembolso && l.valor("Vlr_Mul") != db::Money()) {
-                itens << LinhaRecibo{QStringLiteral("S"), {QStringLiteral("Multa por atraso no pagamento"), dinheiro(l.valor("Vlr_Mul"))}};
+                itens << LinhaRecibo{QStringLiteral("S"), {QStringLiteral("Multa por atraso no pagamento"), FormataMoeda(l.valor("Vlr_Mul"))}};
                 ++contadas;
             }
         } else if (l.taxa()) {
             const bool titulo = reembolso ? !std::exchange(tituloTaxa, true) : !std::exchange(tituloServico, true);
             if (titulo)
                 itens << LinhaRecibo{QStringLiteral("CS"), {QStringLiteral(" Descrição do serviço"), QStringLiteral(" Valor")}};
-            itens << LinhaRecibo{QStringLiteral("S"), {l.texto("Dsc_Tax"), dinheiro(l.valor("Vlr_Tax"))}};
+            itens << LinhaRecibo{QStringLiteral("S"), {l.texto("Dsc_Tax"), FormataMoeda(l.valor("Vlr_Tax"))}};
             ++contadas;
         }
     }
@@ -345,7 +345,7 @@ report::PageModel TFrmImpEmiNF::Recibo(const QList<LinhaEmiNF>& linhas, int copi
     s.line({0, 1, 195, 0});
     s.text({0, 3, 60, 5}, (reembolso ? QStringLiteral("Data do Rembolso ") : QStringLiteral("Data da emissão ")) + data(cab["Dat_Emi"]));
     if (reembolso) {
-        s.text({0, 8, 120, 5}, QStringLiteral("Valor Total do Reembolso ") + dinheiro(cab.valor("Vlr_Tot")));
+        s.text({0, 8, 120, 5}, QStringLiteral("Valor Total do Reembolso ") + FormataMoeda(cab.valor("Vlr_Tot")));
         s.text({0, 20, 80, 5}, QStringLiteral("Assinatura do Recebedor"));
         s.text({80, 20, 115, 5}, QStringLiteral("  _______________________________________________"));
         const LinhaEmiNF* ultima = nullptr;
@@ -355,9 +355,9 @@ report::PageModel TFrmImpEmiNF::Recibo(const QList<LinhaEmiNF>& linhas, int copi
         if (ultima && ultima->parcela() && !ultima->texto("Motivo_Dev").isEmpty() && origem_ != QLatin1String("LiqSaldo"))
             s.text({0, 13, 195, 5}, QStringLiteral("Motivo : ") + ultima->texto("Motivo_Dev"));
     } else {
-        s.text({0, 8, 120, 5}, QStringLiteral("Valor total recebido ") + dinheiro(cab.valor("Vlr_Tot")));
-        s.text({0, 13, 120, 5}, QStringLiteral("Valor total de produtos ") + dinheiro(cab.valor("Vlr_Prd")));
-        s.text({0, 18, 120, 5}, QStringLiteral("Valor total de serviços ") + dinheiro(cab.valor("Vlr_Ser")));
+        s.text({0, 8, 120, 5}, QStringLiteral("Valor total recebido ") + FormataMoeda(cab.valor("Vlr_Tot")));
+        s.text({0, 13, 120, 5}, QStringLiteral("Valor total de produtos ") + FormataMoeda(cab.valor("Vlr_Prd")));
+        s.text({0, 18, 120, 5}, QStringLiteral("Valor total de serviços ") + FormataMoeda(cab.valor("Vlr_Ser")));
         s.text({120, 3, 75, 5}, QStringLiteral("1ª Via Aluno / 2ª Via Caixa")).alignRight();
         for (int i = 0; i < notas.size(); ++i)
             s.text({0, 25.0 + 5 * i, 195, 5}, notas[i]).size(8);
@@ -416,9 +416,9 @@ void TFrmImpEmiNF::QRPImpEmiNFSai(const QList<LinhaEmiNF>& folha, bool ultima, r
     for (const LinhaEmiNF& l : folha) {
         if (l.parcela()) {
             servicos << qMakePair(DescricaoParcela(l, QStringLiteral("Mensalidade ")) + ' ' + l.texto("Parte_Mens") + ' ' + parte,
-                                  dinheiro(l.valor("Vlr_Men")));
+                                  FormataMoeda(l.valor("Vlr_Men")));
             if (l.valor("Vlr_Mul") != db::Money())
-                servicos << qMakePair(QStringLiteral("Multa por atraso no pagamento"), dinheiro(l.valor("Vlr_Mul")));
+                servicos << qMakePair(QStringLiteral("Multa por atraso no pagamento"), FormataMoeda(l.valor("Vlr_Mul")));
             if (l.texto("Turma") != ultimaTurma && l.valor("Bolsa") != db::Money() && parte.isEmpty()) {
                 ultimaTurma = l.texto("Turma");
                 if (bolsas.size() < 4)
@@ -428,7 +428,7 @@ void TFrmImpEmiNF::QRPImpEmiNFSai(const QList<LinhaEmiNF>& folha, bool ultima, r
                                   + l.texto("Turma");
             }
         } else if (l.taxa()) {
-            servicos << qMakePair(l.texto("Dsc_Tax"), dinheiro(l.valor("Vlr_Tax")));
+            servicos << qMakePair(l.texto("Dsc_Tax"), FormataMoeda(l.valor("Vlr_Tax")));
         }
     }
     const QPointF srv = pos_(QStringLiteral("Servicos"));
@@ -440,9 +440,9 @@ void TFrmImpEmiNF::QRPImpEmiNFSai(const QList<LinhaEmiNF>& folha, bool ultima, r
             texto(p, {srv.x() + 120, y}, servicos[i].second, 25, Qt::AlignRight);
         }
         if (ultima && i == 1)
-            texto(p, {srv.x() + 150, y}, dinheiro(cab.valor("Vlr_ISS")), 25, Qt::AlignRight);
+            texto(p, {srv.x() + 150, y}, FormataMoeda(cab.valor("Vlr_ISS")), 25, Qt::AlignRight);
         if (ultima && i == 3)
-            texto(p, {srv.x() + 150, y}, dinheiro(cab.valor("Vlr_Ser")), 25, Qt::AlignRight);
+            texto(p, {srv.x() + 150, y}, FormataMoeda(cab.valor("Vlr_Ser")), 25, Qt::AlignRight);
     }
     texto(p, pos_(QStringLiteral("RegEspecial")), sessao().RegEspecial, 60);
 
@@ -466,7 +466,7 @@ void TFrmImpEmiNF::QRPImpEmiNFSai(const QList<LinhaEmiNF>& folha, bool ultima, r
     const char* totais[] = {"Vlr_BasICMS", "Vlr_ICMS", "Vlr_BasICMSSbs", "Vlr_ICMSSbs", "Vlr_Prd",
                             "Vlr_Frt", "Vlr_Seg", "Vlr_Out", "Vlr_IPI", "Vlr_Tot"};
     for (int i = 0; i < 10; ++i)
-        texto(p, {tot.x() + (i % 5) * 37, tot.y() + (i / 5) * 6}, dinheiro(cab.valor(totais[i])), 35, Qt::AlignRight);
+        texto(p, {tot.x() + (i % 5) * 37, tot.y() + (i / 5) * 6}, FormataMoeda(cab.valor(totais[i])), 35, Qt::AlignRight);
     transporte(p, cab, pos_(QStringLiteral("Transportador")), pos_(QStringLiteral("Volumes")));
     const QPointF inf = pos_(QStringLiteral("InfCpl"));
     db::Query cpl(c_, "SELECT Dsc_InfCpl FROM TbCFO WHERE Cod_CFO = :Cod_CFO");
@@ -504,7 +504,7 @@ report::PageModel TFrmImpEmiNF::QRPImpEmiNFEnt(const QList<LinhaEmiNF>& linhas)
     const QPointF tot = pos_(QStringLiteral("Totais"));
     const char* totais[] = {"Vlr_BasICMS", "Vlr_ICMS", "Vlr_Prd", "Vlr_Tot"};
     for (int i = 0; i < 4; ++i)
-        texto(p, {tot.x() + i * 37, tot.y()}, dinheiro(cab.valor(totais[i])), 35, Qt::AlignRight);
+        texto(p, {tot.x() + i * 37, tot.y()}, FormataMoeda(cab.valor(totais[i])), 35, Qt::AlignRight);
     transporte(p, cab, pos_(QStringLiteral("Transportador")), pos_(QStringLiteral("Volumes")));
     db::Query cpl(c_, "SELECT Dsc_InfCpl FROM TbCFO WHERE Cod_CFO = :Cod_CFO");
     cpl.bind("Cod_CFO", cab.texto("Cod_CFO")).exec();

@@ -2,6 +2,7 @@
 
 #include "core/kit/MensagensErro.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "fiscal/UtilitCupom.h"
@@ -320,7 +321,7 @@ bool TFrmGrvtaxa::ValidaAliquota()
         EdtAliquota->setFocus();
         return false;
     }
-    EdtAliquota->setText(QString::number(taxa, 'f', 2));
+    EdtAliquota->setText(db::formatNumber(taxa, QStringLiteral("0.00")));
     EdtSglAliq->setText(QString::number(std::lround(taxa)).left(2));
     return true;
 }

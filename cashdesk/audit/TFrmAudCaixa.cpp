@@ -6,6 +6,7 @@
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -32,11 +33,10 @@
 
 namespace {
 
-// "#,##0.00" with the program's separators; a negative amount between parentheses.
+// A negative amount between parentheses.
 QString moeda(db::Money v)
 {
-    const NumberFormat& n = App::instance().numberFormat;
-    const QString texto = report::formatMoney(v < db::Money() ? -v : v, QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
+    const QString texto = FormataMoeda(v < db::Money() ? -v : v);
     return v < db::Money() ? "(" + texto + ")" : texto;
 }
 

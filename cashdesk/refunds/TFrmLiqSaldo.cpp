@@ -70,7 +70,7 @@ TFrmRcbSaldo::TFrmRcbSaldo(QWidget* parent, db::Money totReceber, int numBcx)
     auto* linha = new QHBoxLayout;
     linha->addWidget(new QLabel(QStringLiteral("Total a receber"), this));
     EdtTotRec = CampoLeitura(this, "EdtTotRec");
-    EdtTotRec->setText(FormataValor(totReceber));
+    EdtTotRec->setText(FormataMoeda(totReceber));
     linha->addWidget(EdtTotRec);
     linha->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->insertLayout(1, linha);
@@ -209,7 +209,7 @@ void TFrmLiqSaldo::CarregaSaldos()
             wwDbgDebCre->setItem(linha, ColNivel,
                                  celulaLiqSaldo(q.value("Sgl_Niv").asString(),
                                         QVariantList{q.value("Cod_Cur").asInt(), q.value("Num_Niv").asInt(), flg}));
-            wwDbgDebCre->setItem(linha, ColSaldo, celulaLiqSaldo(FormataValor(valor) + (flg == QLatin1String("D") ? " DB" : " CR"),
+            wwDbgDebCre->setItem(linha, ColSaldo, celulaLiqSaldo(FormataMoeda(valor) + (flg == QLatin1String("D") ? " DB" : " CR"),
                                                          valor.toVariant()));
         }
     } catch (const std::exception& e) {
@@ -262,7 +262,7 @@ void TFrmLiqSaldo::CalculaTotal()
         Sentido = QStringLiteral("D");
     }
     total_ = soma;
-    EdtTotPagRec->setText(FormataValor(soma));
+    EdtTotPagRec->setText(FormataMoeda(soma));
 }
 
 void TFrmLiqSaldo::Confirma()

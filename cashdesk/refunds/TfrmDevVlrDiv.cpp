@@ -94,7 +94,7 @@ QTableWidgetItem* celulaDevVlrDiv(const QString& texto)
     return item;
 }
 
-QString quantidade(double q) { return QLocale().toString(q, 'f', q == static_cast<qint64>(q) ? 0 : 3); }
+QString quantidade(double q) { return db::formatNumber(q, QStringLiteral("#,##0.###")); }
 
 QString perLV() { return App::instance().session().sNumPerLV; }
 
@@ -609,18 +609,18 @@ void TfrmDevVlrDiv::CarregaLinhas()
                 colunas << q.value("Num_Par").asString() + "/" + q.value("Pla_Pgto").asString()
                         << (lv ? QStringLiteral("LV") : ConvertePeriodo(per, 1))
                         << q.value("Sgl_Niv").asString() + (lv ? QString() : "." + q.value("Num_Tur").asString())
-                        << FormataValor(q.value("Valor").asMoney());
+                        << FormataMoeda(q.value("Valor").asMoney());
             } else if (TipoAtual == Taxas) {
                 dado.insert("Num_Ite", q.value("Num_Ite").variant());
                 dado.insert("Cod_Tax", q.value("Cod_Tax").variant());
                 dado.insert("Qtd", q.value("Qtd").asFloat());
                 colunas << q.value("Dsc_Tax").asString() << q.value("Qtd").asString()
-                        << FormataValor(q.value("Vlr_Tot").asMoney());
+                        << FormataMoeda(q.value("Vlr_Tot").asMoney());
             } else {
                 dado.insert("Cod_Prd", q.value("Cod_Prd").asString());
                 dado.insert("Qtd", q.value("Qtd_Prd").asFloat());
                 colunas << q.value("Cod_Prd").asString() << q.value("Descricao").asString()
-                        << quantidade(q.value("Qtd_Prd").asFloat()) << FormataValor(q.value("Vlr_Tot").asMoney());
+                        << quantidade(q.value("Qtd_Prd").asFloat()) << FormataMoeda(q.value("Vlr_Tot").asMoney());
             }
             auto* marca = celulaDevVlrDiv(QStringLiteral("N"));
             marca->setBackground(palette().button());

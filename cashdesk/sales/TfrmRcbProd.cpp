@@ -184,20 +184,20 @@ void TfrmRcbProd::MostraPrecos()
         GridPco->setItem(i, 1, celula(p.Cod_Prd));
         if (modo_ == 1) {
             GridPco->setItem(i, 2, celula(p.Dsc_NF));
-            GridPco->setItem(i, 3, celula(FormataValor(p.Vista), direita));
+            GridPco->setItem(i, 3, celula(FormataMoeda(p.Vista), direita));
             continue;
         }
         const bool plano = TemPlano(p);
         const int parcelas = App::instance().session().Num_ParVndPrz;
         GridPco->setItem(i, 2, celula(p.Sgl_Niv));
         GridPco->setItem(i, 3, celula(p.Dsc_NF));
-        GridPco->setItem(i, 4, celula(FormataValor(p.Vista), direita));
-        GridPco->setItem(i, 5, celula(plano && parcelas > 1 ? FormataValor(p.Prazo) : QString(), direita));
-        GridPco->setItem(i, 6, celula(plano && parcelas > 1 ? "2 x " + FormataValor(p.Parc2) : QString(), direita));
+        GridPco->setItem(i, 4, celula(FormataMoeda(p.Vista), direita));
+        GridPco->setItem(i, 5, celula(plano && parcelas > 1 ? FormataMoeda(p.Prazo) : QString(), direita));
+        GridPco->setItem(i, 6, celula(plano && parcelas > 1 ? "2 x " + FormataMoeda(p.Parc2) : QString(), direita));
         GridPco->setItem(i, 7, celula(plano && parcelas > 2
-                                          ? (p.Parc3a == p.Parc3b ? "3 x " + FormataValor(p.Parc3b)
-                                                                  : "1 x " + FormataValor(p.Parc3a) + " + 2 x " +
-                                                                        FormataValor(p.Parc3b))
+                                          ? (p.Parc3a == p.Parc3b ? "3 x " + FormataMoeda(p.Parc3b)
+                                                                  : "1 x " + FormataMoeda(p.Parc3a) + " + 2 x " +
+                                                                        FormataMoeda(p.Parc3b))
                                           : QString(),
                                       direita));
     }

@@ -3,6 +3,7 @@
 #include "core/data/Datas.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/PecasCarta.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "platform/report/DataSource.h"
@@ -73,12 +74,7 @@ QString NotaCarta(std::optional<double> nota)
 {
     if (!nota || *nota == 0)
         return QStringLiteral("0");
-    QString t = QString::number(*nota, 'f', 2);
-    while (t.endsWith('0'))
-        t.chop(1);
-    if (t.endsWith('.'))
-        t.chop(1);
-    return t.replace('.', App::instance().numberFormat.decimal);
+    return db::formatNumber(*nota, QStringLiteral("0.##"));
 }
 
 report::PageModel TFrmImCrt14R::Gera(const DadosCarta& d)

@@ -10,8 +10,6 @@ report::Band& TImCabecalhoCadastro::adiciona(report::Report& rpt) const
     clock.exec();
     if (clock.first())
         rpt.printedAt = clock.value(0).asDateTime();
-    const NumberFormat& numbers = App::instance().numberFormat;
-    rpt.separators = {numbers.decimal, numbers.thousands};
 
     QSizeF paper = QPageSize(rpt.page.paper).size(QPageSize::Millimeter);
     if (rpt.page.orientation == QPageLayout::Landscape)

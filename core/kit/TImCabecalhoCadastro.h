@@ -6,7 +6,7 @@
 
 // The page header every register report prints: the brand line, the product name, the page number, the
 // printing date and time from the server's clock, the report's title, and the code and operating name of the
-// session's branch. It also gives the report the program's number separators.
+// session's branch.
 //
 //     report::Report rpt;
 //     TImCabecalhoCadastro{"SALAS DE AULA"}.adiciona(rpt);

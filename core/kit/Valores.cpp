@@ -1,40 +1,9 @@
 #include "core/kit/Valores.h"
 
 #include "core/session/App.h"
-#include "platform/report/Format.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
-
-QString FormataValor(db::Money valor)
-{
-    return valor.toString().replace('.', App::instance().numberFormat.decimal);
-}
-
-namespace {
-
-report::NumberSeparators separadores()
-{
-    const NumberFormat& f = App::instance().numberFormat;
-    return {f.decimal, f.thousands};
-}
-
-}  // namespace
-
-QString FormataMoeda(db::Money valor) { return report::formatMoney(valor, QStringLiteral("#,##0.00"), separadores()); }
-
-QString MoedaMaisLarga() { return FormataMoeda(db::Money::fromCents(9'999'999)); }
-
-QString TextoMoeda(const QVariant& valor)
-{
-    return valor.isNull() || !valor.isValid() ? QString() : FormataMoeda(db::Money::fromVariant(valor));
-}
-
-QString FormataNumero(const QVariant& valor, int casas)
-{
-    const QString mascara = casas > 0 ? QStringLiteral("#,##0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("#,##0");
-    return report::formatNumber(valor, mascara, separadores());
-}
 
 std::optional<QString> NumeroDigitado(const QString& texto)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Numeros.h"
 
 #include <QChar>
 #include <QString>
@@ -16,10 +17,7 @@ class TFrmMain;
 struct SessionState;
 
 // The run-time number format of the program: the separators it formats and reads numbers with.
-struct NumberFormat {
-    QChar decimal = ',';
-    QChar thousands = '.';
-};
+using NumberFormat = db::NumberSeparators;
 
 // The program-wide instances: the two connections, the session (the login form), the main window.
 class App {
@@ -60,7 +58,7 @@ public:
     TFrmLogin* FrmLogin = nullptr;
     // Qualified: the programs' own main windows live in namespaces of the same name.
     ::TFrmMain* FrmMain = nullptr;
-    NumberFormat numberFormat;
+    NumberFormat& numberFormat = db::programSeparators();
 
 private:
     App();

@@ -8,6 +8,7 @@
 #include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmPesquisa.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/enrolbar/TFrmDigDatVen.h"
@@ -180,9 +181,7 @@ QString TFrmConTPM::periodoGuardado() const { return ConvertePeriodo(PeriodoTPM.
 
 QString TFrmConTPM::numero(qint64 c) const
 {
-    QString t = db::Money::fromCents(c).toString();
-    t.replace('.', App::instance().numberFormat.decimal);
-    return t;
+    return FormataValor(db::Money::fromCents(c));
 }
 
 void TFrmConTPM::showEvent(QShowEvent* event)

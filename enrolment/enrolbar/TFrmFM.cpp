@@ -9,6 +9,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -850,7 +851,7 @@ bool TFrmFM::PreparaTPM(TFrmConTPM& tpm, const TEscolhaFM& e)
             for (int i = 0; i < 4; ++i) {
                 *campos[i] = i < fixos.size() ? fixos.at(i) : 0;
                 tpm.findChild<QLineEdit*>(QString::fromLatin1(edits[i]))
-                    ->setText(QString::number(*campos[i], 'f', 2).replace('.', App::instance().numberFormat.decimal));
+                    ->setText(db::formatNumber(*campos[i], QStringLiteral("0.00")));
             }
             tpm.findChild<QFrame*>(QStringLiteral("PnlDesconto"))->setEnabled(false);
         }

@@ -100,14 +100,8 @@ QList<QPair<QString, QVariant>> parametrosDe(const TDmOpePeriodo::ChaveMatricula
             {QStringLiteral("COD_ALU"), k.CodAlu}};
 }
 
-report::NumberSeparators separadores()
-{
-    const NumberFormat& f = App::instance().numberFormat;
-    return {f.decimal, f.thousands};
-}
-
-// A percentage as "##0.00" with the program's separators.
-QString percentual(double v) { return report::formatNumber(v, QStringLiteral("##0.00"), separadores()); }
+// A percentage as "##0.00".
+QString percentual(double v) { return db::formatNumber(v, QStringLiteral("##0.00")); }
 
 QString chaveTurma(const QVariantList& linha, int per, int status, int turma)
 {
@@ -331,7 +325,6 @@ report::PageModel TFrmImCmpPre::Renderiza() const
     report::Report rpt;
     rpt.documentName = QStringLiteral("Comprovante de Pré-Matrícula");
     rpt.skipWhenEmpty = true;
-    rpt.separators = separadores();
     // One receipt per student in mode "PMC", whose rows all carry the status "Quebra".
     report::Group& status = rpt.group([](const report::Context& c) {
         return c.field(QStringLiteral("Cod_Alu")).toString() + '|' + c.field(QStringLiteral("Num_Per")).toString() + '|' +

@@ -3,6 +3,7 @@
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -272,7 +273,7 @@ void TFrmOpePacMen::CarregaMatriculasPacote()
             const std::optional<db::Money> valor = parcelaComDesconto(m, false, m.PerDes, erro);
             membros_.append(m);
             linhaDaGrade(DbgPacMen, {q.value(0).asString(), q.value(1).asString(), q.value(2).asString(),
-                                     q.value(3).asString(), valor ? valor->toString() : QString(), q.value(11).asString(),
+                                     q.value(3).asString(), valor ? FormataMoeda(*valor) : QString(), q.value(11).asString(),
                                      q.value(10).asString()},
                         4);
         }
@@ -292,7 +293,7 @@ void TFrmOpePacMen::CarregaMatriculasPacote()
 void TFrmOpePacMen::CalculaMensalidadePacote(QString& erro)
 {
     const std::optional<db::Money> valor = parcelaComDesconto(membros_.first(), false, {}, erro);
-    EdtVlrPacMen->setText(valor ? valor->toString() : QString());
+    EdtVlrPacMen->setText(valor ? FormataMoeda(*valor) : QString());
 }
 
 bool TFrmOpePacMen::pacoteTemPaga()
@@ -410,9 +411,9 @@ void TFrmOpePacMen::carregaSimulacao()
                            {}};
             const std::optional<db::Money> parcela = parcelaComDesconto(m, true, {}, erro);
             if (DbgPacMatVrt->rowCount() == 0)
-                EdtVlrPacMen->setText(parcela ? parcela->toString() : QString());
+                EdtVlrPacMen->setText(parcela ? FormataMoeda(*parcela) : QString());
             linhaDaGrade(DbgPacMatVrt, {q->text(QStringLiteral("Cod_Pac")), q->text(QStringLiteral("Periodo")),
-                                        q->text(QStringLiteral("SGL_TUR")), parcela ? parcela->toString() : QString(),
+                                        q->text(QStringLiteral("SGL_TUR")), parcela ? FormataMoeda(*parcela) : QString(),
                                         q->text(QStringLiteral("Dat_Venctos")),
                                         q->value(QStringLiteral("Dat_VigIni")).toDate().toString(QStringLiteral("dd/MM/yyyy"))},
                         3);

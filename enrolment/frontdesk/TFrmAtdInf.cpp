@@ -5,6 +5,7 @@
 #include "core/data/ServicoBarraMatricula.h"
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -496,7 +497,7 @@ void TFrmAtdInf::AbreTPL()
         return;
     }
     if (ui::runModal(tabela) == QDialog::Accepted && tabela.Selecionou)
-        EdtTPL->setText(QStringLiteral("  ") + tabela.PrecoLivro.toString().replace(QLatin1Char('.'), App::instance().numberFormat.decimal));
+        EdtTPL->setText(QStringLiteral("  ") + FormataMoeda(tabela.PrecoLivro));
 }
 
 void TFrmAtdInf::BtnProvasClick()

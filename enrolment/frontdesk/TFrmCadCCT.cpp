@@ -9,6 +9,7 @@
 #include "core/kit/TFrmConPro.h"
 #include "core/kit/TFrmPesquisa.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -134,7 +135,7 @@ bool TFrmCadCCT::CarregaRegistro()
     wwDlcProfessor->setText(q.value(8).asString());
     EdtTipTst->setText(q.value(9).asString());
     if (!q.value(10).isNull())
-        EdtNotTst->setText(QString::number(q.value(10).asFloat(), 'f', 2).replace('.', App::instance().numberFormat.decimal));
+        EdtNotTst->setText(db::formatNumber(q.value(10).asFloat(), QStringLiteral("0.00")));
     return true;
 }
 

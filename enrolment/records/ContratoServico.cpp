@@ -4,6 +4,7 @@
 #include "core/data/TDmOpePeriodo.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "enrolment/records/TFrmPIContrato.h"
@@ -120,12 +121,12 @@ QStringList LinhasFinanceiras(const QList<Parcela>& parcelas, int plano)
     for (const Parcela& p : parcelas)
         total = total + p.valor;
     QStringList linhas(5);
-    linhas[0] = QStringLiteral("Total do Curso : ") + report::formatMoney(total) + QStringLiteral("     ") +
+    linhas[0] = QStringLiteral("Total do Curso : ") + FormataMoeda(total) + QStringLiteral("     ") +
                 QStringLiteral(" Nº de parcelas : ") + QString::number(plano) + QStringLiteral("     ") +
                 QStringLiteral(" Forma de pagamento : ") + QStringLiteral("em ") + QString::number(plano) +
                 QStringLiteral(" vez(es)") + kCR + QStringLiteral("Parcelas: ") + kCR;
     for (const Parcela& p : parcelas) {
-        const QString valor = QStringLiteral("Valor : ") + report::formatMoney(p.valor);
+        const QString valor = QStringLiteral("Valor : ") + FormataMoeda(p.valor);
         if (p.numero == 1) {
             linhas[1] += valor + QStringLiteral("     Data de pagamento : Na matrícula") + kCR;
             continue;
@@ -147,9 +148,9 @@ QString ItemMaterial(const QString& descricao, const QString& flgCjt, db::Money 
     const bool conjunto = flgCjt.trimmed() == QLatin1String("M");
     QString texto = QStringLiteral("Livro ") + descricao.trimmed();
     if (!conjunto)
-        texto += QStringLiteral("     Preço avulso ") + report::formatMoney(precoAvulso, QStringLiteral("##,##0.00"));
+        texto += QStringLiteral("     Preço avulso ") + FormataMoeda(precoAvulso);
     else
-        texto += QStringLiteral("     Preço do conjunto ") + report::formatMoney(precoConjunto, QStringLiteral("##,##0.00"));
+        texto += QStringLiteral("     Preço do conjunto ") + FormataMoeda(precoConjunto);
     return texto + kCR;
 }
 
@@ -172,7 +173,7 @@ QString TextoMulta(double perMul, double perJurMor, int numDiaAtr)
 {
     if (perMul == 0 && perJurMor == 0)
         return QStringLiteral("nenhuma cobrança de multa ou mora");
-    const auto pct = [](double v) { return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')); };
+    const auto pct = [](double v) { return FormataNumero(v); };
     QString texto;
     if (perMul != 0)
         texto += QStringLiteral("multa de ") + pct(perMul) + QLatin1Char('%');

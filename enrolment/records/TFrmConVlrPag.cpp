@@ -2,6 +2,7 @@
 
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/ScreenRegistry.h"
 #include "enrolment/records/TDmAlunos.h"
 #include "enrolment/records/TFrmImDecMld.h"
@@ -55,7 +56,7 @@ TFrmConVlrPag::TFrmConVlrPag(QWidget* parent) : QDialog(parent)
     modelo_ = new db::DataSetModel(*QryConVlrAcu,
                                    {{QStringLiteral("ANO"), QStringLiteral("Ano")},
                                     {QStringLiteral("ValorPago"), QStringLiteral("Valor Acumulado Pago"),
-                                     Qt::AlignRight | Qt::AlignVCenter}},
+                                     Qt::AlignRight | Qt::AlignVCenter, false, TextoMoeda}},
                                    this);
     DbgVlrAcu->setModel(modelo_);
     ui::AjustaColunas(*DbgVlrAcu);

@@ -54,11 +54,8 @@ const QString kRelatorioFF = QStringLiteral("TFrmImFF");
 enum Coluna { cMarca = 0, cPrimeiraChave = 19 };
 const char* const kChave[] = {"Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par", "Cod_Bxa"};
 
-// The grid's amounts come as "0.00" texts; they are shown with the program's decimal separator, as the totals.
-QString valorNaTela(const QVariant& v)
-{
-    return v.toString().replace(QLatin1Char('.'), App::instance().numberFormat.decimal);
-}
+// The grid's amounts come as "0.00" texts, or a word in their place ("LIBERADA"), which shows as it is.
+QString valorNaTela(const QVariant& v) { return FormataNumero(v); }
 
 QList<db::DataSetModel::Column> colunas()
 {

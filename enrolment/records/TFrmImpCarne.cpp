@@ -1,5 +1,6 @@
 #include "enrolment/records/TFrmImpCarne.h"
 
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/Marca.h"
 #include "core/session/SessionState.h"
@@ -9,7 +10,6 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
-#include <QLocale>
 
 namespace {
 
@@ -47,8 +47,7 @@ SELECT U.Tel, U.CGC, U.Ins_Est, U.End_Uni, U.Bai, U.Cid, U.UF, U.CEP, R.sMsgCne1
 
 QString percentualImpCarne(const QVariant& v)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    return brasil.toString(v.toDouble(), 'f', 2);
+    return FormataNumero(v);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -34,6 +35,9 @@ report::RowsSource linhasDaGrade(db::QueryDataSet& grade)
 }
 
 QString texto(const report::Context& c, const char* nome) { return c.field(QString::fromLatin1(nome)).toString().trimmed(); }
+
+// The record's amounts come as "0.00" texts, or a word in their place ("LIBERADA"), which prints as it is.
+QString moeda(const report::Context& c, const char* nome) { return FormataNumero(c.field(QString::fromLatin1(nome))); }
 
 }  // namespace
 
@@ -91,22 +95,19 @@ report::PageModel TFrmImpFF::Renderiza(const QString& modo, const QString& numPe
     report::Band& d = rpt.detail(5);
     const QList<std::function<QString(const report::Context&)>> colunas{
         [](const report::Context& c) { return texto(c, "Parcela"); },
-        [](const report::Context& c) { return texto(c, "ValorParcela"); },
-        [](const report::Context& c) {
-            const QString p = texto(c, "PerDesconto");
-            return p.isEmpty() ? QString() : p + QStringLiteral(" %");
-        },
-        [](const report::Context& c) { return texto(c, "ValorDesconto"); },
-        [](const report::Context& c) { return texto(c, "ValorMulta"); },
-        [](const report::Context& c) { return texto(c, "ValorDebCre"); },
-        [](const report::Context& c) { return texto(c, "ValorPagar"); },
-        [](const report::Context& c) { return texto(c, "ValorPgto"); },
+        [](const report::Context& c) { return moeda(c, "ValorParcela"); },
+        [](const report::Context& c) { return FormataPercentual(c.field(QStringLiteral("PerDesconto"))); },
+        [](const report::Context& c) { return moeda(c, "ValorDesconto"); },
+        [](const report::Context& c) { return moeda(c, "ValorMulta"); },
+        [](const report::Context& c) { return moeda(c, "ValorDebCre"); },
+        [](const report::Context& c) { return moeda(c, "ValorPagar"); },
+        [](const report::Context& c) { return moeda(c, "ValorPgto"); },
         [](const report::Context& c) {
             const QDateTime t = c.field(QStringLiteral("Dat_HorPgt")).toDateTime();
             return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
         },
         [](const report::Context& c) { return texto(c, "Nom_Usu"); },
-        [](const report::Context& c) { return texto(c, "ValorTarifaBanco"); },
+        [](const report::Context& c) { return moeda(c, "ValorTarifaBanco"); },
         [](const report::Context& c) {
             const QDate v = c.field(QStringLiteral("Dat_Ven")).toDate();
             return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString();

@@ -3,6 +3,7 @@
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "enrolment/records/ContratoServico.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Format.h"
@@ -110,7 +111,7 @@ TFrmPIContrato::TFrmPIContrato(int codCur, int numNiv, QWidget* parent) : QDialo
             const int linha = DbgMaterial->rowCount();
             DbgMaterial->insertRow(linha);
             const QStringList celulas = {q->text(QStringLiteral("Cod_Prd")).trimmed(), q->text(QStringLiteral("Dsc_NF")).trimmed(),
-                                         report::formatMoney(db::Money::fromVariant(q->value(QStringLiteral("Prc_Vis")))),
+                                         TextoMoeda(q->value(QStringLiteral("Prc_Vis"))),
                                          q->text(QStringLiteral("Nivel")), q->text(QStringLiteral("Sgl_Niv")).trimmed()};
             for (int c = 0; c < celulas.size(); ++c)
                 DbgMaterial->setItem(linha, c, new QTableWidgetItem(celulas.at(c)));

@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Connection.h"
@@ -10,13 +11,12 @@
 #include "platform/report/Report.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace {
 
 QString campo(const report::Context& c, const char* nome) { return c.field(QString::fromLatin1(nome)).toString().trimmed(); }
 
-QString percentual(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2) + QStringLiteral(" %"); }
+QString percentual(double v) { return FormataPercentual(v); }
 
 // The house header with the title, the branch and the student and period lines.
 void cabecalho(report::Report& rpt, const QString& titulo, const QString& numPer)

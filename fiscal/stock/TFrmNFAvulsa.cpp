@@ -41,13 +41,6 @@ const QStringList tributacoes{
     QStringLiteral("6 - ICMS cobrado anteriormente por substituição tributária"),
     QStringLiteral("7 - Redução de base de calc. e cobrança do ICMS p/ substit. tribut."), QStringLiteral("9 - Outras")};
 
-// "#,##0.00" with the program's separators.
-QString Milhar(db::Money valor)
-{
-    const NumberFormat& n = App::instance().numberFormat;
-    return report::formatMoney(valor, QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
-}
-
 // An amount typed in an edit; blank counts as 0.
 db::Money Valor(const QString& texto) { return texto.trimmed().isEmpty() ? db::Money{} : LeValor(texto).value_or(db::Money{}); }
 
@@ -382,11 +375,11 @@ void TFrmNFAvulsa::GravaItem()
     const db::Money aliquota = Valor(EdtAlqICMS->text());
     const QStringList valores{codigo_,
                               EdtDscEqp->text().trimmed().toUpper(),
-                              Milhar(preco),
+                              FormataMoeda(preco),
                               QString::number(SpeQtd->value()),
                               CodigoDaLinha(CbxOrigem),
                               CodigoDaLinha(CbxTrib),
-                              Milhar(aliquota)};
+                              FormataMoeda(aliquota)};
     for (int c = 0; c < valores.size(); ++c)
         StgProdutos->setItem(linhaAtual_, c, new QTableWidgetItem(valores.at(c)));
     StgProdutos->item(linhaAtual_, ColPreco)->setData(kValorDoItem, preco.toVariant());
@@ -443,12 +436,12 @@ void TFrmNFAvulsa::TotalizaNota()
 {
     const db::Money produtos = TotalProdutos();
     const db::Money icms = TotalICMS();
-    EdtVlrPrd->setText(Milhar(produtos));
-    EdtVlrICMS->setText(Milhar(icms));
-    EdtBasICMS->setText(Milhar(icms.cents() != 0 ? produtos : db::Money{}));
+    EdtVlrPrd->setText(FormataMoeda(produtos));
+    EdtVlrICMS->setText(FormataMoeda(icms));
+    EdtBasICMS->setText(FormataMoeda(icms.cents() != 0 ? produtos : db::Money{}));
     const qint64 total = produtos.cents() + Valor(EdtVlrFrt->text()).cents() + Valor(EdtVlrSeg->text()).cents()
                          + Valor(EdtVlrOut->text()).cents() + Valor(EdtVlrIPI->text()).cents();
-    EdtVlrTot->setText(Milhar(db::Money::fromCents(total)));
+    EdtVlrTot->setText(FormataMoeda(db::Money::fromCents(total)));
 }
 
 bool TFrmNFAvulsa::ValorRodape(QLineEdit* campo, const QString& mensagem)

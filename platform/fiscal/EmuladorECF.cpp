@@ -1,5 +1,7 @@
 #include "platform/fiscal/EmuladorECF.h"
 
+#include "platform/db/Numeros.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,18 +32,16 @@ void poe(QByteArray& r, int posicao, const QByteArray& texto) { r.replace(posica
 
 QByteArray numero(int n, int largura) { return QByteArray::number(n).rightJustified(largura, '0').right(largura); }
 
-// Cents sent as digits, read the Brazilian way.
-QString valor(const QByteArray& centavos)
-{
-    const qint64 c = centavos.toLongLong();
-    return QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
-}
+// The printer prints its roll the Brazilian way, whatever the workstation's settings.
+const db::NumberSeparators kBrasil;
+
+// Cents sent as digits.
+QString valor(const QByteArray& centavos) { return db::formatMoney(db::Money::fromCents(centavos.toLongLong()), QStringLiteral("#,##0.00"), kBrasil); }
 
 // A quantity sent in thousandths.
 QString quantidade(const QByteArray& milesimos)
 {
-    const qint64 m = milesimos.toLongLong();
-    return m % 1000 ? QStringLiteral("%1,%2").arg(m / 1000).arg(m % 1000, 3, 10, QLatin1Char('0')) : QString::number(m / 1000);
+    return db::formatNumber(milesimos.toLongLong() / 1000.0, QStringLiteral("#,##0.###"), kBrasil);
 }
 
 QString texto(const QByteArray& campo) { return QString::fromLatin1(campo).trimmed(); }

@@ -343,7 +343,7 @@ Context Layout::context(const Record& record, const Totals& totals) const
     c.pageTotals_ = &pageTotals_;
     c.page_ = page_;
     c.printedAt_ = printedAt_;
-    c.separators_ = r_.separators;
+    c.separators_ = r_.separators.value_or(db::programSeparators());
     return c;
 }
 

@@ -46,6 +46,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -71,7 +72,7 @@ public:
     // A total over the records printed on the current page so far (for a page footer: on that page).
     qint64 pageInteger(const QString& total) const;
     QString format(const QVariant& value, const QString& mask) const { return formatValue(value, mask, separators_); }
-    QString format(db::Money value, const QString& mask) const { return formatMoney(value, mask, separators_); }
+    QString format(db::Money value, const QString& mask) const { return db::formatMoney(value, mask, separators_); }
 
 private:
     friend class Layout;
@@ -223,7 +224,8 @@ public:
     PageSetup page;
     bool skipWhenEmpty = false;
     QString documentName;
-    NumberSeparators separators;
+    // The program's separators, when it prints, unless the report is given others.
+    std::optional<NumberSeparators> separators;
     // The date and time the report shows as its printing time; the workstation's clock when not set.
     QDateTime printedAt;
     QFont font{QStringLiteral("Sans Serif"), 9};

@@ -155,7 +155,7 @@ TFrmCadCDPReg::TFrmCadCDPReg(QWidget* parent) : TFrmCadastro(parent)
                                     {"Fxa_Ini", "Faixa Inicial", Qt::AlignRight | Qt::AlignVCenter},
                                     {"Fxa_Fim", "Faixa Final", Qt::AlignRight | Qt::AlignVCenter},
                                     {"Vlr_TotPer", "Total do Período", Qt::AlignRight | Qt::AlignVCenter, false,
-                                     [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }}},
+                                     [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }}},
                                    this);
     DbgCDPReg->setModel(modelo_);
     ui::AjustaColunas(*DbgCDPReg);
@@ -347,7 +347,7 @@ TFrmCadCDPRev::TFrmCadCDPRev(QWidget* parent) : TFrmCadastro(parent)
     c.grade = QStringLiteral("DbgCDPRev");
     c.colunas = {{"Let", "Letra"},
                  {"Vlr_Hor", "Valor hora", Qt::AlignRight | Qt::AlignVCenter, false,
-                  [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }}};
+                  [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }}};
     dicasDespesa(c);
     configura(c);
 }

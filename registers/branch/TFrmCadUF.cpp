@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmLogin.h"
@@ -22,7 +23,7 @@ QString formataAliquota(const QString& texto)
             return texto;
         }
     }
-    return QString::number(valor, 'f', 2).replace('.', App::instance().numberFormat.decimal);
+    return db::formatNumber(valor, QStringLiteral("0.00"));
 }
 
 }  // namespace

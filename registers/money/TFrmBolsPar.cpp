@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -41,8 +42,7 @@ QString percentualComoTexto(const db::Value& v)
 {
     if (v.isNull())
         return {};
-    QString t = QString::number(v.asFloat(), 'g', 15);
-    return t.replace('.', App::instance().numberFormat.decimal);
+    return db::formatNumber(v.asFloat(), QStringLiteral("0.###############"));
 }
 
 }  // namespace
@@ -140,7 +140,7 @@ void TFrmBolsPar::HabilitaDesconto(const QColor& titulo, const QColor& cor, bool
     if (!habilitado) {
         const bool navegando = Navegando;
         Navegando = true;
-        EdtDes->setText(QString::number(0.0, 'f', 2).replace('.', App::instance().numberFormat.decimal));
+        EdtDes->setText(FormataNumero(0));
         MarcaRadioPorTag(GrbDesconto, -1);
         Navegando = navegando;
     }

@@ -57,7 +57,7 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
          {"Sgl_Niv", "Nível"},
          {"Dat_DebCre", "Data"},
          {"Vlr_DebCre", "Valor", Qt::AlignRight | Qt::AlignVCenter, false,
-          [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }},
+          [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }},
          {"Flg_DebCre", "D/C", Qt::AlignCenter},
          {"Dsc_Jus", "Justificativa"}},
         this);

@@ -3,6 +3,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -50,7 +51,7 @@ QString zeroFormatado() { return QStringLiteral("0") + App::instance().numberFor
 // A percentage as the user types it: the program's decimal separator.
 QString comoTexto(const db::Value& v)
 {
-    return v.isNull() ? QString() : QString::number(v.asFloat(), 'g', 15).replace('.', App::instance().numberFormat.decimal);
+    return v.isNull() ? QString() : db::formatNumber(v.asFloat(), QStringLiteral("0.###############"));
 }
 
 // The typed number with a point, as the server reads it.

@@ -29,7 +29,7 @@ TFrmCadTax::TFrmCadTax(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
     c.grade = QStringLiteral("DbgTaxas");
     c.colunas = {{"Dsc_Tax", "Descrição"},
                  {"Vlr_Tax", "Valor", Qt::AlignRight | Qt::AlignVCenter, false,
-                  [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }}};
+                  [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }}};
     c.dicaGravar = QStringLiteral("Grava dados da Taxa corrente");
     c.dicaExcluir = QStringLiteral("Exclui a Taxa corrente");
     c.dicaLimpar = QStringLiteral("Limpa a tela e permite a inclusão de uma nova Taxa");

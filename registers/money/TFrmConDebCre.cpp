@@ -67,7 +67,7 @@ TFrmConDebCre::~TFrmConDebCre() = default;
 QString TFrmConDebCre::ValorAcu(const QVariant& valor)
 {
     const db::Money m = db::Money::fromVariant(valor);
-    return FormataValor(m < db::Money() ? -m : m) + (m < db::Money() ? QStringLiteral(" DB") : QStringLiteral(" CR"));
+    return FormataMoeda(m < db::Money() ? -m : m) + (m < db::Money() ? QStringLiteral(" DB") : QStringLiteral(" CR"));
 }
 
 void TFrmConDebCre::FormShow()

@@ -51,7 +51,7 @@ report::PageModel TFrmImDclCre::Gera(const ServicoDebCre::Declaracao& d)
                ", " + quando + QStringLiteral(", trancou matrícula no dia ") +
                d.dataTrancamento.toString(QString::fromLatin1(FormatoData)) + QStringLiteral(", ficando com crédito de $ ") +
                c.format(d.credito, QStringLiteral("##,##0.00")) + QStringLiteral(", correspondente a ") +
-               c.format(QVariant(QString::number(d.percentual, 'f', 4)), QStringLiteral("##0.00%")) + ' ' + total + d.turma +
+               c.format(QVariant(d.percentual), QStringLiteral("##0.00%")) + ' ' + total + d.turma +
                QStringLiteral(" para qualquer época que retorne. ");
     }).wrap();
 

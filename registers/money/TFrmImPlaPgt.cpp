@@ -20,8 +20,7 @@ QString DataExemploLV(int diaVencimento, int parcela, const QDate& hoje)
 
 QString Percentual(const QVariant& valor)
 {
-    const NumberFormat& f = App::instance().numberFormat;
-    return report::formatNumber(valor, QStringLiteral("0.####"), {f.decimal, f.thousands});
+    return db::formatNumber(valor, QStringLiteral("0.####"));
 }
 
 report::PageModel Gera(const QString& numPer, bool cursoLinha)

@@ -23,7 +23,7 @@ report::PageModel TFrmImPrcLiv::Livros(const QString& sglNiv, const QString& sit
                                                            {QStringLiteral("Acréscimo Venda Prazo: "), QStringLiteral("Acr_VndPrz")}};
             for (int i = 0; i < linhas.size(); ++i)
                 vars.text({(i % 2) * 95.0, 6 + (i / 2) * 5.0, 95, 5},
-                          linhas.at(i).first + report::formatNumber(p->value(linhas.at(i).second).variant(), QStringLiteral("##,##0.00%")));
+                          linhas.at(i).first + db::formatNumber(p->value(linhas.at(i).second).variant(), QStringLiteral("##,##0.00%")));
             vars.text({0, 16, 95, 4}, QStringLiteral("Venda Prazo - Nº Parcelas: ") + p->value("Num_ParVndPrz").asString());
         }
     }

@@ -3,6 +3,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/TImCabecalhoCadastro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int kMaxPares = 9;
 
-QString valor(const QVariant& v)
-{
-    const NumberFormat& f = App::instance().numberFormat;
-    return report::formatValue(v, QStringLiteral("##,##0.00"), {f.decimal, f.thousands});
-}
+QString valor(const QVariant& v) { return FormataNumero(v); }
 
 }  // namespace
 

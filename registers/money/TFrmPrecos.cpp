@@ -6,6 +6,7 @@
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -49,7 +50,6 @@ T* nomeado(T* w, const char* nome)
     return w;
 }
 
-QString comVirgula(const QString& numero) { return QString(numero).replace('.', App::instance().numberFormat.decimal); }
 
 // Fills a combo from a query: the shown text in column 1, the code in column 0.
 void preenche(QComboBox* combo, const QString& sql, const QList<QPair<QString, QVariant>>& parametros = {})
@@ -336,7 +336,7 @@ void TFrmPrecos::CarregaGradeLV()
         const int l = DbgPrecosLV->rowCount();
         DbgPrecosLV->insertRow(l);
         const QStringList celulas = {q.value(0).asString(), q.value(1).asString(),
-                                     q.value(2).asDate().toString("dd/MM/yyyy"), comVirgula(q.value(3).asString()),
+                                     q.value(2).asDate().toString("dd/MM/yyyy"), TextoMoeda(q.value(3).variant()),
                                      q.value(4).asString() == "S" ? QStringLiteral("SIM") : QStringLiteral("NÃO")};
         for (int c = 0; c < celulas.size(); ++c)
             DbgPrecosLV->setItem(l, c, new QTableWidgetItem(celulas.at(c)));
@@ -377,7 +377,7 @@ void TFrmPrecos::FormataExibicao()
             DkcNiveis->setCurrentIndex(i);
     }
     EdtVigencia->setText(EdtDatVigIni->text());
-    EdtValor->setText(comVirgula(QString::number(EdtVlrInt->text().replace(',', '.').toDouble(), 'f', 2)));
+    EdtValor->setText(db::formatNumber(EdtVlrInt->text().replace(',', '.').toDouble(), QStringLiteral("0.00")));
     ChbMatAntLV->setChecked(EdtFlgMatAntLV->text() == "S");
 }
 

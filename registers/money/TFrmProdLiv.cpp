@@ -90,7 +90,7 @@ void TFrmProdLiv::monta()
         colunas << db::DataSetModel::Column{"Sgl_Niv", "Nível"};
     colunas << db::DataSetModel::Column{"Dsc_NF", "Descrição"}
             << db::DataSetModel::Column{"Prc_Vis", "Preço", Qt::AlignRight | Qt::AlignVCenter, false,
-                                        [](const QVariant& v) { return FormataValor(db::Money::fromVariant(v)); }};
+                                        [](const QVariant& v) { return FormataMoeda(db::Money::fromVariant(v)); }};
     modelo_ = new db::DataSetModel(*TbProdutos, colunas, this);
     ListaAluno::ConfiguraGrade(ui->DbgProdutos, modelo_, this, [this] { MostraCorrente(); }, &Navegando);
 

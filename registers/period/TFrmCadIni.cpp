@@ -5,6 +5,7 @@
 #include "core/data/TDmIniPeriodo.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/Utilit.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -617,7 +618,7 @@ void TFrmCadIni::wwDbgDiasSemAulaKeyDown(QKeyEvent* event)
 
 QString TFrmCadIni::real(const QVariant& valor) const
 {
-    return QString::number(valor.toDouble(), 'f', 2).replace('.', App::instance().numberFormat.decimal);
+    return db::formatNumber(valor.toDouble(), QStringLiteral("0.00"));
 }
 
 void TFrmCadIni::MostraOpcaoECF(const QString& flgECF)

@@ -1,6 +1,7 @@
 #include "reports/controls/TFrmCAV.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DbError.h"
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -62,7 +62,7 @@ void TFrmCAV::MostraPlanos()
     for (int i = 0; i < planos_.size(); ++i) {
         const controles::PlanoPgto& p = planos_.at(i);
         controles::PreencheLinha(GrdPlanos, i,
-                 {QString::number(p.Pla_Pgto), QLocale().toString(p.Per_Acr, 'f', 2),
+                 {QString::number(p.Pla_Pgto), FormataNumero(p.Per_Acr),
                   CursoLirvane() ? QString::number(p.iDiaVntLV) : controles::TipoCurso(p.Flg_TipCur)});
     }
     GrdPlanos->resizeColumnsToContents();

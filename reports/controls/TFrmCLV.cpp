@@ -1,6 +1,7 @@
 #include "reports/controls/TFrmCLV.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -126,7 +126,7 @@ void TFrmCLV::Mostra()
                                  numero(l.Ritmo),
                                  numero(l.Desejavel),
                                  QString::number(l.QtdLicCon),
-                                 l.Not_MF ? QLocale().toString(*l.Not_MF, 'f', 2) : QString(),
+                                 l.Not_MF ? FormataNumero(*l.Not_MF) : QString(),
                                  l.Tel_Rsd,
                                  l.Rst_Con,
                                  dataCurta(l.Dat_Con),

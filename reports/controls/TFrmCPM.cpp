@@ -72,7 +72,7 @@ void TFrmCPM::AlunoAtual(int linha)
         const controles::LinhaCPA& l = linhas_.at(i);
         controles::PreencheLinha(GrdPacotes, i,
                                  {l.Pacote, l.Periodo, l.SGL_TUR, l.Flg_Mat, l.AprRepr,
-                                  l.VlrParPacDes ? FormataValor(*l.VlrParPacDes) : QString(), l.Dat_Venctos,
+                                  l.VlrParPacDes ? FormataMoeda(*l.VlrParPacDes) : QString(), l.Dat_Venctos,
                                   l.DataVigencia});
         GrdPacotes->item(i, kColunaValor)->setToolTip(l.Erro);
     }

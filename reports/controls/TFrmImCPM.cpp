@@ -14,7 +14,7 @@ report::PageModel TFrmImCPM(const QList<controles::LinhaCPA>& linhas, const QStr
     for (const controles::LinhaCPA& l : linhas) {
         alunos.insert(l.chave.Cod_Alu);
         dados << QVariantList{l.chave.Cod_Alu, l.Nom_Alu, l.Pacote, l.Periodo, l.SGL_TUR, l.Flg_Mat, l.AprRepr,
-                              l.VlrParPacDes ? FormataValor(*l.VlrParPacDes) : QString(), l.Dat_Venctos,
+                              l.VlrParPacDes ? FormataMoeda(*l.VlrParPacDes) : QString(), l.Dat_Venctos,
                               l.DataVigencia};
     }
     report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "Pacote", "Periodo", "SGL_TUR", "Flg_Mat", "AprRepr", "Valor",

@@ -1,5 +1,6 @@
 #include "reports/controls/TFrmMenDev.h"
 
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/report/Format.h"
 #include "reports/controls/GradeControle.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-QString valor(db::Money v)
-{
-    const NumberFormat& n = App::instance().numberFormat;
-    return report::formatMoney(v, QStringLiteral("#,##0.00"), {n.decimal, n.thousands});
-}
 
 }  // namespace
 
@@ -35,10 +31,10 @@ TFrmMenDev::TFrmMenDev(const controles::MensalidadesDevidas& devidas, const QStr
         if (s.Vlr_Dev == db::Money())
             continue;
         GrdMenDev->setRowCount(linha + 1);
-        controles::PreencheLinha(GrdMenDev, linha++, {QString::number(s.Num_Par), valor(s.Vlr_Dev), QString::number(s.Qtd_Par)});
+        controles::PreencheLinha(GrdMenDev, linha++, {QString::number(s.Num_Par), FormataMoeda(s.Vlr_Dev), QString::number(s.Qtd_Par)});
     }
     GrdMenDev->setRowCount(linha + 1);
-    controles::PreencheLinha(GrdMenDev, linha, {QStringLiteral("Total :"), valor(devidas.total), QString::number(devidas.quantidade)});
+    controles::PreencheLinha(GrdMenDev, linha, {QStringLiteral("Total :"), FormataMoeda(devidas.total), QString::number(devidas.quantidade)});
     for (int r = 0; r <= linha; ++r)
         for (int c = 1; c < 3; ++c)
             GrdMenDev->item(r, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

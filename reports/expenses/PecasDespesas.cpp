@@ -3,7 +3,6 @@
 #include "core/data/Periodos.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
-#include "reports/statistics/Estatisticas.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,11 +13,6 @@
 #include <QRadioButton>
 
 namespace pecas {
-
-QString Valor(db::Money v)
-{
-    return estatisticas::Decimal2(double(v.cents()) / 100.0);
-}
 
 QComboBox* Periodos(QWidget* pai, QHBoxLayout* linha, int antes, int depois)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/db/Money.h"
 
 #include <QString>
 
@@ -13,8 +12,6 @@ class QWidget;
 // What the teacher-expense and pay-band screens share.
 namespace pecas {
 
-// "#,##0.00" with the program's separators.
-QString Valor(db::Money v);
 // "Período:" and the combo CbxNumPer with the periods around the session's, the session's selected.
 QComboBox* Periodos(QWidget* pai, QHBoxLayout* linha, int antes, int depois);
 // The branch panel PanUnidade: the session's branch, read-only (one branch per database).

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -35,10 +36,10 @@ QLabel* Painel(QWidget* pai, const QString& nome)
     return p;
 }
 
-// The share of the revenue, or "0.00" when there is no revenue to divide by.
+// The share of the revenue, none when there is no revenue to divide by.
 QString TextoPercentual(db::Money custo, db::Money receita)
 {
-    return receita.cents() == 0 ? QStringLiteral("0.00") : estatisticas::Decimal2(cdp::Percentual(custo, receita)) + " %";
+    return FormataPercentual(receita.cents() == 0 ? 0.0 : cdp::Percentual(custo, receita));
 }
 
 }  // namespace
@@ -198,8 +199,8 @@ void TFrmCDPReg::MostraNiveis()
         const cdp::Nivel& n = niveis_.at(i);
         controles::PreencheLinha(DbgeCDPReg, i,
                                  {n.nivel, QString::number(n.qtdTur), estatisticas::Decimal2(n.mediaArc.toDouble()),
-                                  pecas::Valor(n.valorInt), pecas::Valor(n.receita), pecas::Valor(n.valorTot),
-                                  estatisticas::Decimal2(cdp::Percentual(n.valorTot, n.receita)), pecas::Valor(n.valorTotTen),
+                                  FormataMoeda(n.valorInt), FormataMoeda(n.receita), FormataMoeda(n.valorTot),
+                                  estatisticas::Decimal2(cdp::Percentual(n.valorTot, n.receita)), FormataMoeda(n.valorTotTen),
                                   estatisticas::Decimal2(cdp::Percentual(n.valorTotTen, n.receita))});
         if (!nivelLembrado_.isEmpty() && n.nivel == nivelLembrado_ && atual == 0)
             atual = i;
@@ -216,9 +217,9 @@ void TFrmCDPReg::MostraTotal()
         existente += n.valorTot;
         tentativa += n.valorTotTen;
     }
-    PanReceita->setText(pecas::Valor(receita));
-    PanSalExi->setText(pecas::Valor(existente));
-    PanSalTen->setText(pecas::Valor(tentativa));
+    PanReceita->setText(FormataMoeda(receita));
+    PanSalExi->setText(FormataMoeda(existente));
+    PanSalTen->setText(FormataMoeda(tentativa));
     PanDpaExi->setText(TextoPercentual(existente, receita));
     PanDpaTen->setText(TextoPercentual(tentativa, receita));
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/ui/WaitCursor.h"
 #include "platform/ui/AjustesTela.h"
@@ -70,7 +71,7 @@ void TFrmCDPRev::MostraDespesa()
     if (d.existe) {
         wwDbgMatCPV->setRowCount(1);
         controles::PreencheLinha(wwDbgMatCPV, 0,
-                                 {pecas::Valor(d.receita), pecas::Valor(cdp::Verba(EdtPerVerba->text(), d.receita)), pecas::Valor(d.despesa)});
+                                 {FormataMoeda(d.receita), FormataMoeda(cdp::Verba(EdtPerVerba->text(), d.receita)), FormataMoeda(d.despesa)});
     }
     EdtPerVerba->setFocus();
 }

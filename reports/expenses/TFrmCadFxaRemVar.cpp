@@ -134,7 +134,7 @@ void TFrmCadFxaRemVar::Carrega()
         ini->setData(kChaveLida, f.ini ? QVariant(*f.ini) : QVariant());
         DbgFxaRemVar->setItem(i, 1, ini);
         DbgFxaRemVar->setItem(i, 2, new QTableWidgetItem(Texto(f.fim)));
-        DbgFxaRemVar->setItem(i, 3, new QTableWidgetItem(f.vlrRem ? pecas::Valor(*f.vlrRem) : QString()));
+        DbgFxaRemVar->setItem(i, 3, new QTableWidgetItem(f.vlrRem ? FormataMoeda(*f.vlrRem) : QString()));
     }
 }
 

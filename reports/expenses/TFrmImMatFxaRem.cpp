@@ -1,7 +1,6 @@
 #include "reports/expenses/TFrmImMatFxaRem.h"
 
 #include "core/kit/TImCabecalhoCadastro.h"
-#include "core/session/App.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
@@ -9,7 +8,6 @@ report::PageModel TFrmImMatFxaRem(const QList<faixas::LinhaRelatorio>& linhas, c
 {
     report::Report rpt;
     rpt.documentName = QStringLiteral("RELATÓRIO DE MATRÍCULAS POR FAIXAS DE REMUNERAÇÃO");
-    rpt.separators = {App::instance().numberFormat.decimal, App::instance().numberFormat.thousands};
     report::Band& cab = TImCabecalhoCadastro{rpt.documentName}.adiciona(rpt);
     cab.text({0, 25, 60, 5}, QStringLiteral("Período: ") + c.periodo).bold();
     cab.text({60, 25, 40, 5}, QStringLiteral("Filial: ") + c.filial).bold();

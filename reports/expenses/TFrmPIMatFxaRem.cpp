@@ -4,6 +4,7 @@
 #include "core/data/Periodos.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -51,7 +52,7 @@ QCheckBox* Marca(QWidget* pai, QHBoxLayout* linha, const QString& nome, const QS
 QStringList Textos(const faixas::LinhaFaixa& l)
 {
     return {l.faixa, QString::number(l.totais.qtd), estatisticas::Decimal2(l.totais.liquida.toDouble()),
-            pecas::Valor(l.totais.valor)};
+            FormataMoeda(l.totais.valor)};
 }
 
 }  // namespace
@@ -257,7 +258,7 @@ void TFrmPIMatFxaRem::BtnAtualizarClick()
     }
     EdtTotMat->setText(estatisticas::Decimal2(t.qtd));
     EdtTotLiq->setText(estatisticas::Decimal2(t.liquida.toDouble()));
-    EdtTotVlr->setText(pecas::Valor(t.valor));
+    EdtTotVlr->setText(FormataMoeda(t.valor));
     DbgFuncionarios->setRowCount(int(funcionarios_.size()));
     for (int i = 0; i < funcionarios_.size(); ++i)
         controles::PreencheLinha(DbgFuncionarios, i, {funcionarios_.at(i).nome});

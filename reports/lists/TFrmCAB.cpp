@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -27,7 +26,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("CAB - CONTROLE DE ALUNOS BOLSISTAS (PRESENÇA/APROVAÇÃO)");
 
-QString Valor(double v) { return QLocale().toString(v, 'f', 2); }
+QString Valor(double v) { return FormataNumero(v); }
 
 QString Valor(db::Money v) { return Valor(static_cast<double>(v.cents()) / 100.0); }
 
@@ -170,7 +169,7 @@ std::optional<report::PageModel> TFrmCAB::ModeloImpressao()
         s.text({0, 2, 100, 5}, QStringLiteral("Totais recebidos por idioma")).bold();
         const QStringList idiomas{QStringLiteral("INGLÊS:"), QStringLiteral("ESPANHOL:"), QStringLiteral("PORTUGUÊS:")};
         for (int i = 0; i < 3; ++i)
-            s.text({80.0 * i, 8, 80, 5}, idiomas.at(i) + QLatin1Char(' ') + FormataValor(totais[i]));
+            s.text({80.0 * i, 8, 80, 5}, idiomas.at(i) + QLatin1Char(' ') + FormataMoeda(totais[i]));
         return rpt.render(fonte);
     } catch (const db::DbError& e) {
         erros::Mostra(e);

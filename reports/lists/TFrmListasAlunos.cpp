@@ -4,6 +4,7 @@
 #include "core/data/ServicoCartas.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TImCabecalhoCadastro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DbError.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -74,7 +74,7 @@ std::optional<report::PageModel> TFrmPIAluMat::ModeloImpressao()
         for (const listas::AlunoMatriculado& a : alunos) {
             QStringList descontos;
             for (const auto& [per, nome] : a.descontos)
-                descontos << QStringLiteral("  ") + QLocale().toString(per, 'f', 2) + QStringLiteral("% - ") + nome;
+                descontos << QStringLiteral("  ") + FormataNumero(per) + QStringLiteral("% - ") + nome;
             linhas << QVariantList{a.Quebra, a.Nom_Alu, a.Cod_Alu, a.Tel_Rsd, a.Sgl_Tur, a.Matricula, a.Parcela,
                                    a.TipoAvalLV, a.DatMaxLV, descontos.join(QLatin1Char('\n'))};
         }

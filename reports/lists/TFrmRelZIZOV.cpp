@@ -5,6 +5,7 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/TFrmDigFaltas.h"
 #include "core/kit/TImCabecalhoCadastro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -36,7 +36,7 @@ QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto)
     return b;
 }
 
-QString Nota(const std::optional<double>& n) { return n ? QLocale().toString(*n, 'f', 2) : QString(); }
+QString Nota(const std::optional<double>& n) { return n ? FormataNumero(*n) : QString(); }
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -373,7 +373,7 @@ void TFrmConsZIZOVBal::Le()
     }
     for (int l = 0; l < 3; ++l)
         for (int p = 0; p < 3; ++p)
-            PanTot[l][p]->setText(b.totais[l][p] ? QLocale().toString(b.totais[l][p]->cents() / 100.0, 'f', 2) + ' '
+            PanTot[l][p]->setText(b.totais[l][p] ? FormataMoeda(*b.totais[l][p]) + ' '
                                                  : QStringLiteral(" "));
     EdtDatUltAtz->setText(b.Dat_UltAtz.isValid() ? b.Dat_UltAtz.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString());
     BtnImprimir->setEnabled(!b.vazio);

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -173,8 +174,7 @@ bool AtualizaEstatistica(QWidget* janela, const QList<Chamada>& chamadas)
 
 QString Decimal2(double valor)
 {
-    const NumberFormat& f = App::instance().numberFormat;
-    return report::formatNumber(valor, QStringLiteral("#,##0.00"), {f.decimal, f.thousands});
+    return FormataNumero(valor);
 }
 
 }  // namespace estatisticas

@@ -343,45 +343,12 @@ TEST(Report, PaperOrientationMarginsAndLabelColumns)
     }
 }
 
-TEST(ReportFormat, NumberMasksRoundExactlyWithTheGivenSeparators)
+TEST(ReportFormat, FieldsPrintByTheirTypeAndTheProgramsSeparators)
 {
-    const report::NumberSeparators br{',', '.'};
-    const report::NumberSeparators us{'.', ','};
-    const struct {
-        QVariant value;
-        const char* mask;
-        report::NumberSeparators seps;
-        const char* expected;
-    } cases[] = {
-        {"1234567.891", "#,##0.00", br, "1.234.567,89"},
-        {"1234567.895", "#,##0.00", us, "1,234,567.90"},
-        {"2.005", "0.00", br, "2,01"},
-        {"-2.005", "0.00", br, "-2,01"},
-        {"-0.001", "0.00", br, "0,00"},
-        {"0.5", "0", br, "1"},
-        {"999.995", "#,##0.00", br, "1.000,00"},
-        {12.5, "##0.00 %", br, "12,50 %"},
-        {0.1 + 0.2, "0.00", br, "0,30"},
-        {7, "00", br, "07"},
-        {qint64(1234), "#,##0", br, "1.234"},
-        {"3.10", "0.##", br, "3,1"},
-        {"3", "R$ #,##0.00", br, "R$ 3,00"},
-        {QVariant(), "0.00", br, ""},
-        {"ABC", "0.00", br, "ABC"},
-        // Numeric text: blanks around, a sign, either decimal mark, a side of the mark left out.
-        {" +12,5 ", "0.00", br, "12,50"},
-        {".5", "0.00", br, "0,50"},
-        {"12.", "0", br, "12"},
-        {"12a", "0.00", br, "12a"},
-        {"1.2.3", "0.00", br, "1.2.3"},
-        {".", "0", br, "."},
-        {"- 1", "0", br, "- 1"},
-        {"-7.5", "(#,##0.0)", br, "-(7,5)"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(report::formatNumber(c.value, c.mask, c.seps), c.expected)
-            << c.mask << " " << c.value.toString().toStdString();
-    EXPECT_EQ(report::formatMoney(db::Money::fromCents(-123456)), "-1.234,56");
+    EXPECT_EQ(report::formatValue("1234.5", "#,##0.00"), "1.234,50");
+    db::programSeparators() = {'.', ','};
+    EXPECT_EQ(report::formatValue("1234.5", "#,##0.00"), "1,234.50");
+    db::programSeparators() = {};
     EXPECT_EQ(report::formatValue(QDate(2024, 3, 9), {}), "09/03/2024");
     EXPECT_EQ(report::formatValue(QDateTime(QDate(2024, 3, 9), QTime(8, 5, 1)), {}), "09/03/2024 08:05:01");
     EXPECT_EQ(report::formatValue("texto", {}), "texto");

@@ -123,12 +123,12 @@ TEST_F(PacotesTest, FormingAPackageGivesBothMembersThePackageInstalmentAndUndoin
     EXPECT_EQ(candidatos, QStringList{"1/2026 ABC2.1"});
     // (1200.00 + 900.00) / (5 + 5) instalments; the discount of the first open instalment comes off per row.
     EXPECT_EQ(mensalidades(1), "210.00 210.00");
-    EXPECT_EQ(f->EdtVlrPacMen->text(), "210.00");
+    EXPECT_EQ(f->EdtVlrPacMen->text(), "210,00");
     sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Niv = 2");
     f->CarregaMatriculasPacote();
     EXPECT_EQ(conteudo(*f), (QStringList{"1/2026 ABC1.2 PM 210.00 01/01/2026", "1/2026 ABC2.1 PM 189.00 01/01/2026"}));
     EXPECT_TRUE(f->DbgPacMen->item(0, 5)->text().startsWith("Na matrícula ; 12/03/2026 ; "));
-    EXPECT_EQ(f->EdtVlrPacMen->text(), "210.00");
+    EXPECT_EQ(f->EdtVlrPacMen->text(), "210,00");
 
     // Removing one of two warns that the package goes too; "Não" keeps it.
     prompts.answer(ui::Answer::No);

@@ -149,9 +149,11 @@ TEST_F(CarneTest, TheFormKeepsTheMessagesAndIssuesTheStudentsBooklet)
     App::instance().liberaModulos();
 }
 
-// The record report: the student's instalments, paid and open, under their class, landscape.
+// The record report: the student's instalments, paid and open, under their class, landscape; amounts and
+// percentages as everywhere ("1.594,00", "0,00 %"), never in the database's dot form.
 TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
 {
+    sql("UPDATE TbFF SET Vlr_Pgt = 1594 WHERE Cod_Alu = 1 AND Num_Par = 1");
     const report::PageModel m = TFrmImpFF::Renderiza("FF", "2026/1", 1);
     ASSERT_EQ(m.pages.size(), 1);
     EXPECT_EQ(m.orientation, QPageLayout::Landscape);
@@ -162,7 +164,11 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     EXPECT_TRUE(t.contains(QStringLiteral("Data da Devolução")));
     EXPECT_EQ(t.filter(QRegularExpression("^\\d/4$")), QStringList({"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_TRUE(t.contains("ISENTO"));
-    EXPECT_TRUE(t.contains("250.00"));
+    EXPECT_TRUE(t.contains("1.594,00"));
+    EXPECT_EQ(t.filter(QRegularExpression("\\d\\.\\d\\d($| %)")), QStringList());
+    const QStringList percentuais = t.filter("%");
+    EXPECT_FALSE(percentuais.isEmpty());
+    EXPECT_EQ(percentuais.filter(QRegularExpression("^\\d+,\\d\\d %$")), percentuais);
 }
 
 // The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.

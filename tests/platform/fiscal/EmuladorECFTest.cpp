@@ -1,6 +1,7 @@
 // The printer emulator: what it answers at the positions the program reads, the life of a coupon and a fiscal
 // day, the failures it gives on demand, and its state kept in its file.
 #include "platform/fiscal/EmuladorECF.h"
+#include "platform/db/Numeros.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -207,4 +208,19 @@ TEST_F(EmuladorTest, ItsStateLivesInItsFileBetweenRuns)
     EXPECT_EQ(em(outro.Le(), 70, 72), "T07");
     outro.Envia(".05");  // the coupon printed before is still the last one
     EXPECT_EQ(outro.Le(), ".+}");
+}
+
+// The roll is the printer's paper: its amounts read the Brazilian way, thousands grouped, whatever the
+// workstation's separators.
+TEST_F(EmuladorTest, TheRollShowsAmountsTheBrazilianWay)
+{
+    db::programSeparators() = {'.', ','};
+    emu->ArquivoBobina = pasta.filePath("bobina.txt");
+    cupom(102060);
+    db::programSeparators() = {};
+    QFile bobina(emu->ArquivoBobina);
+    ASSERT_TRUE(bobina.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString roll = QString::fromUtf8(bobina.readAll());
+    EXPECT_TRUE(roll.contains(QStringLiteral("0000000000001 LIVRO 1 x 1.020,60 = 1.020,60 I"))) << roll.toStdString();
+    EXPECT_TRUE(roll.contains(QStringLiteral("TOTAL R$ 1.020,60"))) << roll.toStdString();
 }

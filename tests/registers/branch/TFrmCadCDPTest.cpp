@@ -88,8 +88,9 @@ TEST_F(TFrmCadCDPTest, TheRegularPageRefusesBadBandsAndStoresTheTotalToTheCent)
     EXPECT_EQ(faixas(), "1 A 1 10 1500.00, 1 A 11 20 1234.56");
     EXPECT_EQ(regulares()->findChild<QTableView*>("DbgCDPReg")->model()->rowCount(), 2);
 
-    // A grid row shows its band.
+    // A grid row shows its band, its amount as every amount is shown; the edit takes it to be typed over.
     auto* grade = regulares()->findChild<QTableView*>("DbgCDPReg");
+    EXPECT_EQ(grade->model()->index(1, 4).data().toString(), "1.234,56");
     emit grade->clicked(grade->model()->index(0, 0));
     EXPECT_EQ(campo(regulares(), "EdtFxaFim")->text(), "10");
     EXPECT_EQ(campo(regulares(), "EdtVlrTotPer")->text(), "1500,00");

@@ -35,7 +35,7 @@ TEST_F(TFrmCadTaxTest, FeesTakeTheNextNumberOfTheirSequenceAndKeepItWhenEdited)
     EXPECT_EQ(taxas(), "7:MATRÍCULA NOVA=50.50,8:CARNÊ=1234.50");
     auto* grade = form->findChild<QTableView*>("DbgTaxas");
     EXPECT_EQ(grade->model()->index(0, 0).data().toString(), "CARNÊ");
-    EXPECT_EQ(grade->model()->index(0, 1).data().toString(), "1234,50");
+    EXPECT_EQ(grade->model()->index(0, 1).data().toString(), "1.234,50");
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
 }
 
