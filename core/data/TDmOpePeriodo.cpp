@@ -514,13 +514,14 @@ std::optional<db::Money> TDmOpePeriodo::ValorIntegral(const ChaveMatricula& k)
     return q.value(0).asMoney();
 }
 
-void TDmOpePeriodo::StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov)
+QString TDmOpePeriodo::StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov)
 {
     db::Query q(conexao(), QStringLiteral("SELECT dbo.SpTransfTurma(:NUM_PER, :COD_ALU, :COD_USU, :COD_CUR, :NUM_NIV, "
                                           ":NUM_TUR, :COD_CURNOV, :NUM_NIVNOV, :NUM_TURNOV)"));
     ligaChave(q, atual).bind(QStringLiteral("COD_USU"), App::instance().session().Cod_Usu);
     q.bind(QStringLiteral("COD_CURNOV"), codCurNov).bind(QStringLiteral("NUM_NIVNOV"), numNivNov);
     q.bind(QStringLiteral("NUM_TURNOV"), numTurNov).exec();
+    return q.first() ? q.value(0).asString().trimmed() : QString();
 }
 
 QString TDmOpePeriodo::StpAlteraPlanoPgto(const ChaveMatricula& k, const NovoPlano& p)

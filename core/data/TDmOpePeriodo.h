@@ -124,8 +124,9 @@ public:
     // The level's integral value for one instalment (SpCalculaParcela without student); nothing when the level
     // has no price.
     static std::optional<db::Money> ValorIntegral(const ChaveMatricula& k);
-    // Moves the enrolment to another class or level of its period under the session's user.
-    static void StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov);
+    // Moves the enrolment to another class or level of its period under the session's user; the enrolment's plan
+    // text afterwards (a level change prices it again).
+    static QString StpTransfTurma(const ChaveMatricula& atual, int codCurNov, int numNivNov, int numTurNov);
     // Another plan for the enrolment, its instalments regenerated; the TPM text the server computed.
     struct NovoPlano {
         int PlaPgto = 0;

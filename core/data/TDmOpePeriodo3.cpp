@@ -8,9 +8,9 @@
 
 namespace {
 
-// The results a transfer file carries for one enrolment, in the order they are written.
+// The results a transfer file carries for one enrolment besides its absences, in the order they are written.
 const QStringList kResultados = {
-    "Cod_Coe",    "Num_Fal",    "Num_FalCos", "Not_MedLic",    "Not_MPE",       "Not_MPO",    "Not_FE",
+    "Cod_Coe",    "Not_MedLic",    "Not_MPE",       "Not_MPO",    "Not_FE",
     "Not_FO",     "Not_NovMPO", "Not_NovMPE", "Not_NovFE",     "Not_ILP",       "Not_ASS",    "Not_ClassPart",
     "Not_TermPaper", "Not_CompAR", "Not_LGP", "Not_Did",       "Not_MedTra",    "Not_MedPrv", "Not_NovFO",
     "Flg_ExeMP",  "Flg_ExeF",   "Flg_PlnMP",  "Flg_PlnF",      "Cod_CoeLic",    "Not_CCLSEsc", "Not_CCLSOra"};
@@ -61,6 +61,13 @@ void TDmOpePeriodo3::QryUpdFMTROU(const QString& numPer, int codAlu, int codCur,
         q.bind(coluna, valores.value(coluna));
     q.bind(QStringLiteral("Cod_Cur"), codCur).bind(QStringLiteral("Num_Niv"), numNiv).bind(QStringLiteral("Num_Tur"), numTur);
     q.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Alu"), codAlu).exec();
+    // The absences are the origin's, which the attendance sheet's guard keeps from the user's statement.
+    db::Query faltas(conexao(), QStringLiteral("SELECT dbo.SpGravaFaltasTROU(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, "
+                                               ":Cod_Alu, :Num_Fal, :Num_FalCos)"));
+    faltas.bind(QStringLiteral("Num_Per"), numPer).bind(QStringLiteral("Cod_Cur"), codCur);
+    faltas.bind(QStringLiteral("Num_Niv"), numNiv).bind(QStringLiteral("Num_Tur"), numTur);
+    faltas.bind(QStringLiteral("Cod_Alu"), codAlu).bind(QStringLiteral("Num_Fal"), valores.value(QStringLiteral("Num_Fal")));
+    faltas.bind(QStringLiteral("Num_FalCos"), valores.value(QStringLiteral("Num_FalCos"))).exec();
 }
 
 void TDmOpePeriodo3::QryUpdVlrAcuPgt(const QString& numPer, int codAlu, int codUsu, db::Money vlrAcu)

@@ -163,13 +163,15 @@ void TFrmCadastro::configura(const Configuracao& c)
 
     chave_ = qobject_cast<QLineEdit*>(binding_->control(c.chaves.value(0)));
     Q_ASSERT(chave_);
+    digitada_ = c.chaveDigitada.isEmpty() ? chave_ : areaDados_->findChild<QLineEdit*>(c.chaveDigitada);
+    Q_ASSERT(digitada_);
     if (c.busca == Busca::AoAlterar)
         connect(chave_, &QLineEdit::textChanged, this, [this] {
             if (!Navegando)
                 BuscaChave();
         });
     else
-        chave_->installEventFilter(this);
+        digitada_->installEventFilter(this);
 
     BtnGravar->setToolTip(c.dicaGravar);
     BtnExcluir->setToolTip(c.dicaExcluir);
@@ -254,21 +256,27 @@ void TFrmCadastro::MostraErro(const std::exception& e, erros::Operacao op) const
 
 QStringList TFrmCadastro::UsosDoRegistro() { return binding_->Usos(); }
 
-bool TFrmCadastro::chaveConfere(bool gravando)
+bool TFrmCadastro::ChaveConfere(bool gravando)
 {
-    if (binding_->keyIsCurrent())
+    return TransfereChave() && ChaveConfere(*binding_, *tabela_, gravando, [this] { BuscaChave(); });
+}
+
+bool TFrmCadastro::ChaveConfere(TDBInterFace& binding, db::TableDataSet& tabela, bool gravando,
+                                const std::function<void()>& mostra)
+{
+    if (binding.keyIsCurrent())
         return true;
     bool existe = false;
     try {
-        binding_->setMode(TDBInterFace::moExact);
-        existe = binding_->locate(*tabela_);
+        binding.setMode(TDBInterFace::moExact);
+        existe = binding.locate(tabela);
     } catch (const std::exception& e) {
-        reportaErro(e);
+        erros::Mostra(e);
         return false;
     }
     if (gravando && !existe)
         return true;
-    BuscaChave();
+    mostra();
     return false;
 }
 
@@ -333,7 +341,7 @@ void TFrmCadastro::closeEvent(QCloseEvent* event)
 
 bool TFrmCadastro::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == chave_ && event->type() == QEvent::FocusOut) {
+    if (watched == digitada_ && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
         QWidget* destino = QApplication::focusWidget();
         // Leaving for the bar (a button or the navigator) or for another window is not leaving the key.
@@ -341,8 +349,8 @@ bool TFrmCadastro::eventFilter(QObject* watched, QEvent* event)
         // Still, a typed key that names another stored record shows it before the bar acts.
         if (!Navegando && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
             if (paraBarra)
-                chaveConfere(true);
-            else
+                ChaveConfere(true);
+            else if (TransfereChave())
                 BuscaChave();
         }
     }
@@ -362,7 +370,7 @@ void TFrmCadastro::FormShow()
         } else {
             HabilitaBotoes(EstadoTabelaVazia());
         }
-        chave_->setFocus();
+        digitada_->setFocus();
     } catch (const std::exception& e) {
         reportaErro(e);
     }
@@ -400,7 +408,7 @@ void TFrmCadastro::BuscaChave()
 
 void TFrmCadastro::BtnGravarClick()
 {
-    if (!chaveConfere(true))
+    if (!ChaveConfere(true))
         return;
     // A key drawn from its sequence inside the transaction may be blank until then.
     const QWidget* chaveGerada = config_.sequencia.isEmpty() ? nullptr : chave_;
@@ -439,7 +447,7 @@ void TFrmCadastro::BtnGravarClick()
         return;
     }
     HabilitaBotoes(kMostrado);
-    chave_->setFocus();
+    digitada_->setFocus();
     try {
         AposGravar();
     } catch (const std::exception& e) {
@@ -483,7 +491,7 @@ bool TFrmCadastro::podeExcluir()
 
 void TFrmCadastro::BtnExcluirClick()
 {
-    if (!chaveConfere(false))
+    if (!ChaveConfere(false))
         return;
     Navegando = true;
     bool excluiu = false;
@@ -523,7 +531,7 @@ void TFrmCadastro::BtnExcluirClick()
         } catch (const std::exception& e) {
             reportaErro(e);
         }
-        chave_->setFocus();
+        digitada_->setFocus();
         binding_->setMode(TDBInterFace::moExact);
     } else {
         HabilitaBotoes(kMantem);
@@ -543,7 +551,7 @@ void TFrmCadastro::BtnLimparClick()
     binding_->Clear(false);
     HabilitaBotoes(kSemRegistro);
     AposLimpar();
-    chave_->setFocus();
+    digitada_->setFocus();
     Navegando = false;
 }
 
@@ -565,7 +573,7 @@ void TFrmCadastro::BtnCancelarClick()
         reportaErro(e);
     }
     binding_->setMode(TDBInterFace::moExact);
-    chave_->setFocus();
+    digitada_->setFocus();
     Navegando = false;
 }
 

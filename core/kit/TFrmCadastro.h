@@ -54,8 +54,8 @@ class TFrmCadastro : public QWidget {
     Q_OBJECT
 
 public:
-    // When the key search runs: as the key is typed, or when the key edit is left for a control that is not
-    // one of the bar's.
+    // When the key search runs: as the key is typed, or when the key edit is left by any means (for the bar, a
+    // key that names another stored record is shown, one that names none stays typed).
     enum class Busca { AoAlterar, AoSair };
 
     struct Configuracao {
@@ -64,6 +64,9 @@ public:
         QString camposIndice;
         QString nomeBinding;
         QStringList chaves;
+        // The edit the key is typed into when it is not the bound key edit (a period typed in its shown form into
+        // a mask, the bound edit hidden): the search watches it, and TransfereChave copies it into the bound key.
+        QString chaveDigitada;
         QStringList janelas;
         QStringList obrigatorios;
         Busca busca = Busca::AoAlterar;
@@ -138,6 +141,17 @@ protected:
     virtual void AposExcluir(bool /*excluido*/) {}
     // After NOVO cleared the controls.
     virtual void AposLimpar() {}
+    // Copies what the controls that choose the key show into the bound key edits, before every search and before
+    // the bar acts; false when the typed key is not valid (its message shown). The bound key edits themselves
+    // need nothing.
+    virtual bool TransfereChave() { return true; }
+    // Whether the bar may act on what the screen shows: false when the key the controls show names another
+    // stored record than the one shown, which is then shown instead (GRAVAR may still save a typed key that
+    // names none). A screen that deletes or saves by itself asks it first.
+    bool ChaveConfere(bool gravando);
+    // The same for another binding of the screen (a page of its own): mostra searches its typed key.
+    static bool ChaveConfere(TDBInterFace& binding, db::TableDataSet& tabela, bool gravando,
+                             const std::function<void()>& mostra);
     // The print handler: the screen's report.
     virtual void Imprime() {}
     // The state of the bar when the form is shown over an empty table.
@@ -180,9 +194,6 @@ private:
     void gradeMovida(int linha);
     void ligaAlteracoes();
     void reportaErro(const std::exception& e) const { MostraErro(e); }
-    // Whether the bar may act on what the screen shows: false when the typed key names another stored record
-    // than the one shown, which is then shown instead (GRAVAR may still save a typed key that names none).
-    bool chaveConfere(bool gravando);
     void desfazGravacao(const QString& digitada, bool escreveu);
     // The checks and the question of EXCLUIR, before its transaction.
     bool podeExcluir();
@@ -194,6 +205,8 @@ private:
     db::TableDataSet* tabela_ = nullptr;
     TDBInterFace* binding_ = nullptr;
     QLineEdit* chave_ = nullptr;
+    // Where the key is typed: chave_ unless the configuration names another edit.
+    QLineEdit* digitada_ = nullptr;
     QTableView* grade_ = nullptr;
     db::DataSetModel* modelo_ = nullptr;
     bool mostrado_ = false;

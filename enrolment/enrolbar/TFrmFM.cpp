@@ -735,11 +735,13 @@ void TFrmFM::MudaNivelTurma()
     if (ui::runModal(dialogo) != QDialog::Accepted || !dialogo.Selecionou ||
         !TurmaAceita(dialogo, periodo, atual.TipCur == QLatin1String("F"), !dialogo.MesmoNivel))
         return;
+    QString dscTPM = atual.DscTPM;
     if (gravada && ((!dialogo.MesmoNivel && !ConfirmaMudancaValor(atual, dialogo)) ||
-                    !TrocaTurma(atual, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc)))
+                    !TrocaTurma(atual, dialogo.CodCursoEsc, dialogo.NumNivelEsc, dialogo.NumTurmaEsc, dscTPM)))
         return;
     HabilitaBotoes(EstadosFM::Estado(EstadosFM::S11));
     TEscolhaFM& e = Escolhas[linha];
+    e.DscTPM = dscTPM;
     e.Rotulo = dialogo.DescTurma.left(22);
     e.CodCur = dialogo.CodCursoEsc;
     e.NumNiv = dialogo.NumNivelEsc;
@@ -781,11 +783,11 @@ bool TFrmFM::ConfirmaMudancaValor(const TEscolhaFM& e, const TFrmHorTur& dialogo
                                                "Deseja realmente efetuar a transferência de nível/turma ?"));
 }
 
-bool TFrmFM::TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov)
+bool TFrmFM::TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov, QString& dscTPM)
 {
     try {
         ui::WaitCursor espera;
-        TDmOpePeriodo::StpTransfTurma(Chave(e), codCurNov, numNivNov, numTurNov);
+        dscTPM = TDmOpePeriodo::StpTransfTurma(Chave(e), codCurNov, numNivNov, numTurNov);
     } catch (const std::exception& ex) {
         erros::Mostra(ex);
         MostraVisualizador(e.CodCur, e.NumNiv);

@@ -130,7 +130,8 @@ private:
     bool ConfirmaMudancaValor(const TEscolhaFM& e, const TFrmHorTur& dialogo);
     // Moves the written enrolment, then offers the transfer fee at the cash desk; on a refusal the viewer
     // shows the enrolment where it stayed.
-    bool TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov);
+    // Moves a saved enrolment; its plan text afterwards goes into dscTPM.
+    bool TrocaTurma(const TEscolhaFM& e, int codCurNov, int numNivNov, int numTurNov, QString& dscTPM);
     void EscolhePlano();
     // The monthly-fee table on the choice's level and plan, with the discounts its proofs fix.
     bool PreparaTPM(TFrmConTPM& tpm, const TEscolhaFM& e);

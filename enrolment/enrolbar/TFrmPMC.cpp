@@ -158,7 +158,9 @@ std::optional<TFrmPMC::Turma> TFrmPMC::PesquisaTurma(const QString& periodo)
     TFrmConTurma pesquisa(this);
     pesquisa.TiposCurso = 1;
     pesquisa.TravaTiposCurso = true;
+    // The zero date as the reference: every class with a last lesson is listed.
     pesquisa.FiltraData = true;
+    pesquisa.DataInicio = QDate(1899, 12, 30);
     pesquisa.Periodo = periodo;
     ui::WaitCursor espera;
     if (ui::runModal(pesquisa) != QDialog::Accepted || !pesquisa.Selecionou)

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -348,18 +349,27 @@ void TFrmCurNiv::Imprime()
 
 void TFrmCurNiv::BtnGravarClick()
 {
-    if (paginaNiveis())
-        gravaNivel();
-    else
+    if (!paginaNiveis())
         TFrmCadastro::BtnGravarClick();
+    else if (nivelConfere(true))
+        gravaNivel();
 }
 
 void TFrmCurNiv::BtnExcluirClick()
 {
-    if (paginaNiveis())
-        excluiNivel();
-    else
+    if (!paginaNiveis())
         TFrmCadastro::BtnExcluirClick();
+    else if (nivelConfere(false))
+        excluiNivel();
+}
+
+bool TFrmCurNiv::nivelConfere(bool gravando)
+{
+    if (!cursoValido_)
+        return false;
+    const QSignalBlocker silencio(ui->EdtCodCur1);
+    ui->EdtCodCur1->setText(QString::number(codCurso_));
+    return ChaveConfere(*DbiNiveis, *TbNiveis, gravando, [this] { EdtNumNivExit(); });
 }
 
 void TFrmCurNiv::BtnLimparClick()

@@ -58,6 +58,9 @@ private:
     bool nivelDoCurso() const;
     void habilitaNivel(bool usavel);
     bool cursoLirvane() const { return lido_.tipo == QLatin1String("F"); }
+    // Whether the bar may act on the level shown: a typed number that names another stored level shows it
+    // instead (one that names none may still be saved).
+    bool nivelConfere(bool gravando);
     void gravaNivel();
     void excluiNivel();
     void navega(bool proximo);

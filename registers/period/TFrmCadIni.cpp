@@ -21,10 +21,8 @@
 #include "registers/shared/TDmIniFilial.h"
 #include "ui_TFrmCadIni.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -106,6 +104,7 @@ TFrmCadIni::TFrmCadIni(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
     c.camposIndice = QStringLiteral("Num_Per");
     c.nomeBinding = QStringLiteral("DbiPeriodos");
     c.chaves = {QStringLiteral("EdtPeriodo")};
+    c.chaveDigitada = QStringLiteral("MskPeriodo");
     c.janelas = {"EdtPeriodo", "EdtDatIniPer", "EdtDatFimPer"};
     c.obrigatorios = {"EdtPeriodo:Periodo/Ano", "EdtDatIniPer:Data de Inicio", "EdtDatFimPer:Data de Fim"};
     // The period is typed in its shown form in the mask, which searches when it is left.
@@ -119,7 +118,6 @@ TFrmCadIni::TFrmCadIni(QWidget* parent) : TFrmCadastro(parent), ui(std::make_uni
 
     espelha(ui->EdtDatIniPer, ui->wwDclDatIni);
     espelha(ui->EdtDatFimPer, ui->wwDclDatFim);
-    ui->MskPeriodo->installEventFilter(this);
 
     QryPeriodos = TDmIniPeriodo::QryPeriodos(this);
     TbDatSemAula = new db::QueryDataSet(conexao(), "SELECT Num_Per, Dat_SemAul FROM TbDatSemAula WHERE Num_Per = :Num_Per "
@@ -211,22 +209,23 @@ void TFrmCadIni::FormataExibicao()
     PeriodoExibido = true;
 }
 
-void TFrmCadIni::LocalizaPeriodo()
+bool TFrmCadIni::TransfereChave()
 {
-    QWidget* ativo = QApplication::focusWidget();
-    if (!ativo || !ui->TbsCadPer->isAncestorOf(ativo) || DataVazia(ui->MskPeriodo->text()))
-        return;
+    if (DataVazia(ui->MskPeriodo->text())) {
+        ui->EdtPeriodo->clear();
+        return true;
+    }
     if (!ValidaPeriodo(ui->MskPeriodo))
-        return;
+        return false;
     ui->EdtPeriodo->setText(ConvertePeriodo(ui->MskPeriodo->text(), 0));
-    BuscaChave();
+    return true;
 }
 
 void TFrmCadIni::BuscaChave()
 {
     TFrmCadastro::BuscaChave();
     // A period not stored yet is being typed: its dates come first.
-    if (!binding().Seek()) {
+    if (ui->EdtPeriodo->text().trimmed().isEmpty() || !binding().Seek()) {
         PeriodoExibido = false;
         HabilitaBotoes(kSemRegistro);
     }
@@ -406,11 +405,7 @@ void TFrmCadIni::FormClose()
 
 bool TFrmCadIni::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->MskPeriodo && event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(event)->reason();
-        if (!Navegando && motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            LocalizaPeriodo();
-    } else if ((watched == ui->wwDbgDiasSemAula || watched == ui->wwDBComboDlg1)
+    if ((watched == ui->wwDbgDiasSemAula || watched == ui->wwDBComboDlg1)
                && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* tecla = static_cast<QKeyEvent*>(event);
         // Esc belongs to the grid here, not to the form's cancel button.
@@ -443,6 +438,10 @@ void TFrmCadIni::PgcCadIniChange(int pagina)
             FormShow();
             break;
         case DiasSemAula: {
+            // The days are those of the period shown: a period typed over it and not searched yet is searched
+            // now (choosing a page leaves the focus where it was).
+            if (tabela().isOpen() && TransfereChave() && !binding().keyIsCurrent())
+                BuscaChave();
             Navegando = true;
             const bool habilitada = PeriodoExibido;
             ui->TbsDtSemAul->setEnabled(habilitada);
@@ -454,7 +453,7 @@ void TFrmCadIni::PgcCadIniChange(int pagina)
             tabela().close();
             QryPeriodos->close();
             ui->DkcPeriodos2->clear();
-            const QString periodo = habilitada ? ConvertePeriodo(ui->MskPeriodo->text(), 0) : QString();
+            const QString periodo = habilitada ? ui->EdtPeriodo->text().trimmed() : QString();
             if (habilitada) {
                 preenchePeriodos(*QryPeriodos, ui->DkcPeriodos2);
                 ui->DkcPeriodos2->setCurrentIndex(ui->DkcPeriodos2->findData(periodo));

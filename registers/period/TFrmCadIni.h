@@ -30,6 +30,7 @@ public:
 protected:
     void FormShow() override;
     void BuscaChave() override;
+    bool TransfereChave() override;
     void FormataExibicao() override;
     bool ValidaCampos() override;
     void AposGravar() override;
@@ -53,7 +54,6 @@ private:
     // The first period; the course line's pseudo-period, which sorts after every period, counts as none.
     void MostraPrimeiroPeriodo();
     bool periodoLV(const QString& periodo) const;
-    void LocalizaPeriodo();
     bool ValidaInicioPeriodo(bool mensagens);
     bool ValidaFimPeriodo(bool mensagens);
     bool ValidaOrdemDatas(bool mensagens);

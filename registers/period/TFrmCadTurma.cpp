@@ -457,7 +457,7 @@ void TFrmCadTurma::MostraDiasAula(const QString& dias)
         dias_.at(i)->setChecked(dias.contains(QString::number(i + 1)));
 }
 
-void TFrmCadTurma::MontaCampos()
+bool TFrmCadTurma::TransfereChave()
 {
     const bool navegando = Navegando;
     Navegando = true;
@@ -465,6 +465,15 @@ void TFrmCadTurma::MontaCampos()
     const QVariantList nivel = DkcNiveis->currentIndex() < 0 ? QVariantList{} : DkcNiveis->currentData().toList();
     EdtCodCurso->setText(nivel.isEmpty() ? QString() : nivel.at(0).toString());
     EdtNumNivel->setText(nivel.isEmpty() ? QString() : nivel.at(1).toString());
+    Navegando = navegando;
+    return true;
+}
+
+void TFrmCadTurma::MontaCampos()
+{
+    TransfereChave();
+    const bool navegando = Navegando;
+    Navegando = true;
     EdtDiasAula->setText(MontaDiasAula());
     EdtSala->setText(DkcSalas->currentIndex() < 0 ? QString() : DkcSalas->currentText());
     EdtNumVagas->setText(QString::number(SpeNumVagas->value()));
@@ -743,6 +752,9 @@ void TFrmCadTurma::AposLimpar()
 
 void TFrmCadTurma::BtnExcluirClick()
 {
+    // The class the period, level and number name must be the one shown.
+    if (!TransfereChave() || !ChaveConfere(binding(), tabela(), false, [this] { LocalizaTurma(); }))
+        return;
     if (!ui::Prompts::confirm(QStringLiteral("Confirma exclusão ?"))) {
         ui::Prompts::information(QStringLiteral("Exclusão cancelada !"));
         return;

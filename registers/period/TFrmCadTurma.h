@@ -51,6 +51,7 @@ public:
 protected:
     bool ValidaCampos() override;
     void FormataExibicao() override;
+    bool TransfereChave() override;
     void AposGravar() override;
     void AposLimpar() override;
     void FormShow() override;

@@ -128,8 +128,9 @@ void TFrmPrv1::FormShow()
     } catch (const db::DbError& e) {
         ui::Prompts::error(e.message());
     }
+    // The screen opens on the current period's first date, never on the table's first record: showing that one
+    // would choose its period in the combo.
     SelecionaItemCombo(ui->CbxNumPer, ConvertePeriodo(s.Num_PerAtu, 1));
-    TFrmCadastro::FormShow();
     CbxNumPerChange();
 }
 

@@ -41,20 +41,22 @@ $$;
 
 -- Moves an enrolment to another class or level of its period: the row and everything keyed by it (the
 -- instalments, their exemptions, the scholarship proofs, the package row; on a level change also the level's
--- debit/credit entries and balance). The trigger gives the old place back and takes the new one. The screens
--- that move a class are the enrolment bar and the class change: their rights are asked.
+-- debit/credit entries and balance, and the plan's text, which follows the new level's price as its open
+-- instalments do). The trigger gives the old place back and takes the new one. The screens that move a class are
+-- the enrolment bar and the class change: their rights are asked. Returns the enrolment's plan text.
 DROP FUNCTION IF EXISTS dbo.SpTransfTurma(varchar, integer, integer, integer, integer, integer, integer, integer,
                                           integer);
 CREATE FUNCTION dbo.SpTransfTurma(pNumPer varchar, pCodAlu integer, pCodUsu integer, pCodCurAtu integer,
                                   pNumNivAtu integer, pNumTurAtu integer, pCodCurNov integer, pNumNivNov integer,
                                   pNumTurNov integer)
-RETURNS void
+RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER
 SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vFlgMat varchar;
     vDatCan date;
+    vDscTPM text;
     vMudaNivel boolean := (pCodCurAtu, pNumNivAtu) IS DISTINCT FROM (pCodCurNov, pNumNivNov);
 BEGIN
     PERFORM ExigeUsuarioAtivo();
@@ -124,10 +126,20 @@ BEGIN
         END IF;
         UPDATE TbSaldoDebCre S SET Cod_Cur = pCodCurNov, Num_Niv = pNumNivNov
          WHERE S.Num_Per = pNumPer AND S.Cod_Alu = pCodAlu AND S.Cod_Cur = pCodCurAtu AND S.Num_Niv = pNumNivAtu;
+        -- A level without a price keeps the text it had: its instalments then say what is wrong.
+        UPDATE TbMatricula M
+           SET Dsc_TPM = coalesce(nullif(FnDscTPM(M.Num_Per, M.Cod_Cur, M.Num_Niv, M.Pla_Pgto, M.Per_Des,
+                                                  M.Per_DesAdc1, M.Per_DesAdc2, M.Per_DesAdc3), ''), M.Dsc_TPM)
+         WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCurNov AND M.Num_Niv = pNumNivNov AND M.Num_Tur = pNumTurNov
+           AND M.Cod_Alu = pCodAlu AND M.Pla_Pgto > 0;
     END IF;
     INSERT INTO TbFTT (Num_Per, Cod_Alu, Cod_CurOri, Num_NivOri, Num_TurOri, Cod_CurDst, Num_NivDst, Num_TurDst,
                        Cod_Usu)
     VALUES (pNumPer, pCodAlu, pCodCurAtu, pNumNivAtu, pNumTurAtu, pCodCurNov, pNumNivNov, pNumTurNov, pCodUsu);
+    SELECT M.Dsc_TPM INTO vDscTPM FROM TbMatricula M
+     WHERE M.Num_Per = pNumPer AND M.Cod_Cur = pCodCurNov AND M.Num_Niv = pNumNivNov AND M.Num_Tur = pNumTurNov
+       AND M.Cod_Alu = pCodAlu;
+    RETURN vDscTPM;
 END
 $$;
 

@@ -398,3 +398,36 @@ TEST_F(RecebeTransferenciaTest, CloseAndRetryCountsTheAmountOnce)
     EXPECT_EQ(continuacao(42, 2), "CTR - -");
     EXPECT_EQ(pagos(), "42:2026/1:80.00");
 }
+
+// Where the attendance sheet is in use, the absences a received student brings are his history, not this branch's
+// sheet: the bar's own user pre-enrols him in the level he continues with them, and no other enrolment's count is
+// set that way.
+TEST_F(RecebeTransferenciaTest, AReceivedStudentBringsHisAbsencesWhereTheAttendanceSheetIsInUse)
+{
+    const QString caminho = transfereAna();
+    sql("UPDATE TbParametros SET Flg_Fch = 'S'");
+    const QString usuario = criaUsuario("receb", "rc1", {"MitMatPreMat", "MitTROU"});
+    entraComo(usuario);
+    TFrmFM& b = recebeNoNivel(caminho, 1);
+    ASSERT_EQ(b.CodAluno(), 41);
+    prompts.clear();
+    preMatricula(b, true);
+    EXPECT_EQ(prompts.texts(), QStringList{"Imprimir comprovante ?"});
+    EXPECT_EQ(continuacao(41, 1), "CTR 3 7.25");
+    EXPECT_EQ(pagos(), "41:2026/1:80.00");
+
+    // Outside that road the same user sets no count: neither the received enrolment's again nor another one's.
+    auto recusa = [&](const QString& chamada) {
+        try {
+            sessao(usuario).execute(chamada);
+        } catch (const db::DbError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString road = "As faltas da origem só são lançadas com a pré-matrícula do aluno transferido.";
+    EXPECT_EQ(recusa("SELECT SpGravaFaltasTROU('2026/1', 1, 1, 1, 41, 0, 0)"), road);
+    matricula(2, 1, 1, "PM", 2);
+    EXPECT_EQ(recusa("SELECT SpGravaFaltasTROU('2026/1', 1, 1, 1, 2, 9, 0)"), road);
+    EXPECT_EQ(um("SELECT coalesce(Num_Fal::text, '-') FROM TbMatricula WHERE Cod_Alu = 2"), "-");
+}

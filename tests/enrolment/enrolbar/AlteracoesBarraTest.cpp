@@ -340,3 +340,32 @@ TEST_F(AlteracoesBarraTest, TheValidityOfAPreEnrolmentChangesWhileItIsOne)
     EXPECT_TRUE(ficouAberto);
     EXPECT_EQ(ondeEsta(1), "1.1 MP 2");
 }
+
+// A level change prices the plan's text again, as it prices the open instalments: the stored text and the bar's
+// say the new level's value, for the bar's own user.
+TEST_F(AlteracoesBarraTest, ALevelChangePricesThePlanTextAgain)
+{
+    matricula(1, 1, 1, "PM", 3);
+    sql("UPDATE TbMatricula SET Dsc_TPM = FnDscTPM(Num_Per, Cod_Cur, Num_Niv, Pla_Pgto, 0, 0, 0, 0) WHERE Cod_Alu = 1");
+    const QString antes = um("SELECT Dsc_TPM FROM TbMatricula WHERE Cod_Alu = 1");
+    const QString novo = um("SELECT FnDscTPM('2026/1', 1, 3, 3, 0, 0, 0, 0)");
+    ASSERT_NE(antes, novo);
+    entraComo(criaUsuario("barra", "b1", {"MitMatPreMat"}));
+    TFrmFM& b = barra(1);
+    for (ui::Answer a : {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes, ui::Answer::No})
+        prompts.answer(a);
+    mudaPara(b, "ABC3", "ABC3.1");
+    ASSERT_EQ(ondeEsta(1), "3.1 PM 3");
+    EXPECT_EQ(um("SELECT Dsc_TPM FROM TbMatricula WHERE Cod_Alu = 1"), novo);
+    EXPECT_EQ(b.Escolhas.at(0).DscTPM, novo);
+    EXPECT_EQ(b.EdtTPM->text(), novo);
+    // A move within the level keeps the text.
+    sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Num_MaxVag, Sgl_Uni, Cod_UF, Dat_UltAul) "
+        "VALUES ('2026/1', 1, 3, 2, '24', 5, 'CTR', 'RJ', CURRENT_DATE + 60)");
+    sql("UPDATE TbMatricula SET Dsc_TPM = '3 x TEXTO' WHERE Cod_Alu = 1");
+    for (ui::Answer a : {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::No})
+        prompts.answer(a);
+    mudaPara(b, "ABC3", "ABC3.2");
+    ASSERT_EQ(ondeEsta(1), "3.2 PM 3");
+    EXPECT_EQ(um("SELECT Dsc_TPM FROM TbMatricula WHERE Cod_Alu = 1"), "3 x TEXTO");
+}

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 // Origin class ABC1.2 of 2026/1 with students 1 to 5 ("MP"); destinations ABC2.1 (three places) and ABC2.2
@@ -258,4 +259,45 @@ TEST_F(PreMatriculaColetivaTest, ReceiptsOfTheConfirmedStudentsShowTheNewClassWi
     imprimir->click();
     EXPECT_EQ(dialogos, 1);
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+// The screen's own class search, run by PROCURAR as the collective pre-enrolment's user: it lists the period's
+// classes that have lessons, and the class chosen there fills the screen.
+TEST_F(PreMatriculaColetivaTest, TheClassSearchListsTheClassesOfThePeriod)
+{
+    sql("UPDATE TbTurmas SET Dat_PriAul = '2026-02-02', Dat_UltAul = '2026-06-30' WHERE Num_Per = '2026/1'");
+    sql("UPDATE TbTurmas SET Dat_PriAul = '2026-08-03', Dat_UltAul = '2026-12-10' WHERE Num_Per = '2026/2'");
+    entraComo(criaUsuario("pmc", "pm1", {"MitPreMatCol"}));
+    TFrmPMC f;
+    f.show();
+    // PROCURAR, the classes listed, then the one of that name chosen.
+    auto pesquisa = [this](const QString& sigla, QString& listadas) {
+        prompts.onDialog([sigla, &listadas](QDialog& d) {
+            d.show();
+            d.findChild<QPushButton*>("BtnExeQry")->click();
+            auto* g = d.findChild<QTableView*>("DbgConTurma");
+            QStringList nomes;
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                nomes << g->model()->index(r, 0).data().toString();
+            listadas = nomes.join(',');
+            const int linha = static_cast<int>(nomes.indexOf(sigla));
+            if (linha < 0)
+                return int(QDialog::Rejected);
+            g->selectRow(linha);
+            d.findChild<QPushButton*>("BtnOK")->click();
+            return d.result();
+        });
+    };
+    QString atuais, novas;
+    pesquisa("ABC1.2", atuais);
+    f.findChild<QPushButton*>("BtnTurAtual")->click();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(atuais, "ABC1.1,ABC1.2");
+    auto* periodos = f.findChild<QComboBox*>("CbxPeriodo");
+    periodos->setCurrentIndex(periodos->findText(" 2/2026"));
+    emit periodos->activated(periodos->currentIndex());
+    pesquisa("ABC2.2", novas);
+    f.findChild<QPushButton*>("BtnTurNova")->click();
+    EXPECT_EQ(novas, "ABC2.1,ABC2.2");
+    EXPECT_EQ(grade(f), "1:X:ABC2.2: 2:X:ABC2.2: 3:X:ABC2.2: 4:X:ABC2.2: 5:X:ABC2.2:");
 }

@@ -461,3 +461,33 @@ TEST_F(CursosNiveisTest, LevelListsFilterOnTheChosenCourseAndLevel)
     }
     dm.FiltroCodCur = dm.FiltroNumNiv = 0;
 }
+
+// A level number typed over the level shown and not left (the bar reached at once) is shown first: GRAVAR and
+// EXCLUIR act only on the level the page shows.
+TEST_F(CursosNiveisTest, TheLevelsBarActsOnTheLevelShown)
+{
+    entraComo(criaUsuario("curniv", "cn1", {"MitCurNivTodFil"}));
+    abre();
+    mostraCurso("ABC");
+    pagina(Niveis);
+    ASSERT_EQ(edit("EdtSglNiv")->text(), "ABC1");
+
+    edit("EdtSglLiv")->setText("OUTRO");
+    edit("EdtNumNiv")->setText("2");
+    grava();
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(edit("EdtSglLiv")->text(), "L2");
+    EXPECT_EQ(nivel(1, 1).section('|', 2, 2) + nivel(1, 2).section('|', 2, 2), "L1L2");
+
+    sai("EdtNumNiv", "1", "EdtSglLiv");
+    ASSERT_EQ(edit("EdtSglNiv")->text(), "ABC1");
+    edit("EdtNumNiv")->setText("2");
+    prompts.clear();
+    clica(*form, "BtnExcluir");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(edit("EdtSglNiv")->text(), "ABC2");
+    EXPECT_NE(nivel(1, 2), "<none>");
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(nivel(1, 2), "<none>");
+    EXPECT_NE(nivel(1, 1), "<none>");
+}

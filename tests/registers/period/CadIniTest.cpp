@@ -451,3 +451,60 @@ TEST_F(CadIniTest, GroupBoxesHoldTheirOptionsWhole)
             }
     }
 }
+
+// A period typed over the one shown is searched however the mask is left (Tab skips the read-only dates and
+// reaches the bar), and the bar acts only on the period the screen shows.
+TEST_F(CadIniTest, TheBarActsOnThePeriodShownHoweverTheMaskIsLeft)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2004/2', '2004-02-16', '2004-06-30'), "
+        "('2004/4', '2004-12-13', '2004-12-31')");
+    entraComo(criaUsuario("cadini", "ci1", {"MitCadIni"}));
+    abre();
+    auto restantes = [this] { return um("SELECT string_agg(Num_Per, ',' ORDER BY Num_Per) FROM TbPeriodos"); };
+    auto* excluir = form->findChild<QPushButton*>("BtnExcluir");
+    ASSERT_EQ(edit("MskPeriodo")->text(), "1/2004");
+
+    // Left for EXCLUIR: the typed period is shown, and it is the one deleted.
+    edit("MskPeriodo")->setFocus();
+    edit("MskPeriodo")->setText("2/2004");
+    excluir->setFocus();
+    EXPECT_EQ(edit("wwDclDatIni")->text(), "16/02/2004");
+    prompts.clear();
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(prompts.texts(), QStringList{"Confirma a Exclusão ?"});
+    EXPECT_EQ(restantes(), "2004/1,2004/3,2004/4,9999/9");
+
+    // Not left at all: EXCLUIR shows the typed period and deletes nothing; pressed again, it deletes that one.
+    ASSERT_EQ(edit("MskPeriodo")->text(), "1/2004");
+    edit("MskPeriodo")->setText("4/2004");
+    prompts.clear();
+    clica(*form, "BtnExcluir");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(edit("wwDclDatIni")->text(), "13/12/2004");
+    EXPECT_EQ(restantes(), "2004/1,2004/3,2004/4,9999/9");
+    clica(*form, "BtnExcluir");
+    EXPECT_EQ(restantes(), "2004/1,2004/3,9999/9");
+
+    // A period that is not stored: nothing to delete, and GRAVAR keeps the shown period's dates out of it.
+    ASSERT_EQ(edit("MskPeriodo")->text(), "1/2004");
+    edit("MskPeriodo")->setText("5/2004");
+    prompts.clear();
+    excluir->click();
+    EXPECT_FALSE(excluir->isEnabled());
+    EXPECT_EQ(edit("wwDclDatIni")->text(), "");
+    EXPECT_EQ(restantes(), "2004/1,2004/3,9999/9");
+
+    // A stored period typed over the shown one and saved without leaving the mask overwrites nothing.
+    clica(*form, "BtnCancelar");
+    ASSERT_EQ(edit("MskPeriodo")->text(), "1/2004");
+    edit("wwDclDatFim")->setText("20/02/2004");
+    edit("MskPeriodo")->setText("3/2004");
+    grava();
+    EXPECT_EQ(edit("wwDclDatFim")->text(), "10/12/2004");
+    EXPECT_EQ(periodo("2004/1") + " " + periodo("2004/3"), "05/01/2004-13/02/2004 02/08/2004-10/12/2004");
+
+    // The days without class are those of the period shown, even when the page is chosen right after typing.
+    edit("MskPeriodo")->setText("1/2004");
+    pagina(DiasSemAula);
+    EXPECT_EQ(controle<QComboBox>("DkcPeriodos2")->currentText(), "1/2004");
+}

@@ -153,3 +153,24 @@ TEST_F(DatasProvaTest, SecondCallAndNewChanceNeverShowEachOthersDates)
     EXPECT_TRUE(nova.contains("DATAS PROVAS NOVA CHANCE") && nova.contains("NOVA CHANCE FINAL ESCRITA"));
     EXPECT_FALSE(nova.contains("FINAL ESCRITA") || nova.contains("28/06/2004"));
 }
+
+// Both screens open on the current period, empty when it has no date yet, whatever older periods hold.
+TEST_F(DatasProvaTest, BothCallsOpenOnTheCurrentPeriod)
+{
+    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2003/3', '2003-08-04', '2003-12-12')");
+    sql("INSERT INTO TbDatPrv1C (Num_Per, Tip_Prv, Flg_DiaAul, Dat_Prv) VALUES ('2003/3', 'FE', '24', '2003-12-08')");
+    sql("INSERT INTO TbDatPrv2C (Num_Per, Tip_Prv, Dat_Prv) VALUES ('2003/3', 'FE', '2003-12-10')");
+    entraComo(criaUsuario("datprv", "dp1", {"MitDatPrv1Cha", "MitDatPrv2Cha"}));
+    for (int chamada : {1, 2}) {
+        if (chamada == 1)
+            abre<TFrmPrv1>();
+        else
+            abre<TFrmPrv2>(QStringLiteral("2C"));
+        EXPECT_EQ(w<QComboBox>("CbxNumPer")->currentText().trimmed(), "1/2004") << chamada;
+        EXPECT_EQ(w<QComboBox>("CbxTipPrv")->currentIndex(), -1) << chamada;
+        EXPECT_EQ(w<QLineEdit>("wwDatPrv")->text(), "") << chamada;
+        EXPECT_FALSE(w<QPushButton>("BtnExcluir")->isEnabled()) << chamada;
+        delete tela;
+        tela = nullptr;
+    }
+}
