@@ -201,12 +201,8 @@ TEST_F(TfrmOpeRcbTest, TypedDepositDateIsKeptWhenItsCellIsLeft)
         d.show();
         d.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        cheque(d, 0, "100,00", "000123");
         escolhe(d, 0, "CHEQUE PRÉ DATADO");
-        digita(d, 0, 1, "100,00");
-        digita(d, 0, 2, "001");
-        digita(d, 0, 3, "1234");
-        digita(d, 0, 4, "55555-1");
-        digita(d, 0, 5, "000123");
         d.sg1->setCurrentCell(0, TfrmOpeRcb::ColData);
         ASSERT_TRUE(d.wwDlcDatDep->hasFocus()) << saida;
         QTest::keyClicks(d.wwDlcDatDep, deposito.toString("ddMMyyyy"));
