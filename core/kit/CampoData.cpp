@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
@@ -23,6 +24,18 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     connect(calendario, &QAction::triggered, this, &CampoData::MostraCalendario);
     connect(this, &QLineEdit::editingFinished, this, &CampoData::digitada);
     connect(this, &QLineEdit::textEdited, this, &CampoData::editada);
+}
+
+bool CampoData::event(QEvent* event)
+{
+    // Tab confirms the typed date before the focus moves: a grid the field lies over moves its current cell
+    // first, and would find the cell still empty.
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if ((tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) && isModified())
+            digitada();
+    }
+    return QLineEdit::event(event);
 }
 
 void CampoData::changeEvent(QEvent* event)

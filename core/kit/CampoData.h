@@ -41,6 +41,7 @@ signals:
     void dataInvalida();
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -195,6 +195,7 @@ TEST_F(TfrmOpeRcbTest, TypedDepositDateIsKeptWhenItsCellIsLeft)
 {
     const QDate deposito = ObtemDataServidor().addDays(30);
     for (const char* saida : {"Tab", "Enter", "clique"}) {
+        prompts.clear();
         TListOpeBcx cesta;
         cesta.Adiciona(taxa(10, "MARIA DA SILVA", "100.00"));
         TfrmOpeRcb d(nullptr, cesta, 900, m("100.00"));
