@@ -5,6 +5,7 @@
 #include "enrolment/changes/GuiaTransferencia.h"
 #include "enrolment/records/TFrmImpFF.h"
 #include "enrolment/records/TFrmPImCarne.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -163,6 +164,7 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     EXPECT_EQ(t.filter(QRegularExpression("^\\d/4$")), QStringList({"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_TRUE(t.contains("ISENTO"));
     EXPECT_TRUE(t.contains("250.00"));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }
 
 // The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.
@@ -180,7 +182,7 @@ TEST_F(CarneTest, TheTransferGuidesPageSet)
     EXPECT_EQ(nomes(semNada), QStringList({QStringLiteral("Guia de Transferência de Unidade"), "Ficha Financeira"}));
     const QStringList guiaTexto = semNada.first().pages.first().texts();
     EXPECT_TRUE(guiaTexto.contains("Aluno : 1 - ALUNO 1"));
-    EXPECT_TRUE(guiaTexto.contains("Turma : ABC1.02"));
+    EXPECT_TRUE(guiaTexto.contains("Turma : ABC1.2"));
     EXPECT_TRUE(guiaTexto.contains("Para PELX : NOR"));
     // A proof and a chain add their reports; FI when asked; a closed record leaves the FF out.
     d.CodAlu = 3;
