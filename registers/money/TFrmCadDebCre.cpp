@@ -67,7 +67,7 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
                        static_cast<QWidget*>(ui->EdtVlrDebCre)})
         w->installEventFilter(this);
     auto arma = [this] {
-        if (!Navegando && !ui->BtnCancelar->isEnabled())
+        if (!Navegando && !ui->BtnGravar->isEnabled())
             HabilitaBotoes(1, 1, 0, 1, 0);
     };
     connect(ui->EdtVlrDebCre, &QLineEdit::textEdited, this, arma);
@@ -156,9 +156,8 @@ void TFrmCadDebCre::Refiltra(bool forca)
     if (lista_->temRegistro()) {
         MostraCorrente();
     } else {
-        // Nothing typed yet: CANCELAR has nothing to undo.
         LimpaCampos();
-        HabilitaBotoes(1, 0, 0, 1, 0);
+        HabilitaBotoes(1, 1, 0, 1, 0);
     }
 }
 
@@ -278,7 +277,7 @@ void TFrmCadDebCre::BtnLimparClick()
 {
     LimpaCampos();
     novo_ = true;
-    HabilitaBotoes(1, lista_->temRegistro() ? 1 : 0, 0, 1, 0);
+    HabilitaBotoes(1, 1, 0, 1, 0);
     if (AlunoFixo == 0) {
         Navegando = true;
         ui->EdtCodAlu->clear();
