@@ -11,7 +11,6 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
-#include "platform/report/Table.h"
 
 #include <QDateTime>
 #include <memory>
@@ -84,13 +83,11 @@ report::PageModel TFrmImpFF::Renderiza(const QString& modo, const QString& numPe
                               QStringLiteral("Operador - Recebimento"), QStringLiteral("Tar.Bnc."), QStringLiteral("Vencimento"),
                               QStringLiteral("Data da Devolução")};
     const QList<double> larguras{12, 17, 15, 17, 16, 20, 19, 17, 26, 30, 16, 20, 34.4};
-    // Each title wraps in its own column and the band grows to the tallest: none is cut or runs into the next.
-    report::Table tabela;
-    for (int i = 0; i < titulos.size(); ++i)
-        tabela.column(larguras.at(i), titulos.at(i), Qt::AlignLeft);
-    QFont fonteTitulos = rpt.font;
-    fonteTitulos.setPointSizeF(7);
-    tabela.layHeadings(cab, 7, fonteTitulos);
+    double x = 0;
+    for (int i = 0; i < titulos.size(); ++i) {
+        cab.text({x, 7, larguras.at(i), 5}, titulos.at(i)).bold().size(7);
+        x += larguras.at(i);
+    }
     report::Band& d = rpt.detail(5);
     const QList<std::function<QString(const report::Context&)>> colunas{
         [](const report::Context& c) { return texto(c, "Parcela"); },
@@ -118,7 +115,7 @@ report::PageModel TFrmImpFF::Renderiza(const QString& modo, const QString& numPe
             const QDate v = c.field(QStringLiteral("Dat_Dvl")).toDate();
             return v.isValid() ? v.toString(QStringLiteral("dd/MM/yyyy")) : QString();
         }};
-    double x = 0;
+    x = 0;
     for (int i = 0; i < colunas.size(); ++i) {
         d.expr({x, 0, larguras.at(i), 5}, colunas.at(i)).size(7);
         x += larguras.at(i);

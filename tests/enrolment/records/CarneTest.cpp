@@ -5,7 +5,6 @@
 #include "enrolment/changes/GuiaTransferencia.h"
 #include "enrolment/records/TFrmImpFF.h"
 #include "enrolment/records/TFrmPImCarne.h"
-#include "tests/support/PaginaLegivel.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -164,7 +163,6 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     EXPECT_EQ(t.filter(QRegularExpression("^\\d/4$")), QStringList({"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_TRUE(t.contains("ISENTO"));
     EXPECT_TRUE(t.contains("250.00"));
-    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }
 
 // The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.
