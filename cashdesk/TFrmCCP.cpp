@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 #include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 
@@ -256,17 +257,19 @@ report::PageModel TFrmCCP::Relatorio(const QDate& inicio, const QDate& fim, bool
                            : enviados              ? QStringLiteral(" - ENVIADOS AO BANCO")
                                                    : QStringLiteral(" - NÃO ENVIADOS AO BANCO");
     report::Band& h = TImCabecalhoCadastro{QStringLiteral("CONTROLE DE CHEQUES PRÉ-DATADOS") + sufixo}.adiciona(rpt);
-    h.height(38);
     h.text({0, 26, 120, 5}, QStringLiteral("Período : ") + inicio.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ")
                                 + fim.toString(QStringLiteral("dd/MM/yyyy")));
     h.text({150, 26, 120, 5}, QStringLiteral("Impresso por: ") + App::instance().session().Nom_Usu);
+    // Each title in its own column, wrapped there: none runs into the next.
+    report::Table tabela;
     const QList<std::pair<double, QString>> colunas{
-        {0, QStringLiteral("Data do envio")}, {24, QStringLiteral("Bom para")}, {46, QStringLiteral("Nº CCF")},
-        {62, QStringLiteral("Nº BCX")}, {78, QStringLiteral("Nº Banco")}, {96, QStringLiteral("Nº Agência")},
-        {116, QStringLiteral("Nº Conta")}, {142, QStringLiteral("Nº Cheque")}, {166, QStringLiteral("Valor")},
-        {190, QStringLiteral("Código do aluno")}, {215, QStringLiteral("Nome do aluno")}};
-    for (const auto& [x, t] : colunas)
-        h.text({x, 32, 30, 5}, t).bold();
+        {24, QStringLiteral("Data do envio")}, {22, QStringLiteral("Bom para")}, {16, QStringLiteral("Nº CCF")},
+        {16, QStringLiteral("Nº BCX")}, {18, QStringLiteral("Nº Banco")}, {20, QStringLiteral("Nº Agência")},
+        {26, QStringLiteral("Nº Conta")}, {24, QStringLiteral("Nº Cheque")}, {24, QStringLiteral("Valor")},
+        {25, QStringLiteral("Código do aluno")}, {62, QStringLiteral("Nome do aluno")}};
+    for (const auto& [largura, t] : colunas)
+        tabela.column(largura, t, Qt::AlignLeft);
+    tabela.layHeadings(h, 32, rpt.font);
     report::Band& d = rpt.detail(5);
     d.expr({0, 0, 22, 5}, [](const report::Context& c) { return dia(c.field("Dat_ChqPreEnvBco")); });
     d.expr({24, 0, 22, 5}, [](const report::Context& c) { return dia(c.field("Dat_Dep")); });

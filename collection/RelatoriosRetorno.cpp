@@ -104,10 +104,10 @@ report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas,
     d.expr({130, 0, 15, 5}, [](const report::Context& c) { return BarraDe(c, "Parcela", "Plano"); });
     d.expr({145, 0, 20, 5}, [](const report::Context& c) { return DataCampo(c, "DatPagto"); });
     d.field({165, 0, 29, 5}, "Vlr_Pago", kMoeda).alignRight();
-    // The note a starred row needs, under each page that printed one.
+    // The note a starred row needs, under the first page that printed one and every page after it.
     rpt.sumInteger("Estrelas", "Estrela");
     rpt.pageFooter(6)
-        .printIf([](const report::Context& c) { return c.pageInteger("Estrelas") > 0; })
+        .printIf([](const report::Context& c) { return c.integer("Estrelas") > 0; })
         .text({0, 0, 190, 5}, "* Título não encontrado no Banco para liquidação");
     if (comResumo) {
         rpt.count("Qtd");

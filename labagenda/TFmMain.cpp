@@ -72,23 +72,23 @@ void TFmMain::montaMenu()
     barra->setObjectName("MainMenu");
     setMenuBar(barra);
 
-    QMenu* geral = barra->addMenu("MENU GERAL");
+    QMenu* geral = barra->addMenu("&MENU GERAL");
     geral->setObjectName("MGeral");
-    QMenu* cadastros = geral->addMenu("CADASTROS");
+    QMenu* cadastros = geral->addMenu("&CADASTROS");
     cadastros->setObjectName("MCadastros");
-    connect(item(cadastros, "MComputadores", "COMPUTADORES"), &QAction::triggered, this,
+    connect(item(cadastros, "MComputadores", "C&OMPUTADORES"), &QAction::triggered, this,
             &TFmMain::MComputadoresClick);
-    connect(item(cadastros, "MHorarios", "HORÁRIO DE FUNCIONAMENTO"), &QAction::triggered, this,
+    connect(item(cadastros, "MHorarios", "&HORÁRIO DE FUNCIONAMENTO"), &QAction::triggered, this,
             &TFmMain::MHorariosClick);
-    connect(item(geral, "MAgenda", "AGENDA DO LABORATÓRIO"), &QAction::triggered, this, &TFmMain::MAgendaClick);
+    connect(item(geral, "MAgenda", "&AGENDA DO LABORATÓRIO"), &QAction::triggered, this, &TFmMain::MAgendaClick);
 
-    QMenu* janela = barra->addMenu("JANELA");
+    QMenu* janela = barra->addMenu("&JANELA");
     janela->setObjectName("MJanela");
-    connect(item(janela, "MCascata", "EM CASCATA"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-    connect(item(janela, "MLado", "LADO A LADO"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-    connect(item(janela, "MOrganizar", "ORGANIZAR ÍCONES"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(item(janela, "MCascata", "&EM CASCATA"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+    connect(item(janela, "MLado", "&LADO A LADO"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(item(janela, "MOrganizar", "&ORGANIZAR ÍCONES"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
 
-    QAction* sair = barra->addAction("SAIR");
+    QAction* sair = barra->addAction("&SAIR");
     sair->setObjectName("MSair");
     connect(sair, &QAction::triggered, this, &QWidget::close);
 }

@@ -173,6 +173,8 @@ TFrmSelCCF::TFrmSelCCF(QWidget* parent) : QDialog(parent)
         EdtNumCCF->setEnabled(!data);
         EdtData->setEnabled(data);
     });
+    // What the user types first is the bulletin's number.
+    EdtNumCCF->setFocus();
 }
 
 void TFrmSelCCF::ListaDoDia()

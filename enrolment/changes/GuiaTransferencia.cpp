@@ -31,7 +31,7 @@ struct MatriculaGuia {
 std::optional<MatriculaGuia> LeMatricula(const TDadosTROU& d)
 {
     db::Query q(App::instance().DtbRADEZE(), QStringLiteral(
-        "SELECT A.Nom_Alu, btrim(N.Sgl_Niv) || CASE WHEN M.Num_Per = :lv THEN '' ELSE '.' || lpad(M.Num_Tur::text, 2, '0') END "
+        "SELECT A.Nom_Alu, btrim(N.Sgl_Niv) || CASE WHEN M.Num_Per = :lv THEN '' ELSE '.' || M.Num_Tur::text END "
         "FROM TbMatricula M JOIN TbNiveis N ON N.Cod_Cur = M.Cod_Cur AND N.Num_Niv = M.Num_Niv "
         "JOIN TbAlunos A ON A.Cod_Alu = M.Cod_Alu "
         "WHERE M.Num_Per = :p AND M.Cod_Cur = :c AND M.Num_Niv = :n AND M.Num_Tur = :t AND M.Cod_Alu = :a"));

@@ -132,7 +132,7 @@ report::PageModel TFrmPIAtdInf::Ficha(const QString& periodo, bool comPeriodo, c
     const QString tipo = nivel.value(3).asString().trimmed();
     if (regular) {
         db::Query turmas(c, QStringLiteral(
-            "SELECT N.Sgl_Niv || '.' || lpad(T.Num_Tur::text, 2, '0'), T.Flg_DiaAul, to_char(T.Hor_Ini, 'HH24:MI'), "
+            "SELECT N.Sgl_Niv || '.' || T.Num_Tur::text, T.Flg_DiaAul, to_char(T.Hor_Ini, 'HH24:MI'), "
             "to_char(T.Hor_Fim, 'HH24:MI'), to_char(T.Dat_PriAul, 'DD/MM/YYYY'), H.Nom_Hor, T.Num_VagDsp FROM TbTurmas T "
             "JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv LEFT JOIN TbProfessor H ON H.Cod_Pro = T.Cod_Pro "
             "WHERE T.Num_Per = :p AND T.Cod_Cur = :c AND T.Num_Niv = :n AND T.Dat_Can IS NULL ORDER BY T.Num_Tur"));

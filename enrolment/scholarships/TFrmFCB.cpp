@@ -173,7 +173,7 @@ void TFrmFCB::showEvent(QShowEvent* evento)
         FiltraFCB();
         if (modo_ == QLatin1String("MAT")) {
             LimpaCampos();
-            HabilitaBotoes(0, 1, 0, 0, 1, 0);
+            HabilitaBotoes(0, 0, 0, 0, 1, 0);
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -250,7 +250,7 @@ void TFrmFCB::FiltraFCB()
     LimpaCampos();
     if (provas_.isEmpty()) {
         atual_ = -1;
-        HabilitaBotoes(0, 1, 0, 0, 1, 0);
+        HabilitaBotoes(0, 0, 0, 0, 1, 0);
     } else {
         ExibeFCB(0);
     }
@@ -491,7 +491,7 @@ void TFrmFCB::Exclui()
     LimpaCampos();
     atual_ = -1;
     if (provas_.isEmpty())
-        HabilitaBotoes(0, 1, 0, 0, 1, 0);
+        HabilitaBotoes(0, 0, 0, 0, 1, 0);
     else
         ExibeFCB(0);
 }
@@ -504,7 +504,8 @@ void TFrmFCB::Novo()
         DkcTurmas->clear();
     }
     LimpaCampos();
-    HabilitaBotoes(0, 1, 0, 0, 1, 0);
+    // CANCELAR brings back the proof shown before, when there was one.
+    HabilitaBotoes(0, atual_ >= 0 ? 1 : 0, 0, 0, 1, 0);
     if (!turmaAbridor_.isEmpty())
         SelecionaTurma(turmaAbridor_.section(QLatin1Char('.'), 0, 0));
     (alunoAbridor_ <= 0 ? static_cast<QWidget*>(EdtCodAluno) : DkcTurmas)->setFocus();
@@ -517,7 +518,7 @@ void TFrmFCB::Cancela()
         return;
     }
     LimpaCampos();
-    HabilitaBotoes(0, 1, 0, 0, 1, 0);
+    HabilitaBotoes(0, 0, 0, 0, 1, 0);
     filtro_.clear();
     try {
         FiltraFCB();

@@ -16,6 +16,8 @@
 #include <QLayout>
 #include <QAction>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -51,11 +53,12 @@ QMargins molduraDe(const QWidget& janela)
     return {};
 }
 
-// Windows the program places: not menus, tool tips or windows the window manager sizes.
+// Windows the program places: not menus, tool tips, windows the window manager sizes or the program's main
+// window, which the user sizes.
 bool ehJanelaComum(const QWidget& janela)
 {
     const Qt::WindowType tipo = janela.windowType();
-    return (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool)
+    return (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Tool) && !qobject_cast<const QMainWindow*>(&janela)
         && !(janela.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
 }
 
@@ -248,13 +251,22 @@ protected:
 
 // The widest values the columns of a grid keep room for, by column.
 constexpr const char* kReservas = "radeze_larguraReservada";
+// The width the kit last left a window at.
+constexpr const char* kLarguraDoAjuste = "radeze_larguraDoAjuste";
+
+// What a header adds to a title's text: its margins and sort indicator.
+int margemDoTitulo(const QHeaderView& titulos, int coluna)
+{
+    const QString titulo = titulos.model()->headerData(coluna, Qt::Horizontal).toString();
+    return std::max(0, titulos.sectionSizeHint(coluna) - titulos.fontMetrics().size(0, titulo).width());
+}
 
 // Fits the columns of one grid, now and whenever its model reloads or receives rows.
 class AjusteColunas : public QObject {
     Q_OBJECT
 
 public:
-    explicit AjusteColunas(QTableView& grade) : QObject(&grade), grade_(grade) {}
+    explicit AjusteColunas(QTableView& grade) : QObject(&grade), grade_(grade) { grade.viewport()->installEventFilter(this); }
 
     void acompanha(QAbstractItemModel* modelo)
     {
@@ -274,26 +286,52 @@ public:
     {
         pendente_ = false;
         QHeaderView* titulos = grade_.horizontalHeader();
+        // A title wraps at blanks inside its column's width, on as many lines as the widest title needs.
+        titulos->setDefaultAlignment(titulos->defaultAlignment() | Qt::Alignment(QFlag(Qt::TextWordWrap)));
+        titulos->setTextElideMode(Qt::ElideNone);
         const int limite = grade_.fontMetrics().averageCharWidth() * 50;
         int total = 0;
+        elastica_ = -1;
         for (int c = 0; c < titulos->count(); ++c) {
             if (grade_.isColumnHidden(c))
                 continue;
             if (titulos->sectionResizeMode(c) == QHeaderView::Interactive) {
                 const int conteudo = std::max(static_cast<QAbstractItemView&>(grade_).sizeHintForColumn(c), reservada(c));
-                grade_.setColumnWidth(c, std::min(limite, std::max(titulos->sectionSizeHint(c), conteudo)));
+                grade_.setColumnWidth(c, std::min(limite, std::max(LarguraDoTituloDaColuna(grade_, c), conteudo)));
+                if (ehDeTexto(c))
+                    elastica_ = c;
             }
             total += titulos->sectionSize(c);
         }
-        titulos->setStretchLastSection(true);
+        if (elastica_ >= 0)
+            natural_ = titulos->sectionSize(elastica_);
+        ajustaAlturaDosTitulos();
         // Room for the columns, without taking more than two thirds of the screen.
         const int bordas = 2 * grade_.frameWidth() + grade_.verticalScrollBar()->sizeHint().width()
             + (grade_.verticalHeader()->isVisible() ? grade_.verticalHeader()->sizeHint().width() : 0);
         const int teto = grade_.screen()->availableGeometry().width() * 2 / 3;
+        if (minimoProprio_ < 0)
+            minimoProprio_ = grade_.minimumWidth();
         grade_.setMinimumWidth(std::max(grade_.minimumWidth(), std::min(total + bordas, teto)));
+        cabeNaArea();
         // What the titles run past the grid's view, once it is laid out.
         const int alemDaVista = titulos->length() - grade_.viewport()->width();
         alargaJanela(std::max(total + bordas - grade_.width(), alemDaVista));
+        distribuiSobra();
+    }
+
+    // The width the grid's view has beyond its columns goes to its last text column, never to a column of short
+    // values (an amount, a date, a count), and is taken back from it when the view narrows.
+    void distribuiSobra()
+    {
+        QHeaderView* titulos = grade_.horizontalHeader();
+        if (elastica_ < 0 || elastica_ >= titulos->count() || titulos->stretchLastSection()
+            || titulos->sectionResizeMode(elastica_) != QHeaderView::Interactive)
+            return;
+        const int outras = titulos->length() - titulos->sectionSize(elastica_);
+        const int largura = std::max(natural_, grade_.viewport()->width() - outras);
+        if (largura != titulos->sectionSize(elastica_))
+            grade_.setColumnWidth(elastica_, largura);
     }
 
     void agenda()
@@ -304,17 +342,67 @@ public:
         QMetaObject::invokeMethod(this, &AjusteColunas::ajusta, Qt::QueuedConnection);
     }
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == grade_.viewport() && evento->type() == QEvent::Resize)
+            distribuiSobra();
+        return false;
+    }
+
 private:
+    // A column of texts: its cells stand on the left and hold words, not a figure, a date or a mark.
+    bool ehDeTexto(int coluna) const
+    {
+        const QAbstractItemModel* modelo = grade_.model();
+        const int linhas = std::min(modelo->rowCount(), 20);
+        bool palavras = false;
+        for (int l = 0; l < linhas; ++l) {
+            const QModelIndex i = modelo->index(l, coluna);
+            const QVariant v = modelo->data(i, Qt::TextAlignmentRole);
+            const Qt::Alignment alinhamento =
+                v.metaType() == QMetaType::fromType<Qt::Alignment>() ? v.value<Qt::Alignment>() : Qt::Alignment(v.toInt());
+            if (alinhamento & (Qt::AlignRight | Qt::AlignHCenter))
+                return false;
+            palavras = palavras || temPalavra(modelo->data(i, Qt::DisplayRole).toString());
+        }
+        return palavras;
+    }
+
+    static bool temPalavra(const QString& texto)
+    {
+        for (int i = 1; i < texto.size(); ++i)
+            if (texto.at(i).isLetter() && texto.at(i - 1).isLetter())
+                return true;
+        return false;
+    }
+
+    // The titles' band as tall as the title that wraps on most lines in its column.
+    void ajustaAlturaDosTitulos()
+    {
+        QHeaderView* titulos = grade_.horizontalHeader();
+        const QFontMetrics fm = titulos->fontMetrics();
+        const int margem = 2 * titulos->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, titulos);
+        int altura = 0;
+        for (int c = 0; c < titulos->count(); ++c) {
+            if (grade_.isColumnHidden(c))
+                continue;
+            const QString titulo = grade_.model()->headerData(c, Qt::Horizontal).toString();
+            const int largura = std::max(1, titulos->sectionSize(c) - margemDoTitulo(*titulos, c));
+            altura = std::max(altura, fm.boundingRect(QRect(0, 0, largura, 10000), Qt::TextWordWrap, titulo).height());
+        }
+        titulos->setMinimumHeight(altura + margem);
+    }
+
     // A window already shown grows to the width its grid now asks for, and further by what the grid in view
     // still lacks to show every column (`faltaNaGrade`), inside its area: a grid scrolls sideways only in a window
     // as wide as its area. The layouts between them learn it at once: those of a hidden tab page would wait until
     // it is shown, and the window must have room for every page.
     void alargaJanela(int faltaNaGrade)
     {
-        QWidget* janela = &grade_;
-        while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
-            janela = janela->parentWidget();
-        if (!janela || !janela->isVisible() || janela->isMaximized())
+        QWidget* janela = janelaDaGrade();
+        if (!janela || !janela->isVisible() || janela->isMaximized() || qobject_cast<QMainWindow*>(janela)
+            || arranjadaPorOutro(*janela))
             return;
         for (QWidget* w = &grade_; w != janela; w = w->parentWidget()) {
             if (QLayout* disposicao = w->layout())
@@ -325,22 +413,57 @@ private:
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
         const int falta = std::max(conteudo->minimumSizeHint().width() - conteudo->width(),
                                    grade_.isVisible() ? faltaNaGrade : 0);
-        if (falta <= 0)
-            return;
-        const int antes = janela->width();
-        const int largura = antes + falta;
-        if (sub && sub->mdiArea()) {
-            const QRect desejado(sub->pos(), QSize(largura, sub->height()));
-            sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
-        } else {
-            // Shown, it stands where the window manager put it: grown past the screen's edge, it is brought back.
-            janela->resize(largura, janela->height());
-            MantemNaTela(*janela, true);
+        if (falta > 0) {
+            const int antes = janela->width();
+            if (sub && sub->mdiArea()) {
+                const QRect desejado(sub->pos(), QSize(antes + falta, sub->height()));
+                sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
+            } else {
+                // Shown, it stands where the window manager put it: grown past the screen's edge, it is brought
+                // back; it never grows wider than the screen's area.
+                const QRect area = janela->screen()->availableGeometry().marginsRemoved(molduraDe(*janela));
+                janela->resize(std::min(antes + falta, std::max(antes, area.width())), janela->height());
+                MantemNaTela(*janela, true);
+            }
+            // The layouts share the new width out later: measured again then, until the grid needs no more or the
+            // window can grow no further.
+            if (janela->width() > antes)
+                agenda();
         }
-        // The layouts share the new width out later: measured again then, until the grid needs no more or the
-        // window can grow no further.
-        if (janela->width() > antes)
-            agenda();
+        janela->setProperty(kLarguraDoAjuste, janela->width());
+    }
+
+    // The room the grid asks for never makes its window's contents wider than the area the window opens in (two
+    // grids side by side would): what passes it is taken back from the grid, down to the minimum its screen gave it.
+    void cabeNaArea()
+    {
+        QWidget* janela = janelaDaGrade();
+        if (!janela || qobject_cast<QMainWindow*>(janela))
+            return;
+        auto* sub = qobject_cast<QMdiSubWindow*>(janela);
+        const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
+        const int area = sub && sub->mdiArea()
+            ? sub->mdiArea()->viewport()->width() - (sub->width() - conteudo->width())
+            : grade_.screen()->availableGeometry().width() - molduraDe(*janela).left() - molduraDe(*janela).right();
+        const int excesso = conteudo->minimumSizeHint().width() - area;
+        if (excesso > 0)
+            grade_.setMinimumWidth(std::max(minimoProprio_, grade_.minimumWidth() - excesso));
+    }
+
+    QWidget* janelaDaGrade() const
+    {
+        QWidget* janela = &grade_;
+        while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
+            janela = janela->parentWidget();
+        return janela;
+    }
+
+    // A window made narrower than the screen kit left it was arranged by the user or at his request (side by
+    // side, cascaded): the kit leaves it as it stands.
+    static bool arranjadaPorOutro(const QWidget& janela)
+    {
+        const QVariant largura = janela.property(kLarguraDoAjuste);
+        return largura.isValid() && janela.width() < largura.toInt();
     }
 
     // The width a column keeps for its widest value (ReservaLargura), its cell's margins included.
@@ -356,6 +479,11 @@ private:
     QTableView& grade_;
     QPointer<QAbstractItemModel> modelo_;
     bool pendente_ = false;
+    // The column that takes the view's spare width, and its own width without it.
+    int elastica_ = -1;
+    int natural_ = 0;
+    // The grid's minimum width as its screen set it, before the kit asked for room.
+    int minimoProprio_ = -1;
 };
 
 void acompanhaGrade(QTableView& grade, bool mostrada)
@@ -479,6 +607,28 @@ void AjustaColunas(QTableView& grade)
         ajuste = new AjusteColunas(grade);
     ajuste->acompanha(grade.model());
     ajuste->ajusta();
+}
+
+int LarguraDoTituloDaColuna(const QTableView& grade, int coluna)
+{
+    const QHeaderView& titulos = *grade.horizontalHeader();
+    const QString titulo = grade.model()->headerData(coluna, Qt::Horizontal).toString();
+    const QFontMetrics fm = titulos.fontMetrics();
+    int palavra = 0;
+    for (const QString& p : titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        palavra = std::max(palavra, fm.horizontalAdvance(p));
+    // The narrowest width at which the title takes three lines at most: no narrower than its longest word.
+    const int tresLinhas = fm.boundingRect(QRect(0, 0, 10000, 10000), 0, QStringLiteral("X\nX\nX")).height();
+    int menor = palavra;
+    int maior = std::max(palavra, fm.size(0, titulo).width());
+    while (menor < maior) {
+        const int meio = (menor + maior) / 2;
+        if (fm.boundingRect(QRect(0, 0, meio, 10000), Qt::TextWordWrap, titulo).height() <= tresLinhas)
+            maior = meio;
+        else
+            menor = meio + 1;
+    }
+    return menor + margemDoTitulo(titulos, coluna);
 }
 
 void ReservaLargura(QTableView& grade, int coluna, const QString& texto)

@@ -49,12 +49,18 @@ int LarguraDosIcones(const QLineEdit& campo);
 // it, with its texts painted, when this returns (or after a second, should the window system not answer).
 void MostraAgora(QWidget& janela);
 
-// A grid whose columns are as wide as their titles and contents (a very long text is cut at a limit; the last
-// column takes what is left), again whenever its model reloads, and which asks its window for room to show
-// them: a window grows, inside its area, until its grid in view needs no sideways scroll bar. The program's
-// adjustments call it for every grid with titles; a screen calls it once the grid has its model to fit it before
-// it is shown.
+// A grid whose columns are as wide as their widest values (a very long text is cut at a limit) and their titles
+// wrapped on three lines at most (LarguraDoTituloDaColuna), again whenever its model reloads; the width its view
+// has beyond them goes to its last column of texts, never to one of short values. It asks its window for room to
+// show them: a window grows, inside its area and never past the screen's width, until its grid in view needs no
+// sideways scroll bar, unless the user (or an arrangement he asked for) made it narrower than the kit left it; the
+// main window is never resized. The program's adjustments call it for every grid with titles; a screen calls it
+// once the grid has its model to fit it before it is shown.
 void AjustaColunas(QTableView& grade);
+
+// The width a grid's column needs for its title: wrapped at blanks on three lines at most, never narrower than
+// its longest word, with the header's margins.
+int LarguraDoTituloDaColuna(const QTableView& grade, int coluna);
 
 // A column at least as wide as the text given, the widest value it must show uncut (a money column's
 // "99.999,99"), whatever the rows at hand hold.

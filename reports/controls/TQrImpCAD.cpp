@@ -3,6 +3,7 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const C
     report::Report rpt;
     rpt.documentName = QStringLiteral("CAD - CONTROLE DE ALUNOS DEVEDORES");
     report::Band& topo = TImCabecalhoCadastro{titulo(cab.modo)}.adiciona(rpt);
-    topo.height(44);
     if (cab.lirvane) {
         topo.text({0, 25, 60, 5}, QStringLiteral("Curso Lirvane")).bold();
         topo.text({70, 25, 50, 5}, QStringLiteral("Do início do curso até: ")).bold();
@@ -54,9 +54,11 @@ report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const C
                               QStringLiteral("Data do contato")};
     const double x[] = {0, 14, 70, 92, 106, 128, 175};
     const double larg[] = {14, 56, 22, 14, 22, 47, 20};
+    // The titles wrap in their columns and the header grows to the tallest, so none prints over the rows.
+    report::Table tabela;
     for (int i = 0; i < colunas.size(); ++i)
-        topo.text({x[i], 38, larg[i], 5}, colunas.at(i)).bold().wrap();
-    topo.line({0, 43.5, 195, 0});
+        tabela.column(larg[i], colunas.at(i), Qt::AlignLeft);
+    tabela.layHeadings(topo, 38, rpt.font);
 
     report::Band& d = rpt.detail(5);
     d.stretch();

@@ -2,6 +2,7 @@
 
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 #include "reports/controls/GradeControle.h"
 #include "reports/controls/RelatorioControle.h"
 
@@ -23,15 +24,19 @@ report::PageModel TQrImpCGR(const QList<controles::LinhaImpCGR>& linhas, const Q
     controles::CabecalhoControle(rpt, QStringLiteral("CGR - CONTROLE GERAL DE PRÉ-M/REMATRÍCULA"), periodo, false);
     report::Band& titulos = rpt.columnHeader(14);
     titulos.text({0, 1, 60, 5}, QStringLiteral("Turma: ") + turma).bold();
+    // Each title in its own column, wrapped there: none runs into the next.
+    report::Table tabela;
     const QList<std::pair<double, QString>> colunas{
-        {0, QStringLiteral("Código")},          {14, QStringLiteral("Nome do aluno")},
-        {74, QStringLiteral("Status")},         {86, QStringLiteral("Telefone do aluno")},
-        {114, QStringLiteral("Responsável")},   {160, QStringLiteral("Tel. do responsável")},
-        {190, QStringLiteral("Fecham.")},       {204, QStringLiteral("Data cont.")},
-        {224, QStringLiteral("Último contato")}};
-    for (const auto& [x, titulo] : colunas)
-        titulos.text({x, 7, 36, 5}, titulo).bold();
-    titulos.line({0, 13, 259, 0});
+        {14, QStringLiteral("Código")},       {60, QStringLiteral("Nome do aluno")},
+        {12, QStringLiteral("Status")},       {28, QStringLiteral("Telefone do aluno")},
+        {46, QStringLiteral("Responsável")},  {30, QStringLiteral("Tel. do responsável")},
+        {14, QStringLiteral("Fecham.")},      {20, QStringLiteral("Data cont.")},
+        {35, QStringLiteral("Último contato")}};
+    for (const auto& [largura, titulo] : colunas)
+        tabela.column(largura, titulo, Qt::AlignLeft);
+    QFont fonteTitulos = rpt.font;
+    fonteTitulos.setPointSizeF(8);
+    tabela.layHeadings(titulos, 7, fonteTitulos);
 
     report::Band& aluno = rpt.group(QStringLiteral("Cod_Alu")).header(6);
     aluno.stretch();

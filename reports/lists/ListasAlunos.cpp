@@ -43,7 +43,7 @@ SELECT M.Cod_Alu, A.Nom_Alu,
  WHERE M.Num_Per = :Num_Per
    AND (M.Num_Per <> (SELECT P.sNumPerLV FROM TbParametros P LIMIT 1)
         OR (M.Flg_Mat IN ('MP', 'PM') AND M.Flg_Apr IS NULL))
- ORDER BY Quebra, Sgl_Tur
+ ORDER BY A.Nom_Alu, M.Cod_Alu, Sgl_Tur
 )";
 
 const char* const kColunasLista = R"(
@@ -66,7 +66,7 @@ const char* const kSqlNovos = R"(
                  AND NOT EXISTS (SELECT 1 FROM TbMatricula M2 JOIN TbCursos C2 ON C2.Cod_Cur = M2.Cod_Cur
                                   WHERE M2.Num_Per < M1.Num_Per AND M2.Cod_Alu = M1.Cod_Alu AND C2.Cod_Idi = C.Cod_Idi
                                     AND C2.Tip_Cur = C.Tip_Cur) END
- ORDER BY Quebra
+ ORDER BY A.Nom_Alu, A.Cod_Alu
 )";
 
 // The latest period before the previous one in which the student studied, when it was not all transfers.
@@ -78,7 +78,7 @@ const char* const kSqlEx = R"(
  WHERE NOT EXISTS (SELECT 1 FROM TbMatricula M WHERE M.Cod_Alu = U.Cod_Alu AND M.Num_Per IN (:Num_Per, :Num_PerAnt))
    AND EXISTS (SELECT 1 FROM TbMatricula M WHERE M.Cod_Alu = U.Cod_Alu AND M.Num_Per = U.Num_Per
                                             AND btrim(M.Flg_Mat) <> 'TR')
- ORDER BY Quebra
+ ORDER BY A.Nom_Alu, A.Cod_Alu
 )";
 
 const char* const kSqlTurmas = R"(

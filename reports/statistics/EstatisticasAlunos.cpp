@@ -226,6 +226,8 @@ TFrmEMLV::TFrmEMLV(QWidget* parent)
     : TFrmEstatistica(parent, QStringLiteral("EMLV"), QStringLiteral("EMLV - ESTATÍSTICA DE MATRÍCULAS LIRVANE"),
                       QStringLiteral("SpEstEMLV"))
 {
+    // A statistic of no period shows no period caption either.
+    LblNumPer->setVisible(false);
     CbxNumPer->setVisible(false);
     auto* opcoes = new QGridLayout;
     RbtAtivas = new QRadioButton(QStringLiteral("Matrículas ativas (Matriculado Pleno sem média final)"), this);

@@ -61,6 +61,8 @@ TFrmEPP::TFrmEPP(QWidget* parent)
     : TFrmEstatistica(parent, QStringLiteral("EPP"), QStringLiteral("EPP - ESTATÍSTICA DE PERMANÊNCIA DE PERÍODOS"),
                       QStringLiteral("SpEstEPP"))
 {
+    // A statistic of no period shows no period caption either.
+    LblNumPer->setVisible(false);
     CbxNumPer->setVisible(false);
     StgEPP = GradeFixa(this, QStringLiteral("StgEPP"),
                        {QStringLiteral("Até 8 anos"), QStringLiteral("9 a 10 anos"), QStringLiteral("11 a 16 anos"),

@@ -32,7 +32,9 @@ TFrmEstatistica::TFrmEstatistica(QWidget* parent, const QString& codigo, const Q
     setWindowTitle(titulo);
     auto* layout = new QVBoxLayout(this);
     opcoes_ = new QHBoxLayout;
-    opcoes_->addWidget(new QLabel(QStringLiteral("Período:"), this));
+    LblNumPer = new QLabel(QStringLiteral("Período:"), this);
+    LblNumPer->setObjectName(QStringLiteral("LblNumPer"));
+    opcoes_->addWidget(LblNumPer);
     CbxNumPer = new QComboBox(this);
     CbxNumPer->setObjectName(QStringLiteral("CbxNumPer"));
     opcoes_->addWidget(CbxNumPer);
@@ -136,6 +138,8 @@ QLabel* PainelTotal(QWidget* dono, const QString& nome, const QString& texto)
     p->setObjectName(nome);
     p->setFrameShape(QFrame::Panel);
     p->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // As tall as an edit, empty or not: the panel shows a figure the way an edit would.
+    p->setMinimumHeight(p->fontMetrics().height() + 2 * (p->frameWidth() + 3));
     return p;
 }
 

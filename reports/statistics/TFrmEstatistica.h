@@ -58,6 +58,7 @@ protected:
                                 QPageLayout::Orientation orientacao = QPageLayout::Portrait,
                                 QPageSize::PageSizeId papel = QPageSize::Letter) const;
 
+    QLabel* LblNumPer;
     QComboBox* CbxNumPer;
     QLineEdit* EdtSglUni;
     QLineEdit* EdDatAtuEst;

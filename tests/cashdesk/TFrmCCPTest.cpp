@@ -2,6 +2,7 @@
 #include "cashdesk/TFrmCCP.h"
 #include "core/kit/CampoData.h"
 #include "core/session/ScreenRegistry.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/cashdesk/FimDoDiaFixture.h"
 
 #include <QLabel>
@@ -83,5 +84,6 @@ TEST_F(TFrmCCPTest, IntervalsSendingAndTheReport)
     EXPECT_FALSE(textos.contains("P2"));
     EXPECT_EQ(textos.mid(textos.indexOf(QStringLiteral("Valor total de cheques não enviados ao banco : ")) + 1, 1),
               QStringList{"0,00"});
+    EXPECT_EQ(testsupport::textosIlegiveis(r), QStringList());
     EXPECT_TRUE(TFrmCCP::Relatorio(QDate(2030, 1, 1), QDate(2030, 1, 2), true, true).isEmpty());
 }

@@ -857,21 +857,23 @@ TEST_F(TFrmLoteRetornoTest, TipsListTheTextFilesPrintTheCheckedOneAndReadEitherE
     EXPECT_GT(instaladas.findChild<QListWidget*>("RxCheckListBox1")->count(), 0);
 }
 
-// The note of the starred rows prints under the pages that printed one, and under no other.
-TEST_F(ProcessamentoRetornoTest, TheStarsNoteOnlyUnderPagesWithAStarredRow)
+// The note of the starred rows prints under the first page that printed one and under every page after it.
+TEST_F(ProcessamentoRetornoTest, TheStarsNoteFromTheFirstPageWithAStarredRowOn)
 {
     QList<QVariantList> linhas;
-    // Enough rows for three pages or more; only rows 5 and 140 have no student.
+    // Enough rows for three pages or more; only row 70 has no student.
     for (int i = 1; i <= 140; ++i)
-        linhas << QVariantList{QStringLiteral("%1").arg(i, 10, 10, QChar('0')), i == 5 || i == 140 ? 0 : 10, "ANA",
+        linhas << QVariantList{QStringLiteral("%1").arg(i, 10, 10, QChar('0')), i == 70 ? 0 : 10, "ANA",
                                "2026/1", "ADU1", 1, 2, 4, QDate(2026, 12, 1), "252.50"};
     const report::PageModel m = RelatorioLiquidacoesNaoEncontradas(linhas, "127", 7, false);
     ASSERT_GE(m.pages.size(), 3);
     const QStringList nota{"* Título não encontrado no Banco para liquidação"};
-    EXPECT_TRUE(m.pages.first().texts(report::BandKind::Detail).contains("*0000000005"));
-    EXPECT_TRUE(m.pages.last().texts(report::BandKind::Detail).contains("*0000000140"));
-    for (qsizetype p = 0; p < m.pages.size(); ++p) {
-        const bool estrela = p == 0 || p == m.pages.size() - 1;
-        EXPECT_EQ(m.pages[p].texts(report::BandKind::PageFooter), estrela ? nota : QStringList()) << p;
-    }
+    qsizetype estrelada = -1;
+    for (qsizetype p = 0; p < m.pages.size(); ++p)
+        if (m.pages[p].texts(report::BandKind::Detail).contains("*0000000070"))
+            estrelada = p;
+    ASSERT_GT(estrelada, 0);
+    ASSERT_LT(estrelada, m.pages.size() - 1);
+    for (qsizetype p = 0; p < m.pages.size(); ++p)
+        EXPECT_EQ(m.pages[p].texts(report::BandKind::PageFooter), p >= estrelada ? nota : QStringList()) << p;
 }

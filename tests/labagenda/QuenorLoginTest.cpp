@@ -3,6 +3,10 @@
 #include "tests/labagenda/QuenorFixture.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <functional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -112,4 +116,26 @@ TEST_F(QuenorLoginTest, TheMainWindowShowsTheSessionAndAsksBeforeLeaving)
     principal.findChild<QAction*>("MSair")->trigger();
     EXPECT_FALSE(principal.isVisible());
     EXPECT_EQ(prompts.texts(), QStringList(2, "Deseja sair do Quenor?"));
+}
+
+// The menu is reached by the keyboard: every item has a mnemonic, none shared on its level.
+TEST_F(QuenorLoginTest, EveryMenuItemHasItsOwnMnemonic)
+{
+    entraComo(usuario_);
+    TFmMain principal(App::instance().session(), App::instance().DtbRADEZE());
+    std::function<void(const QList<QAction*>&)> confere = [&](const QList<QAction*>& acoes) {
+        QSet<QChar> letras;
+        for (const QAction* a : acoes) {
+            if (a->isSeparator())
+                continue;
+            const qsizetype e = a->text().indexOf('&');
+            ASSERT_GE(e, 0) << a->text().toStdString();
+            const QChar letra = a->text().at(e + 1).toUpper();
+            EXPECT_FALSE(letras.contains(letra)) << a->text().toStdString();
+            letras.insert(letra);
+            if (a->menu())
+                confere(a->menu()->actions());
+        }
+    };
+    confere(principal.menuBar()->actions());
 }

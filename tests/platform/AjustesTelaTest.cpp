@@ -1,6 +1,7 @@
 #include "platform/ui/AjustesTela.h"
 #include "platform/ui/AreaRolavel.h"
 #include "platform/ui/Traducao.h"
+#include "tests/support/ColunasEstreitas.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -183,32 +184,52 @@ TEST_F(AjustesTelaTest, AWaitWindowIsPaintedBeforeTheWorkStarts)
 TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
 {
     QStandardItemModel modelo(1, 3);
-    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição do Curso"), QStringLiteral("Fim")});
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                      QStringLiteral("Valor da Parcela em Aberto até a Data")});
     modelo.setItem(0, 0, new QStandardItem(QStringLiteral("1")));
-    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("X")));
+    modelo.setItem(0, 1, new QStandardItem(QStringLiteral("INGLÊS")));
+    auto* valor = new QStandardItem(QStringLiteral("1.020,60"));
+    valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    modelo.setItem(0, 2, valor);
     QWidget janela;
     auto* grade = new QTableView(&janela);
     (new QVBoxLayout(&janela))->addWidget(grade);
     grade->setModel(&modelo);
     ui::AjustaColunas(*grade);
+    janela.resize(900, 300);
     janela.show();
+    QApplication::processEvents();
 
+    // The amount's long title wraps over its narrow column, on three lines at most, in a header tall enough.
     QHeaderView* titulos = grade->horizontalHeader();
-    EXPECT_GE(titulos->sectionSize(1), titulos->sectionSizeHint(1));
-    EXPECT_TRUE(titulos->stretchLastSection());
+    EXPECT_LT(titulos->sectionSize(2), titulos->sectionSizeHint(2));
+    const testsupport::TituloNaColuna titulo = testsupport::tituloNaColuna(*titulos, 2);
+    EXPECT_GT(titulo.linhas, 1);
+    EXPECT_LE(titulo.linhas, 3);
+    EXPECT_GE(titulos->height(), titulo.altura);
+    EXPECT_EQ(testsupport::colunasEstreitas(*grade), QStringList());
+    // The view's spare width goes to the text column, not to the last one of short values.
+    EXPECT_FALSE(titulos->stretchLastSection());
+    EXPECT_EQ(titulos->length(), grade->viewport()->width());
+    EXPECT_GT(titulos->sectionSize(1), 2 * titulos->sectionSize(2));
     const int antes = titulos->sectionSize(1);
+    janela.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_LT(titulos->sectionSize(1), antes);
+    EXPECT_EQ(titulos->length(), grade->viewport()->width());
 
     modelo.setItem(0, 1, new QStandardItem(QStringLiteral("INGLÊS PARA ADULTOS - MÓDULO AVANÇADO")));
     modelo.insertRow(1);
     QApplication::processEvents();
-    EXPECT_GT(titulos->sectionSize(1), antes);
     EXPECT_GE(titulos->sectionSize(1), grade->fontMetrics().horizontalAdvance(QStringLiteral("INGLÊS PARA ADULTOS - MÓDULO AVANÇADO")));
     EXPECT_GE(grade->width(), titulos->sectionSize(0) + titulos->sectionSize(1));
 
+    // A very long text is cut at fifty average characters, unless the view has room to spare.
     modelo.setItem(1, 1, new QStandardItem(QString(400, QLatin1Char('W'))));
     modelo.insertRow(2);
     QApplication::processEvents();
-    EXPECT_LE(titulos->sectionSize(1), grade->fontMetrics().averageCharWidth() * 50);
+    const int sobra = grade->viewport()->width() - titulos->sectionSize(0) - titulos->sectionSize(2);
+    EXPECT_LE(titulos->sectionSize(1), std::max(grade->fontMetrics().averageCharWidth() * 50, sobra));
 }
 
 // A grid its screen never fitted fits its columns all the same, and its window grows until the grid needs no
@@ -373,6 +394,31 @@ TEST_F(AjustesTelaTest, AWindowWidenedByItsGridStaysInsideTheScreen)
     EXPECT_GT(janela.width(), 400);
     EXPECT_LE(janela.frameGeometry().right(), tela().right());
     EXPECT_GE(janela.frameGeometry().left(), tela().left());
+}
+
+// A grid of many wide columns widens its window up to the screen's width and no further; a window the user
+// made narrower afterwards is left as he made it.
+TEST_F(AjustesTelaTest, AGridWidensItsWindowNeverPastTheScreenNorAgainstTheUser)
+{
+    QStandardItemModel modelo(1, 12);
+    for (int c = 0; c < modelo.columnCount(); ++c)
+        modelo.setItem(0, c, new QStandardItem(QString(30, QLatin1Char('W'))));
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    (new QVBoxLayout(&janela))->addWidget(grade);
+    grade->setModel(&modelo);
+    janela.resize(300, 200);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_LE(janela.frameGeometry().width(), tela().width());
+    EXPECT_GT(janela.width(), tela().width() / 2);
+
+    const int estreita = janela.width() - 200;
+    janela.resize(estreita, 200);
+    modelo.insertRow(1);
+    modelo.setItem(1, 0, new QStandardItem(QString(40, QLatin1Char('W'))));
+    QApplication::processEvents();
+    EXPECT_EQ(janela.width(), estreita);
 }
 
 // Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a

@@ -12,6 +12,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -65,6 +68,35 @@ QString nome(const QWidget& w)
     return w.objectName().isEmpty() ? QString::fromLatin1(w.metaObject()->className()) : w.objectName();
 }
 
+// A control the user reads or works: a grid under one of them hides its rows, or it hides the grid's.
+bool ehControle(const QWidget& w)
+{
+    if (qobject_cast<const QTabBar*>(w.parentWidget()) || qobject_cast<const QComboBox*>(w.parentWidget())
+        || qobject_cast<const QAbstractSpinBox*>(w.parentWidget()))
+        return false;
+    if (const auto* rotulo = qobject_cast<const QLabel*>(&w))
+        return !rotulo->text().isEmpty();
+    return qobject_cast<const QAbstractButton*>(&w) || qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QComboBox*>(&w)
+        || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QGroupBox*>(&w)
+        || qobject_cast<const QAbstractScrollArea*>(&w);
+}
+
+// The grids of a window that lie under or over another control of it.
+QStringList gradesSobrepostas(QWidget& janela)
+{
+    QStringList sobrepostas;
+    for (QTableView* grade : janela.findChildren<QTableView*>()) {
+        if (!grade->isVisible())
+            continue;
+        const QRect r = alcancavel(*grade, janela);
+        for (QWidget* w : janela.findChildren<QWidget*>())
+            if (w != grade && w->isVisible() && !grade->isAncestorOf(w) && !w->isAncestorOf(grade) && ehControle(*w)
+                && r.intersects(alcancavel(*w, janela)))
+                sobrepostas << nome(*grade) + " sobreposta a " + nome(*w);
+    }
+    return sobrepostas;
+}
+
 // What of a window lies outside the area on the tab shown: its buttons and tab bars that need scroll arrows.
 QStringList foraDaArea(QWidget& janela, const QRect& area)
 {
@@ -85,7 +117,7 @@ QStringList foraDaArea(QWidget& janela, const QRect& area)
         if (largura > abas->width())
             fora << "abas de " + nome(*abas->parentWidget()) + " cortadas";
     }
-    return fora;
+    return fora + gradesSobrepostas(janela);
 }
 
 // The event loop run until the screen kit's adjustments settle: a grid fitted to its columns widens its window,
@@ -174,6 +206,8 @@ protected:
         const QSize tamanho = dialogo.size() + QSize(0, kTitulo);
         if (tamanho.width() > kAreaUtil.width() || tamanho.height() > kAreaUtil.height())
             problemas << nome(dialogo) + QStringLiteral(" maior que a tela (%1x%2)").arg(tamanho.width()).arg(tamanho.height());
+        else if (!kAreaUtil.contains(QRect(dialogo.pos(), tamanho)))
+            problemas << nome(dialogo) + QStringLiteral(" fora da tela (em %1,%2)").arg(dialogo.x()).arg(dialogo.y());
         for (const QString& f : foraDoDialogoEmCadaAba(dialogo))
             problemas << nome(dialogo) + ": " + f;
         dialogo.hide();
@@ -223,9 +257,15 @@ TEST_P(TelasCabemTest, ButtonsAndTabsLieOnTheScreen)
             problemas << nome(*sub->widget()) + ": " + f;
     }
     for (QWidget* janela : QApplication::topLevelWidgets())
-        if (janela->isVisible() && janela != principal && !qobject_cast<QDialog*>(janela))
+        if (janela->isVisible() && janela != principal && !qobject_cast<QDialog*>(janela)) {
+            if (!kAreaUtil.contains(janela->frameGeometry()))
+                problemas << nome(*janela) + QStringLiteral(" fora da tela (%1,%2 %3x%4)")
+                                                 .arg(janela->x()).arg(janela->y()).arg(janela->width()).arg(janela->height());
             for (const QString& f : foraDaAreaEmCadaAba(*janela, kAreaUtil))
                 problemas << nome(*janela) + ": " + f;
+        }
+    if (principal->width() > kLargura)
+        problemas << QStringLiteral("janela principal com %1 de largura").arg(principal->width());
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
 }
 
@@ -279,6 +319,19 @@ int espacoParaCrescer(QWidget& janela)
     return disponivel - janela.width();
 }
 
+// What a grid's shown columns need: each its widest content (up to fifty average characters) and its title on
+// three lines at most.
+int larguraNecessaria(QTableView& grade)
+{
+    const int limite = grade.fontMetrics().averageCharWidth() * 50;
+    int total = 0;
+    for (int c = 0; c < grade.horizontalHeader()->count(); ++c)
+        if (!grade.isColumnHidden(c))
+            total += std::max(std::min(limite, static_cast<QAbstractItemView&>(grade).sizeHintForColumn(c)),
+                              ui::LarguraDoTituloDaColuna(grade, c));
+    return total;
+}
+
 // A window as wide as the area it opens in can give its grids no more room.
 bool ocupaALargura(QWidget& janela) { return espacoParaCrescer(janela) <= 0; }
 
@@ -295,12 +348,13 @@ QStringList gradesEstreitas(QWidget& janela)
         const int visivel = grade->visibleRegion().boundingRect().width();
         if (visivel < grade->width() && podeCrescer)
             estreitas << grade->objectName() + QStringLiteral(" cortada (%1 de %2)").arg(visivel).arg(grade->width());
-        // A grid wider than the whole area may scroll once its window stands within a frame's width of the area.
+        // A grid scrolls sideways only when its columns, each as wide as its widest value and its title on three
+        // lines, could not fit however wide its window grew.
         const int alem = grade->horizontalHeader()->length() - grade->viewport()->width();
-        const int espaco = espacoParaCrescer(janelaDe(*grade));
-        constexpr int kMoldura = 16;
-        if (grade->horizontalScrollBar()->maximum() > 0 && (espaco > kMoldura || (espaco > 0 && alem <= espaco)))
-            estreitas << grade->objectName() + QStringLiteral(" rola para o lado (%1 px a mais, a janela cresceria %2)").arg(alem).arg(espaco);
+        const int espaco = std::max(0, espacoParaCrescer(janelaDe(*grade)));
+        if (grade->horizontalScrollBar()->maximum() > 0 && larguraNecessaria(*grade) <= grade->viewport()->width() + espaco)
+            estreitas << grade->objectName() + QStringLiteral(" rola para o lado (%1 px a mais, a janela cresceria %2, as colunas precisam de %3)")
+                                                   .arg(alem).arg(espaco).arg(larguraNecessaria(*grade));
         for (int c = 0; c < grade->model()->columnCount(); ++c)
             if (const QString t = grade->model()->headerData(c, Qt::Horizontal).toString(); t.contains('~'))
                 estreitas << grade->objectName() + " \"" + t + "\"";

@@ -6,6 +6,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "tests/cashdesk/AuditoriaFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,9 @@ TEST_F(TFrmAudCaixaTest, TheCCFPickerAndThePCXOfACCFWithAnOpenBulletin)
 {
     {
         TFrmSelCCF s(nullptr);
+        s.show();
+        QApplication::setActiveWindow(&s);
+        EXPECT_EQ(QApplication::focusWidget(), s.EdtNumCCF);
         s.EdtNumCCF->setText("x");
         s.BtnOK->click();
         s.EdtNumCCF->setText("99");

@@ -226,7 +226,7 @@ TEST_F(AtendimentoTest, InformationSheetOfALevel)
     atd.show();
     atd.DescontoTotal = 10;
     const QStringList textos = TFrmPIAtdInf::Ficha("1/2026", true, "ABC1", "ABC1 - CURSO ABC", false, "PA", 10).pages.value(0).texts();
-    for (const char* t : {"INFORMAÇÕES SOBRE CURSOS", "TURMAS DISPONÍVEIS", "ABC1.01", "PLANOS DE PAGAMENTO",
+    for (const char* t : {"INFORMAÇÕES SOBRE CURSOS", "TURMAS DISPONÍVEIS", "ABC1.1", "PLANOS DE PAGAMENTO",
                           "Opção em 5 parcela(s)", "Valor da(s) parcela(s):  R$ 180,00  (com desconto promocional)",
                           "Opção em 1 parcela(s)"})
         EXPECT_TRUE(textos.contains(t)) << t;

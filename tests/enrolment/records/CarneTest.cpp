@@ -186,7 +186,7 @@ TEST_F(CarneTest, TheTransferGuidesPageSet)
     EXPECT_EQ(nomes(semNada), QStringList({QStringLiteral("Guia de Transferência de Unidade"), "Ficha Financeira"}));
     const QStringList guiaTexto = semNada.first().pages.first().texts();
     EXPECT_TRUE(guiaTexto.contains("Aluno : 1 - ALUNO 1"));
-    EXPECT_TRUE(guiaTexto.contains("Turma : ABC1.02"));
+    EXPECT_TRUE(guiaTexto.contains("Turma : ABC1.2"));
     EXPECT_TRUE(guiaTexto.contains("Para PELX : NOR"));
     // A proof and a chain add their reports; FI when asked; a closed record leaves the FF out.
     d.CodAlu = 3;

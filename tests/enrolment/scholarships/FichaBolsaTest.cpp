@@ -57,8 +57,11 @@ TEST_F(FichaBolsaTest, AFullProofFromTheStepEnrolsACashierWithoutMovement)
             EXPECT_EQ(f.EdtCodAluno->text(), QString::number(aluno));
             EXPECT_EQ(f.DkcTurmas->currentText(), "ABC1.1");
             EXPECT_FALSE(f.BtnExcluir->isEnabled());
+            // Untouched, CANCELAR has nothing to undo.
+            EXPECT_FALSE(f.BtnCancelar->isEnabled());
             preenche(f, 1, "100");
             EXPECT_TRUE(f.BtnGravar->isEnabled());
+            EXPECT_TRUE(f.BtnCancelar->isEnabled());
             f.BtnGravar->click();
             resultadoFCB = f.result();
             return f.result();

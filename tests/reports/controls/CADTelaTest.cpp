@@ -7,6 +7,7 @@
 #include "reports/controls/TFrmCAD.h"
 #include "reports/controls/TFrmImCrtE8A.h"
 #include "reports/controls/TFrmMenDev.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/reports/controls/CADFixture.h"
 
 #include <QComboBox>
@@ -146,6 +147,7 @@ TEST_F(CADTelaTest, TheReportPrintsEachStudentOnce)
     EXPECT_EQ(t.count("BETO LIMA"), 1);
     EXPECT_TRUE(t.contains(u"Na matrícula"));
     EXPECT_TRUE(t.contains("21/4"));
+    EXPECT_EQ(testsupport::textosIlegiveis(*m), QStringList());
 }
 
 // The letter goes to the student for 'A', else to the father, the mother or the named responsible, in the

@@ -10,6 +10,7 @@
 #include "tests/classes/courseline/LirvaneFixture.h"
 #include "tests/reports/controls/TelaFalsa.h"
 #include "tests/support/Bloqueio.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -292,6 +293,7 @@ TEST_F(CGRTest, PrintingEveryClass)
     const QStringList t = turma->pages.at(0).texts();
     EXPECT_EQ(t.count(u"Matrículas para próximo(s) período(s):"), 2) << t.join('#').toStdString();
     EXPECT_TRUE(t.contains(u"Turma: ADU1.1"));
+    EXPECT_EQ(testsupport::textosIlegiveis(*turma), QStringList());
 
     QTemporaryDir pasta;
     ui::ScriptedPrompts prompts;

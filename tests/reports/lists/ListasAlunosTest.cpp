@@ -93,6 +93,24 @@ TEST_F(ListasAlunosTest, NewAndFormerStudents)
     EXPECT_EQ(listas::QryTurmasAlu(*adminConnection, "2025/1", 4).at(0), qMakePair(QStringLiteral("ADU1.1"), QStringLiteral("MP")));
 }
 
+// The lists follow the dictionary by the name, then the code: no code run into a name puts ÇAIO before CAIO or
+// ANA PAULA before ANA.
+TEST_F(ListasAlunosTest, ListsOrderByTheNameThenTheCode)
+{
+    const QList<QPair<int, const char*>> alunos = {{10, "ÇAIO"}, {21, "CAIO"}, {30, "ANA PAULA"}, {31, "ANA"},
+                                                   {12, "ZECA"}, {13, "ÍCARO"}, {14, "ÁLVARO"}, {9, "ANA"}};
+    for (const auto& [codigo, nome] : alunos) {
+        sql(QStringLiteral("INSERT INTO TbAlunos (Cod_Alu, Nom_Alu, Flg_Sxo, Sgl_Uni, Flg_Res) VALUES (%1, '%2', 'M', 'CTR', 'A')")
+                .arg(codigo).arg(QString::fromUtf8(nome)));
+        sql(QStringLiteral("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE) "
+                           "VALUES ('2025/1', 1, 1, 1, %1, 'CTR', 'MP', 'N')").arg(codigo));
+    }
+    QStringList ordem;
+    for (const listas::AlunoLista& a : listas::QryExAlunos(*adminConnection, "2026/1", "2025/2"))
+        ordem << a.Nom_Alu + " " + QString::number(a.Cod_Alu);
+    EXPECT_EQ(ordem.join(", "), QString::fromUtf8("ÁLVARO 14, ANA 9, ANA 31, ANA PAULA 30, CAIO 21, ÇAIO 10, DORA 4, ÍCARO 13, ZECA 12"));
+}
+
 TEST_F(ListasAlunosTest, TheFormerStudentsPreviousPeriods)
 {
     entraComo(criaUsuario("EXALU", "SENHA12", {"MitEmiExAlu"}));

@@ -75,6 +75,9 @@ TEST_F(GeneralScreensTest, EMAMEGAveragesPerClassByLanguage)
 TEST_F(GeneralScreensTest, EPPShowsZeroesUntilRefreshedThenTheAveragesAndItsOwnStamp)
 {
     TFrmEPP tela;
+    tela.show();
+    // A statistic of no period: no "Período:" followed by nothing.
+    EXPECT_FALSE(tela.findChild<QLabel*>("LblNumPer")->isVisible());
     auto* g = tela.findChild<QTableWidget*>("StgEPP");
     EXPECT_EQ(grade(g), "0,00 | 0,00 | 0,00 | 0,00");
     EXPECT_EQ(carimbo(tela), "");
@@ -86,8 +89,11 @@ TEST_F(GeneralScreensTest, EPPShowsZeroesUntilRefreshedThenTheAveragesAndItsOwnS
 TEST_F(GeneralScreensTest, EMMCountsOnlyWhenRefreshedAndStampsTheMoment)
 {
     TFrmEMM tela;
+    tela.show();
     auto* novos = tela.findChild<QLabel*>("PanNovos");
     EXPECT_EQ(novos->text(), "");
+    // Empty, each total is as tall as an edit of the screen.
+    EXPECT_GE(novos->height(), tela.findChild<QLineEdit*>("EdDatAtuEst")->height());
     EXPECT_EQ(carimbo(tela), "");
     atualizaPelaTela(tela);
     // Pre-enrolments, history rows and other branches never count; 8 is new in Spanish.

@@ -4,6 +4,7 @@
 #include "core/session/SessionState.h"
 #include "tests/reports/statistics/PaginasRelatorio.h"
 #include "tests/reports/statistics/StatisticsFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -114,6 +115,7 @@ TEST_F(StatisticsScreensTest, EDNShowsTheMonthWindowsAndTheLossOverBothBases)
     ASSERT_NE(rotulo, nullptr);
     EXPECT_GE(rotulo->rect.width(), report::textWidthMm(rotulo->font, rotulo->text));
     EXPECT_TRUE(negritos(relatorio).contains("TOTAL GERAL"));
+    EXPECT_EQ(testsupport::textosIlegiveis(relatorio), QStringList());
 }
 
 TEST_F(StatisticsScreensTest, ARefusedRefreshKeepsTheFiguresAndTheStampAndShowsTheServersMessage)
