@@ -9,7 +9,7 @@ CabecalhoAgrupado::CabecalhoAgrupado(QWidget* parent) : QHeaderView(Qt::Horizont
     setDefaultAlignment(Qt::AlignCenter);
 }
 
-// Part 0 (the group) or 1 (the title) of the model's title; without "|" the whole title is the title.
+// Piece 0 (the group) or 1 (the title) of the model's title; without "|" the whole title is the title.
 QString CabecalhoAgrupado::parte(int logical, int qual) const
 {
     if (!model())

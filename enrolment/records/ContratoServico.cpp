@@ -288,7 +288,7 @@ QString Multa(const QString& numPer)
     return TextoMulta(q.value(0).asFloat(), q.value(1).asFloat(), q.value(2).asInt());
 }
 
-// Everything but the completion dialog and the file; the information messages of the Part stop it.
+// Everything but the completion dialog and the file; the information messages of the contract's checks stop it.
 Dados Prepara(int codAlu, const TFrmPIDclMat::Selecao& m)
 {
     Dados d;

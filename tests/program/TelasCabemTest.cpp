@@ -457,7 +457,7 @@ TEST_F(TelasCabemTest, TheTransferViewerOpensOnTheScreenBesideTheTransferScreen)
 
 namespace {
 
-// A hint the Parts give a control of a screen: the menu item that opens the screen, the control and its text.
+// A hint a screen defines for one of its controls: the menu item that opens the screen, the control and its text.
 struct Dica {
     const char* item;
     const char* controle;
@@ -664,8 +664,8 @@ std::vector<std::string> itensComDicas()
 
 class DicasTest : public TelasCabemTest {};
 
-// Where a Part gives a control a hint, the screen shows it as the control's tool tip.
-TEST_P(DicasTest, EachControlShowsTheHintThePartGivesIt)
+// Where a screen defines a hint for a control, it shows it as the control's tool tip.
+TEST_P(DicasTest, EachControlShowsTheHintItsScreenDefines)
 {
     QMultiHash<QString, QString> dicas;
     abreOlhando(QString::fromStdString(GetParam()), [&](QWidget& janela) { juntaDicas(janela, dicas); });
@@ -675,5 +675,5 @@ TEST_P(DicasTest, EachControlShowsTheHintThePartGivesIt)
                 << d.controle << ": \"" << d.texto << "\" not among " << dicas.values(d.controle).join(" | ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(DasPartes, DicasTest, ::testing::ValuesIn(itensComDicas()),
+INSTANTIATE_TEST_SUITE_P(DasTelas, DicasTest, ::testing::ValuesIn(itensComDicas()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

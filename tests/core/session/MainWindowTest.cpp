@@ -396,7 +396,7 @@ TEST_F(MainWindowTest, HintsBalloonAndBackground)
     main.resize(1000, 700);
     main.show();
 
-    // The menu items the Parts give a hint show it in panel 0 while the mouse is on them; the others clear it.
+    // The menu items that have a hint show it in panel 0 while the mouse is on them; the others clear it.
     const QStringList comDica = {"MitOpeLIEV", "MitRemMTTROU", "MitOpeFCA", "MitOpeFCH", "MitOpeFPA", "MitOpeFCE",
                                  "MitOpeRITSec", "MitOpeRITPro", "MitOpeCDM", "MitExbBCX", "MitGerCCF", "MitOpeIFOP"};
     QStringList mostram;
