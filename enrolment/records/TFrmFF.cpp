@@ -52,7 +52,10 @@ const QString kRelatorioFF = QStringLiteral("TFrmImFF");
 
 // Grid columns; the key and the write-off code follow the shown ones, hidden.
 enum Coluna { cMarca = 0, cPrimeiraChave = 19 };
+// Another unit of the folder keeps a key of this name: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 const char* const kChave[] = {"Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par", "Cod_Bxa"};
+}
 
 // The grid's amounts come as "0.00" texts, or a word in their place ("LIBERADA"), which shows as it is.
 QString valorNaTela(const QVariant& v) { return FormataNumero(v); }
@@ -81,7 +84,7 @@ QList<db::DataSetModel::Column> colunas()
         {QStringLiteral("Nom_UsuDvl"), QStringLiteral("Nome do Operador~da Devolução")},
         {QStringLiteral("Dsc_MotDvl"), QStringLiteral("Motivo da Devolução")},
     };
-    for (const char* campo : kChave)
+    for (const char* campo : RADEZE_UNIDADE::kChave)
         c.append({QString::fromLatin1(campo), QString::fromLatin1(campo)});
     for (auto& coluna : c)
         coluna.title.replace(QLatin1Char('~'), QLatin1Char('\n'));

@@ -40,7 +40,10 @@ SELECT %1 AS SGL_TUR, M.Cod_Alu, A.Nom_Alu, A.Tel_Rsd, A.Tel_RsdRes, %2 AS Resp,
  ORDER BY M.Num_Per, M.Cod_Cur, N.Ord_Seq, M.Num_Tur, A.Nom_Alu
 )";
 
+// Another unit of the folder has a name like this: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 std::optional<int> inteiro(const db::Value& v) { return v.isNull() ? std::nullopt : std::optional<int>(v.asInt()); }
+}  // namespace RADEZE_UNIDADE
 
 QString andamento(const LinhaCLV& l)
 {
@@ -75,8 +78,8 @@ QList<LinhaCLV> wwQryMatCLV(db::Connection& c, const QString& tipMat)
         l.Nom_Usu = campo("Nom_Usu").asString();
         l.Rst_Con = campo("Rst_Con").asString();
         l.QtdLicCon = campo("QtdLicCon").asInt();
-        l.Ritmo = inteiro(campo("Ritmo"));
-        l.Desejavel = inteiro(campo("Desejavel"));
+        l.Ritmo = RADEZE_UNIDADE::inteiro(campo("Ritmo"));
+        l.Desejavel = RADEZE_UNIDADE::inteiro(campo("Desejavel"));
         l.Andamento = andamento(l);
         linhas << l;
     }

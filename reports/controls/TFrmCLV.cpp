@@ -26,6 +26,8 @@ QString dataCurta(const QDateTime& d) { return d.isValid() ? d.date().toString(Q
 QString numero(const std::optional<int>& n) { return n ? QString::number(*n) : QString(); }
 
 // A screen of the registry beside this one: a child of the main window's area, or a window of its own.
+// Another unit of the folder has a name like this: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 void mostraAoLado(QWidget* tela)
 {
     if (TFrmMain* principal = App::instance().FrmMain) {
@@ -34,6 +36,7 @@ void mostraAoLado(QWidget* tela)
     }
     tela->show();
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -183,7 +186,7 @@ void TFrmCLV::AbreCPLV()
     tela->setProperty("NomAluno", l->Nom_Alu);
     tela->setProperty("CodCurso", l->chave.Cod_Cur);
     tela->setProperty("NumNivel", l->chave.Num_Niv);
-    mostraAoLado(tela);
+    RADEZE_UNIDADE::mostraAoLado(tela);
 }
 
 REGISTER_SCREEN("MitCLV", OpenMode::Child, TFrmCLV)

@@ -12,6 +12,8 @@ SELECT T.Cod_TipBol, T.Nom_Cam FROM TbTipBolsa T WHERE T.Num_Per = :Num_Per ORDE
 )";
 
 // One row per enrolment holding a proof of the type; its payments summed apart so that nothing counts twice.
+// Another unit of the folder has a name like this: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 const char* const kSqlAlunos = R"(
 SELECT F.Nom_EmpEsc, M.Cod_Alu, A.Nom_Alu, %1 AS SGL_TUR,
        CASE WHEN M.Num_Per = (SELECT P.sNumPerLV FROM TbParametros P LIMIT 1) THEN '-'
@@ -30,6 +32,7 @@ SELECT F.Nom_EmpEsc, M.Cod_Alu, A.Nom_Alu, %1 AS SGL_TUR,
    AND (CAST(:Dat_Ini AS date) IS NULL OR F.Dat_FCB >= CAST(:Dat_Ini AS date))
    AND (CAST(:Dat_Fim AS date) IS NULL OR F.Dat_FCB <= CAST(:Dat_Fim AS date))
 )";
+}  // namespace RADEZE_UNIDADE
 
 const char* const kOrdem = " ORDER BY F.Nom_EmpEsc, M.Num_Per, M.Cod_Cur, N.Ord_Seq, M.Num_Tur, A.Nom_Alu";
 
@@ -37,13 +40,16 @@ const char* const kSqlTotais = R"(
 SELECT C.Cod_Idi, sum(L.Tot_Pgt) FROM (%1) L JOIN TbCursos C ON C.Cod_Cur = L.Cod_Cur GROUP BY C.Cod_Idi
 )";
 
-QString SqlAlunos() { return QString::fromUtf8(kSqlAlunos).arg(controles::SqlSiglaTurma("M", "N")); }
+QString SqlAlunos() { return QString::fromUtf8(RADEZE_UNIDADE::kSqlAlunos).arg(controles::SqlSiglaTurma("M", "N")); }
 
+// Another unit of the folder has a name like this: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 QVariant Data(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate)); }
+}  // namespace RADEZE_UNIDADE
 
 void Liga(db::Query& q, const QString& numPer, int codTipBol, const QDate& inicio, const QDate& fim)
 {
-    q.bind("Num_Per", numPer).bind("Cod_TipBol", codTipBol).bind("Dat_Ini", Data(inicio)).bind("Dat_Fim", Data(fim));
+    q.bind("Num_Per", numPer).bind("Cod_TipBol", codTipBol).bind("Dat_Ini", RADEZE_UNIDADE::Data(inicio)).bind("Dat_Fim", RADEZE_UNIDADE::Data(fim));
     q.exec();
 }
 

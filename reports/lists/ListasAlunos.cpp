@@ -81,6 +81,8 @@ const char* const kSqlEx = R"(
  ORDER BY A.Nom_Alu, A.Cod_Alu
 )";
 
+// Another unit of the folder has a name like this: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 const char* const kSqlTurmas = R"(
 SELECT %1 AS Turma, M.Flg_Mat
   FROM TbMatricula M
@@ -88,6 +90,7 @@ SELECT %1 AS Turma, M.Flg_Mat
  WHERE M.Num_Per = :Num_Per AND M.Cod_Alu = :Cod_Alu
  ORDER BY Turma
 )";
+}  // namespace RADEZE_UNIDADE
 
 QList<AlunoLista> LeLista(db::Query& q)
 {
@@ -167,7 +170,7 @@ bool PodeReceberCartaReuniao(db::Connection& c, int codAlu, const QString& numPe
 
 QList<QPair<QString, QString>> QryTurmasAlu(db::Connection& c, const QString& numPer, int codAlu)
 {
-    db::Query q(c, QString::fromLatin1(kSqlTurmas).arg(controles::SqlSiglaTurma("M", "N")));
+    db::Query q(c, QString::fromLatin1(RADEZE_UNIDADE::kSqlTurmas).arg(controles::SqlSiglaTurma("M", "N")));
     q.bind("Num_Per", numPer).bind("Cod_Alu", codAlu).exec();
     QList<QPair<QString, QString>> turmas;
     while (q.next())

@@ -73,8 +73,11 @@ public:
     int usosIgnorados = 0;
 };
 
+// The error path's test keeps the same text under this name: this one is the unit's own.
+namespace RADEZE_UNIDADE {
 const QString kOutraEstacao =
     "Este registro está em uso por outra estação de trabalho.\nAguarde alguns instantes e tente novamente.";
+}  // namespace RADEZE_UNIDADE
 
 QString barra(const QWidget& form)
 {
@@ -279,7 +282,7 @@ TEST_F(RegisterFormTest, ARecordLockedByAnotherWorkstationIsReportedAfterTheRoll
     adminConnection->execute("UPDATE TbProva SET Nom = 'OUTRA' WHERE Cod = 1");
     clica(f, "BtnGravar");
     adminConnection->rollback();
-    EXPECT_EQ(prompts.texts(), QStringList{kOutraEstacao});
+    EXPECT_EQ(prompts.texts(), QStringList{RADEZE_UNIDADE::kOutraEstacao});
 
     EXPECT_EQ(um("SELECT Nom || Atv FROM TbProva"), "UMS");
     EXPECT_EQ(edit(f, "EdtNom")->text(), "ALTERADO");
