@@ -117,7 +117,7 @@ TEST_F(PacotesTest, FormingAPackageGivesBothMembersThePackageInstalmentAndUndoin
     EXPECT_EQ(candidatos, (QStringList{"1/2026 ABC1.2", "1/2026 ABC2.1"}));
     EXPECT_EQ(itens(f->DkcPacotesAlu), QStringList{"Pacote 1  - criado em " + hoje()});
     // A package of one is priced as any enrolment.
-    EXPECT_EQ(conteudo(*f), QStringList{"1/2026 ABC1.2 PM 240.00 01/01/2026"});
+    EXPECT_EQ(conteudo(*f), QStringList{"1/2026 ABC1.2 PM 240,00 01/01/2026"});
     escolheCandidato(0);
     f->BtnIncluir->click();
     EXPECT_EQ(candidatos, QStringList{"1/2026 ABC2.1"});
@@ -126,7 +126,7 @@ TEST_F(PacotesTest, FormingAPackageGivesBothMembersThePackageInstalmentAndUndoin
     EXPECT_EQ(f->EdtVlrPacMen->text(), "210,00");
     sql("UPDATE TbFF SET Per_Des = 10 WHERE Cod_Alu = 1 AND Num_Niv = 2");
     f->CarregaMatriculasPacote();
-    EXPECT_EQ(conteudo(*f), (QStringList{"1/2026 ABC1.2 PM 210.00 01/01/2026", "1/2026 ABC2.1 PM 189.00 01/01/2026"}));
+    EXPECT_EQ(conteudo(*f), (QStringList{"1/2026 ABC1.2 PM 210,00 01/01/2026", "1/2026 ABC2.1 PM 189,00 01/01/2026"}));
     EXPECT_TRUE(f->DbgPacMen->item(0, 5)->text().startsWith("Na matrícula ; 12/03/2026 ; "));
     EXPECT_EQ(f->EdtVlrPacMen->text(), "210,00");
 
@@ -199,7 +199,7 @@ TEST_F(PacotesTest, OpenedByNameListsEachPackageOnceAndOffersTheNextNumber)
     AbreTelaRegistrada(QStringLiteral("TFrmOpePacMen"), nullptr,
                        {{QStringLiteral("CodAluno"), 1}, {QStringLiteral("NomAluno"), QStringLiteral("ALUNO 1")}});
     EXPECT_EQ(visto, (QStringList{"1 ALUNO 1", "Pacote 3  - criado em 02/03/2026", "Pacote 1  - criado em 01/02/2026",
-                                  "525.00", "Novo Pacote 4  - criado em " + hoje(), "aberta", "fechada"}));
+                                  "525,00", "Novo Pacote 4  - criado em " + hoje(), "aberta", "fechada"}));
     EXPECT_EQ(prompts.texts().count("Há somente uma matrícula no pacote. Um pacote deve possuir pelo menos duas matrículas. "
                                     "Portanto, ao fechar esta tela este pacote será eliminado. Deseja realmente fechar "
                                     "esta janela ?"),

@@ -75,11 +75,11 @@ TEST_F(SimulacaoPacoteTest, TwoLevelsPricedTogether)
     const QString mensalidade = naSessao("SELECT VlrPar FROM dbo.SpCalculaParcela('2026/1', 1, 2, 0, 0, 3, 'S')");
     EXPECT_EQ(mensalidade, "256.25");
     ASSERT_EQ(consulta.size(), 3);
-    EXPECT_TRUE(consulta.at(0).startsWith("1|1/2026|ABC1|256.25|Na matrícula ; 12/03/2026 ; 11/04/2026 ; 11/05/2026 ; "
+    EXPECT_TRUE(consulta.at(0).startsWith("1|1/2026|ABC1|256,25|Na matrícula ; 12/03/2026 ; 11/04/2026 ; 11/05/2026 ; "
                                           "10/06/2026|01/01/2026"))
         << consulta.at(0).toStdString();
-    EXPECT_TRUE(consulta.at(1).startsWith("1|1/2026|ABC2|256.25|")) << consulta.at(1).toStdString();
-    EXPECT_EQ(consulta.at(2), mensalidade);
+    EXPECT_TRUE(consulta.at(1).startsWith("1|1/2026|ABC2|256,25|")) << consulta.at(1).toStdString();
+    EXPECT_EQ(consulta.at(2), QString(mensalidade).replace('.', ','));
 
     // No other session sees the table; LIMPAR empties it and closing drops it.
     EXPECT_EQ(um("SELECT coalesce(to_regclass('pg_temp.tbpacmattmp')::text, 'none')"), "none");

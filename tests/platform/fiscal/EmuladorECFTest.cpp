@@ -99,7 +99,7 @@ TEST_F(EmuladorTest, ACouponGoesThroughItsStatesAndRefusesWhatIsOutOfSequence)
     cupom(500);
     EXPECT_EQ(manda(".14N141226"), ".+}");
     EXPECT_EQ(em(manda(".05"), 1, 6), ".-0001");
-    EXPECT_EQ(em(manda(".271"), 14, 17), "0004");  // two coupons, a cancellation and the Z
+    EXPECT_EQ(em(manda(".271"), 14, 17), "0006");  // past the demo's two: two coupons, a cancellation and the Z
 }
 
 TEST_F(EmuladorTest, TheFiscalDayClosesWithItsZAndAPendingDayIsShown)
