@@ -80,8 +80,7 @@ TDmAlunos::TDmAlunos(QObject* parent) : QObject(parent)
     QryIdAluno = consulta(QStringLiteral("QryIdAluno"), QStringLiteral("SELECT dbo.FnIdAcessoAluno(:COD_ALU) AS sIdnAso"));
     QryConVlrAcu = consulta(
         QStringLiteral("QryConVlrAcu"),
-        QStringLiteral("SELECT substr(Num_Per, 1, 4) AS ANO, sum(Vlr_Acu) AS VLR_ACU, "
-                       "translate(to_char(sum(Vlr_Acu), 'FM999,999,990.00'), ',.', '.,') AS ValorPago "
+        QStringLiteral("SELECT substr(Num_Per, 1, 4) AS ANO, sum(Vlr_Acu) AS VLR_ACU "
                        "FROM TbValorAcuPago WHERE Cod_Alu = :COD_ALU GROUP BY substr(Num_Per, 1, 4) ORDER BY 1"));
     QryNiveis1 = consulta(QStringLiteral("QryNiveis1"),
                           QStringLiteral("SELECT N.Cod_Cur AS COD_CUR, N.Num_Niv AS NUM_NIV, N.Sgl_Niv AS SGL_NIV, "

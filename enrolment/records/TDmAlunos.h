@@ -50,8 +50,8 @@ public:
     // Another student (:COD_ALU excluded) with the access identification :IdnAso.
     db::QueryDataSet* QryVerifIdAlu;
     db::QueryDataSet* QryIdAluno;
-    // What the student (:COD_ALU) paid per calendar year: ANO (the period's first four characters), VLR_ACU and
-    // its text ValorPago ("#,##0.00"), by year.
+    // What the student (:COD_ALU) paid per calendar year: ANO (the period's first four characters) and VLR_ACU,
+    // by year.
     db::QueryDataSet* QryConVlrAcu;
 
     // Front desk: the entries of the list of interested people, of any period and kind, whose name ends with

@@ -55,7 +55,7 @@ TFrmConVlrPag::TFrmConVlrPag(QWidget* parent) : QDialog(parent)
     QryConVlrAcu = TDmAlunos::instancia().QryConVlrAcu;
     modelo_ = new db::DataSetModel(*QryConVlrAcu,
                                    {{QStringLiteral("ANO"), QStringLiteral("Ano")},
-                                    {QStringLiteral("ValorPago"), QStringLiteral("Valor Acumulado Pago"),
+                                    {QStringLiteral("VLR_ACU"), QStringLiteral("Valor Acumulado Pago"),
                                      Qt::AlignRight | Qt::AlignVCenter, false, TextoMoeda}},
                                    this);
     DbgVlrAcu->setModel(modelo_);

@@ -30,7 +30,7 @@ TEST_F(CupomTest, EachModePrintsItsLinesAndTheCouponIsRecorded)
         {"P", {".17", conjunto, livro, ".1001000000020000", ".12NN" + aluno + imunidade + desconto + mensagem}},
         {"S", {".17", parcela, multa, taxa, ".1001000000028500", ".12NN" + aluno + mensagem}},
     };
-    int cupom = 0;
+    int cupom = 1;  // a fresh printer counts past the demo's coupons
     for (const Caso& c : casos) {
         App::instance().session().Flg_ECF = c.modo;
         sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'N', Flg_Rec = 'S', Cod_CpmFis = NULL WHERE Cod_NF = %1").arg(doc));
