@@ -84,7 +84,7 @@ TEST_F(CDPScreensTest, CalculateShowsTheLevelsAndTotalsAndAnAdjustmentComesBackO
     // Portuguese has no level; a change of language clears the grid and the totals.
     tela.findChild<QRadioButton*>("RbtPor")->click();
     EXPECT_EQ(g->rowCount(), 0);
-    EXPECT_EQ(texto(tela, "PanDpaExi"), "0.00");
+    EXPECT_EQ(texto(tela, "PanDpaExi"), "0,00 %");
     tela.findChild<QPushButton*>("BtnCalcula")->click();
     EXPECT_EQ(g->rowCount(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty());
