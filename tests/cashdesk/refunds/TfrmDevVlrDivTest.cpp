@@ -159,7 +159,7 @@ TEST_F(TfrmDevVlrDivTest, ACheckStillHeldIsHandedBackOnlyWithTheUsersConsent)
         prompts.answer(resposta);
         prompts.answer(ui::Answer::No);
         t.BtnConfirma->click();
-        EXPECT_EQ(prompts.texts().mid(0, 2), (QStringList{"Confirma devolução ?", pergunta}));
+        EXPECT_EQ(prompts.texts().mid(0, 2), (QStringList{"Confirma devolução ?", pergunta})) << prompts.texts().join(" | ").toStdString();
         if (resposta == ui::Answer::No)
             EXPECT_EQ(um("SELECT count(*) || ' ' || (SELECT count(*) FROM TbFF WHERE Cod_Bxa IS NULL) FROM TbCheques"), "1 7");
         prompts.clear();
