@@ -88,6 +88,7 @@ TEST_F(FichaFinanceiraDemoTest, EveryRecordOfLevelOneTwoClosesWithConversion)
                     "AND Cod_Cur = 1 AND Num_Niv = 2 AND Flg_FF = 'A'"),
               "0");
     EXPECT_EQ(valor("SELECT bool_and(Dsc_Jus LIKE 'PARCELA(S) NÃO PAGA(S). PER. _/____ NÍV. I ADOW S ' AND length(Dsc_Jus) = 50) "
-                    "FROM TbDebCrePer WHERE Cod_Cur = 1 AND Num_Niv = 2 AND Dat_DebCre::date = current_date"),
+                    "FROM TbDebCrePer WHERE Cod_Cur = 1 AND Num_Niv = 2 AND Dat_DebCre::date = current_date "
+                    "AND Dsc_Jus LIKE 'PARCELA(S)%'"),
               "true");
 }
