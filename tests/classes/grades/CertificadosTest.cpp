@@ -235,6 +235,8 @@ TEST(Certificados, FileNamesAreSanitisedAndNeverOverwritten)
 // period crosses the year; a period without them falls back on its term and year.
 TEST_F(GradesTest, CertificateDatesAreThoseOfThePeriodsLessons)
 {
+    entraComo(criaUsuario("CERT", "SENHA12", {"MitOpeCDM"}));
+    App::instance().session().Num_PerAtu = "2026/1";
     sql("INSERT INTO TbTurmas (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Flg_DiaAul, Sgl_Uni, Num_MaxVag, Num_VagDsp) VALUES "
         "('2025/3', 23, 1, 1, '7', 'CTR', 30, 30), ('2025/2', 23, 1, 1, '7', 'CTR', 30, 30)");
     sql("INSERT INTO TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Sgl_Uni, Flg_Mat, Via_HE, Flg_Apr) VALUES "
