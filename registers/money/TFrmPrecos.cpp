@@ -377,7 +377,8 @@ void TFrmPrecos::FormataExibicao()
             DkcNiveis->setCurrentIndex(i);
     }
     EdtVigencia->setText(EdtDatVigIni->text());
-    EdtValor->setText(db::formatNumber(EdtVlrInt->text().replace(',', '.').toDouble(), QStringLiteral("0.00")));
+    // The stored price as the bound field shows it, read by the one reader of typed numbers: no double between.
+    EdtValor->setText(FormataValor(LeValor(EdtVlrInt->text()).value_or(db::Money{})));
     ChbMatAntLV->setChecked(EdtFlgMatAntLV->text() == "S");
 }
 
