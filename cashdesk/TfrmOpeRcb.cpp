@@ -331,6 +331,10 @@ void TfrmOpeRcb::PosicionaEditores()
         wwDlcDatDep->setText(Texto(LinEdicao, ColData));
         wwDlcDatDep->setGeometry(celula);
     }
+    // Hiding the editor that holds the focus would pass it on by a Tab of the grid's own, which moves the
+    // current cell once more and checks a line the user has not left.
+    if ((!forma && cb1->hasFocus()) || (!data && wwDlcDatDep->hasFocus()))
+        sg1->setFocus();
     cb1->setVisible(forma);
     wwDlcDatDep->setVisible(data);
 }

@@ -157,7 +157,8 @@ TEST_F(TfrmDevVlrDivTest, ACheckStillHeldIsHandedBackOnlyWithTheUsersConsent)
         t.Marca(linhaDaParcela(t, 1));
         prompts.answer(ui::Answer::Yes);
         prompts.answer(resposta);
-        prompts.answer(ui::Answer::No);
+        if (resposta == ui::Answer::Yes)
+            prompts.answer(ui::Answer::No);
         t.BtnConfirma->click();
         EXPECT_EQ(prompts.texts().mid(0, 2), (QStringList{"Confirma devolução ?", pergunta})) << prompts.texts().join(" | ").toStdString();
         if (resposta == ui::Answer::No)
