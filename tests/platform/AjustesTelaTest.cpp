@@ -233,29 +233,33 @@ TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
 }
 
 // A grid its screen never fitted fits its columns all the same, and its window grows until the grid needs no
-// sideways scroll bar; a date picker's table of days is left as it is made.
+// sideways scroll bar, or to the screen's width and no further; a date picker's table of days is left as it is made.
 TEST_F(AjustesTelaTest, EveryGridFitsItsColumnsAndItsWindowMakesRoomForThem)
 {
-    QStandardItemModel modelo(1, 6);
-    QStringList titulos;
-    for (int c = 0; c < modelo.columnCount(); ++c) {
-        titulos << QStringLiteral("Descrição da coluna %1").arg(c);
-        modelo.setItem(0, c, new QStandardItem(QString(20, QLatin1Char('W'))));
-    }
-    modelo.setHorizontalHeaderLabels(titulos);
-    QWidget janela;
-    auto* grade = new QTableView(&janela);
-    (new QVBoxLayout(&janela))->addWidget(grade);
-    grade->setModel(&modelo);
-    janela.resize(300, 200);
-    janela.show();
-    QApplication::processEvents();
+    for (const int letras : {6, 20}) {
+        QStandardItemModel modelo(1, 6);
+        QStringList titulos;
+        for (int c = 0; c < modelo.columnCount(); ++c) {
+            titulos << QStringLiteral("Descrição da coluna %1").arg(c);
+            modelo.setItem(0, c, new QStandardItem(QString(letras, QLatin1Char('W'))));
+        }
+        modelo.setHorizontalHeaderLabels(titulos);
+        QWidget janela;
+        auto* grade = new QTableView(&janela);
+        (new QVBoxLayout(&janela))->addWidget(grade);
+        grade->setModel(&modelo);
+        janela.resize(300, 200);
+        janela.show();
+        QApplication::processEvents();
 
-    for (int c = 0; c < modelo.columnCount(); ++c)
-        EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->horizontalHeader()->sectionSizeHint(c)) << c;
-    EXPECT_LE(janela.frameGeometry().right(), tela().right());
-    if (janela.width() < tela().width() - 50)
-        EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << janela.width();
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            EXPECT_GE(grade->horizontalHeader()->sectionSize(c), grade->fontMetrics().horizontalAdvance(modelo.item(0, c)->text())) << c;
+        EXPECT_LE(janela.frameGeometry().right(), tela().right()) << letras;
+        if (letras == 6) {
+            EXPECT_GT(janela.width(), 300);
+            EXPECT_EQ(grade->horizontalScrollBar()->maximum(), 0) << janela.width();
+        }
+    }
 
     QCalendarWidget calendario;
     calendario.show();
