@@ -19,7 +19,7 @@ protected:
     }
 };
 
-// Parts of a batch: 100.00, 50.00 and 25.50 form one batch of 175.50; one cheque taken back leaves 125.50.
+// The pieces of a batch: 100.00, 50.00 and 25.50 form one batch of 175.50; one cheque taken back leaves 125.50.
 TEST_F(ChequesServidorTest, DepositBatchesAndTakingBack)
 {
     cheque(900, "A1", "100", "N", "A");
