@@ -37,4 +37,26 @@ TEST_F(AtaProvaOralAtaqueTest, MarksAreWrittenOnlyThroughTheMinutes)
     EXPECT_EQ(um("SELECT Nom_Exa || ' ' || Dat_Prv FROM TbPrvOral"), "PROF X 2026-05-04");
 }
 
+// A reading or question mark goes up to its exam type's maximum (100 in type 2, else 20), whoever writes it.
+TEST_F(AtaProvaOralAtaqueTest, AMarkAboveItsTypesMaximumIsRefused)
+{
+    matricula(1, 1, 1);
+    TdmOpePeriodo2 ata(usuario("ATAESC", {"MitOpeEmiAtaPrvOra"}));
+    struct Caso {
+        const char* tipo;
+        double leitura;
+        double pergunta;
+        bool aceita;
+    };
+    for (const Caso& c : {Caso{"1", 20, 20, true}, Caso{"1", 21, 20, false}, Caso{"1", 20, 20.5, false},
+                          Caso{"2", 100, 100, true}, Caso{"2", 100.5, 100, false}, Caso{"2", 100, 101, false}}) {
+        const TdmOpePeriodo2::ChaveAta k{"2026/1", 1, 1, 1, c.tipo, QDate(2026, 5, 4)};
+        const QString recusa = testsupport::recusa([&] { ata.GravaAta(k, "PROF X", {{1, c.leitura, {}, {c.pergunta}}}); });
+        EXPECT_EQ(recusa.left(5), c.aceita ? "" : "23514") << c.tipo << " " << c.leitura << " " << c.pergunta;
+        if (c.aceita)
+            ata.ExcluiAta(k);
+    }
+    EXPECT_EQ(um("SELECT count(*) FROM TbAtaPrvOral"), "0");
+}
+
 }  // namespace
