@@ -375,18 +375,20 @@ namespace {
 
 void AbreDoMenu(QWidget* main) { AbreCaixa(main, ChamadorCaixa::Menu); }
 
-const bool servicoRegistradoOCX = (ServicoCaixa::instance().CriaOCX =
-                                    [](QWidget* dono, int numBcx, int estilo, int codAlu) -> QWidget* {
-                                        auto* hub = new TfrmOCX(estilo == 1 ? dono : nullptr, numBcx, estilo, codAlu);
-                                        if (!hub->Valido()) {
-                                            delete hub;
-                                            return nullptr;
-                                        }
-                                        if (estilo == 0)
-                                            hub->setAttribute(Qt::WA_DeleteOnClose);
-                                        return hub;
-                                    },
-                                true);
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = (ServicoCaixa::instance().CriaOCX =
+                                 [](QWidget* dono, int numBcx, int estilo, int codAlu) -> QWidget* {
+                                     auto* hub = new TfrmOCX(estilo == 1 ? dono : nullptr, numBcx, estilo, codAlu);
+                                     if (!hub->Valido()) {
+                                         delete hub;
+                                         return nullptr;
+                                     }
+                                     if (estilo == 0)
+                                         hub->setAttribute(Qt::WA_DeleteOnClose);
+                                     return hub;
+                                 },
+                             true);
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 

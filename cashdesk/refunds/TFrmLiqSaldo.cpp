@@ -50,7 +50,7 @@ SELECT S.Num_Per, S.Cod_Cur, S.Num_Niv, S.Flg_DebCre, N.Sgl_Niv,
  WHERE S.Cod_Alu = :COD_ALU
  ORDER BY S.Num_Per, S.Cod_Cur, S.Num_Niv)";
 
-QTableWidgetItem* celulaLiqSaldo(const QString& texto, const QVariant& dado = {})
+QTableWidgetItem* celula(const QString& texto, const QVariant& dado = {})
 {
     auto* item = new QTableWidgetItem(texto);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -203,13 +203,13 @@ void TFrmLiqSaldo::CarregaSaldos()
             const db::Money valor = q.value("ValorCalc").asMoney();
             const QString flg = q.value("Flg_DebCre").asString().trimmed();
             wwDbgDebCre->insertRow(linha);
-            wwDbgDebCre->setItem(linha, ColEscolhe, celulaLiqSaldo(QStringLiteral("N")));
+            wwDbgDebCre->setItem(linha, ColEscolhe, celula(QStringLiteral("N")));
             wwDbgDebCre->item(linha, ColEscolhe)->setBackground(palette().button());
-            wwDbgDebCre->setItem(linha, ColPeriodo, celulaLiqSaldo(q.value("Periodo").asString(), q.value("Num_Per").asString()));
+            wwDbgDebCre->setItem(linha, ColPeriodo, celula(q.value("Periodo").asString(), q.value("Num_Per").asString()));
             wwDbgDebCre->setItem(linha, ColNivel,
-                                 celulaLiqSaldo(q.value("Sgl_Niv").asString(),
+                                 celula(q.value("Sgl_Niv").asString(),
                                         QVariantList{q.value("Cod_Cur").asInt(), q.value("Num_Niv").asInt(), flg}));
-            wwDbgDebCre->setItem(linha, ColSaldo, celulaLiqSaldo(FormataMoeda(valor) + (flg == QLatin1String("D") ? " DB" : " CR"),
+            wwDbgDebCre->setItem(linha, ColSaldo, celula(FormataMoeda(valor) + (flg == QLatin1String("D") ? " DB" : " CR"),
                                                          valor.toVariant()));
         }
     } catch (const std::exception& e) {

@@ -563,7 +563,8 @@ REGISTER_SCREEN("MitOpeFCH", OpenMode::Child, TFrmFch)
 namespace {
 
 // One student's sheet: a normal window shown modally, two periods before and one after the caller's.
-const bool servicoFCH = [] {
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = [] {
     ServicoFCH::instance().AbreAluno = [](QWidget* owner, const QString& numPer, int codAlu) {
         QDialog janela(owner);
         janela.setObjectName(QStringLiteral("FrmFchAluno"));
@@ -577,5 +578,6 @@ const bool servicoFCH = [] {
     };
     return true;
 }();
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace

@@ -589,11 +589,13 @@ REGISTER_SCREEN("MitOpeFCE", OpenMode::Child, TFrmFCE)
 
 namespace {
 
-const bool servicoFCE = [] {
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = [] {
     ServicoFCE::instance().AbreTurma = [](QWidget* owner, const QString& numPer, int codCur, int numNiv, int numTur) {
         TFrmFCE::CreateTurma(owner, numPer, codCur, numNiv, numTur)->show();
     };
     return true;
 }();
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace

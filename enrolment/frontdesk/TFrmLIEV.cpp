@@ -617,7 +617,8 @@ REGISTER_SCREEN("MitOpeLIEV", OpenMode::Child, TFrmLIEV)
 
 namespace {
 
-const bool servicoLIEV = [] {
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = [] {
     ServicoLIEV::instance().AbreBI = [](QWidget* parent, const QString& periodo, const QString& nome) {
         TFrmLIEV lista(parent);
         lista.Modo = QStringLiteral("BI");
@@ -627,5 +628,6 @@ const bool servicoLIEV = [] {
     };
     return true;
 }();
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace

@@ -48,7 +48,7 @@ const QString kOCX = QStringLiteral("OCX");
 const QString kIsento = QStringLiteral("ISENTO");
 // The record report, registered by the area that prints it; it reads the dynamic properties Modo ("FF"),
 // CodAluno and Periodo.
-const QString kRelatorioFF = QStringLiteral("TFrmImFF");
+const QString kRelatorio = QStringLiteral("TFrmImFF");
 
 // Grid columns; the key and the write-off code follow the shown ones, hidden.
 enum Coluna { cMarca = 0, cPrimeiraChave = 19 };
@@ -548,7 +548,7 @@ void TFrmFF::HabilitaBotoes(int fcb, int cpb, int debCre, int multa, int isePar,
     if (outraFF != 2)
         PanFFAbe1->setEnabled(outraFF == 1);
     if (imprimir != 2)
-        BtnImprimir->setEnabled(imprimir == 1 && telas.find(kRelatorioFF) != nullptr);
+        BtnImprimir->setEnabled(imprimir == 1 && telas.find(kRelatorio) != nullptr);
     if (confirmar != 2)
         btnConfirma->setEnabled(confirmar == 1 && Modo == kOCX);
     // The bank fee is not an operation of the bar's enabling.
@@ -1048,7 +1048,7 @@ void TFrmFF::BtnCarnetClick()
 
 void TFrmFF::BtnImprimirClick()
 {
-    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(kRelatorioFF);
+    const ScreenRegistry::Entry* tela = ScreenRegistry::instance().find(kRelatorio);
     if (!tela || !tela->create)
         return;
     wwDbgFF->selectRow(0);

@@ -45,7 +45,7 @@ SELECT U.Tel, U.CGC, U.Ins_Est, U.End_Uni, U.Bai, U.Cid, U.UF, U.CEP, R.sMsgCne1
   LEFT JOIN TbParametros R ON R.Sgl_Uni = :u
   LEFT JOIN TbPeriodos P ON P.Num_Per = :p)");
 
-QString percentualImpCarne(const QVariant& v)
+QString percentual(const QVariant& v)
 {
     return FormataNumero(v);
 }
@@ -104,7 +104,7 @@ report::PageModel TFrmImpCarne::Renderiza() const
         return QStringLiteral("Valor a pagar : R$ ") + c.text(QStringLiteral("VlrPagar"), QStringLiteral("#,##0.00"));
     }).bold();
     cupom.expr({2, 42, 120, 5}, [](const report::Context& c) {
-        return QStringLiteral("Inclui desconto promocional de ") + percentualImpCarne(c.field(QStringLiteral("Per_Des"))) + QStringLiteral(" %");
+        return QStringLiteral("Inclui desconto promocional de ") + percentual(c.field(QStringLiteral("Per_Des"))) + QStringLiteral(" %");
     }).showIf([](const report::Context& c) { return !c.field(QStringLiteral("Per_Des")).isNull(); });
     cupom.text({2, 48, 190, 5}, TFrmImCmpPre::TextoMulta(cab.value(10).asFloat(), cab.value(11).asFloat(), cab.value(12).asInt()));
     cupom.text({2, 54, 190, 5}, de(8));

@@ -345,5 +345,7 @@ void TFrmCadIsePar::BtnImprimirClick()
 REGISTER_SCREEN("MitIseParPer", OpenMode::Create, TFrmCadIsePar)
 
 namespace {
-const bool servicoRegistradoCadIsePar = (ServicoDebCre::instance().AbreIsePar = AbreModal<TFrmCadIsePar>, true);
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = (ServicoDebCre::instance().AbreIsePar = AbreModal<TFrmCadIsePar>, true);
+}  // namespace RADEZE_UNIDADE
 }  // namespace

@@ -88,13 +88,15 @@ void TFrmConDebCre::done(int resultado)
 }
 
 namespace {
-const bool servicoRegistradoConDebCre = (ServicoDebCre::instance().AbreSaldos =
-                                    [](QWidget* pai, int codAlu, const QString& nomAlu) {
-                                        TFrmConDebCre dialogo(pai);
-                                        dialogo.EdtCodAlu->setText(QString::number(codAlu));
-                                        dialogo.EdtNomAlu->setText(nomAlu);
-                                        dialogo.FormShow();
-                                        ui::runModal(dialogo);
-                                    },
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = (ServicoDebCre::instance().AbreSaldos =
+                                [](QWidget* pai, int codAlu, const QString& nomAlu) {
+                                    TFrmConDebCre dialogo(pai);
+                                    dialogo.EdtCodAlu->setText(QString::number(codAlu));
+                                    dialogo.EdtNomAlu->setText(nomAlu);
+                                    dialogo.FormShow();
+                                    ui::runModal(dialogo);
+                                },
                                 true);
+}  // namespace RADEZE_UNIDADE
 }  // namespace

@@ -44,5 +44,7 @@ report::PageModel TFrmImDebCre::Gera(const QString& periodo, int codAlu)
 }
 
 namespace {
-const bool servicoRegistradoImDebCre = (ServicoGuia::instance().RelatorioDebCre = TFrmImDebCre::Gera, true);
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = (ServicoGuia::instance().RelatorioDebCre = TFrmImDebCre::Gera, true);
+}  // namespace RADEZE_UNIDADE
 }

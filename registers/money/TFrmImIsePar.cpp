@@ -44,5 +44,7 @@ report::PageModel TFrmImIsePar::Gera(const QString& periodo, int codAlu)
 }
 
 namespace {
-const bool servicoRegistradoImIsePar = (ServicoGuia::instance().RelatorioIsePar = TFrmImIsePar::Gera, true);
+namespace RADEZE_UNIDADE {
+const bool servicoRegistrado = (ServicoGuia::instance().RelatorioIsePar = TFrmImIsePar::Gera, true);
+}  // namespace RADEZE_UNIDADE
 }

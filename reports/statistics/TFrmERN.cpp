@@ -86,7 +86,7 @@ private:
 
 // The levels taken into the statistic, each with the results of its previous level (and its own failed) in
 // the previous periods and the re-enrolments into it in the period.
-const char* const kNiveisERN =
+const char* const kNiveis =
     "(SELECT CAST(:Sgl_Uni AS char(3)) AS Sgl_Uni, CAST(:Num_Per AS varchar) AS Num_Per, N.Cod_Cur, N.Num_Niv, "
     "        COALESCE(A.Apr, 0) AS Apr, COALESCE(A.Rep, 0) AS Rep, COALESCE(A.FezPrv, 0) AS FezPrv, "
     "        COALESCE(P.RepAnt, 0) AS RepAnt, COALESCE(R.Num_AprProxPer, 0) AS RmtApr, "
@@ -200,7 +200,7 @@ QList<Linha> TFrmERN::LeLinhas()
     EdtPerAnt->setText(anteriores);
     const QStringList partes = anteriores.split(QStringLiteral(", "), Qt::SkipEmptyParts);
     const auto gravado = [&](int i) { return i < partes.size() ? ConvertePeriodo(partes[i], 0) : QString(); };
-    return estatisticas::LeLinhasNivel(App::instance().DtbRADEZE(), kNiveisERN,
+    return estatisticas::LeLinhasNivel(App::instance().DtbRADEZE(), kNiveis,
                                        {{"Apr", "TotApr"},
                                         {"Rep", "TotRep"},
                                         {"FezPrv", "TotFezPrv"},

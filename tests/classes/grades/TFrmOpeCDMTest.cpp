@@ -55,16 +55,16 @@ protected:
                 t->setCurrentCell(w.LinhaDoAluno(codAlu), c);
     }
     // The dialogs answer with the text typed into the total (or the count) and OK.
-    void digita(const QString& textoOpeCDM)
+    void digita(const QString& texto)
     {
-        prompts.onDialog([textoOpeCDM](QDialog& d) {
+        prompts.onDialog([texto](QDialog& d) {
             if (auto* n = qobject_cast<TFrmDigNota*>(&d)) {
-                n->EdtTotal->setText(textoOpeCDM);
+                n->EdtTotal->setText(texto);
                 (n->PanConfere->isVisible() ? n->PanConfere : n->BtnOK)->click();
                 return d.result();
             }
             auto* f = qobject_cast<TFrmDigFaltas*>(&d);
-            f->EdtNumFal->setText(textoOpeCDM);
+            f->EdtNumFal->setText(texto);
             f->BtnOK->click();
             return d.result();
         });
@@ -260,7 +260,7 @@ TEST_F(TFrmOpeCDMTest, MarksAreTypedDownTheColumn)
 }
 
 namespace {
-QString textoOpeCDM(const std::optional<report::PageModel>& m) { return m ? m->pages.value(0).texts().join('|') : QString("-"); }
+QString textoDaCarta(const std::optional<report::PageModel>& m) { return m ? m->pages.value(0).texts().join('|') : QString("-"); }
 }  // namespace
 
 TEST_F(TFrmOpeCDMTest, LettersFollowTheResponsibleAndTheVerdict)
@@ -285,7 +285,7 @@ TEST_F(TFrmOpeCDMTest, LettersFollowTheResponsibleAndTheVerdict)
     for (const auto& c : casos) {
         sql(QString("UPDATE TbAlunos SET Flg_Res = '%1', Flg_SxoRes = '%2', Nom_Res = NULLIF('%3', '') WHERE Cod_Alu = 1")
                 .arg(c.res, c.sexoRes, c.nomRes));
-        const QString t = textoOpeCDM(w->Carta("14R"));
+        const QString t = textoDaCarta(w->Carta("14R"));
         EXPECT_TRUE(t.contains(QString::fromUtf8(c.saudacao))) << c.res << t.toStdString();
         EXPECT_TRUE(t.contains(QString("|") + c.destinatario + "|RUA A, 1|CENTRO - NITEROI - RJ|CEP : 24000-000"))
             << c.res << t.toStdString();
@@ -294,10 +294,10 @@ TEST_F(TFrmOpeCDMTest, LettersFollowTheResponsibleAndTheVerdict)
     }
     sql("UPDATE TbAlunos SET Flg_Res = 'A' WHERE Cod_Alu = 1");
     prompts.clear();
-    EXPECT_EQ(textoOpeCDM(w->Carta("14R")), "-");
+    EXPECT_EQ(textoDaCarta(w->Carta("14R")), "-");
     EXPECT_EQ(prompts.texts(), QStringList{"Esta carta só é impressa quando há responsável pelo aluno."});
     // The failed student's letter: the marks table with the retake's rule, "0" for none.
-    const QString t = textoOpeCDM(w->Carta("13A"));
+    const QString t = textoDaCarta(w->Carta("13A"));
     EXPECT_TRUE(t.contains("Prezada aluna ANA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Turma|ADU1.1|MPE|5|MPO|0|FE|2|FO|0|Faltas|3")) << t.toStdString();
     EXPECT_TRUE(t.contains("|ANA|RUA A, 1|")) << t.toStdString();
@@ -305,9 +305,9 @@ TEST_F(TFrmOpeCDMTest, LettersFollowTheResponsibleAndTheVerdict)
     auto outra = abre(1);
     outra->Grade()->setCurrentCell(0, 0);
     prompts.clear();
-    EXPECT_EQ(textoOpeCDM(outra->Carta("13A")), "-");
+    EXPECT_EQ(textoDaCarta(outra->Carta("13A")), "-");
     EXPECT_EQ(prompts.texts(), QStringList{"Aluno deve estar REPROVADO para imprimir esta carta."});
-    EXPECT_TRUE(textoOpeCDM(outra->Carta("12A")).contains("CARTA PARA DEPENDENTE DE CURSO DE REVISÃO"));
+    EXPECT_TRUE(textoDaCarta(outra->Carta("12A")).contains("CARTA PARA DEPENDENTE DE CURSO DE REVISÃO"));
 }
 
 TEST_F(TFrmOpeCDMTest, ReportShowsTheRetakeWhenGreater)
@@ -315,14 +315,14 @@ TEST_F(TFrmOpeCDMTest, ReportShowsTheRetakeWhenGreater)
     matricula(1, 1, 1, "Not_MPE = 4, Not_NovMPE = 7, Not_FE = 8, Not_NovFE = 6");
     matricula(3, 22, 1, "Not_DID = 9");
     auto w = abre(1);
-    const QString t = textoOpeCDM(w->RelatorioCDM());
+    const QString t = textoDaCarta(w->RelatorioCDM());
     EXPECT_TRUE(t.contains("CDM - CÁLCULO DE MÉDIA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Fechamento|1|1|ANA|7,00||8,00||7,50|0|Aprovado|APR")) << t.toStdString();
     prompts.clear();
     auto dd = abre(22);
-    EXPECT_EQ(textoOpeCDM(dd->RelatorioCDM()), "-");
+    EXPECT_EQ(textoDaCarta(dd->RelatorioCDM()), "-");
     dd->Grade()->setCurrentCell(0, 0);
-    EXPECT_EQ(textoOpeCDM(dd->Carta("12A")), "-");
+    EXPECT_EQ(textoDaCarta(dd->Carta("12A")), "-");
     EXPECT_EQ(prompts.texts(), (QStringList{"Opção não disponível para cursos do Tessivan.",
                                             "Esta carta não é impressa para esta turma."}));
 }
