@@ -435,6 +435,8 @@ private:
 
     // The room the grid asks for never makes its window's contents wider than the area the window opens in (two
     // grids side by side would): what passes it is taken back from the grid, down to the minimum its screen gave it.
+    // A window its screen is still building is measured once it is polished: asking its size sooner would polish
+    // it before the rest of its controls (a tab, a grid) are in.
     void cabeNaArea()
     {
         QWidget* janela = janelaDaGrade();
@@ -442,6 +444,8 @@ private:
             return;
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
         const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
+        if (!conteudo->testAttribute(Qt::WA_WState_Polished))
+            return;
         const int area = sub && sub->mdiArea()
             ? sub->mdiArea()->viewport()->width() - (sub->width() - conteudo->width())
             : grade_.screen()->availableGeometry().width() - molduraDe(*janela).left() - molduraDe(*janela).right();

@@ -59,7 +59,7 @@ void MostraAgora(QWidget& janela);
 void AjustaColunas(QTableView& grade);
 
 // The width a grid's column needs for its title: wrapped at blanks on three lines at most, never narrower than
-// its longest word, with the header's margins.
+// its longest word, with the header's margins; a title broken on more lines by its screen keeps them, unwrapped.
 int LarguraDoTituloDaColuna(const QTableView& grade, int coluna);
 
 // A column at least as wide as the text given, the widest value it must show uncut (a money column's

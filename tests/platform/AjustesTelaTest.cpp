@@ -196,6 +196,8 @@ TEST_F(AjustesTelaTest, GridColumnsFitTheirTitlesAndContents)
     (new QVBoxLayout(&janela))->addWidget(grade);
     grade->setModel(&modelo);
     ui::AjustaColunas(*grade);
+    // Fitted while its screen builds it, the grid leaves its window unpolished: the window's controls are not all in.
+    EXPECT_FALSE(janela.testAttribute(Qt::WA_WState_Polished));
     janela.resize(900, 300);
     janela.show();
     QApplication::processEvents();

@@ -10,9 +10,11 @@
 
 namespace testsupport {
 
-// How a column's title is shown at its width: the lines it wraps on and whether its longest word fits.
+// How a column's title is shown at its width: the lines it wraps on, those its own line breaks give it, and
+// whether its longest word fits.
 struct TituloNaColuna {
     int linhas = 1;
+    int linhasProprias = 1;
     int altura = 0;
     bool palavraCabe = true;
 };
@@ -26,14 +28,16 @@ inline TituloNaColuna tituloNaColuna(const QHeaderView& titulos, int coluna)
     TituloNaColuna t;
     t.altura = fm.boundingRect(QRect(0, 0, texto, 10000), Qt::TextWordWrap, titulo).height();
     t.linhas = titulo.isEmpty() ? 1 : (t.altura - fm.height()) / fm.lineSpacing() + 1;
+    t.linhasProprias = int(titulo.count('\n')) + 1;
     for (const QString& palavra : titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
         t.palavraCabe = t.palavraCabe && fm.horizontalAdvance(palavra) <= texto;
     return t;
 }
 
 // The shown columns of a grid narrower than the contents on screen (a long text counts up to fifty average
-// characters, where the grid cuts it), whose title would need more than three lines or cuts a word, or whose
-// title's lines the header is too low to show, each as "grid "title" (...)".
+// characters, where the grid cuts it), whose title wraps on more than three lines (a title its screen breaks on
+// more keeps those and wraps no further) or cuts a word, or whose title's lines the header is too low to show,
+// each as "grid "title" (...)".
 inline QStringList colunasEstreitas(QTableView& grade)
 {
     QStringList estreitas;
@@ -47,7 +51,7 @@ inline QStringList colunasEstreitas(QTableView& grade)
         if (titulos->sectionSize(c) < conteudo)
             estreitas << QStringLiteral("%1 (%2 < %3)").arg(nome).arg(titulos->sectionSize(c)).arg(conteudo);
         const TituloNaColuna t = tituloNaColuna(*titulos, c);
-        if (t.linhas > 3 || !t.palavraCabe)
+        if (t.linhas > std::max(3, t.linhasProprias) || !t.palavraCabe)
             estreitas << QStringLiteral("%1 título em %2 linhas%3").arg(nome).arg(t.linhas).arg(t.palavraCabe ? "" : ", palavra cortada");
         if (titulos->height() < t.altura)
             estreitas << QStringLiteral("%1 título mais alto que os títulos (%2 > %3)").arg(nome).arg(t.altura).arg(titulos->height());
