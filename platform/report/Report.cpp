@@ -100,6 +100,23 @@ QString cutToWidth(FontWidths& widths, double widthMm, QString text)
     return text;
 }
 
+// Whether a text fits the width on one line, each of its lines when it has several.
+bool fitsOneLine(FontWidths& widths, double widthMm, const QString& text)
+{
+    const double widthPx = widthMm * kMeasureDpi / 25.4;
+    for (const QString& line : text.split('\n'))
+        if (!widths.fits(line, widthPx))
+            return false;
+    return true;
+}
+
+// The bands of titles, headings and totals: a text of several words wider than its box wraps in it rather than run
+// into its neighbour or lose its end. A detail keeps its own choice (Element::wrap), and a page footer its height.
+bool wrapsWhenWide(BandKind kind)
+{
+    return kind != BandKind::Detail && kind != BandKind::Child && kind != BandKind::PageFooter;
+}
+
 }  // namespace
 
 // Where each field stands in a record: the source's names matched without regard to case, each spelling a report
@@ -280,7 +297,15 @@ private:
     };
 
     Context context(const Record& record, const Totals& totals) const;
+    // A text that wrapped in its box because its one line was wider: where it was and how much taller it became.
+    struct Grown {
+        qsizetype item;
+        double top;
+        double bottom;
+        double growth;
+    };
     Built build(const Band& b, const Context& c) const;
+    static void pushDown(Built& built, const std::vector<Grown>& grown);
     double bandWidth(const Band& b) const;
     void put(Built built, double x, double y);
     // What an element keeps across records: its font and the font's widths, and its last text with the room it
@@ -353,6 +378,7 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
     out.height = b.height_;
     out.items.reserve(qsizetype(b.elements_.size()));
     std::vector<ElementState>& states = statesOf(b);
+    std::vector<Grown> grown;
     for (std::size_t i = 0; i < states.size(); ++i) {
         const Element& e = b.elements_[i];
         if (e.showIf_ && !e.showIf_(c))
@@ -367,7 +393,14 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
             item.rect.setWidth(std::max(item.rect.width(), state.widths->advance(item.text) * 25.4 / kMeasureDpi));
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
-        if (e.kind_ == ItemKind::Text) {
+        if (e.kind_ == ItemKind::Text && wrapsWhenWide(b.kind_) && !e.wrap_ && item.rect.width() > 0
+            && item.text.contains(' ') && !fitsOneLine(*state.widths, item.rect.width(), item.text)) {
+            const double needed = state.widths->heightMm(item.rect.width(), item.text);
+            grown.push_back({out.items.size(), item.rect.top(), item.rect.bottom(), std::max(0.0, needed - item.rect.height())});
+            item.wrap = true;
+            item.rect.setHeight(std::max(item.rect.height(), needed));
+        }
+        else if (e.kind_ == ItemKind::Text) {
             if (!e.wrap_) {
                 const double room = roomInBand(item, bandWidth(b));
                 if (room != state.room || item.text != state.text) {
@@ -385,7 +418,39 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
         }
         out.items << std::move(item);
     }
+    pushDown(out, grown);
     return out;
+}
+
+// What stands under a text that grew is moved down by its growth (what reaches under it from above is stretched),
+// and the band grows with it: a heading that wraps never prints over the titles or the rule under it.
+void Layout::pushDown(Built& built, const std::vector<Grown>& grown)
+{
+    if (grown.empty())
+        return;
+    constexpr double kTolerance = 1e-6;
+    // The growth of everything below a height: the largest a growing text under another growing one adds to it.
+    std::vector<double> moved(grown.size(), 0);
+    const auto shiftAt = [&](double y) {
+        double shift = 0;
+        for (std::size_t g = 0; g < grown.size(); ++g)
+            if (grown[g].bottom <= y + kTolerance)
+                shift = std::max(shift, moved[g] + grown[g].growth);
+        return shift;
+    };
+    for (std::size_t g = 0; g < grown.size(); ++g)
+        moved[g] = shiftAt(grown[g].top);
+    std::vector<bool> isGrown(built.items.size(), false);
+    for (std::size_t g = 0; g < grown.size(); ++g)
+        isGrown[grown[g].item] = true;
+    for (std::size_t i = 0; i < std::size_t(built.items.size()); ++i) {
+        QRectF& r = built.items[qsizetype(i)].rect;
+        const double top = r.top() + shiftAt(r.top());
+        const double bottom = isGrown[i] ? top + r.height() : r.bottom() + shiftAt(r.bottom());
+        r.setTop(top);
+        r.setBottom(std::max(top, bottom));
+    }
+    built.height += shiftAt(built.height);
 }
 
 double Layout::bandWidth(const Band& b) const

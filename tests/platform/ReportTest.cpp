@@ -1,6 +1,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/Table.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLocale>
@@ -444,6 +445,57 @@ TEST(ReportTable, GroupedHeadingsAndWrappedTitlesStayAboveTheRows)
     // Titles end on one line: the broken one sits on the same bottom as the long one.
     EXPECT_NEAR(broken->rect.bottom(), longTitle->rect.bottom(), 1e-9);
     EXPECT_TRUE(broken->wrap && longTitle->wrap);
+}
+
+// A heading or total of several words wider than its box wraps in it, and what stands under it moves down (what
+// reaches under it is stretched), so it neither loses its end nor runs into its neighbour; a detail keeps its own
+// choice, and a single word too long for its box is left for its column to be widened.
+TEST(Report, AWideHeadingWrapsInItsBoxAndPushesDownWhatIsUnderIt)
+{
+    report::Report rpt;
+    report::Band& titles = rpt.columnHeader(8);
+    titles.text({0, 0, 25, 4}, "Operador - Recebimento").bold();  // columns side by side, as most reports lay them
+    titles.text({25, 0, 30, 4}, "Vencimento").bold();
+    titles.text({55, 0, 8, 4}, "Cód.Alu.").bold();
+    titles.line({0, 0, 0, 7});   // a frame's side, from above the titles to under them
+    titles.line({0, 6, 63, 0});  // the rule under the titles
+    report::Group& g = rpt.group("Curso");
+    g.footer(5).expr({0, 0, 20, 5}, [](const Context& c) { return "TOTAL DO CURSO - " + c.text("Curso"); }).bold();
+    rpt.detail(5).field({0, 0, 14, 5}, "Nome");
+    report::RowsSource rows({"Curso", "Nome"}, {{"CURSOLONGODEVINTELET", "ANA PAULA FERREIRA"}});
+    const PageModel m = rpt.render(rows);
+    const report::Page& p = m.pages[0];
+
+    const report::Item* wide = p.find("Operador - Recebimento");
+    const report::Item* fits = p.find("Vencimento");
+    ASSERT_TRUE(wide && fits);
+    EXPECT_TRUE(wide->wrap);
+    EXPECT_FALSE(fits->wrap);
+    const double growth = wide->rect.height() - 4;
+    EXPECT_GT(growth, 2);
+    QList<const report::Item*> lines;
+    for (const report::Item& i : p.items)
+        if (i.kind == report::ItemKind::Line)
+            lines << &i;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NEAR(lines[0]->rect.top(), 10, 1e-9);
+    EXPECT_NEAR(lines[0]->rect.bottom(), 17 + growth, 1e-9);
+    EXPECT_NEAR(lines[1]->rect.top(), 16 + growth, 1e-9);
+    const report::Item* name = p.find("ANA PAULA FERREIRA");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(name->rect.top(), 18 + growth, 1e-9);
+    EXPECT_FALSE(name->wrap);
+
+    const report::Item* total = p.find("TOTAL DO CURSO - CURSOLONGODEVINTELET");
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->wrap);
+    EXPECT_GE(total->rect.height(), report::textHeightMm(total->font, total->rect.width(), total->text) - 1e-9);
+
+    EXPECT_EQ(testsupport::textosIlegiveis(m),
+              QStringList({"página 1: \"Cód.Alu.\" mais largo que sua caixa",
+                           "página 1: \"ANA PAULA FERREIRA\" mais largo que sua caixa",
+                           "página 1: \"CURSOLONGODEVINTELET\" mais largo que sua caixa"}))
+        << testsupport::textosIlegiveis(m).join('\n').toStdString();
 }
 
 // A page total counts the records printed on its page: a footer can print only on the pages that had one.

@@ -3,13 +3,14 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
 namespace testsupport {
 
-// Where a printed text's ink stands: its box's line band, as wide as the text on its widest line and placed by its
-// alignment.
+// Where a printed text's ink stands: its box's line band, as wide as the text on its widest line (as wrapped in its
+// box, for a wrapped one) and placed by its alignment.
 struct Tinta {
     double esquerda;
     double direita;
@@ -17,11 +18,30 @@ struct Tinta {
     double base;
 };
 
+// The lines a wrapped text takes in its box, broken between words as the printer breaks them.
+inline QStringList linhasQuebradas(const report::Item& i)
+{
+    QStringList linhas;
+    for (const QString& paragrafo : i.text.split('\n')) {
+        QString linha;
+        for (const QString& palavra : paragrafo.split(' ', Qt::SkipEmptyParts)) {
+            const QString junto = linha.isEmpty() ? palavra : linha + ' ' + palavra;
+            if (!linha.isEmpty() && report::textWidthMm(i.font, junto) > i.rect.width()) {
+                linhas << linha;
+                linha = palavra;
+            } else {
+                linha = junto;
+            }
+        }
+        linhas << linha;
+    }
+    return linhas;
+}
+
 inline Tinta tintaDe(const report::Item& i)
 {
     double largura = 0;
-    const QStringList linhas = i.text.split('\n');
-    for (const QString& linha : linhas)
+    for (const QString& linha : i.wrap ? linhasQuebradas(i) : i.text.split('\n'))
         largura = std::max(largura, report::textWidthMm(i.font, linha));
     largura = std::min(largura, i.wrap ? i.rect.width() : largura);
     double esquerda = i.rect.left();
@@ -34,7 +54,7 @@ inline Tinta tintaDe(const report::Item& i)
 }
 
 // What a reader could not read whole on the pages: a text of one line wider than its box (cut, or run past it into
-// its neighbour), a wrapped one taller than its box, and two texts on one line that touch or overlap (closer than
+// its neighbour), a wrapped one taller than its box or with a word wider than it, and two texts on one line that touch or overlap (closer than
 // a third of a millimetre), each as "page n: ...".
 inline QStringList textosIlegiveis(const report::PageModel& m)
 {
@@ -51,6 +71,9 @@ inline QStringList textosIlegiveis(const report::PageModel& m)
             if (i->wrap) {
                 if (report::textHeightMm(i->font, i->rect.width(), i->text) > i->rect.height() + kFolga)
                     achados << pagina + "\"" + i->text + "\" cortado embaixo";
+                for (const QString& palavra : i->text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                    if (report::textWidthMm(i->font, palavra) > i->rect.width() + kFolga)
+                        achados << pagina + "\"" + palavra + "\" mais largo que sua caixa";
                 continue;
             }
             for (const QString& linha : i->text.split('\n'))
