@@ -8,7 +8,8 @@ RETURNS void
 LANGUAGE plpgsql IMMUTABLE
 AS $$
 BEGIN
-    IF EXISTS (SELECT 1 FROM unnest(pValores) v WHERE v IN ('NaN', 'Infinity', '-Infinity') OR abs(round(v, 2)) >= 1e10) THEN
+    IF EXISTS (SELECT 1 FROM unnest(pValores) v
+                WHERE v IN ('NaN', 'Infinity', '-Infinity') OR abs(round(v, 2)) >= 1e10) THEN
         RAISE EXCEPTION '%', pMensagem USING ERRCODE = 'invalid_parameter_value';
     END IF;
 END
@@ -64,13 +65,15 @@ LANGUAGE sql IMMUTABLE
 AS $$
     SELECT CASE
                WHEN pTipo IN ('integer', 'smallint') THEN
-                   pTexto ~ '^\s*[-+]?[0-9]{1,10}\s*$'
-                   AND abs(pTexto::numeric) <= CASE pTipo WHEN 'smallint' THEN 32767 ELSE 2147483647 END
+                   CASE WHEN pTexto ~ '^\s*[-+]?[0-9]{1,10}\s*$'
+                        THEN abs(pTexto::numeric) <= CASE pTipo WHEN 'smallint' THEN 32767 ELSE 2147483647 END
+                        ELSE false END
                WHEN pTipo = 'numeric' THEN
                    CASE WHEN pTexto ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]{1,3})?\s*$'
                         THEN abs(pTexto::numeric) < 1e10 ELSE false END
                WHEN pTipo = 'date' THEN
-                   CASE WHEN pTexto ~ '^\s*[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]([T ][0-2][0-9]:[0-5][0-9](:[0-5][0-9](\.[0-9]+)?)?)?\s*$'
+                   CASE WHEN pTexto ~ ('^\s*[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]'
+                                       '([T ][0-2][0-9]:[0-5][0-9](:[0-5][0-9](\.[0-9]+)?)?)?\s*$')
                              AND substr(btrim(pTexto), 1, 4) <> '0000'
                         THEN substr(btrim(pTexto), 9, 2)::integer BETWEEN 1 AND extract(day FROM
                                  make_date(substr(btrim(pTexto), 1, 4)::integer, substr(btrim(pTexto), 6, 2)::integer, 1)
@@ -80,9 +83,9 @@ AS $$
 $$;
 
 -- The lines a function reads from the client as JSON (a list of objects) carry in each field of pTipos
--- ({"field": "integer" | "smallint" | "numeric" | "date"}) a value of that kind or nothing: the first that does not is refused
--- with a message naming it and its field, ended by pFim (what the refusal leaves undone), before any line is
--- converted. A part that is not a list of objects is its reader's to refuse.
+-- ({"field": "integer" | "smallint" | "numeric" | "date"}) a value of that kind or nothing: the first that does
+-- not is refused with a message naming it and its field, ended by pFim (what the refusal leaves undone), before
+-- any line is converted. A part that is not a list of objects is its reader's to refuse.
 CREATE OR REPLACE FUNCTION dbo.ExigeCamposDasLinhas(pLinhas jsonb, pTipos jsonb, pFim text)
 RETURNS void
 LANGUAGE plpgsql STABLE
@@ -98,7 +101,8 @@ BEGIN
      CROSS JOIN LATERAL jsonb_each_text(pTipos) T
      WHERE jsonb_typeof(L.value) = 'object'
        AND jsonb_typeof(L.value -> T.key) IN ('number', 'string', 'boolean', 'array', 'object')
-       AND NOT (jsonb_typeof(L.value -> T.key) IN ('number', 'string') AND dbo.FnTextoDoTipo(L.value ->> T.key, T.value))
+       AND NOT (jsonb_typeof(L.value -> T.key) IN ('number', 'string')
+                AND dbo.FnTextoDoTipo(L.value ->> T.key, T.value))
      LIMIT 1;
     IF vFalha.Tipo = 'date' THEN
         RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vFalha.Valor, vFalha.Campo, pFim)
