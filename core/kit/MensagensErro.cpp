@@ -152,6 +152,38 @@ bool eMensagemNossa(const QString& estado, const QString& texto)
     return !texto.isEmpty() && (estado == QLatin1String("P0001") || texto.at(0).isUpper());
 }
 
+// The value the server's text quotes ('value "2147483648" is out of range', 'invalid input syntax for type
+// date: "x"'), in any of its languages.
+QString valorCitado(const QString& texto)
+{
+    static const QRegularExpression citado(QStringLiteral("\"([^\"]*)\""));
+    return citado.match(texto).captured(1);
+}
+
+// Bad input, named by its field's caption or else by the value the server quotes; empty for another class.
+QString valorRecusado(const QString& estado, const QString& campo, const QString& valor)
+{
+    static const QString confira = QStringLiteral("\nConfira os dados e grave novamente.");
+    if (estado == QLatin1String("23514"))
+        return campo.isEmpty() ? QStringLiteral("Valor não permitido em um dos campos.") + confira
+                               : QStringLiteral("Valor não permitido em %1.").arg(campo) + confira;
+    if (estado == QLatin1String("22003")) {
+        if (!campo.isEmpty())
+            return QStringLiteral("O número informado em %1 está fora do limite do campo.").arg(campo) + confira;
+        return valor.isEmpty() ? QStringLiteral("Um número está fora do limite do campo.") + confira
+                               : QStringLiteral("O número %1 está fora do limite do campo.").arg(valor) + confira;
+    }
+    if (estado == QLatin1String("22001"))
+        return {};
+    if (estado.startsWith(QLatin1String("22"))) {
+        if (!campo.isEmpty())
+            return QStringLiteral("Valor inválido em %1.").arg(campo) + confira;
+        return valor.isEmpty() ? QStringLiteral("Valor inválido em um dos campos.") + confira
+                               : QStringLiteral("Valor inválido: \"%1\".").arg(valor) + confira;
+    }
+    return {};
+}
+
 QString porClasse(const QString& estado, Operacao op)
 {
     if (estado == QLatin1String("23505"))
@@ -162,14 +194,8 @@ QString porClasse(const QString& estado, Operacao op)
                    : QStringLiteral("Gravação não permitida: um código informado não está cadastrado.\nConfira os dados digitados.");
     if (estado == QLatin1String("23502"))
         return QStringLiteral("Campo obrigatório não preenchido.\nConfira os dados e grave novamente.");
-    if (estado == QLatin1String("23514"))
-        return QStringLiteral("Valor não permitido em um dos campos.\nConfira os dados e grave novamente.");
     if (estado == QLatin1String("22001"))
         return QStringLiteral("Um texto é maior do que o campo permite.\nAbrevie-o e grave novamente.");
-    if (estado == QLatin1String("22003"))
-        return QStringLiteral("Um número está fora do limite do campo.\nConfira os dados e grave novamente.");
-    if (estado.startsWith(QLatin1String("22")))
-        return QStringLiteral("Valor inválido em um dos campos.\nConfira os dados e grave novamente.");
     if (estado == QLatin1String("55P03") || estado == QLatin1String("40P01") || estado == QLatin1String("40001"))
         return kEmUsoPorOutraEstacao;
     if (estado == QLatin1String("42501"))
@@ -182,7 +208,7 @@ QString porClasse(const QString& estado, Operacao op)
 
 }  // namespace
 
-QString Mensagem(const std::exception& e, Operacao op)
+QString Mensagem(const std::exception& e, Operacao op, const QString& campo)
 {
     const auto* dbe = dynamic_cast<const db::DbError*>(&e);
     if (!dbe)
@@ -195,10 +221,34 @@ QString Mensagem(const std::exception& e, Operacao op)
     if (eMensagemNossa(estado, texto) && estado != QLatin1String("55P03"))
         return texto;
     qWarning().noquote() << "Erro do banco de dados" << estado << dbe->message();
-    return porClasse(estado, op);
+    const QString recusado = valorRecusado(estado, campo, valorCitado(texto));
+    return recusado.isEmpty() ? porClasse(estado, op) : recusado;
 }
 
-void Mostra(const std::exception& e, Operacao op) { ui::Prompts::error(Mensagem(e, op)); }
+void Mostra(const std::exception& e, Operacao op, const QString& campo) { ui::Prompts::error(Mensagem(e, op, campo)); }
+
+QStringList ColunasDoErro(db::Connection& c, const db::DbError& e)
+{
+    if (!e.column().isEmpty())
+        return {e.column()};
+    if (e.constraint().isEmpty() || e.table().isEmpty())
+        return {};
+    QStringList colunas;
+    try {
+        db::Query q(c, R"(SELECT a.attname::text
+  FROM pg_catalog.pg_constraint k
+  JOIN pg_catalog.pg_class t ON t.oid = k.conrelid
+  JOIN pg_catalog.pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
+ WHERE k.conname = :Restricao AND t.relname = :Tabela AND t.relnamespace = 'dbo'::regnamespace
+ ORDER BY array_position(k.conkey, a.attnum))");
+        q.bind("Restricao", e.constraint()).bind("Tabela", e.table()).exec();
+        while (q.next())
+            colunas << q.value(0).asString();
+    } catch (const db::DbError&) {
+        // Without the catalogue the message names no field.
+    }
+    return colunas;
+}
 
 bool EmUsoPorOutraEstacao(const std::exception& e)
 {

@@ -6,6 +6,7 @@
 
 namespace db {
 class Connection;
+class DbError;
 }
 
 // The one error path of the screens: what the user reads when a database operation fails. The server's
@@ -18,9 +19,16 @@ namespace erros {
 // registered" on a save.
 enum class Operacao { Gravacao, Exclusao };
 
-QString Mensagem(const std::exception& e, Operacao op = Operacao::Gravacao);
+// A value the server refused as bad input (out of range, not a number or a date, against a check) is named by
+// `campo`, the caption of the field the error names (TDBInterFace::RotuloDoErro), else by the value the server
+// quotes.
+QString Mensagem(const std::exception& e, Operacao op = Operacao::Gravacao, const QString& campo = {});
 // Shows Mensagem() in an error box.
-void Mostra(const std::exception& e, Operacao op = Operacao::Gravacao);
+void Mostra(const std::exception& e, Operacao op = Operacao::Gravacao, const QString& campo = {});
+
+// The columns the server's error names: its column, or those of the constraint it names on its table (read from
+// the catalogue on c, after the rollback); empty when it names none.
+QStringList ColunasDoErro(db::Connection& c, const db::DbError& e);
 
 // True when the failure is another workstation's lock held past the lock-wait limit (or a deadlock).
 bool EmUsoPorOutraEstacao(const std::exception& e);

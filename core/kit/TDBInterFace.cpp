@@ -339,7 +339,7 @@ bool TDBInterFace::save(bool keep)
         t.cancel();
         if (inTransaction())
             throw;
-        erros::Mostra(e);
+        erros::Mostra(e, erros::Operacao::Gravacao, RotuloDoErro(e));
         return false;
     }
     if (!keep)
@@ -527,6 +527,22 @@ bool convertsTo(const QString& typed, db::FieldKind kind)
 }
 
 }  // namespace
+
+QString TDBInterFace::RotuloDoErro(const std::exception& e) const
+{
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    auto* t = qobject_cast<db::TableDataSet*>(dataSet_.data());
+    if (!dbe || !t || dbe->table().compare(t->tableName().section('.', -1), Qt::CaseInsensitive) != 0)
+        return {};
+    const int n = std::min(dataSet_->fieldCount(), static_cast<int>(windowsStrings_.size()));
+    for (const QString& coluna : erros::ColunasDoErro(t->connection(), *dbe))
+        for (int i = 0; i < n; ++i)
+            if (dataSet_->field(i).name.compare(coluna, Qt::CaseInsensitive) == 0)
+                if (QWidget* w = control(nameOf(windowsStrings_.at(i))))
+                    if (const QString rotulo = captionOf(w); !rotulo.isEmpty())
+                        return rotulo;
+    return {};
+}
 
 QString TDBInterFace::captionOf(QWidget* w) const
 {

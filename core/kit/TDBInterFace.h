@@ -80,6 +80,9 @@ public:
 
     // The control bound to a name of the lists (nullptr when there is none of a known kind).
     QWidget* control(const QString& name) const;
+    // The caption of the bound field a database error names (its column, or a column of its constraint), for the
+    // error path's message; empty when it names none of them. Called after the rollback.
+    QString RotuloDoErro(const std::exception& e) const;
 
 private:
     db::TableDataSet& table() const;

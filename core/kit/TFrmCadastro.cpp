@@ -252,7 +252,10 @@ TFrmCadastro::Estado TFrmCadastro::EstadoTabelaVazia() const
     return config_.sequencia.isEmpty() ? Estado{0, 0, 0, 0, 0, 0} : kAlterado;
 }
 
-void TFrmCadastro::MostraErro(const std::exception& e, erros::Operacao op) const { erros::Mostra(e, op); }
+void TFrmCadastro::MostraErro(const std::exception& e, erros::Operacao op) const
+{
+    erros::Mostra(e, op, binding_ ? binding_->RotuloDoErro(e) : QString());
+}
 
 QStringList TFrmCadastro::UsosDoRegistro() { return binding_->Usos(); }
 

@@ -137,6 +137,67 @@ TEST_F(ValoresFinitosTest, FunctionsTakingAnAmountRefuseOneThatIsNotANumber)
               "0 0");
 }
 
+// Numbers beyond what their column holds, and texts that are no number or date where the lines carry one, are
+// refused before use with the screen's message, never with the server's own text, and nothing is written.
+TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMessage)
+{
+    sql("INSERT INTO TbTaxas (Cod_Tax, Dsc_Tax, Vlr_Tax) VALUES (1, 'TAXA', 10)");
+    sql("UPDATE TbOpeCaixa SET Num_CntCre = '3.1.01' WHERE Tip_Ope = 'RT'");
+    sql("INSERT INTO TbProdutos (Cod_Prd, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES ('L1', 'LIVRO', 1000, 'L', 'A')");
+    const QString codUsu = um(QStringLiteral("SELECT Cod_Usu FROM TbUsuarios WHERE Nom_Usu = '%1'").arg(usuario));
+    // A receipt of the ordinary user's bulletin 901: its cheques, fees and instalments, and the difference.
+    const auto recebe = [&](const QString& cheques, const QString& taxas, const QString& mens,
+                            const QString& acerto = "'N', -1, 0") {
+        return QStringLiteral("SELECT * FROM SpRecebeMovCaixa('2026/1', 'CTR', 901, %1, NULL, %2, %3, %4, %5, 'N')")
+            .arg(cheques, taxas, mens, acerto, codUsu);
+    };
+    const QString taxa = R"('[{"Tip_Alu": "O", "Nom_Alu": "JOSE", "Cod_Tax": 1, "Qtd": %1, "Pco_Unit": "10.00"}]')";
+    const QString cheque = R"('[{"Num_Banco": "001", "Num_Agc": "1", "Num_Cnt": "2", "Num_Chq": "3", "Vlr_Chq": "%1", )"
+                           R"("Flg_Sta": "A", "Flg_Tip": "%2", "Dat_Dep": %3}]')";
+    const struct {
+        QString chamada;
+        QString recusa;
+    } casos[] = {
+        {recebe("NULL", "NULL", R"('[{"Num_Per": "2026/1", "Cod_Alu": 1, "Parcela": 1, "Num_Alt": 2147483648}]')"),
+         "22003 O número \"2147483648\" informado em Num_Alt está fora dos limites do campo; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("2147483648"), "NULL"),
+         "22003 O número \"2147483648\" informado em Qtd está fora dos limites do campo; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("\"muitas\""), "NULL"),
+         "22P02 O valor \"muitas\" informado em Qtd não é um número; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("1000000000"), "NULL"),
+         "P0001 A quantidade da taxa 1 (1000000000) leva o seu total além do limite do documento."},
+        {recebe(cheque.arg("1e300", "N", "null"), taxa.arg("1"), "NULL"),
+         "P0001 O valor \"1e300\" informado em Vlr_Chq está fora do limite do campo; recebimento não efetuado."},
+        {recebe(cheque.arg("10", "P", "\"2027-02-30\""), taxa.arg("1"), "NULL"),
+         "22007 A data \"2027-02-30\" informada em Dat_Dep não é válida; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("1"), "NULL", "'C', 1, 1e300"),
+         "22003 O valor do acerto de débito/crédito está além do limite do campo; recebimento não efetuado."},
+        {QStringLiteral("SELECT * FROM SpOpeCaixa('CTR', 901, NULL, 'JOSE', 'DT', '[{\"Cod_NF\": 2147483648}]', %1, "
+                        "'X', 'N')").arg(codUsu),
+         "22003 O número \"2147483648\" informado em Cod_NF está fora dos limites do campo; devolução não efetuada."},
+        {R"(SELECT SpLoteDepChq('CTR', 901, '[{"num_bcx": "901x", "banco": "001"}]'))",
+         "22P02 O valor \"901x\" informado em num_bcx não é um número; operação não efetuada."},
+        {R"(SELECT SpMovEstoque(5, 0, '{"Num_NF": 99999999999, "Dat_NF": "2026-01-02"}', '[]'))",
+         "P0001 Número da Nota Inválido!"},
+        {R"(SELECT SpMovEstoque(5, 0, '{"Num_NF": 1, "Dat_NF": "2026-13-02"}', '[]'))",
+         "P0001 Data da Nota Inválida!"},
+        {R"(SELECT SpMovEstoque(5, 0, '{"Num_NF": 1, "Dat_NF": "2026-01-02"}', '[{"Cod_Prd": "L1", "Qde_Mov": 2147483648}]'))",
+         "22003 O número \"2147483648\" informado em Qde_Mov está fora dos limites do campo; movimentação não efetuada."},
+        {R"(SELECT SpMovEstoque(5, 0, '{"Num_NF": 1, "Dat_NF": "2026-01-02"}', '[{"Cod_Prd": "L1", "Qde_Mov": 1, "Prc_Cmp": 1e11}]'))",
+         "22003 Preço de compra inválido."},
+        {"SELECT * FROM SpAlteraPlanoPgto('2026/1', 1, 1, 1, 1, 3, 'X', 0, 100000, 0, 0, 'PA', '')",
+         "22003 Percentual de desconto inválido."},
+        {"SELECT SpReajusteLivros(9000000000, 'A')", "22003 Percentual de Reajuste Inválido !"},
+        {"SELECT FnArredondaPreco(1e300)", "22023 Valor Integral inválido !"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(recusa(c.chamada), c.recusa) << qPrintable(c.chamada);
+    EXPECT_EQ(um("SELECT (SELECT count(*) FROM TbMovBcx) + (SELECT count(*) FROM TbCheques) + "
+                 "(SELECT count(*) FROM TbNFEmitida) + (SELECT count(*) FROM TbMovEtq) || ' ' || "
+                 "(SELECT Prc_Vis FROM TbProdutos WHERE Cod_Prd = 'L1')"),
+              "0 1000.00");
+}
+
 TEST_F(ValoresFinitosTest, CashBookRefusesABalanceItCannotCompare)
 {
     EXPECT_EQ(recusa(movimento("0", "50")), "");

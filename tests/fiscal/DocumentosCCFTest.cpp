@@ -271,3 +271,36 @@ TEST_F(DocumentosTest, CancellingNeedsTheDocumentsRight)
     EXPECT_EQ(linhaDoc("Flg_Sit"), "E");
     EXPECT_EQ(um(QStringLiteral("SELECT count(*) FROM TbNFCanceladas WHERE Cod_NF = %1").arg(doc)), "0");
 }
+
+// The server keeps each printer's last coupon: a caller that hands the document's own code as the printer's last
+// cancels nothing but that coupon, and after it none of the printer's earlier ones.
+TEST_F(DocumentosTest, OnlyTheLastCouponThePrinterEmittedIsCancelledWhateverCodeTheCallerSends)
+{
+    emiteCupom();
+    const QString anterior = linhaDoc("Cod_CpmFis");
+    const QString ecf = anterior.right(3);
+    // Another document emitted afterwards as a coupon on the same printer, and one on another printer.
+    const QString ultimo = "0999.0999/" + ecf;
+    sql(QStringLiteral("INSERT INTO TbNFEmitida (Sgl_Uni, Num_BCX, Cod_CFO, Cod_CpmFis, Flg_Sit, Flg_Rec, Dat_Emi, Dat_Sai) "
+                       "SELECT Sgl_Uni, Num_BCX, Cod_CFO, v.c, 'E', 'N', Dat_Emi, Dat_Sai + interval '1 minute' "
+                       "FROM TbNFEmitida, (VALUES ('%2'), ('0998.0998/777')) v(c) WHERE Cod_NF = %1 ORDER BY v.c DESC")
+            .arg(doc).arg(ultimo));
+    const QString seguinte = um(QStringLiteral("SELECT Cod_NF FROM TbNFEmitida WHERE Cod_CpmFis = '%1'").arg(ultimo));
+    const QString outraECF = um("SELECT Cod_NF FROM TbNFEmitida WHERE Cod_CpmFis = '0998.0998/777'");
+    db::Connection& c = sessao(criaUsuario("docs", "abc123", {"MitOpeNF"}));
+    const QString recusa = "ATENÇÃO: Este cupom não pode ser cancelado";
+    const QString cancela = QStringLiteral("SELECT SpCancelaCupom(%1, '%2', 'X')");
+
+    EXPECT_TRUE(falha(c, cancela.arg(doc).arg(anterior)).startsWith(recusa));
+    EXPECT_TRUE(falha(c, cancela.arg(seguinte).arg(anterior)).startsWith(recusa));
+    EXPECT_EQ(falha(c, cancela.arg(seguinte).arg(ultimo)), "");
+    EXPECT_TRUE(falha(c, cancela.arg(doc).arg(anterior)).startsWith(recusa));
+    EXPECT_TRUE(falha(c, cancela.arg(seguinte).arg(ultimo)).startsWith("O número do cupom à cancelar está inconsistente"));
+    EXPECT_EQ(falha(c, cancela.arg(outraECF).arg("0998.0998/777")), "");
+    EXPECT_EQ(linhaDoc("Flg_Sit || '/' || Cod_CpmFis"), "E/" + anterior);
+
+    // A coupon emitted after a cancellation is the printer's last again.
+    sql(QStringLiteral("UPDATE TbNFEmitida SET Flg_Sit = 'E', Cod_CpmFis = '1000.1000/%2', Dat_Sai = localtimestamp(0) + "
+                       "interval '2 minutes' WHERE Cod_NF = %1").arg(seguinte, ecf));
+    EXPECT_EQ(falha(c, cancela.arg(seguinte).arg("1000.1000/" + ecf)), "");
+}

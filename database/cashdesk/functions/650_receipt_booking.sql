@@ -110,14 +110,16 @@ AS $$
         OR (jsonb_typeof(pLinhas) = 'array' AND NOT jsonb_path_exists(pLinhas, '$[*] ? (@.type() != "object")'))
 $$;
 
--- The message for an amount of a receipt, sent as text, that is not a finite number (text, NaN, Infinity); none
--- for a number.
+-- The message for an amount of a receipt, sent as text, that is not a finite number (text, NaN, Infinity) or
+-- is beyond the money columns (ten billion, once rounded to the cent); none for an amount.
 CREATE OR REPLACE FUNCTION dbo.FnValorNaoFinito(pValor text, pCampo text)
 RETURNS text
 LANGUAGE sql STABLE
 AS $$
     SELECT CASE WHEN pValor !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$'
-                THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo) END
+                THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo)
+                WHEN pValor ~ '[eE][-+]?[0-9]{4}' OR abs(round(pValor::numeric, 2)) >= 1e10
+                THEN format('O valor "%s" informado em %s está fora do limite do campo', pValor, pCampo) END
 $$;
 
 -- Whether pCodAlu, the student a receipt names (-1 none), is one of the students of its lines (pAlunos; none
@@ -222,6 +224,8 @@ BEGIN
             WHEN 2 THEN format('A taxa %s está mais de uma vez para a mesma pessoa neste recebimento.', vTaxa)
             WHEN 3 THEN format('A taxa %s não está cadastrada.', vTaxa)
             WHEN 4 THEN format('A quantidade da taxa %s deve ser de pelo menos 1.', vTaxa)
+            WHEN 8 THEN format('A quantidade da taxa %s (%s) leva o seu total além do limite do documento.', vTaxa,
+                               pDados ->> 'qtd')
             WHEN 5 THEN format('O preço da taxa %s (%s) não confere com o cadastro (%s). Refaça a seleção das taxas.',
                                vTaxa, coalesce(FnTextoValor((pDados ->> 'pco_unit')::numeric), '-'),
                                FnTextoValor((pDados ->> 'vlr_tax')::numeric))
@@ -325,6 +329,13 @@ BEGIN
             AND FnSaoLinhas(pMensalidades)) THEN
         RAISE EXCEPTION 'Os dados do recebimento não são listas de linhas; recebimento não efetuado.';
     END IF;
+    PERFORM ExigeCamposDasLinhas(pMensalidades, '{"Cod_Alu": "integer", "Cod_Cur": "integer", "Num_Niv": "integer",
+                                 "Num_Tur": "integer", "Plano": "integer", "Parcela": "integer", "Num_Alt": "integer"}',
+                                 'recebimento não efetuado'),
+            ExigeCamposDasLinhas(pTaxas, '{"Cod_Alu": "integer", "Qtd": "integer", "Cod_Tax": "integer"}',
+                                 'recebimento não efetuado'),
+            ExigeCamposDasLinhas(pCheques, '{"Cod_Alu": "integer", "Dat_Dep": "date"}', 'recebimento não efetuado'),
+            ExigeCamposDasLinhas(pProdutos, '{"Cod_Alu": "integer"}', 'recebimento não efetuado');
     IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito (%) não é um número finito; recebimento não efetuado.',
             pVlrDebCre;
@@ -332,6 +343,8 @@ BEGIN
     IF pVlrDebCre < 0 THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
+    PERFORM ExigeCabeNaColuna('O valor do acerto de débito/crédito está além do limite do campo; recebimento não '
+                              'efetuado.', 'dbo.TbDebCrePer', 'Vlr_DebCre', pVlrDebCre);
     -- A receipt of nothing would only put its cheques in the bulletin, in place of cash.
     IF vSoCheques AND coalesce(pProdutos, '[]') = '[]' THEN
         RAISE EXCEPTION 'Não há valores a receber.';
@@ -536,6 +549,8 @@ BEGIN
                                     AND X2.Cod_Tax IS NOT DISTINCT FROM X.Cod_Tax AND X2.Ord <> X.Ord) THEN 2
                     WHEN Tx.Cod_Tax IS NULL THEN 3
                     WHEN X.Qtd IS NULL OR X.Qtd < 1 THEN 4
+                    -- The line's total must fit the document's item.
+                    WHEN X.Qtd * Tx.Vlr_Tax >= 1e10 THEN 8
                     WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit::numeric, 2) <> Tx.Vlr_Tax THEN 5
                     WHEN coalesce(X.Tip_Alu, 'M') = 'M' AND Al.Existe IS NULL THEN 6
                     ELSE 0 END AS Falha

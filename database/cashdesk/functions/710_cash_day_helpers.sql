@@ -121,14 +121,19 @@ $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnTravaCheque(varchar, integer, jsonb, text, text) FROM PUBLIC, "Usuarios";
 
 -- The keys of a list of cheques in key order, each once, so that every writer locks them in the same order.
+-- A bulletin's number that is not one is refused before any key is read.
 CREATE OR REPLACE FUNCTION dbo.FnChavesCheques(pCheques jsonb)
 RETURNS SETOF jsonb
-LANGUAGE sql IMMUTABLE
+LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
 AS $$
-SELECT DISTINCT ON (K.Num_BCX, K.Banco, K.Agencia, K.Conta, K.Cheque) K.Chave
-  FROM (SELECT E AS Chave, (E ->> 'num_bcx')::integer AS Num_BCX, E ->> 'banco' AS Banco, E ->> 'agencia' AS Agencia,
-               E ->> 'conta' AS Conta, E ->> 'cheque' AS Cheque
-          FROM jsonb_array_elements(CASE WHEN jsonb_typeof(pCheques) = 'array' THEN pCheques ELSE '[]' END) E) K
- ORDER BY K.Num_BCX, K.Banco, K.Agencia, K.Conta, K.Cheque
+BEGIN
+    PERFORM ExigeCamposDasLinhas(pCheques, '{"num_bcx": "integer"}', 'operação não efetuada');
+    RETURN QUERY
+    SELECT DISTINCT ON (K.Num_BCX, K.Banco, K.Agencia, K.Conta, K.Cheque) K.Chave
+      FROM (SELECT E AS Chave, (E ->> 'num_bcx')::integer AS Num_BCX, E ->> 'banco' AS Banco,
+                   E ->> 'agencia' AS Agencia, E ->> 'conta' AS Conta, E ->> 'cheque' AS Cheque
+              FROM jsonb_array_elements(CASE WHEN jsonb_typeof(pCheques) = 'array' THEN pCheques ELSE '[]' END) E) K
+     ORDER BY K.Num_BCX, K.Banco, K.Agencia, K.Conta, K.Cheque;
+END
 $$;

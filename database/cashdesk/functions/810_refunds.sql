@@ -17,6 +17,16 @@ AS $$
            "Num_Par" integer, "Cod_Tax" integer, "Qtd" numeric, "Cod_Prd" varchar, "Qtd_Prd" numeric)
 $$;
 
+-- The refund's items carry numbers FnItensDevolucao reads, each in its range.
+CREATE OR REPLACE FUNCTION dbo.FnExigeItensDevolucao(pItens jsonb)
+RETURNS void
+LANGUAGE sql STABLE
+AS $$
+    SELECT dbo.ExigeCamposDasLinhas(pItens, '{"Cod_NF": "integer", "Cod_Cur": "integer", "Num_Niv": "integer",
+                                    "Num_Tur": "integer", "Pla_Pgto": "integer", "Num_Par": "integer", "Cod_Tax": "integer",
+                                    "Qtd": "numeric", "Qtd_Prd": "numeric"}', 'devolução não efetuada')
+$$;
+
 -- What a paid instalment gives back when refunded, as the refund list shows it: its value and fine, less the
 -- discount of its document line, plus the debit or less the credit it settled (the bank fee stays).
 CREATE OR REPLACE FUNCTION dbo.FnValorParcelaPaga(pVlrPar numeric, pVlrMul numeric, pVlrDes numeric, pFlgDebCre varchar,
@@ -504,6 +514,7 @@ BEGIN
     IF jsonb_typeof(pItens) IS DISTINCT FROM 'array' OR jsonb_array_length(pItens) = 0 THEN
         RAISE EXCEPTION 'Não há itens a devolver.';
     END IF;
+    PERFORM FnExigeItensDevolucao(pItens);
     PERFORM ExigeFilialPropria(pSglUni);
     PERFORM FnTravaBcxDoUsuario(pSglUni, pNumBCX, vCodUsu);
     CodNFNova := FnGravaDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pTipoOperacao, pItens, vCodUsu, pDscMotDvl,
@@ -525,6 +536,7 @@ BEGIN
     PERFORM FnUsuarioCaixa();
     PERFORM ExigeDireito('MitOpeCxa', 'Usuário sem permissão para operar o caixa.');
     PERFORM ExigeFilialPropria(pSglUni);
+    PERFORM FnExigeItensDevolucao(pItens);
     RETURN QUERY SELECT H.Chave, H.Num_Chq, H.Vlr_Chq, H.Flg_Tip, H.Dat_Dep
                    FROM FnChequesDevolucao(pSglUni, pNumBCX, pCodAlu, pNomAlu, pItens) H
                   ORDER BY H.Chave ->> 'num_bcx', H.Num_Chq;

@@ -348,6 +348,7 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeUmDosDireitos(ARRAY['MitOpeFPA', 'MitOpeFCH'], 'Usuário sem permissão para esta operação.');
+    PERFORM ExigeCabeNaColuna('Duração da Atividade Inválida!', 'dbo.TbFPATurma', 'Dur_Atv', SpInsFPAExtra.Dur_Atv);
     IF btrim(coalesce(Tip_Atv, '')) = '' THEN
         RAISE EXCEPTION 'Preencha o campo Tipo de Atividade.';
     END IF;

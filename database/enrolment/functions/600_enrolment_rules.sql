@@ -299,7 +299,8 @@ DECLARE
     vDatas text[];
 BEGIN
     PERFORM dbo.ExigeUmDosDireitos(ARRAY['MitMatPreMat'], 'Usuário sem direito de alterar o plano de pagamento.');
-    PERFORM dbo.ExigeValoresFinitos('Percentual de desconto inválido.', pPerDes, pPerDesAdc1, pPerDesAdc2, pPerDesAdc3);
+    PERFORM dbo.ExigeCabeNaColuna('Percentual de desconto inválido.', 'dbo.TbMatricula', 'Per_Des', pPerDes, pPerDesAdc1,
+                                  pPerDesAdc2, pPerDesAdc3);
     PERFORM 1 FROM dbo.TbMatricula m
      WHERE m.Num_Per = pNumPer AND m.Cod_Alu = pCodAlu AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
        AND m.Num_Tur = pNumTur

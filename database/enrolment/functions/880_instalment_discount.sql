@@ -120,7 +120,7 @@ SET search_path = dbo, public, pg_temp
 AS $$
 BEGIN
     PERFORM ExigeDireito('MitOpeFCB', 'Usuário sem direito de operar a FCB.');
-    PERFORM ExigeValoresFinitos('Percentual da Bolsa Inválido !', pPerFCB);
+    PERFORM ExigeCabeNaColuna('Percentual da Bolsa Inválido !', 'dbo.TbFCB', 'Per_FCB', pPerFCB);
     IF pPerFCB IS NULL OR pPerFCB <= 0 THEN
         RAISE EXCEPTION 'Valor deve ser maior que zero.' USING ERRCODE = 'check_violation';
     END IF;

@@ -74,3 +74,32 @@ END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpGeraCupomFiscal(integer, varchar, varchar, varchar, varchar, varchar, varchar, varchar)
     TO "Usuarios";
+
+-- The printer's last coupon follows every document that becomes an emitted coupon, whoever writes it (the
+-- emission, the demo): a coupon recorded with an earlier emission moment than the one kept never replaces it.
+CREATE OR REPLACE FUNCTION dbo.TgUltimoCupomECF()
+RETURNS trigger
+LANGUAGE plpgsql
+SET search_path = dbo, public, pg_temp
+AS $$
+BEGIN
+    INSERT INTO TbUltimoCupomECF AS U (Sgl_Uni, Num_ECF, Cod_NF, Cod_CpmFis, Dat_Sai)
+    VALUES (NEW.Sgl_Uni, substr(NEW.Cod_CpmFis, 11, 3), NEW.Cod_NF, NEW.Cod_CpmFis, NEW.Dat_Sai)
+    ON CONFLICT (Sgl_Uni, Num_ECF) DO UPDATE
+       SET Cod_NF = EXCLUDED.Cod_NF, Cod_CpmFis = EXCLUDED.Cod_CpmFis, Dat_Sai = EXCLUDED.Dat_Sai, Flg_Can = 'N'
+     WHERE (EXCLUDED.Dat_Sai < U.Dat_Sai) IS NOT TRUE;
+    RETURN NULL;
+END
+$$;
+REVOKE EXECUTE ON FUNCTION dbo.TgUltimoCupomECF() FROM PUBLIC, "Usuarios";
+DROP TRIGGER IF EXISTS TgUltimoCupomECFIns ON dbo.TbNFEmitida;
+CREATE TRIGGER TgUltimoCupomECFIns AFTER INSERT ON dbo.TbNFEmitida
+    FOR EACH ROW
+    WHEN (NEW.Flg_Sit = 'E' AND NEW.Sgl_Uni IS NOT NULL AND NEW.Cod_CpmFis ~ '^[0-9]{4}\.[0-9]{4}/[0-9]{3}$')
+    EXECUTE FUNCTION dbo.TgUltimoCupomECF();
+DROP TRIGGER IF EXISTS TgUltimoCupomECFUpd ON dbo.TbNFEmitida;
+CREATE TRIGGER TgUltimoCupomECFUpd AFTER UPDATE OF Flg_Sit, Cod_CpmFis ON dbo.TbNFEmitida
+    FOR EACH ROW
+    WHEN (NEW.Flg_Sit = 'E' AND NEW.Sgl_Uni IS NOT NULL AND NEW.Cod_CpmFis ~ '^[0-9]{4}\.[0-9]{4}/[0-9]{3}$'
+          AND (OLD.Flg_Sit IS DISTINCT FROM 'E' OR OLD.Cod_CpmFis IS DISTINCT FROM NEW.Cod_CpmFis))
+    EXECUTE FUNCTION dbo.TgUltimoCupomECF();

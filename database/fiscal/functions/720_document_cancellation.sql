@@ -63,8 +63,9 @@ END
 $$;
 GRANT EXECUTE ON FUNCTION dbo.SpCancelaNF(integer, varchar) TO "Usuarios";
 
--- A coupon is cancelled only while it is the last one the printer printed: pCodCupom is the code the printer
--- gives as its last, read by the program just before.
+-- A coupon is cancelled only while it is the last one its printer emitted, as the server kept it
+-- (TbUltimoCupomECF); pCodCupom, the code the program read from the printer just before, must be that one too.
+-- Once cancelled, no coupon of that printer can be cancelled before it emits another.
 DROP FUNCTION IF EXISTS dbo.SpCancelaCupom(integer, varchar, varchar);
 CREATE FUNCTION dbo.SpCancelaCupom(pCodNF integer, pCodCupom varchar, pDscJtf varchar)
 RETURNS void
@@ -74,19 +75,20 @@ AS $$
 DECLARE
     vDoc TbNFEmitida := FnTravaNFACancelar(pCodNF, pDscJtf);
     vCCF record := FnCCFDoDocumento(vDoc);
+    vUltimo TbUltimoCupomECF;
 BEGIN
     IF vDoc.Flg_Sit IS DISTINCT FROM 'E' OR vDoc.Cod_CpmFis IS NULL THEN
         RAISE EXCEPTION 'O número do cupom à cancelar está inconsistente na tabela! ';
     END IF;
-    -- A new or replaced printer (or a fresh emulator) counts its coupons from the start again, so an older
-    -- document of the branch may carry the printer's last code: only the latest emitted under it is that coupon.
-    IF vDoc.Cod_CpmFis IS DISTINCT FROM pCodCupom OR EXISTS (
-        SELECT 1
-          FROM TbNFEmitida O
-         WHERE O.Sgl_Uni = vDoc.Sgl_Uni AND O.Cod_CpmFis = pCodCupom AND O.Flg_Sit = 'E' AND O.Cod_NF <> vDoc.Cod_NF
-           AND (O.Dat_Sai, O.Cod_NF) > (vDoc.Dat_Sai, vDoc.Cod_NF)) THEN
+    SELECT * INTO vUltimo
+      FROM TbUltimoCupomECF U
+     WHERE U.Sgl_Uni = vDoc.Sgl_Uni AND U.Num_ECF = substr(vDoc.Cod_CpmFis, 11, 3)
+       FOR UPDATE;
+    IF vUltimo.Cod_NF IS DISTINCT FROM pCodNF OR vUltimo.Flg_Can IS DISTINCT FROM 'N'
+       OR vUltimo.Cod_CpmFis IS DISTINCT FROM vDoc.Cod_CpmFis OR pCodCupom IS DISTINCT FROM vDoc.Cod_CpmFis THEN
         RAISE EXCEPTION E'ATENÇÃO: Este cupom não pode ser cancelado, pois somente é permitido cancelar o último cupom fiscal impresso. \r\n               O CUPOM NÃO PODE SER CANCELADO!    ';
     END IF;
+    UPDATE TbUltimoCupomECF U SET Flg_Can = 'S' WHERE U.Sgl_Uni = vUltimo.Sgl_Uni AND U.Num_ECF = vUltimo.Num_ECF;
     UPDATE TbNFEmitida N
        SET Flg_Rec = 'S', Dat_Sai = NULL, Flg_Sit = 'N', Cod_CpmFis = NULL, Flg_ECF = NULL
      WHERE N.Cod_NF = pCodNF;

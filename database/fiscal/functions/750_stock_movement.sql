@@ -31,7 +31,7 @@ DECLARE
     vAgora   timestamp(0) := LOCALTIMESTAMP(0);
 BEGIN
     PERFORM dbo.ExigeUsuarioAtivo();
-    PERFORM dbo.ExigeValoresFinitos('Preço de compra inválido.', pPrcCmp);
+    PERFORM dbo.ExigeCabeNaColuna('Preço de compra inválido.', 'dbo.TbMovEtq', 'Prc_Cmp', pPrcCmp);
     -- The purchase price is stored in cents: the average cost is taken from the price stored, not the one typed.
     pPrcCmp := round(pPrcCmp, 2);
     IF pQde_Mov IS NULL OR pQde_Mov <= 0 THEN

@@ -284,16 +284,18 @@ BEGIN
             USING ERRCODE = 'insufficient_privilege';
     END IF;
 
-    -- The header, checked as the form checks it.
+    -- The header, checked as the form checks it: a number or a date that is none, or beyond its column, is refused
+    -- as a missing one. The lines' quantities each in their range.
+    PERFORM ExigeCamposDasLinhas(pLinhas, '{"Qde_Mov": "integer"}', 'movimentação não efetuada');
     IF vTipo = 0 THEN
-        vNumNF := (pCabecalho->>'Num_NF')::integer;
-        vDatNF := (pCabecalho->>'Dat_NF')::date;
-        IF vNumNF IS NULL THEN
+        IF FnTextoDoTipo(pCabecalho->>'Num_NF', 'integer') IS NOT TRUE THEN
             RAISE EXCEPTION 'Número da Nota Inválido!';
         END IF;
-        IF vDatNF IS NULL THEN
+        IF FnTextoDoTipo(pCabecalho->>'Dat_NF', 'date') IS NOT TRUE THEN
             RAISE EXCEPTION 'Data da Nota Inválida!';
         END IF;
+        vNumNF := (pCabecalho->>'Num_NF')::integer;
+        vDatNF := (pCabecalho->>'Dat_NF')::date;
     ELSIF vTipo = 1 THEN
         IF vTipSai IS NULL OR vTipSai NOT IN ('D', 'T', 'E') THEN
             RAISE EXCEPTION 'Informe o tipo de saída (Devolução, Transferência ou Estorno).';
@@ -306,13 +308,13 @@ BEGIN
             END IF;
         ELSIF vTipSai = 'E' THEN
             PERFORM ExigeDireito('EstornoEtq', 'Usuário sem permissão para estorno de movimento de estoque.');
-            vNumNF := (pCabecalho->>'Num_NF')::integer;
-            IF vNumNF IS NULL THEN
+            IF FnTextoDoTipo(pCabecalho->>'Num_NF', 'integer') IS NOT TRUE THEN
                 RAISE EXCEPTION 'Número da Nota Inválido.';
             END IF;
+            vNumNF := (pCabecalho->>'Num_NF')::integer;
         END IF;
     ELSIF vTipo = 3 THEN
-        vNumBCX := (pCabecalho->>'Num_BCX')::integer;
+        vNumBCX := CASE WHEN FnTextoDoTipo(pCabecalho->>'Num_BCX', 'integer') THEN (pCabecalho->>'Num_BCX')::integer END;
         SELECT B.Cod_Usu INTO vUsuBCX FROM TbBCX B
          WHERE btrim(B.Sgl_Uni) = FnFilialPropria() AND B.Num_BCX = vNumBCX AND B.Flg_Sta = 'A'
            AND (pOrigem <> 3 OR B.Cod_Usu = vCodUsu)
@@ -322,7 +324,7 @@ BEGIN
                                       ELSE 'Selecione um caixa aberto.' END;
         END IF;
     ELSIF vTipo = 4 THEN
-        vCodPro := (pCabecalho->>'Cod_Pro')::integer;
+        vCodPro := CASE WHEN FnTextoDoTipo(pCabecalho->>'Cod_Pro', 'integer') THEN (pCabecalho->>'Cod_Pro')::integer END;
         SELECT U.Cod_Usu INTO vUsuPro FROM TbUsuarios U JOIN TbProfessor P ON P.Cod_Pro = U.Cod_Pro
          WHERE U.Cod_Pro = vCodPro AND btrim(coalesce(U.Flg_Sit, '')) = 'A';
         IF NOT FOUND THEN

@@ -72,6 +72,8 @@ BEGIN
     PERFORM ExigeValoresFinitos('Valor inválido na nota fiscal.', pVlrBasICMS, pVlrICMS, pVlrBasICMSSbs, pVlrICMSSbs,
                                 pVlrPrd, pVlrFrt, pVlrSeg, pVlrOut, pVlrIPI, pVlrTot, pQtdVol, pPesBru, pPesLiq,
                                 pAlqICMS);
+    PERFORM ExigeCabeNaColuna('Valor inválido na nota fiscal.', 'dbo.TbNFEmitida', 'Qtd', pQtdVol, pPesBru, pPesLiq);
+    PERFORM ExigeCabeNaColuna('Valor inválido na nota fiscal.', 'dbo.TbProdutosNFEmi', 'Per_ICMS', pAlqICMS);
     IF least(pVlrBasICMSSbs, pVlrICMSSbs, pVlrFrt, pVlrSeg, pVlrOut, pVlrIPI) < 0 THEN
         RAISE EXCEPTION 'Os valores da nota fiscal não podem ser negativos.' USING ERRCODE = 'invalid_parameter_value';
     END IF;
@@ -106,6 +108,8 @@ BEGIN
         IF pQtd IS NULL OR pQtd < 1 THEN
             RAISE EXCEPTION 'Digite a quantidade do produto.';
         END IF;
+        PERFORM ExigeCabeNaColuna('Quantidade inválida na nota fiscal.', 'dbo.TbProdutosNFEmi', 'Qtd_Prd', pQtd);
+        PERFORM ExigeCabeNaColuna('Quantidade inválida na nota fiscal.', 'dbo.TbProdutosNFEmi', 'Vlr_Tot', pQtd * vPrc);
         IF pAlqICMS IS NULL OR pAlqICMS < 0 OR pAlqICMS > 100 THEN
             RAISE EXCEPTION 'Alíquota de ICMS não pode ser superior a 100%%.';
         END IF;

@@ -1,11 +1,14 @@
 -- A typed integral value is kept when its cents divide by 2, 3, 4, 5 and 6 (a multiple of 0.60), so the common
 -- plans split it evenly; any other value becomes the next multiple of 1.20 above it.
 CREATE OR REPLACE FUNCTION dbo.FnArredondaPreco(pValor numeric) RETURNS numeric
-LANGUAGE plpgsql IMMUTABLE AS $$
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+    vPreco numeric;
 BEGIN
     PERFORM dbo.ExigeValoresFinitos('Valor Integral inválido !', pValor);
-    RETURN CASE WHEN pValor * 100 % 60 = 0 THEN round(pValor, 2)
-                ELSE 1.20 * floor(pValor / 1.20 + 1) END;
+    vPreco := CASE WHEN pValor * 100 % 60 = 0 THEN round(pValor, 2) ELSE 1.20 * floor(pValor / 1.20 + 1) END;
+    PERFORM dbo.ExigeCabeNaColuna('Valor Integral inválido !', 'dbo.TbPrecos', 'Vlr_Int', vPreco);
+    RETURN vPreco;
 END
 $$;
 

@@ -172,6 +172,8 @@ BEGIN
         RAISE EXCEPTION 'Percentual de Reajuste Inválido !' USING ERRCODE = 'invalid_parameter_value';
     END IF;
     v_fator := CASE pTipo WHEN 'A' THEN 1 + pPerReaj / 100 ELSE 1 - pPerReaj / 100 END;
+    PERFORM ExigeCabeNaColuna('Percentual de Reajuste Inválido !', 'dbo.TbProdutos', 'Prc_Vis',
+                              (SELECT max(round(P.Prc_Vis * v_fator, 2)) FROM TbProdutos P WHERE P.Flg_TipPrd = 'L'));
     UPDATE TbProdutos SET Prc_Vis = round(Prc_Vis * v_fator, 2) WHERE Flg_TipPrd = 'L';
     GET DIAGNOSTICS v_qtd = ROW_COUNT;
     PERFORM SpRecalculaConjuntos();

@@ -90,6 +90,9 @@ TEST_F(ProgramaTest, ExtraActivitiesFollowTheLastDatedOne)
     EXPECT_EQ(extra(u, 2), "12 1003 1");
     EXPECT_EQ(resultado(u, "SELECT Num_Aul FROM SpInsFPAExtra('2026/1', 1, 1, 2, ' ', 15, NULL, NULL, NULL)"),
               "erro: Preencha o campo Tipo de Atividade.");
+    // A duration beyond its column is the screen's refusal, not the server's text about the type.
+    EXPECT_EQ(resultado(u, "SELECT Num_Aul FROM SpInsFPAExtra('2026/1', 1, 1, 2, 'revisão', 40000, NULL, NULL, NULL)"),
+              "erro: Duração da Atividade Inválida!");
 }
 
 // ANA missed the last three lessons (from 2026-03-04 14:00) and four in all; BETO two, then came; CAIO none; DORA,

@@ -50,7 +50,17 @@ TEST(MensagensErroTest, ServerClassesBecomePortugueseAndOurOwnMessagesStandAsWri
         {"42501", "Só um administrador pode alterar este grupo.", Operacao::Gravacao,
          "Só um administrador pode alterar este grupo."},
         {"22P02", "invalid input syntax for type integer: \"X\"", Operacao::Gravacao,
-         "Valor inválido em um dos campos.\nConfira os dados e grave novamente."},
+         "Valor inválido: \"X\".\nConfira os dados e grave novamente."},
+        {"22007", "ERRO:  sintaxe de entrada é inválida para tipo date: \"31/02\"", Operacao::Gravacao,
+         "Valor inválido: \"31/02\".\nConfira os dados e grave novamente."},
+        {"22003", "value \"2147483648\" is out of range for type integer", Operacao::Gravacao,
+         "O número 2147483648 está fora do limite do campo.\nConfira os dados e grave novamente."},
+        {"22003", "numeric field overflow", Operacao::Gravacao,
+         "Um número está fora do limite do campo.\nConfira os dados e grave novamente."},
+        {"23514", "new row for relation \"tbsesagn\" violates check constraint \"cktbsesagn_fimaposinicio\"",
+         Operacao::Gravacao, "Valor não permitido em um dos campos.\nConfira os dados e grave novamente."},
+        {"22003", "O número \"2147483648\" informado em Qtd está fora dos limites do campo; recebimento não efetuado.",
+         Operacao::Gravacao, "O número \"2147483648\" informado em Qtd está fora dos limites do campo; recebimento não efetuado."},
         {"22001", "value too long for type character varying(10)", Operacao::Gravacao,
          "Um texto é maior do que o campo permite.\nAbrevie-o e grave novamente."},
         {"08006", "server closed the connection unexpectedly", Operacao::Gravacao,
@@ -66,6 +76,26 @@ TEST(MensagensErroTest, ServerClassesBecomePortugueseAndOurOwnMessagesStandAsWri
     EXPECT_EQ(erros::Mensagem(std::runtime_error("Chave de busca inválida.")), "Chave de busca inválida.");
     EXPECT_TRUE(erros::EmUsoPorOutraEstacao(db::DbError("canceling statement due to lock timeout", "55P03")));
     EXPECT_FALSE(erros::EmUsoPorOutraEstacao(db::DbError("deadlock", "23505")));
+}
+
+// The caption of the field the error names takes the place of the value the server quotes.
+TEST(MensagensErroTest, BadInputNamesTheFieldWhenItsCaptionIsKnown)
+{
+    const struct {
+        const char* estado;
+        const char* servidor;
+        QString esperado;
+    } casos[] = {
+        {"23514", "new row for relation \"tbsesagn\" violates check constraint \"cktbsesagn_fimaposinicio\"",
+         "Valor não permitido em Hora Final.\nConfira os dados e grave novamente."},
+        {"22003", "value \"2147483648\" is out of range for type integer",
+         "O número informado em Hora Final está fora do limite do campo.\nConfira os dados e grave novamente."},
+        {"22P02", "invalid input syntax for type integer: \"X\"", "Valor inválido em Hora Final.\nConfira os dados e grave novamente."},
+        {"23505", "duplicate key value violates unique constraint \"x\"", kJaCadastrado},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(erros::Mensagem(db::DbError(c.servidor, c.estado), erros::Operacao::Gravacao, "Hora Final"), c.esperado)
+            << c.servidor;
 }
 
 TEST(MensagensErroTest, TablesAreNamedByTheirScreensOnceEachNeverByTheirOwnNames)

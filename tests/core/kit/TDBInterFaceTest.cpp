@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -176,6 +177,27 @@ TEST_F(TDBInterFaceTest, SaveRefusesBlankRequiredFieldsAndShowsDatabaseErrors)
     EXPECT_EQ(edit("EdtNom")->text(), "LONGO DEMAIS PARA A COLUNA");
     EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
     EXPECT_EQ(dbi->Mode(), TDBInterFace::moExact);
+}
+
+// A value the table's check refuses is named by the caption of the field it was typed in, found through the
+// constraint's column.
+TEST_F(TDBInterFaceTest, ADatabaseRefusalOfAValueNamesItsField)
+{
+    sql("ALTER TABLE dbo.TbProva ADD CONSTRAINT CkTbProva_Vlr CHECK (Vlr >= 0)");
+    auto* rotulo = new QLabel("&Valor da Prova:", form.get());
+    rotulo->setBuddy(edit("EdtVlr"));
+    edit("EdtCod")->setText("5");
+    edit("EdtNom")->setText("CINCO");
+    edit("EdtVlr")->setText("-1");
+    EXPECT_FALSE(dbi->save(true));
+    EXPECT_EQ(prompts.texts(), QStringList{"Valor não permitido em Valor da Prova.\nConfira os dados e grave novamente."});
+
+    // A refusal the server does not tie to a column names no field.
+    prompts.clear();
+    edit("EdtVlr")->setText("12345678,9");
+    EXPECT_FALSE(dbi->save(true));
+    EXPECT_EQ(prompts.texts(), QStringList{"Um número está fora do limite do campo.\nConfira os dados e grave novamente."});
+    EXPECT_EQ(one(*adminConnection, "SELECT count(*) FROM TbProva WHERE Cod = 5"), "0");
 }
 
 TEST_F(TDBInterFaceTest, DeleteAsksUnlessToldNotTo)
