@@ -2,9 +2,6 @@
 
 #include "core/session/ConexaoUsuario.h"
 #include "core/session/TFrmDirSplash.h"
-#include "core/session/TFrmIniSis.h"
-#include "core/session/TFrmLogin.h"
-#include "core/session/TFrmMain.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/server/EmbeddedServer.h"
 #include "platform/settings/AdminSecret.h"
@@ -94,10 +91,18 @@ db::Connection& App::DtbVLSUPER()
     return *vlsuper_;
 }
 
-SessionState& App::session()
+bool App::recarregaParametros()
 {
-    static SessionState empty;
-    return FrmLogin ? static_cast<SessionState&>(*FrmLogin) : empty;
+    if (!leitor_ || !leitura_ || !leitura_())
+        return false;
+    emit avisos_.parametrosRecarregados();
+    return true;
+}
+
+void App::defineLeituraParametros(QObject* login, std::function<bool()> leitura)
+{
+    leitor_ = login;
+    leitura_ = std::move(leitura);
 }
 
 QString filial() { return App::instance().session().Sgl_Uni; }
@@ -142,7 +147,7 @@ void App::openAdmin()
     }
 }
 
-bool App::atualizaEstrutura(bool userConnected)
+bool App::atualizaEstrutura(bool userConnected, const PerguntaSenhaSupervisor& senhaSupervisor)
 {
     if (embedded_)
         return true;  // the embedded server was brought up to date when it started
@@ -166,7 +171,7 @@ bool App::atualizaEstrutura(bool userConnected)
     AvisoDeEspera aviso;
     avisa(aviso, server::EmbeddedServer::Step::Updating);
     ui::WaitCursor wait;
-    builder.update(DtbVLSUPER(), demo, [](bool existe) { return std::optional<QString>(PedeSenhaSupervisor(existe)); });
+    builder.update(DtbVLSUPER(), demo, senhaSupervisor);
     return true;
 }
 
@@ -200,10 +205,8 @@ void App::liberaModulos()
 
 void App::encerra()
 {
-    delete FrmMain;
-    FrmMain = nullptr;
-    delete FrmLogin;
-    FrmLogin = nullptr;
+    sessao_ = {};
+    defineLeituraParametros(nullptr, {});
     liberaModulos();
     radeze_.reset();
     vlsuper_.reset();

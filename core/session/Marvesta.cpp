@@ -3,6 +3,7 @@
 #include "core/admin/AtualizaBanco.h"
 #include "core/session/App.h"
 #include "core/session/InicioPrograma.h"
+#include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
 #include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QApplication>
+#include <memory>
 
 int ExecutaMarvesta()
 {
@@ -25,28 +27,27 @@ int ExecutaMarvesta()
     if (!semErro("Não foi possível preparar o banco de dados.", [&] {
             ui::WaitCursor wait;
             app.branchParams();
-            return app.atualizaEstrutura(false);
+            return app.atualizaEstrutura(false, PedeSenhaSupervisor);
         }))
         return 1;
 
-    auto* login = new TFrmLogin;
-    app.FrmLogin = login;
-    login->LoginOk = false;
-    login->QtdTentativas = 0;
+    // The windows are freed on the way out before the session ends (fim, declared before them).
+    auto login = std::make_unique<TFrmLogin>();
     ui::runModal(*login);
-    if (!login->LoginOk)
+    const SessionState& sessao = app.session();
+    if (!sessao.LoginOk)
         return 0;  // a failed login, or an update the user declined or that failed
     app.criaModulos();
 
-    auto* main = new TFrmMain;
-    app.FrmMain = main;
+    auto main = std::make_unique<TFrmMain>();
+    app.FrmMain = main.get();
     // Maximised also where no window manager applies the state: the whole available screen.
     MostraMaximizada(*main);
 
-    if (CentesimosVersao(login->nNumVrs) < CentesimosVersao(kVersaoPrograma)) {
+    if (CentesimosVersao(sessao.nNumVrs) < CentesimosVersao(kVersaoPrograma)) {
         if (AtualizaBancoDados() == ResultadoAtualizacao::Encerra)
             return 0;
-    } else if (!VerificaVersaoBanco(login->nNumVrs)) {
+    } else if (!VerificaVersaoBanco(sessao.nNumVrs)) {
         return 0;
     }
     try {

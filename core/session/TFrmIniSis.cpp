@@ -3,7 +3,6 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/TFrmDicas.h"
-#include "core/session/TFrmLogin.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Senha.h"
 #include "platform/server/DatabaseBuilder.h"
@@ -135,7 +134,7 @@ void TFrmIniSis::abreTela(const QString& itemMenu)
 void TFrmIniSis::BtnOkClick()
 {
     try {
-        if (App::instance().FrmLogin->RecarregaParametros()) {
+        if (App::instance().recarregaParametros()) {
             TFrmDicas dicas(this);
             ui::runModal(dicas);
         } else {

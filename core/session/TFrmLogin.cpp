@@ -8,7 +8,6 @@
 #include "core/session/App.h"
 #include "core/session/TFrmIniSis.h"
 #include "core/session/InicioPrograma.h"
-#include "core/session/TFrmMain.h"
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
@@ -49,7 +48,7 @@ bool bancoSegueOPrograma()
 {
     bool atualizado = false;
     return semErro("Houve um erro na atualização do banco de dados.", [&] {
-               atualizado = App::instance().atualizaEstrutura(true);
+               atualizado = App::instance().atualizaEstrutura(true, PedeSenhaSupervisor);
                return true;
            })
            && atualizado;
@@ -57,8 +56,11 @@ bool bancoSegueOPrograma()
 
 }  // namespace
 
-TFrmLogin::TFrmLogin(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmLogin>())
+TFrmLogin::TFrmLogin(QWidget* parent)
+    : QDialog(parent), sessao_(App::instance().session()), ui(std::make_unique<Ui::TFrmLogin>())
 {
+    sessao_ = {};
+    App::instance().defineLeituraParametros(this, [this] { return RecarregaParametros(); });
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     LigaCamposLogin(this, ui->EdtNom_Usu, ui->EdtDsc_Snh, ui->BtnOk, ui->BtnCancelar, [this] { Autentica(); });
@@ -68,7 +70,7 @@ TFrmLogin::~TFrmLogin() = default;
 
 void TFrmLogin::showEvent(QShowEvent* event)
 {
-    LoginOk = false;
+    sessao_.LoginOk = false;
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
@@ -78,12 +80,12 @@ void TFrmLogin::Autentica()
 {
     ui->EdtNom_Usu->setText(TrocaEspacos(ui->EdtNom_Usu->text()));
     std::optional<ui::WaitCursor> wait(std::in_place);
-    ++QtdTentativas;
+    ++sessao_.QtdTentativas;
     const QString usuario = ui->EdtNom_Usu->text();
     const QString senha = CodificaSenha(ui->EdtDsc_Snh->text());
     db::Connection& radeze = App::instance().DtbRADEZE();
 
-    if (!LoginOk) {
+    if (!sessao_.LoginOk) {
         const db::ConnectParams filial = App::instance().branchParams();
         const ResultadoConexao conexao = ConectaUsuario(radeze, filial, usuario, senha);
         if (conexao != ResultadoConexao::Aberta) {
@@ -95,23 +97,23 @@ void TFrmLogin::Autentica()
         }
         try {
             const UsuarioConectado u = LeUsuarioConectado(radeze);
-            Cod_Usu = u.Cod_Usu;
-            Cod_Grp = u.Cod_Grp;
-            Flg_Sit = u.Flg_Sit;
-            Flg_GrpAdm = u.Flg_GrpAdm;
+            sessao_.Cod_Usu = u.Cod_Usu;
+            sessao_.Cod_Grp = u.Cod_Grp;
+            sessao_.Flg_Sit = u.Flg_Sit;
+            sessao_.Flg_GrpAdm = u.Flg_GrpAdm;
             if (u.encontrado && !u.inativo()) {
                 wait.reset();  // the update's question and password are answered with the normal cursor
                 const bool atualizado = bancoSegueOPrograma();
                 wait.emplace();
                 if (!atualizado) {
-                    LoginOk = false;
+                    sessao_.LoginOk = false;
                     fecha();
                     return;
                 }
             }
             if (u.encontrado && !u.inativo() && !SenhaDoLoginConfere(radeze, senha)) {
                 ui::Prompts::error(kSenhaAlteradaForaDoSistema);
-                LoginOk = false;
+                sessao_.LoginOk = false;
                 fecha();
                 return;
             }
@@ -120,30 +122,30 @@ void TFrmLogin::Autentica()
             ui::Prompts::error(e.message());
             return;
         }
-        if (Flg_Sit.trimmed() == "I") {
+        if (sessao_.Flg_Sit.trimmed() == "I") {
             ui::Prompts::error("Usuário inativo.");
-            LoginOk = false;
+            sessao_.LoginOk = false;
             fecha();
             return;
         }
-        LoginOk = Cod_Usu > 0;
-        Nom_Usu = usuario;
-        if (!LoginOk)
+        sessao_.LoginOk = sessao_.Cod_Usu > 0;
+        sessao_.Nom_Usu = usuario;
+        if (!sessao_.LoginOk)
             radeze.close();
     }
 
-    if (QtdTentativas == 3 || LoginOk) {
-        if (QtdTentativas == 3 && !LoginOk)
+    if (sessao_.QtdTentativas == 3 || sessao_.LoginOk) {
+        if (sessao_.QtdTentativas == 3 && !sessao_.LoginOk)
             ui::Prompts::error(kInvalido);
-        if (LoginOk) {
+        if (sessao_.LoginOk) {
             try {
                 CriaColunaVersao();
                 QSqlRecord row;
                 if (abreQryParam(&row)) {
                     CarregaParametros(row);
-                    if (Flg_GruFran != "G" && Flg_GruFran != "F") {
+                    if (sessao_.Flg_GruFran != "G" && sessao_.Flg_GruFran != "F") {
                         ui::Prompts::error("Erro: ambiente do sistema (PELX Rio ou Franquia) não identificado.");
-                        LoginOk = false;
+                        sessao_.LoginOk = false;
                         fecha();
                         return;
                     }
@@ -151,7 +153,7 @@ void TFrmLogin::Autentica()
                     // First run: the branch has no parameter row yet. The dialog's OK reads the row again
                     // through a new attempt (the connection stays as it is), and brings the dialog back while
                     // the row is still missing; anything else ends the login.
-                    LoginOk = false;
+                    sessao_.LoginOk = false;
                     wait.reset();  // the dialog is worked with the normal cursor
                     bool iniciar = false;
                     {
@@ -159,14 +161,14 @@ void TFrmLogin::Autentica()
                         iniciar = ui::runModal(iniSis) == QDialog::Accepted;
                     }
                     if (iniciar) {
-                        LoginOk = true;
+                        sessao_.LoginOk = true;
                         Autentica();
                         return;
                     }
                 }
             } catch (const db::DbError& e) {
                 // Left to the default error display; the form stays open for a new attempt.
-                LoginOk = false;
+                sessao_.LoginOk = false;
                 radeze.close();
                 ui::Prompts::error(e.message());
                 return;
@@ -181,7 +183,7 @@ void TFrmLogin::Autentica()
 
 void TFrmLogin::fecha()
 {
-    if (LoginOk) {
+    if (sessao_.LoginOk) {
         accept();
     } else {
         // No connection outlives an attempt that did not authenticate.
@@ -211,50 +213,49 @@ bool TFrmLogin::RecarregaParametros()
 
 void TFrmLogin::CarregaParametros(const QSqlRecord& r)
 {
-    Sgl_Uni = text(r, "Sgl_Uni");
-    Flg_ExeEsc = text(r, "Flg_ExeEsc", 1);
-    Flg_Etq = text(r, "Flg_Etq", 1);
-    Flg_OpcCurAdu = text(r, "Flg_OpcCurAdu");
-    Flg_Fch = text(r, "Flg_Fch", 1);
-    Flg_DesPar = text(r, "Flg_DesPar", 1);
-    Num_PerAtu = text(r, "Num_PerAtu");
-    Des_Cjt = real(r, "Des_Cjt");
-    Acr_VndPrz = real(r, "Acr_VndPrz");
-    Des_Par = real(r, "Des_Par");
-    Num_ParVndPrz = integer(r, "Num_ParVndPrz");
-    Cod_BxaIse = integer(r, "Cod_BxaIse");
-    Cod_UsuGer = integer(r, "Cod_UsuGer");
-    Cod_UsuSec = integer(r, "Cod_UsuSec");
-    Cod_UsuPrp = integer(r, "Cod_UsuPrp");
-    Snh_SA = text(r, "Snh_SA");
-    Nom_Ope = text(r, "Nom_Ope");
-    Cod_Cnt = text(r, "Cod_Cnt", 3);
-    Cod_Emp = text(r, "Cod_Emp");
-    Flg_SoFI = text(r, "Flg_SoFI", 1);
-    Flg_EtqCxa = text(r, "Flg_EtqCxa", 1);
-    Num_MaxIteSerSai = integer(r, "Num_MaxIteSerSai");
-    Num_MaxItePrdSai = integer(r, "Num_MaxItePrdSai");
-    RegEspecial = text(r, "RegEspecial");
-    Flg_ImpNF = text(r, "Flg_ImpNF", 1);
-    Flg_ECF = text(r, "Flg_ECF", 2);
-    Flg_GruFran = text(r, "Flg_GruFran", 1);
-    TaxBcoCob = real(r, "TaxBcoCob");
-    nNumVrs = real(r, "nNumVrs");
-    Cod_IcmsECf = text(r, "Cod_IcmsECf", 3);
-    Cod_IssECf = text(r, "Cod_IssECf", 3);
-    Msg_ECf = text(r, "Msg_ECf", 40);
-    Flg_ImpNomECF = text(r, "Flg_ImpNomECF", 1);
-    if (Flg_ECF.isEmpty())
-        Flg_ECF = "N";
-    if (Flg_ImpNF.isEmpty())
-        Flg_ImpNF = "N";
-    if (Flg_ImpNomECF.isEmpty())
-        Flg_ImpNomECF = "N";
-    if (TFrmMain* main = App::instance().FrmMain)
-        main->AjustaMenuNotaFiscal();
-    Alq_Iss = real(r, "Alq_Iss");
+    SessionState& s = sessao_;
+    s.Sgl_Uni = text(r, "Sgl_Uni");
+    s.Flg_ExeEsc = text(r, "Flg_ExeEsc", 1);
+    s.Flg_Etq = text(r, "Flg_Etq", 1);
+    s.Flg_OpcCurAdu = text(r, "Flg_OpcCurAdu");
+    s.Flg_Fch = text(r, "Flg_Fch", 1);
+    s.Flg_DesPar = text(r, "Flg_DesPar", 1);
+    s.Num_PerAtu = text(r, "Num_PerAtu");
+    s.Des_Cjt = real(r, "Des_Cjt");
+    s.Acr_VndPrz = real(r, "Acr_VndPrz");
+    s.Des_Par = real(r, "Des_Par");
+    s.Num_ParVndPrz = integer(r, "Num_ParVndPrz");
+    s.Cod_BxaIse = integer(r, "Cod_BxaIse");
+    s.Cod_UsuGer = integer(r, "Cod_UsuGer");
+    s.Cod_UsuSec = integer(r, "Cod_UsuSec");
+    s.Cod_UsuPrp = integer(r, "Cod_UsuPrp");
+    s.Snh_SA = text(r, "Snh_SA");
+    s.Nom_Ope = text(r, "Nom_Ope");
+    s.Cod_Cnt = text(r, "Cod_Cnt", 3);
+    s.Cod_Emp = text(r, "Cod_Emp");
+    s.Flg_SoFI = text(r, "Flg_SoFI", 1);
+    s.Flg_EtqCxa = text(r, "Flg_EtqCxa", 1);
+    s.Num_MaxIteSerSai = integer(r, "Num_MaxIteSerSai");
+    s.Num_MaxItePrdSai = integer(r, "Num_MaxItePrdSai");
+    s.RegEspecial = text(r, "RegEspecial");
+    s.Flg_ImpNF = text(r, "Flg_ImpNF", 1);
+    s.Flg_ECF = text(r, "Flg_ECF", 2);
+    s.Flg_GruFran = text(r, "Flg_GruFran", 1);
+    s.TaxBcoCob = real(r, "TaxBcoCob");
+    s.nNumVrs = real(r, "nNumVrs");
+    s.Cod_IcmsECf = text(r, "Cod_IcmsECf", 3);
+    s.Cod_IssECf = text(r, "Cod_IssECf", 3);
+    s.Msg_ECf = text(r, "Msg_ECf", 40);
+    s.Flg_ImpNomECF = text(r, "Flg_ImpNomECF", 1);
+    if (s.Flg_ECF.isEmpty())
+        s.Flg_ECF = "N";
+    if (s.Flg_ImpNF.isEmpty())
+        s.Flg_ImpNF = "N";
+    if (s.Flg_ImpNomECF.isEmpty())
+        s.Flg_ImpNomECF = "N";
+    s.Alq_Iss = real(r, "Alq_Iss");
 
-    Alq_ICMSCtb = TDmCaixa2::instance().BuscaICMS();
+    s.Alq_ICMSCtb = TDmCaixa2::instance().BuscaICMS();
 }
 
 void TFrmLogin::CriaColunaVersao()
@@ -280,5 +281,5 @@ void TFrmLogin::LePeriodoLV()
 {
     db::Query q(App::instance().DtbRADEZE(), "SELECT sNumPerLV FROM TbParametros");
     q.exec();
-    sNumPerLV = q.first() ? q.value(0).asString() : QString();
+    sessao_.sNumPerLV = q.first() ? q.value(0).asString() : QString();
 }

@@ -10,8 +10,9 @@ namespace Ui {
 class TFrmLogin;
 }
 
-// The login dialog. Its one instance stays alive for the whole run: it is the session every screen reads.
-class TFrmLogin : public QDialog, public SessionState {
+// The login dialog. It starts the program's session afresh and fills it (App::session); while it lives, it is
+// the reading of the parameter row that screens which change the row ask App for.
+class TFrmLogin : public QDialog {
     Q_OBJECT
 
 public:
@@ -22,9 +23,6 @@ public:
     void Autentica();
     // Copies the parameter row of QryParam into the session and reads the branch's ICMS rate.
     void CarregaParametros(const QSqlRecord& param);
-    // Opens QryParam, copies it into the session and closes it; false when there is no parameter row.
-    // Screens that edit the parameter row call it after a save.
-    bool RecarregaParametros();
     // Makes sure TbParametros has the version column nNumVrs.
     void CriaColunaVersao();
     void LePeriodoLV();
@@ -34,7 +32,10 @@ protected:
 
 private:
     bool abreQryParam(QSqlRecord* row);
+    // Opens QryParam, copies it into the session and closes it; false when there is no parameter row.
+    bool RecarregaParametros();
     void fecha();
 
+    SessionState& sessao_;
     std::unique_ptr<Ui::TFrmLogin> ui;
 };

@@ -283,6 +283,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
     for (const ItemMenu& item : menuPrincipal())
         barraMenu->addAction(criaItem(item));
     AjustaMenuNotaFiscal();
+    connect(&App::instance().avisos(), &AvisosSessao::parametrosRecarregados, this, &TFrmMain::AjustaMenuNotaFiscal);
 
     QStatusBar* bar = statusBar();
     bar->setObjectName("StBarMain");

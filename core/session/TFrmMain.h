@@ -26,7 +26,7 @@ public:
 
     // The invoice item's caption follows the session's fiscal flags; without an invoice printer the
     // equipment invoice is hidden (and, without a fiscal printer either, taken off the menu). Run at creation
-    // and whenever the login reloads the parameter row.
+    // and whenever the session's parameter row is read again.
     void AjustaMenuNotaFiscal();
 
     // Runs what the menu item does: the window's own operations, or its registered screen opened the way

@@ -5,7 +5,6 @@
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
-#include "core/session/TFrmLogin.h"
 #include "platform/report/Output.h"
 #include "registers/branch/TFrmImpUF.h"
 #include "ui_TFrmCadUF.h"
@@ -89,8 +88,7 @@ bool TFrmCadUF::ValidaCampos()
 
 void TFrmCadUF::AtualizaParametros()
 {
-    if (TFrmLogin* login = App::instance().FrmLogin)
-        login->RecarregaParametros();
+    App::instance().recarregaParametros();
 }
 
 void TFrmCadUF::Imprime()

@@ -3,7 +3,6 @@
 #include "core/kit/MensagensErro.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
-#include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -151,7 +150,6 @@ bool TFrmPrmPrcLiv::Grava()
         erros::Mostra(e);
         return false;
     }
-    if (TFrmLogin* login = App::instance().FrmLogin)
-        login->RecarregaParametros();
+    App::instance().recarregaParametros();
     return true;
 }

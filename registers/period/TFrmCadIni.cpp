@@ -9,7 +9,6 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
-#include "core/session/TFrmLogin.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/Query.h"
 #include "platform/db/TableDataSet.h"
@@ -390,8 +389,7 @@ void TFrmCadIni::Imprime() { report::printWithDialog(TFrmImCadIni::Gera(), this)
 
 void TFrmCadIni::RecarregaSessao()
 {
-    if (TFrmLogin* login = App::instance().FrmLogin)
-        login->RecarregaParametros();
+    App::instance().recarregaParametros();
 }
 
 void TFrmCadIni::FormClose()

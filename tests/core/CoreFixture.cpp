@@ -119,7 +119,6 @@ void CoreTest::abreBCX(db::Connection& usuario, int numero, int ccf)
 std::unique_ptr<TFrmLogin> CoreTest::entraPeloLogin(const QString& usuario, const QString& senha)
 {
     auto login = std::make_unique<TFrmLogin>();
-    App::instance().FrmLogin = login.get();
     login->show();
     login->findChild<QLineEdit*>("EdtNom_Usu")->setText(usuario);
     login->findChild<QLineEdit*>("EdtDsc_Snh")->setText(senha);

@@ -53,7 +53,7 @@ protected:
     // drawn is the one the test names.
     void abreCCF(db::Connection& usuario, int numero);
     void abreBCX(db::Connection& usuario, int numero, int ccf);
-    // A login form that becomes the session, with the user and password typed and OK clicked.
+    // A login form, which starts and fills the session, with the user and password typed and OK clicked.
     std::unique_ptr<TFrmLogin> entraPeloLogin(const QString& usuario, const QString& senha);
 
     ui::ScriptedPrompts prompts;

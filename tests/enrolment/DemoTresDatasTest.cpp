@@ -94,7 +94,6 @@ protected:
         delete ServicoCaixa::instance().Hub.data();
         barra_.reset();
         App::instance().liberaModulos();
-        App::instance().FrmLogin = nullptr;
         login_.reset();
         App::instance().DtbRADEZE().close();
         App::instance().DtbVLSUPER().close();
@@ -110,7 +109,7 @@ protected:
     void entra()
     {
         login_ = entraPeloLogin(QStringLiteral("SUPERVISOR"), QStringLiteral("KEBO"));
-        ASSERT_TRUE(login_->LoginOk) << prompts.texts().join('|').toStdString();
+        ASSERT_TRUE(App::instance().session().LoginOk) << prompts.texts().join('|').toStdString();
         login_->LePeriodoLV();
         App::instance().criaModulos();
     }

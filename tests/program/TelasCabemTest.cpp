@@ -178,7 +178,7 @@ protected:
             return;
         // A user of the administrators' group: every screen is open to him.
         login = entraPeloLogin(createUser("TELAS", "SENHA12"), "SENHA12");
-        ASSERT_TRUE(login->LoginOk);
+        ASSERT_TRUE(App::instance().session().LoginOk);
         App::instance().criaModulos();
         principal = new TFrmMain;
         App::instance().FrmMain = principal;
@@ -192,7 +192,6 @@ protected:
         delete principal.data();
         App::instance().FrmMain = nullptr;
         App::instance().liberaModulos();
-        App::instance().FrmLogin = nullptr;
         login.reset();
         CoreTest::TearDown();
     }

@@ -55,7 +55,6 @@ protected:
     {
         delete tela.data();
         App::instance().FrmMain = nullptr;
-        App::instance().FrmLogin = nullptr;
         login.reset();
         App::instance().DtbRADEZE().close();
         supervisor.reset();
@@ -80,13 +79,12 @@ protected:
         return n;
     }
 
-    // Logs in through the login form, which becomes the session; the program's connection is the user's.
+    // Logs in through the login form, which fills the session; the program's connection is the user's.
     void entra(const QString& usuario, const QString& senha)
     {
         App::instance().DtbRADEZE().close();
-        App::instance().FrmLogin = nullptr;
         login = entraPeloLogin(usuario, senha);
-        ASSERT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
+        ASSERT_TRUE(App::instance().session().LoginOk) << prompts.texts().join('|').toStdString();
     }
 
     // The supervisor's own connection, for what the tests set up through the server's functions.
@@ -315,8 +313,8 @@ TEST_F(AcessosAdminTest, AUserCreatedOnTheScreenLogsInWithItsScrambledPassword)
 
     tela->close();
     entra(usuario, "ABC123");
-    EXPECT_EQ(login->Cod_Grp, 1);
-    EXPECT_EQ(login->Cod_Usu, linha.value(0).asInt());
+    EXPECT_EQ(App::instance().session().Cod_Grp, 1);
+    EXPECT_EQ(App::instance().session().Cod_Usu, linha.value(0).asInt());
 }
 
 // What the save refuses before anything is written.

@@ -1,3 +1,4 @@
+#include "core/session/TFrmIniSis.h"
 #include "platform/db/Query.h"
 #include "platform/server/DatabaseBuilder.h"
 #include "platform/settings/AdminSecret.h"
@@ -29,7 +30,7 @@ TEST_F(AtualizaEstruturaTest, AskedAfterTheLoginAndRunOnTheAdministratorsLogin)
 {
     prompts.answer(ui::Answer::Yes);
     prompts.answerSecret(testsupport::TestServer::admin().password);
-    EXPECT_TRUE(App::instance().atualizaEstrutura(true));
+    EXPECT_TRUE(App::instance().atualizaEstrutura(true, PedeSenhaSupervisor));
     ASSERT_EQ(prompts.shown().size(), 2);  // the question, then the password
     EXPECT_TRUE(prompts.texts()[0].startsWith("O banco de dados precisa ser atualizado"));
     EXPECT_TRUE(atual());
@@ -37,14 +38,14 @@ TEST_F(AtualizaEstruturaTest, AskedAfterTheLoginAndRunOnTheAdministratorsLogin)
     EXPECT_FALSE(App::instance().DtbVLSUPER().isOpen());
 
     prompts.clear();
-    EXPECT_TRUE(App::instance().atualizaEstrutura(true));  // up to date: one query, no question
+    EXPECT_TRUE(App::instance().atualizaEstrutura(true, PedeSenhaSupervisor));  // up to date: one query, no question
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(AtualizaEstruturaTest, DeclinedLeavesTheDatabaseAsItWas)
 {
     prompts.answer(ui::Answer::No);
-    EXPECT_FALSE(App::instance().atualizaEstrutura(true));
+    EXPECT_FALSE(App::instance().atualizaEstrutura(true, PedeSenhaSupervisor));
     EXPECT_FALSE(atual());
     EXPECT_EQ(funcao(), "false");
 }
@@ -53,10 +54,10 @@ TEST_F(AtualizaEstruturaTest, DeclinedLeavesTheDatabaseAsItWas)
 // without it, the check before the login leaves the database for the one after.
 TEST_F(AtualizaEstruturaTest, BeforeTheLoginOnlyWithTheStoredAdministratorLogin)
 {
-    EXPECT_TRUE(App::instance().atualizaEstrutura(false));
+    EXPECT_TRUE(App::instance().atualizaEstrutura(false, PedeSenhaSupervisor));
     EXPECT_FALSE(atual());
     settings::AdminSecret::write({"sa", testsupport::TestServer::admin().password});
-    EXPECT_TRUE(App::instance().atualizaEstrutura(false));
+    EXPECT_TRUE(App::instance().atualizaEstrutura(false, PedeSenhaSupervisor));
     EXPECT_TRUE(atual());
     EXPECT_EQ(funcao(), "true");
     EXPECT_TRUE(prompts.shown().isEmpty());

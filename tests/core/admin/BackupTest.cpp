@@ -2,6 +2,7 @@
 #include "core/admin/TFrmBkpBanco.h"
 #include "core/admin/TFrmManut.h"
 #include "core/session/ConexaoUsuario.h"
+#include "core/session/TFrmIniSis.h"
 #include "core/session/TFrmLogin.h"
 #include "platform/db/Query.h"
 #include "platform/db/Senha.h"
@@ -264,9 +265,8 @@ TEST_F(BackupTest, RestoredBranchHasTheSameDataAndItsUsersLogInAgain)
 
     prompts.clear();
     const auto login = entraPeloLogin(usuario, "SENHA1");
-    App::instance().FrmLogin = nullptr;
-    EXPECT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
-    EXPECT_EQ(login->Sgl_Uni, "ABC");
+    EXPECT_TRUE(App::instance().session().LoginOk) << prompts.texts().join('|').toStdString();
+    EXPECT_EQ(App::instance().session().Sgl_Uni, "ABC");
     App::instance().DtbRADEZE().close();
 
     // The inactive user's login came back unable to connect.
@@ -527,7 +527,7 @@ TEST_F(BackupTest, ADemoBranchUpdatedBeforeTheLoginRestoresFromItsOwnBackup)
     const server::DatabaseBuilder builder;
     builder.update(*adminConnection, true);
     sql("UPDATE TbImpressaoScripts SET Cod_Imp = 'versao anterior'");  // the scripts of a new release
-    ASSERT_TRUE(App::instance().atualizaEstrutura(false));
+    ASSERT_TRUE(App::instance().atualizaEstrutura(false, PedeSenhaSupervisor));
     EXPECT_TRUE(builder.upToDate(*adminConnection, false));
     EXPECT_EQ(valor("SELECT count(*) FROM pg_proc WHERE proname IN ('fndemorecebeparcelas', 'fndemorecebeaopreco')"), "2");
 
@@ -590,7 +590,7 @@ TEST_F(BackupTest, WithoutTheServerEveryToolSaysWhatToCheck)
     }
     sql("UPDATE TbImpressaoScripts SET Cod_Imp = 'versao anterior'");
     try {
-        App::instance().atualizaEstrutura(false);
+        App::instance().atualizaEstrutura(false, PedeSenhaSupervisor);
         ADD_FAILURE() << "updated without a server";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), esperada);

@@ -62,7 +62,6 @@ TEST_F(IniSisTest, TipsWindowShowsTheFirstTipReadOnlyAndIsTheScreenOfItsMenuItem
 TEST_F(IniSisTest, OkWithTheParameterRowShowsTheTips)
 {
     TFrmLogin login;
-    App::instance().FrmLogin = &login;
     sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope) VALUES ('CTR', 'UNIDADE CENTRO')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('CTR', 'G')");
     sql("INSERT INTO TbDicas (Txt_Dic) VALUES ('Cadastre as turmas do período.')");
@@ -73,7 +72,6 @@ TEST_F(IniSisTest, OkWithTheParameterRowShowsTheTips)
     });
     TFrmIniSis iniSis;
     botao(iniSis, "BtnOk")->click();
-    App::instance().FrmLogin = nullptr;
     EXPECT_EQ(mostradas, QStringList{"Cadastre as turmas do período."});
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(iniSis.result(), QDialog::Accepted);

@@ -23,12 +23,10 @@ protected:
     {
         CoreTest::SetUp();
         login = std::make_unique<TFrmLogin>();
-        App::instance().FrmLogin = login.get();
         login->show();
     }
     void TearDown() override
     {
-        App::instance().FrmLogin = nullptr;
         login.reset();
         CoreTest::TearDown();
     }
@@ -53,21 +51,51 @@ TEST_F(LoginTest, SupervisorLogsInAndTheSessionHoldsTheBranch)
     attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_TRUE(login->LoginOk);
-    EXPECT_EQ(login->Cod_Usu, 1);
-    EXPECT_EQ(login->Cod_Grp, 1);
-    EXPECT_EQ(login->Flg_GrpAdm, "S");
-    EXPECT_EQ(login->Sgl_Uni, "ABC");
-    EXPECT_EQ(login->Nom_Ope, "FILIAL ABC");
-    EXPECT_EQ(login->Cod_Cnt, "123");
-    EXPECT_EQ(login->Msg_ECf, QString(40, 'M'));  // string[40]
-    EXPECT_EQ(login->Flg_ECF, "N");              // null
-    EXPECT_EQ(login->Flg_ImpNF, "N");            // null
-    EXPECT_EQ(login->Flg_ImpNomECF, "N");
-    EXPECT_DOUBLE_EQ(login->nNumVrs, 2.2);
-    EXPECT_DOUBLE_EQ(login->Alq_ICMSCtb, 18.5);
+    const SessionState& s = App::instance().session();
+    EXPECT_TRUE(s.LoginOk);
+    EXPECT_EQ(s.Cod_Usu, 1);
+    EXPECT_EQ(s.Cod_Grp, 1);
+    EXPECT_EQ(s.Flg_GrpAdm, "S");
+    EXPECT_EQ(s.Sgl_Uni, "ABC");
+    EXPECT_EQ(s.Nom_Ope, "FILIAL ABC");
+    EXPECT_EQ(s.Cod_Cnt, "123");
+    EXPECT_EQ(s.Msg_ECf, QString(40, 'M'));  // string[40]
+    EXPECT_EQ(s.Flg_ECF, "N");               // null
+    EXPECT_EQ(s.Flg_ImpNF, "N");             // null
+    EXPECT_EQ(s.Flg_ImpNomECF, "N");
+    EXPECT_DOUBLE_EQ(s.nNumVrs, 2.2);
+    EXPECT_DOUBLE_EQ(s.Alq_ICMSCtb, 18.5);
     login->LePeriodoLV();
-    EXPECT_EQ(login->sNumPerLV, "9999/9");
+    EXPECT_EQ(s.sNumPerLV, "9999/9");
+}
+
+// A screen that changed the parameter row has App read it again: into the session, through the login while it lives;
+// a new login starts the session afresh, and with no login left nothing is read.
+TEST_F(LoginTest, TheParameterRowIsReadAgainThroughTheLivingLogin)
+{
+    sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope) VALUES ('ABC', 'FILIAL ABC')");
+    sql("INSERT INTO TbParametros (Sgl_Uni, Num_PerAtu, Flg_GruFran, nNumVrs) VALUES ('ABC', '2026/1', 'F', 2.2)");
+    attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
+    ASSERT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
+    const SessionState& s = App::instance().session();
+    int avisos = 0;
+    QObject ouvinte;
+    QObject::connect(&App::instance().avisos(), &AvisosSessao::parametrosRecarregados, &ouvinte, [&] { ++avisos; });
+
+    sql("UPDATE TbParametros SET Num_PerAtu = '2026/3'");
+    EXPECT_TRUE(App::instance().recarregaParametros());
+    EXPECT_EQ(s.Num_PerAtu, "2026/3");
+    EXPECT_EQ(s.Cod_Usu, 1);
+    EXPECT_EQ(avisos, 1);
+
+    sql("UPDATE TbParametros SET Num_PerAtu = '2027/1'");
+    login = std::make_unique<TFrmLogin>();
+    EXPECT_EQ(s.Cod_Usu, 0);
+    EXPECT_TRUE(s.Sgl_Uni.isEmpty());
+    login.reset();
+    EXPECT_FALSE(App::instance().recarregaParametros());
+    EXPECT_TRUE(s.Num_PerAtu.isEmpty());
+    EXPECT_EQ(avisos, 1);
 }
 
 TEST_F(LoginTest, InnerBlankOfTheUserNameIsSentAsUnderscore)
@@ -78,7 +106,7 @@ TEST_F(LoginTest, InnerBlankOfTheUserNameIsSentAsUnderscore)
     attempt("  " + QString(name).replace('_', ' ') + " ", "SENHA12");
     EXPECT_EQ(edit("EdtNom_Usu")->text(), name);
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_EQ(login->Flg_GruFran, "G");
+    EXPECT_EQ(App::instance().session().Flg_GruFran, "G");
 }
 
 TEST_F(LoginTest, WrongPasswordFiveTimesKeepsTheFormOpen)
@@ -87,7 +115,7 @@ TEST_F(LoginTest, WrongPasswordFiveTimesKeepsTheFormOpen)
         attempt("SUPERVISOR", "ERRADA");
     EXPECT_EQ(prompts.texts(), QStringList(5, kInvalido));
     EXPECT_TRUE(login->isVisible());
-    EXPECT_FALSE(login->LoginOk);
+    EXPECT_FALSE(App::instance().session().LoginOk);
 }
 
 // A server that does not answer is no wrong password: the user is told where the program looked, and the same
@@ -118,7 +146,7 @@ TEST_F(LoginTest, ServerLoginWithoutUserRowEndsOnTheThirdAttempt)
     attempt(name, "SENHA12");
     EXPECT_EQ(prompts.texts(), QStringList(3, kInvalido));
     EXPECT_TRUE(closedWith(QDialog::Rejected));
-    EXPECT_FALSE(login->LoginOk);
+    EXPECT_FALSE(App::instance().session().LoginOk);
 }
 
 TEST_F(LoginTest, InactiveUserIsRefusedAtOnce)
@@ -136,7 +164,7 @@ TEST_F(LoginTest, UnknownEnvironmentFlagEndsTheLogin)
     attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_EQ(prompts.texts(), QStringList{"Erro: ambiente do sistema (PELX Rio ou Franquia) não identificado."});
     EXPECT_TRUE(closedWith(QDialog::Rejected));
-    EXPECT_FALSE(login->LoginOk);
+    EXPECT_FALSE(App::instance().session().LoginOk);
 }
 
 // Empty TbParametros: the first-run dialog comes back after each OK while there is no row; its cancel ends
@@ -154,7 +182,7 @@ TEST_F(LoginTest, EmptyParameterRowShowsTheFirstRunDialogUntilCancelled)
     EXPECT_EQ(dialogos, 3);
     EXPECT_EQ(prompts.texts(), QStringList(2, "É necessário preencher o Cadastro Inicial completamente."));
     EXPECT_TRUE(closedWith(QDialog::Rejected));
-    EXPECT_FALSE(login->LoginOk);
+    EXPECT_FALSE(App::instance().session().LoginOk);
 }
 
 // The registers saved from the first-run dialog give the parameter row: its OK shows the tips and the login
@@ -176,8 +204,8 @@ TEST_F(LoginTest, FirstRunDialogThatCreatesTheParameterRowLogsIn)
     EXPECT_EQ(dialogos, (QStringList{"TFrmIniSis", "TFrmDicas"}));
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(closedWith(QDialog::Accepted));
-    EXPECT_TRUE(login->LoginOk);
-    EXPECT_EQ(login->Nom_Ope, "FILIAL ABC");
+    EXPECT_TRUE(App::instance().session().LoginOk);
+    EXPECT_EQ(App::instance().session().Nom_Ope, "FILIAL ABC");
 }
 
 TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)
@@ -188,7 +216,7 @@ TEST_F(LoginTest, MissingVersionColumnIsAddedAsVersionOne)
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, Num_Vrs) VALUES ('ABC', 'F', 3)");
     attempt("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
     EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
-    EXPECT_DOUBLE_EQ(login->nNumVrs, 1);
+    EXPECT_DOUBLE_EQ(App::instance().session().nNumVrs, 1);
 }
 
 // The column and its first value come in one transaction: when the value cannot be written, the column is
@@ -250,7 +278,7 @@ TEST_F(LoginTest, ABranchBuiltWithoutTheDemoHasNoSupervisorWithTheDemoPassword)
     QTest::keyClicks(edit("EdtDsc_Snh"), testsupport::TestServer::senhaSupervisor().toLower());  // raised as typed
     login->findChild<QPushButton*>("BtnOk")->click();
     EXPECT_TRUE(closedWith(QDialog::Accepted)) << prompts.texts().join('|').toStdString();
-    EXPECT_EQ(login->Cod_Usu, 1);
+    EXPECT_EQ(App::instance().session().Cod_Usu, 1);
 }
 
 // An ordinary user's connection can neither read the password hashes nor find the administrator password.
@@ -348,7 +376,7 @@ TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFrom
     };
 
     try {
-        App::instance().atualizaEstrutura(false);
+        App::instance().atualizaEstrutura(false, PedeSenhaSupervisor);
         ADD_FAILURE() << "built without the supervisor's password";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), "Operação cancelada: senha do usuário SUPERVISOR não informada.");
@@ -361,7 +389,7 @@ TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFrom
     prompts.clear();
     prompts.answerSecret("abc");
     try {
-        App::instance().atualizaEstrutura(false);
+        App::instance().atualizaEstrutura(false, PedeSenhaSupervisor);
         ADD_FAILURE() << "built with another supervisor's password";
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains("tem outra senha")) << e.what();
@@ -369,7 +397,7 @@ TEST_F(LoginTest, TheProgramBuildingAnEmptyBranchTakesTheSupervisorsPasswordFrom
     EXPECT_EQ(tabelas(), 0);
     prompts.clear();
     prompts.answerSecret(senha.toLower());
-    EXPECT_TRUE(App::instance().atualizaEstrutura(false));
+    EXPECT_TRUE(App::instance().atualizaEstrutura(false, PedeSenhaSupervisor));
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().value(0).endsWith("informe a senha dele:")) << prompts.texts().value(0).toStdString();
     EXPECT_GT(tabelas(), 0);

@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        App::instance().FrmLogin = nullptr;
         App::instance().DtbRADEZE().close();
         banco.reset();
         anterior.reset();
@@ -58,7 +57,7 @@ TEST_F(LoginVersaoAnteriorTest, TheLoginAsksForTheUpdateAndTheUserLogsInAfterIt)
     // Declined: the login ends and the database stays as it was.
     prompts.answer(ui::Answer::No);
     auto login = entraPeloLogin(usuario, "SENHA1");
-    EXPECT_FALSE(login->LoginOk);
+    EXPECT_FALSE(App::instance().session().LoginOk);
     EXPECT_EQ(login->result(), QDialog::Rejected);
     ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join('|').toStdString();
     EXPECT_TRUE(prompts.texts()[0].startsWith("O banco de dados precisa ser atualizado para esta versão do Marvesta."));
@@ -70,9 +69,9 @@ TEST_F(LoginVersaoAnteriorTest, TheLoginAsksForTheUpdateAndTheUserLogsInAfterIt)
     prompts.answer(ui::Answer::Yes);
     prompts.answerSecret(testsupport::TestServer::admin().password);
     login = entraPeloLogin(usuario, "SENHA1");
-    EXPECT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
+    EXPECT_TRUE(App::instance().session().LoginOk) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(prompts.shown().size(), 2) << prompts.texts().join('|').toStdString();  // the question, the password
-    EXPECT_EQ(login->Sgl_Uni, "ANT");
+    EXPECT_EQ(App::instance().session().Sgl_Uni, "ANT");
     EXPECT_TRUE(atual());
     // The row of the earlier release took the login's verifier at this first login.
     db::Query verificador(*banco, "SELECT Dsc_Snh LIKE 'SCRAM-SHA-256$%' FROM dbo.TbUsuarios WHERE Cod_Usu = 77");

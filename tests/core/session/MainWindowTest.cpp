@@ -67,12 +67,11 @@ protected:
     void TearDown() override
     {
         App::instance().FrmMain = nullptr;
-        App::instance().FrmLogin = nullptr;
         login.reset();
         CoreTest::TearDown();
     }
 
-    // The branch's parameter row and a login through the login form, which becomes the session.
+    // The branch's parameter row and a login through the login form, which fills the session.
     void entra(const QString& usuario, const QString& senha, const QString& flgImpNF = "N",
                const QString& flgECF = "N")
     {
@@ -81,7 +80,7 @@ protected:
                                           "VALUES ('ABC', 'F', 2.2, :nf, :ecf)");
         param.bind("nf", flgImpNF).bind("ecf", flgECF).exec();
         login = entraPeloLogin(usuario, senha);
-        ASSERT_TRUE(login->LoginOk);
+        ASSERT_TRUE(App::instance().session().LoginOk);
     }
 
     void entraComoSupervisor(const QString& flgImpNF = "N", const QString& flgECF = "N")
@@ -97,7 +96,7 @@ TEST_F(MainWindowTest, CaptionStatusBarAndTheExitQuestion)
     sql("INSERT INTO TbUnidades (Sgl_Uni) VALUES ('ABC')");
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran, nNumVrs) VALUES ('ABC', 'F', 2.2)");
     login = entraPeloLogin("SUPERVISOR", testsupport::TestServer::senhaSupervisor());
-    ASSERT_TRUE(login->LoginOk);
+    ASSERT_TRUE(App::instance().session().LoginOk);
 
     TFrmMain main;
     main.show();
@@ -198,7 +197,6 @@ TEST_F(MainWindowTest, InvoiceItemFollowsTheFiscalFlags)
         auto* emiNFEqp = main.findChild<QAction*>("MitEmiNFEqp");
         EXPECT_EQ(main.findChild<QMenu*>("MitCxa")->actions().contains(emiNFEqp), c.inMenu);
         EXPECT_EQ(emiNFEqp->isVisible(), c.visible);
-        App::instance().FrmLogin = nullptr;
         login.reset();
     }
 }
@@ -207,13 +205,12 @@ TEST_F(MainWindowTest, ReloadedParametersAdjustTheOpenWindow)
 {
     entraComoSupervisor("S", "N");
     TFrmMain main;
-    App::instance().FrmMain = &main;
     sql("UPDATE TbParametros SET Flg_ImpNF = 'N', Flg_ECF = NULL");
-    ASSERT_TRUE(login->RecarregaParametros());
+    ASSERT_TRUE(App::instance().recarregaParametros());
     EXPECT_EQ(main.findChild<QAction*>("MitOpeNF")->text(), "OPERAR RECIBOS");
     EXPECT_FALSE(main.findChild<QMenu*>("MitCxa")->actions().contains(main.findChild<QAction*>("MitEmiNFEqp")));
     // Taken off once already: a second reload leaves it off.
-    ASSERT_TRUE(login->RecarregaParametros());
+    ASSERT_TRUE(App::instance().recarregaParametros());
     EXPECT_FALSE(main.findChild<QAction*>("MitEmiNFEqp")->isVisible());
 }
 

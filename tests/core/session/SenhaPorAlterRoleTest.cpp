@@ -20,7 +20,6 @@ protected:
     }
     void TearDown() override
     {
-        App::instance().FrmLogin = nullptr;
         CoreTest::TearDown();
     }
     // The login's own connection changes its password on the server.
@@ -38,9 +37,8 @@ protected:
         prompts.clear();
         auto login = entraPeloLogin(nome, senha);
         const QString resultado =
-            login->LoginOk ? QStringLiteral("entrou")
+            App::instance().session().LoginOk ? QStringLiteral("entrou")
                            : prompts.texts().join('|') + (App::instance().DtbRADEZE().isOpen() ? " [aberta]" : "");
-        App::instance().FrmLogin = nullptr;
         App::instance().DtbRADEZE().close();
         return resultado;
     }

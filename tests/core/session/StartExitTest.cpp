@@ -69,12 +69,15 @@ protected:
         const int rc = ExecutaMarvesta();
         // The program's connections are gone from the toolkit's registry before any static object goes.
         const bool removidas = !QSqlDatabase::contains("RADEZE_DB") && !QSqlDatabase::contains("VLSUPER_DB");
+        // The main window went with the body, and the session ended with it: nothing of the user is left.
+        const bool encerrada = !App::instance().FrmMain && App::instance().session().Cod_Usu == 0
+                               && !App::instance().session().LoginOk && !App::instance().recarregaParametros();
         const QStringList textos = prompts.texts();
         const bool perguntou = !caminho.ultimaPergunta || (!textos.isEmpty() && textos.last().endsWith(caminho.ultimaPergunta));
         if (!perguntou)
             std::fprintf(stderr, "dialogs: %s; prompts: %s\n", qPrintable(dialogos.join(", ")), qPrintable(textos.join(" | ")));
         database.reset();
-        std::exit(rc != 0 ? 10 + rc : !perguntou ? 2 : !removidas ? 4 : !maximizada ? 5 : !icone ? 6 : 0);
+        std::exit(rc != 0 ? 10 + rc : !perguntou ? 2 : !removidas ? 4 : !maximizada ? 5 : !icone ? 6 : !encerrada ? 7 : 0);
     }
 };
 

@@ -73,7 +73,6 @@ protected:
     void TearDown() override
     {
         App::instance().FrmMain = nullptr;
-        App::instance().FrmLogin = nullptr;
         CoreTest::TearDown();
     }
 
@@ -186,7 +185,6 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
     sql("INSERT INTO TbCtrSequencia (Nom_Seq, Num_Seq) VALUES ('COD_CUR', 7)");
 
     auto login = std::make_unique<TFrmLogin>();
-    App::instance().FrmLogin = login.get();
     login->show();
 
     QStringList dialogos;
@@ -222,17 +220,18 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
 
     EXPECT_EQ(dialogos, (QStringList{"TFrmIniSis", "TFrmCadUni", "TFrmCadIni", "TFrmDicas"}));
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
-    ASSERT_TRUE(login->LoginOk);
+    const SessionState& s = App::instance().session();
+    ASSERT_TRUE(s.LoginOk);
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(login->result(), QDialog::Accepted);
-    EXPECT_EQ(login->Sgl_Uni, "ABC");
-    EXPECT_EQ(login->Nom_Ope, "FILIAL ABC");
-    EXPECT_EQ(login->Cod_Cnt, "12");
-    EXPECT_EQ(login->Cod_Emp, "002");
-    EXPECT_EQ(login->Num_PerAtu, "2026/1");
-    EXPECT_EQ(login->Flg_GruFran, "F");
-    EXPECT_EQ(login->Flg_ImpNF, "S");
-    EXPECT_EQ(login->Flg_ECF, "N");
+    EXPECT_EQ(s.Sgl_Uni, "ABC");
+    EXPECT_EQ(s.Nom_Ope, "FILIAL ABC");
+    EXPECT_EQ(s.Cod_Cnt, "12");
+    EXPECT_EQ(s.Cod_Emp, "002");
+    EXPECT_EQ(s.Num_PerAtu, "2026/1");
+    EXPECT_EQ(s.Flg_GruFran, "F");
+    EXPECT_EQ(s.Flg_ImpNF, "S");
+    EXPECT_EQ(s.Flg_ECF, "N");
 
     EXPECT_EQ(um("SELECT concat_ws('|', Sgl_Uni, Raz_Soc, CGC, Nom_Ope, UF, CEP, Cod_Cnt, Cod_Emp) FROM TbUnidades"),
               "ABC|ESCOLA ABC LTDA|11.222.333/0001-81|FILIAL ABC|RJ|20040-030|12|002");
@@ -253,7 +252,6 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
               "9999/9:7:1:1:ABC:RJ");
 
     // The next start: the parameter row is there, so no first-run dialog comes up.
-    App::instance().FrmLogin = nullptr;
     login.reset();
     App::instance().DtbRADEZE().close();
     prompts.onDialog([](QDialog& d) {
@@ -261,21 +259,19 @@ TEST_F(AberturaFilialTest, FirstRunRegistersOpenTheBranchAndTheNextLoginGoesStra
         return int(QDialog::Rejected);
     });
     TFrmLogin outra;
-    App::instance().FrmLogin = &outra;
     outra.show();
     const Janela segunda(outra);
     segunda.edit("EdtNom_Usu")->setText("SUPERVISOR");
     segunda.edit("EdtDsc_Snh")->setText(testsupport::TestServer::senhaSupervisor());
     segunda.clica("BtnOk");
     EXPECT_TRUE(prompts.shown().isEmpty()) << prompts.texts().join('|').toStdString();
-    ASSERT_TRUE(outra.LoginOk);
+    ASSERT_TRUE(s.LoginOk);
     EXPECT_EQ(outra.result(), QDialog::Accepted);
-    EXPECT_EQ(outra.Sgl_Uni, "ABC");
-    EXPECT_EQ(outra.Num_PerAtu, "2026/1");
+    EXPECT_EQ(s.Sgl_Uni, "ABC");
+    EXPECT_EQ(s.Num_PerAtu, "2026/1");
 
     TFrmMain principal;
     principal.show();
     EXPECT_EQ(principal.findChild<QLabel*>("StBarMainPanel2")->text(), "ABC");
     EXPECT_EQ(principal.findChild<QLabel*>("StBarMainPanel3")->text(), "SUPERVISOR");
-    App::instance().FrmLogin = nullptr;
 }

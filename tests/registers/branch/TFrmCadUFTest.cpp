@@ -19,7 +19,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        App::instance().FrmLogin = nullptr;
         RegistersTest::TearDown();
     }
     QLineEdit* edit(const char* name) { return form->findChild<QLineEdit*>(name); }
@@ -83,10 +82,9 @@ TEST_F(TFrmCadUFTest, ChangingTheOwnStatesRateReachesTheSession)
 {
     sql("INSERT INTO TbParametros (Sgl_Uni, Flg_GruFran) VALUES ('CTR', 'G')");
     sql("INSERT INTO TbUnidades (Sgl_Uni, Nom_Ope, UF) VALUES ('CTR', 'UNIDADE CENTRO', 'RJ')");
-    TFrmLogin login;
-    App::instance().FrmLogin = &login;
-    ASSERT_TRUE(login.RecarregaParametros());
-    EXPECT_EQ(login.Alq_ICMSCtb, 0);
+    TFrmLogin login;  // reads the parameter row for the session
+    ASSERT_TRUE(App::instance().recarregaParametros());
+    EXPECT_EQ(App::instance().session().Alq_ICMSCtb, 0);
 
     mostra();
     digitaCodigo("RJ");
@@ -96,7 +94,7 @@ TEST_F(TFrmCadUFTest, ChangingTheOwnStatesRateReachesTheSession)
     edit("EdtAlq_ICMSCtb")->setText("19,5");
     clica(*form, "BtnGravar");
     EXPECT_EQ(edit("EdtAlq_ICMSCtb")->text(), "19,50");
-    EXPECT_DOUBLE_EQ(login.Alq_ICMSCtb, 19.5);
+    EXPECT_DOUBLE_EQ(App::instance().session().Alq_ICMSCtb, 19.5);
 
     // CANCELAR shows the state under the table's cursor again, not the first one.
     clica(*form, "BtnLimpar");

@@ -27,13 +27,13 @@ protected:
     void SetUp() override
     {
         RegisterScreenTest::SetUp();
-        // The session is the login's, so that a save can reload it.
+        // A login lives, so that a save can reload the session.
         login = std::make_unique<TFrmLogin>();
-        App::instance().FrmLogin = login.get();
-        login->Sgl_Uni = "CTR";
-        login->Nom_Ope = "UNIDADE CENTRO";
-        login->Cod_Grp = 1;
-        login->Num_PerAtu = "2004/3";
+        SessionState& s = App::instance().session();
+        s.Sgl_Uni = "CTR";
+        s.Nom_Ope = "UNIDADE CENTRO";
+        s.Cod_Grp = 1;
+        s.Num_PerAtu = "2004/3";
         sql("INSERT INTO TbUnidades (Sgl_Uni, Raz_Soc, Nom_Ope, UF) VALUES ('CTR', 'PROPRIA', 'UNIDADE CENTRO', 'RJ'), "
             "('OUT', 'OUTRA', 'OUTRA UNIDADE', 'SP')");
         sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2004/1', '2004-01-05', '2004-02-13'), "
@@ -42,7 +42,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        App::instance().FrmLogin = nullptr;
         login.reset();
         RegisterScreenTest::TearDown();
     }
@@ -132,8 +131,8 @@ TEST_F(CadIniTest, FirstSaveCreatesTheParameterRowAndTheWildcardClassesAndReload
     EXPECT_EQ(parametros(), "CTR|2004/1|9999/9|-|2|3|4|9X|F|N|U|S|S|N|N|N|48|35|17|68|32|0|0|5|-");
     EXPECT_EQ(turmasLV(), "7/1:CTR:RJ:1234567:01/01/04-31/12/04,7/2:CTR:RJ:1234567:01/01/04-31/12/04");
     EXPECT_EQ(barra(*form).left(2), "00");
-    EXPECT_EQ(login->Num_PerAtu, "2004/1");
-    EXPECT_EQ(login->Flg_ECF, "N");
+    EXPECT_EQ(App::instance().session().Num_PerAtu, "2004/1");
+    EXPECT_EQ(App::instance().session().Flg_ECF, "N");
 
     // A second save creates no further classes and keeps what other screens wrote.
     sql("UPDATE TbParametros SET Flg_GruFran = 'G'");

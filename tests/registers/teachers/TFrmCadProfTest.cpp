@@ -49,7 +49,6 @@ protected:
     {
         form.reset();
         login.reset();
-        App::instance().FrmLogin = nullptr;
         RegisterScreenTest::TearDown();
     }
 
@@ -74,9 +73,8 @@ protected:
     void entra(const QString& usuario, const QString& senha)
     {
         App::instance().DtbRADEZE().close();
-        App::instance().FrmLogin = nullptr;
         login = entraPeloLogin(usuario, senha);
-        ASSERT_TRUE(login->LoginOk) << prompts.texts().join('|').toStdString();
+        ASSERT_TRUE(App::instance().session().LoginOk) << prompts.texts().join('|').toStdString();
     }
 
     bool conecta(const QString& usuario, const QString& senha)
