@@ -27,7 +27,10 @@
 
 namespace {
 
+constexpr int kColunaStatus = 1;
+constexpr int kColunaSaldo = 3;
 constexpr int kColunaIncorpora = 4;
+constexpr int kColunaChqDev = 5;  // hidden: what the balance cell says
 
 QLineEdit* campo(QWidget* dono, const char* nome, bool visivel = true)
 {
@@ -40,20 +43,23 @@ QLineEdit* campo(QWidget* dono, const char* nome, bool visivel = true)
 
 QString textoData(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
-// The server writes the balance with a point for decimals and a comma for thousands; the screen shows it with
-// the program's separators, as the composition below it.
-QString SaldoNaTela(const QVariant& v)
-{
-    QString t = v.toString();
-    const NumberFormat& f = App::instance().numberFormat;
-    for (qsizetype i = t.lastIndexOf(QLatin1Char(' ')) + 1; i < t.size(); ++i) {
-        if (t[i] == QLatin1Char('.'))
-            t[i] = f.decimal;
-        else if (t[i] == QLatin1Char(','))
-            t[i] = f.thousands;
+// The bulletins to incorporate. An open bulletin has no balance yet; a closed one holding returned cheques says so
+// before its balance.
+class ModeloIncorpora : public db::DataSetModel {
+public:
+    using db::DataSetModel::DataSetModel;
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (papel != Qt::DisplayRole || indice.column() != kColunaSaldo)
+            return db::DataSetModel::data(indice, papel);
+        const auto valor = [&](int coluna) { return db::DataSetModel::data(index(indice.row(), coluna), Qt::EditRole); };
+        if (valor(kColunaStatus).toString() == QLatin1String("ABERTO"))
+            return QString();
+        const bool devolvidos = db::Money::fromVariant(valor(kColunaChqDev)) != db::Money();
+        return (devolvidos ? QStringLiteral("(Ch.Dev)  ") : QString()) + FormataMoeda(db::Money::fromVariant(valor(kColunaSaldo)));
     }
-    return t;
-}
+};
 
 }  // namespace
 
@@ -84,16 +90,18 @@ TfrmACX::TfrmACX(QWidget* parent, int bcxGrupo) : QDialog(parent), BcxGrupo(bcxG
     wwQryBcx = new db::QueryDataSet(conexao(), TdmCaixa::wwQryBcx, this);
     // Paged by bulletin number, unique within the branch.
     wwQryBcx->setKey({{"Num_BCX"}});
-    modelo_ = new db::DataSetModel(
+    modelo_ = new ModeloIncorpora(
         *wwQryBcx,
         {{"Num_BCX", QStringLiteral("Nº BCX"), Qt::AlignRight | Qt::AlignVCenter},
          {"Status", QStringLiteral("Status")},
          {"NomeOperador", QStringLiteral("NomeOperador")},
-         {"Saldo", QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter, false, SaldoNaTela},
+         {"Vlr_SldTot", QStringLiteral("Saldo"), Qt::AlignRight | Qt::AlignVCenter},
          {"Num_BCX", QStringLiteral("Incorpora"), Qt::AlignCenter, false,
-          [this](const QVariant& v) { return ListaIncorp.contains(v.toInt()) ? QStringLiteral("S") : QStringLiteral("N"); }}},
+          [this](const QVariant& v) { return ListaIncorp.contains(v.toInt()) ? QStringLiteral("S") : QStringLiteral("N"); }},
+         {"Vlr_SldChqDev", QString()}},
         this);
     wwDbGrdIncorpora = CriaGrade(grupo, QStringLiteral("wwDbGrdIncorpora"), modelo_);
+    wwDbGrdIncorpora->setColumnHidden(kColunaChqDev, true);
     grade->addWidget(wwDbGrdIncorpora);
     layout->addWidget(grupo, 1);
     connect(wwDbGrdIncorpora, &QTableView::clicked, this, [this](const QModelIndex& i) {

@@ -25,8 +25,11 @@
 
 namespace {
 
-QString rotulo(const QString& codigo, const QString& taxa) { return QStringLiteral("Sigla: ") + codigo + QStringLiteral("  Alíquota: ") + taxa; }
-QString formata(double v) { return QString::asprintf("%05.2f", v); }
+QString rotulo(const QString& codigo, int centesimos)
+{
+    return QStringLiteral("Sigla: ") + codigo + QStringLiteral("  Alíquota: ") + db::formatNumber(FormataAliquota(centesimos), QStringLiteral("00.00"));
+}
+int centesimos(double aliquota) { return int(std::lround(aliquota * 100)); }
 
 }  // namespace
 
@@ -93,13 +96,12 @@ void TFrmTAXAStRIB::GuardaAliquota(const QString& codigo, const QString& taxa)
     const bool icms = c.startsWith(QLatin1Char('T'));
     if (!icms && !c.startsWith(QLatin1Char('S')))
         return;
-    QStringList& tabela = icms ? TabICMS : TabISS;
+    QList<AliquotaECF>& tabela = icms ? TabICMS : TabISS;
     if (tabela.size() >= 15)
         return;
-    const QString formatada = FormataAliquota(digitos.toInt());
-    tabela << codigo + formatada;
-    (icms ? Memo1 : Memo2)->appendPlainText(rotulo(codigo, formatada));
-    (icms ? CbxIcms : CbxIss)->addItem(rotulo(codigo, formatada));
+    tabela << AliquotaECF{c, digitos.toInt()};
+    (icms ? Memo1 : Memo2)->appendPlainText(rotulo(codigo, tabela.last().centesimos));
+    (icms ? CbxIcms : CbxIss)->addItem(rotulo(codigo, tabela.last().centesimos));
 }
 
 void TFrmTAXAStRIB::VerificaTxTributacao()
@@ -133,14 +135,14 @@ void TFrmTAXAStRIB::VerificaTxTributacao()
         bool achou = false, igual = true;
         double taxa = 0;
     };
-    const auto confere = [](const QStringList& tabela, const QString& codigo, double aliquota) {
+    const auto confere = [](const QList<AliquotaECF>& tabela, const QString& codigo, double aliquota) {
         Confere c;
-        for (const QString& e : tabela) {
-            if (e.left(3).trimmed() != codigo.trimmed())
+        for (const AliquotaECF& e : tabela) {
+            if (e.codigo != codigo.trimmed())
                 continue;
             c.achou = true;
-            c.taxa = e.mid(3).toDouble();
-            if (e.mid(3, 5) != formata(aliquota))
+            c.taxa = e.centesimos / 100.0;
+            if (e.centesimos != centesimos(aliquota))
                 c.igual = false;
         }
         return c;
@@ -151,13 +153,13 @@ void TFrmTAXAStRIB::VerificaTxTributacao()
         AliquotaICMS = icms.taxa;
         SiglaICMS = s.Cod_IcmsECf;
         CbxIcms->setCurrentIndex(-1);
-        CbxIcms->setEditText(rotulo(SiglaICMS, formata(AliquotaICMS)));
+        CbxIcms->setEditText(rotulo(SiglaICMS, centesimos(AliquotaICMS)));
     }
     if (!s.Cod_IssECf.trimmed().isEmpty() && iss.igual) {
         AliquotaISS = iss.taxa;
         SiglaISS = s.Cod_IssECf;
         CbxIss->setCurrentIndex(-1);
-        CbxIss->setEditText(rotulo(SiglaISS, formata(AliquotaISS)));
+        CbxIss->setEditText(rotulo(SiglaISS, centesimos(AliquotaISS)));
     }
     if (!icms.achou)
         ui::Prompts::error(QStringLiteral("Alíquota utilizada pelo sistema não está cadastrada no ECF.\r\rSelecione uma Alíquota de ICMS que "
@@ -173,20 +175,20 @@ void TFrmTAXAStRIB::VerificaTxTributacao()
         ui::Prompts::error(QStringLiteral("A alíquota de ISS do sistema está diferente da alíquota configurada no ECF. \r\rVERIFIQUE."));
 }
 
-void TFrmTAXAStRIB::Escolhe(QComboBox* combo, const QStringList& tabela, double& aliquota, QString& sigla)
+void TFrmTAXAStRIB::Escolhe(QComboBox* combo, const QList<AliquotaECF>& tabela, double& aliquota, QString& sigla)
 {
-    const QString entrada = tabela.value(combo->currentIndex());
-    if (entrada.isEmpty())
+    if (combo->currentIndex() < 0 || combo->currentIndex() >= tabela.size())
         return;
-    sigla = entrada.left(3).trimmed();
-    aliquota = entrada.mid(3).toDouble();
+    const AliquotaECF& entrada = tabela.at(combo->currentIndex());
+    sigla = entrada.codigo;
+    aliquota = entrada.centesimos / 100.0;
 }
 
 void TFrmTAXAStRIB::IncluiTaxa(const QString& tipo)
 {
     TipoIncluido = tipo;
     const bool icms = tipo == QLatin1String("ICMS");
-    QStringList& tabela = icms ? TabICMS : TabISS;
+    QList<AliquotaECF>& tabela = icms ? TabICMS : TabISS;
     if (tabela.size() >= 15) {
         ui::Prompts::error(QStringLiteral("Um ECF permite o cadastramento de  apenas 15 taxas de tributação."));
         return;
@@ -195,10 +197,10 @@ void TFrmTAXAStRIB::IncluiTaxa(const QString& tipo)
     if (ui::runModal(dialogo) != QDialog::Accepted)
         return;
     const QString codigo = dialogo.EdtLetra->text().trimmed() + dialogo.EdtSglAliq->text().trimmed();
-    const QString taxa = dialogo.EdtAliquota->text();
+    const int taxa = dialogo.Centesimos();
     bool ok = false;
     try {
-        ok = ProgramaAliquotaECF(codigo, taxa);
+        ok = ProgramaAliquotaECF(codigo, FormataAliquota(taxa));
     } catch (const AbortoECF&) {
     }
     if (!ok) {
@@ -208,10 +210,9 @@ void TFrmTAXAStRIB::IncluiTaxa(const QString& tipo)
         close();
         return;
     }
-    const QString formatada = FormataAliquota(SoDigitos(taxa).toInt());
-    tabela << CompletaDireita(codigo, 3, QLatin1Char(' ')) + formatada;
-    (icms ? Memo1 : Memo2)->appendPlainText(rotulo(codigo, formatada));
-    (icms ? CbxIcms : CbxIss)->addItem(rotulo(codigo, formatada));
+    tabela << AliquotaECF{codigo, taxa};
+    (icms ? Memo1 : Memo2)->appendPlainText(rotulo(codigo, taxa));
+    (icms ? CbxIcms : CbxIss)->addItem(rotulo(codigo, taxa));
 }
 
 void TFrmTAXAStRIB::AtualizaParametros()
@@ -310,18 +311,19 @@ bool TFrmGrvtaxa::ValidaAliquota()
 {
     if (EdtAliquota->text().trimmed().isEmpty())
         EdtAliquota->setText(QStringLiteral("0"));
-    bool ok = false;
-    const double taxa = EdtAliquota->text().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok) {
+    const std::optional<db::Money> lida = LeValor(EdtAliquota->text());
+    if (!lida) {
         ui::Prompts::error(QStringLiteral("Valor inválido !"));
         return false;
     }
+    const double taxa = lida->cents() / 100.0;
     if (taxa <= 0 || taxa > 99) {
         ui::Prompts::error(QStringLiteral("Alíquota inválida !"));
         EdtAliquota->setFocus();
         return false;
     }
-    EdtAliquota->setText(db::formatNumber(taxa, QStringLiteral("0.00")));
+    centesimos_ = int(lida->cents());
+    EdtAliquota->setText(FormataValor(*lida));
     EdtSglAliq->setText(QString::number(std::lround(taxa)).left(2));
     return true;
 }

@@ -9,6 +9,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+// A rate programmed in the printer: its code ("T18") and the rate in hundredths.
+struct AliquotaECF {
+    QString codigo;
+    int centesimos = 0;
+};
+
 // "TAXAS DE TRIBUTAÇÃO CADASTRADAS NO ECF": the ICMS and ISS rates programmed in the printer, read again each time
 // the form becomes active, the choice of the rate of each kind the system uses (written when the form closes,
 // ICMS rate and code in one transaction on the own branch's state and row), and new rates programmed.
@@ -29,7 +35,7 @@ public:
     QString TipoIncluido;  // the kind being added, read by the rate dialog
     double AliquotaICMS = 0, AliquotaISS = 0;
     QString SiglaICMS, SiglaISS;
-    QStringList TabICMS, TabISS;  // code + rate "00.00", 15 at most
+    QList<AliquotaECF> TabICMS, TabISS;  // 15 at most
 
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
@@ -45,7 +51,7 @@ protected:
 private:
     bool FaltaAliquotaSistema();
     bool Grava();
-    void Escolhe(QComboBox* combo, const QStringList& tabela, double& aliquota, QString& sigla);
+    void Escolhe(QComboBox* combo, const QList<AliquotaECF>& tabela, double& aliquota, QString& sigla);
 
     bool valido_ = true;
     bool semGravar_ = false;  // closed after a failure: nothing is written
@@ -58,10 +64,15 @@ public:
     TFrmGrvtaxa(const QString& tipo, QWidget* parent = nullptr);
     // Checks and rewrites the rate typed; false (after saying so) when it is not one.
     bool ValidaAliquota();
+    // The rate accepted, in hundredths.
+    int Centesimos() const { return centesimos_; }
 
     QGroupBox* GrbAliquota = nullptr;
     QLineEdit* EdtLetra = nullptr;
     QLineEdit* EdtSglAliq = nullptr;
     QLineEdit* EdtAliquota = nullptr;
     QPushButton* BtnOk = nullptr;
+
+private:
+    int centesimos_ = 0;
 };

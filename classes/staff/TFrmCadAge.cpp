@@ -4,6 +4,7 @@
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
 #include "core/kit/PecasDialogo.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
@@ -21,9 +22,8 @@ namespace {
 
 std::optional<double> leOrdem(const QString& texto)
 {
-    bool ok = false;
-    const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto.trimmed(), &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const std::optional<QString> numero = NumeroDigitado(texto);
+    return numero ? std::optional<double>(numero->toDouble()) : std::nullopt;
 }
 
 }  // namespace

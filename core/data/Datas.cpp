@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/data/TCheckDoc.h"
+#include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "platform/db/Query.h"
 #include "platform/report/Format.h"
@@ -252,13 +253,10 @@ bool ValidaInteiro(QLineEdit* edit, const QString& mensagem)
 
 bool ValidaReal(QLineEdit* edit, const QString& mensagem)
 {
-    // Only the program's decimal separator is accepted, and no grouping.
-    QString t = edit->text().trimmed();
-    const QChar decimal = App::instance().numberFormat.decimal;
-    bool ok = !t.contains('.') || decimal == '.';
+    const std::optional<QString> numero = NumeroDigitado(edit->text());
+    bool ok = numero.has_value();
     if (ok) {
-        t.replace(decimal, '.');
-        const double valor = t.toDouble(&ok);
+        const double valor = numero->toDouble(&ok);
         ok = ok && std::isfinite(valor);
     }
     if (ok)

@@ -201,33 +201,25 @@ WITH livros AS (
    WHERE P.FLG_TIPPRD IN ('L', 'C') AND P.FLG_SIT = 'A'
      AND (CAST(:Cod_Cur AS integer) IS NULL OR P.COD_CUR = :Cod_Cur)
      AND (CAST(:Num_Niv AS integer) IS NULL OR P.NUM_NIV = :Num_Niv)
-), textos AS (
-  SELECT l.*, replace(to_char(l.VlrPrcVisCjt, 'FM999999990.00'), '.', :Dec) AS tVis,
-         replace(to_char(l.VlrPrcPrz, 'FM999999990.00'), '.', :Dec) AS tPrz,
-         replace(to_char(l.nVlrCjtPla2, 'FM999999990.00'), '.', :Dec) AS tPla2,
-         replace(to_char(l.nVlrCjtPla3Par1, 'FM999999990.00'), '.', :Dec) AS tPar1,
-         replace(to_char(l.nVlrCjtPla3Par2, 'FM999999990.00'), '.', :Dec) AS tPar2
-    FROM livros l
 )
 SELECT t.COD_PRD, t.COD_LIV7D, t.COD_CUR, t.NUM_NIV, t.SGL_NIV, t.ORD_SEQ, t.SGL_TIP, t.PRC_VIS, t.FLG_TIPPRD, t.FLG_CJT,
        CASE WHEN NOT t.Cjt THEN t.COD_PRD END AS CodPrd,
-       CASE WHEN NOT t.Cjt THEN t.tVis END AS PrcVis,
-       CASE WHEN t.Avulso AND t.n <> 1 THEN t.tPrz END AS PrcPrz,
-       CASE WHEN t.Cjt THEN t.tVis END AS PrcVisCjt,
-       CASE WHEN t.Cjt THEN replace(to_char(t.VlrDesPrcCjtVis, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtVis,
-       CASE WHEN t.Cjt THEN replace(to_char(t.nVlrCjtPla1, 'FM999999990.00'), '.', :Dec) END AS PrcVisCjtDes,
-       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjt, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjt,
-       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrDesPrcCjtPrz, 'FM999999990.00'), '.', :Dec) END AS DesPrcCjtPrz,
-       CASE WHEN t.Cjt AND t.n <> 1 THEN replace(to_char(t.VlrPrcPrzCjtDes, 'FM999999990.00'), '.', :Dec) END AS PrcPrzCjtDes,
-       CASE WHEN (t.Cjt OR t.Avulso) AND t.n <> 1 THEN '2 x ' || t.tPla2 END AS VlrParc1Cjt,
-       CASE WHEN (t.Cjt OR t.Avulso) AND t.n = 3 THEN
-            CASE WHEN t.tPar1 <> t.tPar2 THEN '1 x ' || t.tPar1 || ' + 2 x ' || t.tPar2 ELSE '3 x ' || t.tPar2 END END AS VlrParc3Cjt,
+       CASE WHEN NOT t.Cjt THEN t.VlrPrcVisCjt END AS PrcVis,
+       CASE WHEN t.Avulso AND t.n <> 1 THEN t.VlrPrcPrz END AS PrcPrz,
+       CASE WHEN t.Cjt THEN t.VlrPrcVisCjt END AS PrcVisCjt,
+       CASE WHEN t.Cjt THEN t.VlrDesPrcCjtVis END AS DesPrcCjtVis,
+       CASE WHEN t.Cjt THEN t.nVlrCjtPla1 END AS PrcVisCjtDes,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN t.VlrPrcPrzCjt END AS PrcPrzCjt,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN t.VlrDesPrcCjtPrz END AS DesPrcCjtPrz,
+       CASE WHEN t.Cjt AND t.n <> 1 THEN t.VlrPrcPrzCjtDes END AS PrcPrzCjtDes,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n <> 1 THEN t.nVlrCjtPla2 END AS VlrParc1Cjt,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n = 3 THEN t.nVlrCjtPla3Par1 END AS VlrParc3Cjt,
+       CASE WHEN (t.Cjt OR t.Avulso) AND t.n = 3 THEN t.nVlrCjtPla3Par2 END AS VlrParc3Cjt2,
        '' AS Nada,
        CASE WHEN t.FLG_TIPPRD = 'C' THEN t.nVlrCjtPla1 ELSE t.VlrPrcVisCjt END AS PrecoVenda
-  FROM textos t
+  FROM livros t
  ORDER BY t.ORD_SEQ, t.FLG_CJT, t.COD_PRD)"), owner);
     q->bind(QStringLiteral("NumPar"), App::instance().session().Num_ParVndPrz);
-    q->bind(QStringLiteral("Dec"), QString(App::instance().numberFormat.decimal));
     q->bind(QStringLiteral("Cod_Cur"), QVariant());
     q->bind(QStringLiteral("Num_Niv"), QVariant());
     return q;

@@ -10,10 +10,7 @@ const char* const TdmCaixa::wwQryBcx = R"(
 SELECT B.Num_BCX, B.Num_CCF, B.Dat_BCX, B.Flg_Sta, B.Flg_Icp, B.Vlr_SldIni, B.Vlr_SldDin, B.Vlr_SldChqDep,
        B.Vlr_SldChqDev, B.Vlr_SldTot, B.Cod_Usu,
        CASE B.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN 'FECHADO' END AS Status,
-       U.Nom_Usu AS NomeOperador,
-       CASE WHEN B.Flg_Sta = 'A' THEN ''
-            ELSE CASE WHEN coalesce(B.Vlr_SldChqDev, 0) <> 0 THEN '(Ch.Dev)  ' ELSE '' END
-                 || to_char(coalesce(B.Vlr_SldTot, 0), 'FM999,999,990.00') END AS Saldo
+       U.Nom_Usu AS NomeOperador
   FROM TbBCX B
   LEFT JOIN TbUsuarios U ON U.Cod_Usu = B.Cod_Usu
  WHERE B.Flg_Icp = 'N' AND B.Num_BCX <> :NUMBCX AND B.Sgl_Uni = :SGLUNI

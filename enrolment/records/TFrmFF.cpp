@@ -17,6 +17,7 @@
 #include "core/session/SessionState.h"
 #include "enrolment/enrolbar/PainelOperacao.h"
 #include "enrolment/records/TDmAlunos.h"
+#include "enrolment/records/TFrmImpFF.h"
 #include "enrolment/changes/TFrmListaMatriculas.h"
 #include "core/session/TelasRegistradas.h"
 #include "platform/db/DataSet.h"
@@ -57,9 +58,6 @@ namespace RADEZE_UNIDADE {
 const char* const kChave[] = {"Num_Per", "Cod_Alu", "Cod_Cur", "Num_Niv", "Num_Tur", "Pla_Pgto", "Num_Par", "Cod_Bxa"};
 }
 
-// The grid's amounts come as "0.00" texts, or a word in their place ("LIBERADA"), which shows as it is.
-QString valorNaTela(const QVariant& v) { return FormataNumero(v); }
-
 QList<db::DataSetModel::Column> colunas()
 {
     const auto dir = Qt::AlignRight | Qt::AlignVCenter;
@@ -68,15 +66,15 @@ QList<db::DataSetModel::Column> colunas()
         {QStringLiteral("Dsc_Idi"), QStringLiteral("Idioma")},
         {QStringLiteral("FFTurma"), QStringLiteral("Nível/Turma")},
         {QStringLiteral("Parcela"), QStringLiteral("Nº da~Parcela"), Qt::AlignCenter},
-        {QStringLiteral("ValorParcela"), QStringLiteral("Valor da~Parcela"), dir, false, valorNaTela},
-        {QStringLiteral("PerDesconto"), QStringLiteral("%~Desconto"), dir, false, valorNaTela},
-        {QStringLiteral("ValorDesconto"), QStringLiteral("Valor do~Desconto"), dir, false, valorNaTela},
-        {QStringLiteral("ValorMulta"), QStringLiteral("Multa"), dir, false, valorNaTela},
-        {QStringLiteral("ValorDebCre"), QStringLiteral("Saldo Débito/~Crédito"), dir, false, valorNaTela},
-        {QStringLiteral("ValorPagar"), QStringLiteral("Valor a~Receber"), dir, false, valorNaTela},
+        {QStringLiteral("ValorParcela"), QStringLiteral("Valor da~Parcela"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("PerDesconto"), QStringLiteral("%~Desconto"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("ValorDesconto"), QStringLiteral("Valor do~Desconto"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("ValorMulta"), QStringLiteral("Multa"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("ValorDebCre"), QStringLiteral("Saldo Débito/~Crédito"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("ValorPagar"), QStringLiteral("Valor a~Receber"), dir, false, TFrmImpFF::ValorNaTela},
         {QStringLiteral("Dat_Ven"), QStringLiteral("Vencimento"), Qt::AlignCenter},
-        {QStringLiteral("ValorTarifaBanco"), QStringLiteral("Tarifa de~Cobrança"), dir, false, valorNaTela},
-        {QStringLiteral("ValorPgto"), QStringLiteral("Valor~Recebido"), dir, false, valorNaTela},
+        {QStringLiteral("ValorTarifaBanco"), QStringLiteral("Tarifa de~Cobrança"), dir, false, TFrmImpFF::ValorNaTela},
+        {QStringLiteral("ValorPgto"), QStringLiteral("Valor~Recebido"), dir, false, TFrmImpFF::ValorNaTela},
         {QStringLiteral("Dat_HorPgt"), QStringLiteral("Data e hora do~Recebimento"), Qt::AlignCenter},
         {QStringLiteral("Num_BCX"), QStringLiteral("BCX~Recebimento"), dir},
         {QStringLiteral("Nom_Usu"), QStringLiteral("Nome do~Operador - Recebimento")},

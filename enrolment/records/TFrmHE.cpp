@@ -41,17 +41,11 @@ QLineEdit* Nota(QWidget* pai, const char* nome)
     return e;
 }
 
-QChar Decimal() { return App::instance().numberFormat.decimal; }
-
-// A mark as typed with the program's decimal separator; none when empty or not a number.
+// A mark as typed; none when empty or not a number.
 std::optional<double> LeNota(const QLineEdit* e)
 {
-    QString t = e->text().trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.replace(Decimal(), QLatin1Char('.')).toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    const std::optional<QString> numero = NumeroDigitado(e->text());
+    return numero ? std::optional<double>(numero->toDouble()) : std::nullopt;
 }
 
 QString Formata(double v) { return FormataNumero(v); }

@@ -36,10 +36,16 @@ report::RowsSource linhasDaGrade(db::QueryDataSet& grade)
 
 QString texto(const report::Context& c, const char* nome) { return c.field(QString::fromLatin1(nome)).toString().trimmed(); }
 
-// The record's amounts come as "0.00" texts, or a word in their place ("LIBERADA"), which prints as it is.
-QString moeda(const report::Context& c, const char* nome) { return FormataNumero(c.field(QString::fromLatin1(nome))); }
+QString moeda(const report::Context& c, const char* nome) { return TFrmImpFF::ValorNaTela(c.field(QString::fromLatin1(nome))); }
 
 }  // namespace
+
+QString TFrmImpFF::ValorNaTela(const QVariant& valor)
+{
+    const QString texto = valor.toString();
+    const qsizetype espaco = texto.indexOf(QLatin1Char(' '));
+    return espaco < 0 ? FormataNumero(texto) : FormataNumero(texto.left(espaco)) + texto.mid(espaco);
+}
 
 TFrmImpFF::TFrmImpFF(QWidget* parent) : QDialog(parent)
 {

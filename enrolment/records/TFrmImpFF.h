@@ -18,4 +18,7 @@ public:
 
     static report::PageModel Renderiza(const QString& modo, const QString& numPer, int codAlu, const QVariant& codCur = {},
                                        const QVariant& numNiv = {});
+    // One of the record grid's amount texts ("594.00", "30.00 DB", or a word in its place: "LIBERADA", "ISENTO") as a
+    // person reads it, on the screen and on paper: "594,00", "30,00 DB", the word as it is.
+    static QString ValorNaTela(const QVariant& valor);
 };

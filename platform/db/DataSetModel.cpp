@@ -1,6 +1,23 @@
 #include "platform/db/DataSetModel.h"
 
+#include "platform/db/Numeros.h"
+
+#include <cmath>
+
 namespace db {
+
+namespace {
+
+// A number of a column no screen gave a form of its own: its digits as stored with the program's separators, the
+// thousands grouped and two decimals at least when it has decimals ("1.020,60", "5,50", "0,1234", "3").
+QString numeroNaGrade(const QVariant& valor)
+{
+    const bool flutuante = valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float;
+    const bool decimais = flutuante ? std::trunc(valor.toDouble()) != valor.toDouble() : valor.toString().contains(QLatin1Char('.'));
+    return formatNumber(valor, decimais ? QStringLiteral("#,##0.00##########") : QStringLiteral("#,##0"));
+}
+
+}  // namespace
 
 DataSetModel::DataSetModel(DataSet& dataSet, QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), dataSet_(&dataSet), columns_(std::move(columns))
@@ -76,7 +93,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
             return {};
         if (c.format)
             return c.format(v);
-        return f >= 0 ? textOf(v, dataSet_->field(f).kind) : QString();
+        if (f < 0)
+            return QString();
+        if (const FieldKind kind = dataSet_->field(f).kind; kind == FieldKind::Numeric || kind == FieldKind::Float)
+            return numeroNaGrade(v);
+        return textOf(v, dataSet_->field(f).kind);
     case Qt::EditRole:
         return v;
     case Qt::CheckStateRole:

@@ -202,15 +202,12 @@ void TFrmBolsPar::BtnGravarClick()
     const QString texto = EdtDes->text().trimmed();
     QVariant desPar;
     if (letraBolsa_ == "S" && !texto.isEmpty()) {
-        QString normal = texto;
-        normal.replace(App::instance().numberFormat.decimal, '.');
-        bool ok = false;
-        normal.toDouble(&ok);
-        if (!ok) {
+        const std::optional<QString> numero = NumeroDigitado(texto);
+        if (!numero) {
             ui::Prompts::error(QStringLiteral("Valor do percentual único de desconto inválido."));
             return;
         }
-        desPar = normal;
+        desPar = *numero;
     }
     try {
         db::Transaction t(conexao());

@@ -46,7 +46,7 @@ QLineEdit* edit(QWidget* pai, const char* nome)
 
 namespace {
 
-QString zeroFormatado() { return QStringLiteral("0") + App::instance().numberFormat.decimal + QStringLiteral("00"); }
+QString zeroFormatado() { return FormataValor(db::Money()); }
 
 // A percentage as the user types it: the program's decimal separator.
 QString comoTexto(const db::Value& v)
@@ -54,8 +54,8 @@ QString comoTexto(const db::Value& v)
     return v.isNull() ? QString() : db::formatNumber(v.asFloat(), QStringLiteral("0.###############"));
 }
 
-// The typed number with a point, as the server reads it.
-QString paraServidor(const QLineEdit* e) { return e->text().trimmed().replace(App::instance().numberFormat.decimal, '.'); }
+// The typed number in the server's form.
+QString paraServidor(const QLineEdit* e) { return NumeroDigitado(e->text()).value_or(QString()); }
 
 }  // namespace
 

@@ -291,8 +291,9 @@ void TFrmPlaPagto::FormataExibicao()
 {
     const bool navegando = Navegando;
     Navegando = true;
-    if (!EdtPerAcr->text().isEmpty())
-        EdtPerAcr->setText(TFrmImPlaPgt::Percentual(EdtPerAcr->text().replace(App::instance().numberFormat.decimal, '.')));
+    const QVariant acrescimo = tabela().value(QStringLiteral("Per_Acr"));
+    if (!acrescimo.isNull())
+        EdtPerAcr->setText(TFrmImPlaPgt::Percentual(acrescimo));
     Navegando = navegando;
     bool inteiro = false;
     EdtDiaVnt->setEnabled(curseLinha() && EdtPlaPgto->text().toInt(&inteiro) != 1 && inteiro);

@@ -615,7 +615,7 @@ void TFrmCadIni::wwDbgDiasSemAulaKeyDown(QKeyEvent* event)
 
 QString TFrmCadIni::real(const QVariant& valor) const
 {
-    return db::formatNumber(valor.toDouble(), QStringLiteral("0.00"));
+    return db::formatNumber(valor.isNull() ? QVariant(0) : valor, QStringLiteral("0.00"));
 }
 
 void TFrmCadIni::MostraOpcaoECF(const QString& flgECF)
@@ -715,8 +715,7 @@ bool TFrmCadIni::validaPercentuais()
                  {ui->EdtLiv2CW, "% do CW - Conjunto com 2 livros inválido !"},
                  {ui->EdtLiv2TB, "% do TB - Conjunto com 2 livros inválido !"},
                  {ui->EdtAlqISS, "Alíquota de ISS inválida !"}};
-    const QChar decimal = App::instance().numberFormat.decimal;
-    auto numero = [decimal](const QLineEdit* e) { return QString(e->text().trimmed()).replace(decimal, '.').toDouble(); };
+    auto numero = [](const QLineEdit* e) { return NumeroDigitado(e->text()).value_or(QString()); };
     for (const auto& r : reais)
         if (r.edit->text().trimmed().isEmpty())
             r.edit->setText(real(0));
@@ -785,10 +784,9 @@ void TFrmCadIni::GravaParametros()
     if (ui->RbtECFSim->isChecked())
         ecf = QString(ui->CbxECFProd->isChecked() ? "P" : "") + (ui->CbxECFServ->isChecked() ? "S" : "");
 
-    const QChar decimal = App::instance().numberFormat.decimal;
     auto poe = [this](const char* coluna, const QVariant& valor) { TbParam->setValue(TbParam->fieldIndex(QLatin1String(coluna)), valor); };
     auto texto = [](const QLineEdit* e) { return e->text().trimmed().isEmpty() ? QVariant() : QVariant(e->text().trimmed()); };
-    auto numero = [decimal](const QLineEdit* e) { return QVariant(QString(e->text().trimmed()).replace(decimal, '.')); };
+    auto numero = [](const QLineEdit* e) { return QVariant(NumeroDigitado(e->text()).value_or(QString())); };
     if (novo) {
         TbParam->insert();
         // The values a new row starts with. The server administrator's password is not one of them: it lives

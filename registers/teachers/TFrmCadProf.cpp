@@ -46,14 +46,11 @@ const QString kOutro = QStringLiteral("<OUTRO>");
 const QString kCEPVazio = QStringLiteral("00000-000");
 const QStringList kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
 
-// A grade typed with the program's decimal separator; NaN when blank or not a number.
+// A grade as typed; NaN when blank or not a number.
 double nota(const QLineEdit* edit)
 {
-    QString t = edit->text().trimmed();
-    t.replace(App::instance().numberFormat.decimal, '.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+    const std::optional<QString> numero = NumeroDigitado(edit->text());
+    return numero ? numero->toDouble() : std::numeric_limits<double>::quiet_NaN();
 }
 
 

@@ -87,6 +87,7 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
     ccf(900, "current_date", "A");
     bcx(900, 900, "F", "N", "120.50", "1", "20.00");
     bcx(901, 900, "F", "N", "79.50", "1");
+    bcx(904, 900, "F", "N", "1020.60", "1");
     bcx(902, 900, "A", "N", "0", "1");
     bcx(903, 900, "A", "N");
     TfrmACX acx(nullptr, 903);
@@ -107,7 +108,10 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
     acx.MarcaLinha(linhaDe(acx, 900));
     acx.MarcaLinha(linhaDe(acx, 901));
     EXPECT_EQ(acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, 900), 4).data().toString(), "S");
-    EXPECT_EQ(acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, 900), 3).data().toString(), "(Ch.Dev)  120,50");
+    // An open bulletin has no balance yet; a closed one shows it as every amount is shown.
+    const auto saldo = [&acx, this](int bcx) { return acx.wwDbGrdIncorpora->model()->index(linhaDe(acx, bcx), 3).data().toString(); };
+    EXPECT_EQ(QStringList({saldo(900), saldo(901), saldo(904), saldo(902)}),
+              QStringList({"(Ch.Dev)  120,50", "79,50", "1.020,60", ""}));
     EXPECT_EQ(QStringList({acx.edtDinhVales->text(), acx.EdtChqDepos->text(), acx.EdtChqDevolv->text(), acx.EdtTotal->text()}),
               QStringList({"180,00", "0,00", "20,00", "200,00"}));
 
@@ -115,7 +119,7 @@ TEST_F(TfrmACXTest, IncorporationMarksClosedBulletinsAndAddsTheirBalances)
     acx.BtnConfirma->click();
     EXPECT_EQ(acx.NovoBcx, 903);
     EXPECT_EQ(um("SELECT Vlr_SldIni FROM TbBCX WHERE Num_BCX = 903"), "200.00");
-    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "900S,901S,902N,903N");
+    EXPECT_EQ(um("SELECT string_agg(Num_BCX || Flg_Icp, ',' ORDER BY Num_BCX) FROM TbBCX"), "900S,901S,902N,903N,904N");
 }
 
 // A branch with many bulletins to incorporate: the grid reads them a page at a time, each once and in order, and

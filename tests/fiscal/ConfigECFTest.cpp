@@ -90,11 +90,11 @@ TEST_F(ConfigTest, ACodeThePrinterLacksIsShownWithZeroAndClosingWritesNothingFor
     auto* f = new TFrmTAXAStRIB;
     ASSERT_TRUE(f->Valido());
     f->VerificaTxTributacao();
-    EXPECT_EQ(f->CbxIcms->currentText(), "Sigla: T25  Alíquota: 00.00");
+    EXPECT_EQ(f->CbxIcms->currentText(), "Sigla: T25  Alíquota: 00,00");
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_EQ(prompts.texts().first(), "Alíquota utilizada pelo sistema não está cadastrada no ECF.\r\rSelecione uma Alíquota de ICMS que "
-                                       "esteja cadastrada ou;\r\rInclua alíquota Sigla: T25  Alíquota: 00.00 de ICMS no botão INCLUIR TAXA ECF.");
-    EXPECT_EQ(f->CbxIss->currentText(), "Sigla: S05  Alíquota: 05.00");
+                                       "esteja cadastrada ou;\r\rInclua alíquota Sigla: T25  Alíquota: 00,00 de ICMS no botão INCLUIR TAXA ECF.");
+    EXPECT_EQ(f->CbxIss->currentText(), "Sigla: S05  Alíquota: 05,00");
     f->close();
     EXPECT_EQ(um("SELECT Cod_IcmsECf || '/' || Cod_IssECf || '/' || Alq_Iss FROM TbParametros"), "T25/S05/5.0000");
     EXPECT_EQ(um("SELECT Alq_ICMSCtb FROM TbUF WHERE Cod_UF = 'RJ'"), "18.0000");
@@ -114,7 +114,7 @@ TEST_F(ConfigTest, RatesAreAddedToThePrinterAndTheChosenOnesWrittenOnClose)
     EXPECT_EQ(comandos().last(), ".33T171700");
     inclui(*f, "ISS", "5");
     EXPECT_EQ(comandos().last(), ".33S5 0500");
-    EXPECT_EQ(f->CbxIss->itemText(f->CbxIss->count() - 1), "Sigla: S5  Alíquota: 05.00");
+    EXPECT_EQ(f->CbxIss->itemText(f->CbxIss->count() - 1), "Sigla: S5  Alíquota: 05,00");
 
     f->CbxIcms->setCurrentIndex(f->CbxIcms->count() - 1);
     emit f->CbxIcms->activated(f->CbxIcms->currentIndex());

@@ -49,9 +49,9 @@ TEST_F(DemoDocumentosTest, TodaysCCFHoldsDocumentsToEmitEmittedAndCancelledAndPr
         d.sort();
         return d;
     };
-    // Besides the counter's documents, the receipts of the cash desk's refunds demo.
-    EXPECT_EQ(destinatarios(), QStringList({"BEATRIZ SOUZA", "FERNANDA ROCHA", "HELENA CASTRO", "HELENA CASTRO",
-                                            "VISITANTE DA FILIAL NORTE"}));
+    // Besides the counter's documents, the receipts of the cash desk's refunds demo and the other cashier's.
+    EXPECT_EQ(destinatarios(), QStringList({"BEATRIZ SOUZA", "BRUNO COSTA LIMA", "FERNANDA ROCHA", "HELENA CASTRO",
+                                            "HELENA CASTRO", "VISITANTE DA FILIAL NORTE"}));
     f.RdbCancelar->click();
     EXPECT_EQ(destinatarios(), QStringList({"RICARDO NUNES"}));
     f.RdbCanceladas->click();

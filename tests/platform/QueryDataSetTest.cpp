@@ -114,6 +114,25 @@ TEST_F(QueryDataSetTest, ATitlesTildeBreaksItsLine)
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Código do\naluno");
 }
 
+// A number column shows its digits with the program's separators, the thousands grouped, unless the screen gives
+// it a form; the field's value stays the EditRole.
+TEST_F(QueryDataSetTest, NumbersShowWithTheProgramsSeparators)
+{
+    db::QueryDataSet q(*adminConnection, "SELECT Vlr * 4081 AS Vlr, Vlr::float8 AS Real, Cod::numeric AS Inteiro, "
+                                         "Cod * 1000.5 AS Grande FROM TbProva WHERE Cod IN (1, 2) ORDER BY Cod");
+    q.open();
+    db::DataSetModel m(q, {{"Vlr", "Valor"}, {"Real", "Real"}, {"Inteiro", "Inteiro"}, {"Grande", "Grande"}});
+    const auto linha = [&m](int r) {
+        QStringList celulas;
+        for (int c = 0; c < m.columnCount(); ++c)
+            celulas << m.index(r, c).data().toString();
+        return celulas.join('|');
+    };
+    EXPECT_EQ(linha(0), "1.020,25|0,25|1|1.000,50");
+    EXPECT_EQ(linha(1), "2.040,50|0,50|2|2.001,00");
+    EXPECT_EQ(m.index(0, 0).data(Qt::EditRole).toString(), "1020.25");
+}
+
 // Read by key: each page is the rows after the last one read, so every row comes once and in order across pages
 // whose last row has nulls in any key term; no server cursor is held, and rows far down are read when reached.
 TEST_F(QueryDataSetTest, ReadsByKeyEveryRowOnceInOrderAcrossNulls)

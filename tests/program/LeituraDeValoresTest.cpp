@@ -13,7 +13,7 @@ namespace {
 struct Regra {
     const char* descricao;
     QRegularExpression padrao;
-    QStringList permitidos;  // files, relative to the tree, where the pattern is the rule's own implementation
+    QStringList permitidos;  // files, relative to the tree, where the pattern is right: a file's own form, a mark
 };
 
 const QString kNumero = QStringLiteral(R"((\.to(Int|UInt|LongLong|Double|Float)\(|\bLeValor\(|\bTextoParaReal\(|Money::))");
@@ -29,6 +29,14 @@ TEST(LeituraDeValores, NoSourceReadsAShownFigureAsANumber)
          QRegularExpression(R"(item\([^;]*\)->text\(\)[^;]*)" + kNumero + "|" + R"((LeValor|TextoParaReal)\([^;]*item\([^;]*\)->text\(\))"),
          {}},
         {"a view's display text read as a number", QRegularExpression(R"(DisplayRole[^;]*)" + kNumero), {}},
+        // A mark of the exam minutes and of the course line is read with either separator: it has no thousands.
+        {"a number read with a locale of its own", QRegularExpression(R"(QLocale[^;]*\.to(Double|Float)\()"),
+         {"classes/courseline/TDmLirvane.cpp"}},
+        {"the decimal separator swapped for a point by hand",
+         QRegularExpression(R"(replace\(\s*(App::instance\(\)\.numberFormat\.decimal|\w*[dD]ecimal\w*(\(\))?|(QLatin1Char\()?','\)?)\s*,\s*(QLatin1Char\()?'\.')"),
+         {"enrolment/changes/ArquivoTransferencia.cpp", "classes/grades/MotorCDM.cpp", "classes/courseline/TDmLirvane.cpp"}},
+        {"an edit's text read as a number by hand",
+         QRegularExpression(R"((->|\.)(text|currentText|displayText)\(\)[^;]*\.to(Double|Float)\()"), {}},
         {"a label's text read as a number",
          QRegularExpression(R"(\b(lbl|Lbl|Lb|Pan)[A-Z]\w*->text\(\)[^;]*)" + kNumero + "|"
                             + R"((LeValor|TextoParaReal)\(\s*(lbl|Lbl|Lb|Pan)[A-Z]\w*->text\(\))"),

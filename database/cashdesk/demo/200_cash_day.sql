@@ -75,7 +75,8 @@ VALUES ('CEN', 3, '001', '3021', '45678-9', '000820', 100.00, 'D', 'N', NULL, NU
        ('CEN', 3, '033', '0101', '99887-1', '000900', 70.00, 'E', 'D', NULL, NULL, 'ANTÔNIO REIS', NULL, NULL);
 
 -- Today: the day's CCF with CARLA_SOUZA's and RENATA_DIAS's bulletins open. CARLA holds a cheque to deposit, a
--- pre-dated one and a cheque the bank returned.
+-- pre-dated one and a cheque the bank returned; RENATA received BRUNO COSTA LIMA's third instalment, its document
+-- still to be emitted.
 INSERT INTO dbo.TbCCF (Sgl_Uni, Num_CCF, Dat_CCF, Flg_Sta, Dat_Cri, Vlr_Sld, Vlr_SldAnt)
 VALUES ('CEN', 3, current_date, 'A', current_date + time '08:00', 0, 0);
 INSERT INTO dbo.TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg_Icp, Vlr_SldIni, Vlr_SldDin,
@@ -83,16 +84,12 @@ INSERT INTO dbo.TbBCX (Sgl_Uni, Num_BCX, Num_CCF, Dat_BCX, Cod_Usu, Flg_Sta, Flg
 SELECT 'CEN', 4 + n, 3, current_date, U.Cod_Usu, 'A', 'N', 0, 0, 0, 0, 0
   FROM (VALUES (1, 'CARLA_SOUZA'), (2, 'RENATA_DIAS')) AS X(n, Nom_Usu)
   JOIN dbo.TbUsuarios U ON U.Nom_Usu = X.Nom_Usu;
-WITH M (Num_BCX, Num_Aut, Vlr_Cre, Tip_Ope, Dsc_His, Nom_Alu) AS (VALUES
-    (5, 1, 120.00, 'RM', 'RECEBIMENTO DE MENSALIDADE NF No.  106 ', 'ROBERTO LIMA'),
-    (5, 2, 45.00, 'CD', 'CHEQUE DEVOLVIDO No. 000333 ', NULL),
-    (6, 1, 80.00, 'RM', 'RECEBIMENTO DE MENSALIDADE NF No.  107 ', 'JORGE ALVES'))
-INSERT INTO dbo.TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Nom_Alu, Tip_Alu, Flg_Rec)
-SELECT 'CEN', M.Num_BCX, M.Num_Aut, M.Vlr_Cre, 0, C.Num_Cnt, M.Dsc_His, M.Nom_Alu, CASE WHEN M.Nom_Alu IS NOT NULL THEN 'O' END, 'N'
-  FROM M CROSS JOIN LATERAL dbo.FnContaOperacao('CEN', M.Tip_Ope, 'C') C
- ORDER BY M.Num_BCX, M.Num_Aut;
-UPDATE dbo.TbBCX B SET Num_AutUlt = (SELECT max(M.Num_Aut) FROM dbo.TbMovBcx M WHERE M.Sgl_Uni = B.Sgl_Uni AND M.Num_BCX = B.Num_BCX)
- WHERE B.Sgl_Uni = 'CEN' AND B.Num_BCX IN (5, 6);
+INSERT INTO dbo.TbMovBcx (Sgl_Uni, Num_BCX, Num_Aut, Vlr_Cre, Vlr_Deb, Num_Cnt, Dsc_His, Tip_Alu, Flg_Rec)
+SELECT 'CEN', 5, 1, 45.00, 0, C.Num_Cnt, 'CHEQUE DEVOLVIDO No. 000333 ', NULL, 'N'
+  FROM dbo.FnContaOperacao('CEN', 'CD', 'C') C;
+UPDATE dbo.TbBCX SET Num_AutUlt = 1 WHERE Sgl_Uni = 'CEN' AND Num_BCX = 5;
+SELECT dbo.FnDemoRecebeAoPreco('CEN', 6, current_date + time '09:40',
+    ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 2 AND f.Num_Par = 3));
 INSERT INTO dbo.TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip, Dat_Dep, Nom_Alu)
 VALUES ('CEN', 5, '341', '0912', '55443-2', '000452', 50.00, 'A', 'N', NULL, 'ROBERTO LIMA'),
        ('CEN', 5, '341', '0912', '55443-2', '000453', 40.00, 'A', 'P', current_date + 15, 'ROBERTO LIMA'),

@@ -14,38 +14,20 @@ INSERT INTO dbo.TbMatricula (Num_Per, Cod_Cur, Num_Niv, Num_Tur, Cod_Alu, Flg_Un
     (dbo.FnPeriodoDemo(0), 1, 2, 1, 31, 'F', 'CEN', 'MP', 5, '5 x 315,00', 0, 0, 0, 0, 'N', 'PA');
 
 -- HELENA's receipt of today at 10:15 (instalments 1 to 3 at their price, then the second-call exam fee, one
--- document each, a second apart) and the visitor's fee at 10:20; each document is known below by its moment.
-WITH P AS (SELECT p.VlrPar FROM dbo.FnPrecoParcela(dbo.FnPeriodoDemo(0), 1, 1, 1, 30, 5) p)
-UPDATE dbo.TbFF f
-   SET Cod_Bxa = 1, Vlr_Par = P.VlrPar, Vlr_Mul = 0, Vlr_Pgt = P.VlrPar, Dat_Pgt = current_date,
-       Dat_HorPgt = current_date + time '10:15', Num_BCX = 5, Sgl_Uni = 'CEN', Num_Alt = 1,
-       Cod_Usu = (SELECT Cod_Usu FROM dbo.TbUsuarios WHERE Nom_Usu = 'CARLA_SOUZA')
-  FROM P
- WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 30 AND f.Num_Par <= 3;
-INSERT INTO dbo.TbValorAcuPago (Num_Per, Cod_Alu, Cod_Usu, Vlr_Acu)
-SELECT dbo.FnPeriodoDemo(0), 30, f.Cod_Usu, sum(f.Vlr_Pgt) FROM dbo.TbFF f
- WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 30 AND f.Cod_Bxa = 1 GROUP BY f.Cod_Usu;
+-- document each, a second apart) and the visitor's fee at 10:20; each fee's document is known below by its moment.
+SELECT dbo.FnDemoRecebeAoPreco('CEN', 5, current_date + time '10:15',
+    ARRAY(SELECT f FROM dbo.TbFF f WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 30 AND f.Num_Par <= 3));
 
 INSERT INTO dbo.TbNFEmitida (Cod_NF, Sgl_Uni, Num_BCX, Cod_CFO, Cod_Alu, Nom_Dst, End_Dst, Bai_Dst, Cid_Dst, CEP_Dst, UF_Dst,
                              Dat_Emi, Dat_Cri, Flg_Sit, Flg_Rec, Vlr_Prd, Vlr_Ser, Vlr_Tot)
 SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')), 'CEN', 5, O.Cod_CFO, D.Cod_Alu, D.Nome,
        A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res, current_date, current_date + D.Hora, 'N', 'S', 0,
        D.Total, D.Total
-  FROM (VALUES (1, 'RM', 30, 'HELENA CASTRO',
-                (SELECT sum(Vlr_Pgt) FROM dbo.TbFF WHERE Num_Per = dbo.FnPeriodoDemo(0) AND Cod_Alu = 30 AND Cod_Bxa = 1),
-                time '10:15:00'),
-               (2, 'RT', 30, 'HELENA CASTRO', 25.00, time '10:15:01'),
+  FROM (VALUES (2, 'RT', 30, 'HELENA CASTRO', 25.00, time '10:15:01'),
                (3, 'RT', NULL, 'VISITANTE DA FILIAL NORTE', 8.50, time '10:20:00')) AS D(n, Tip_Ope, Cod_Alu, Nome, Total, Hora)
   JOIN LATERAL (SELECT O.Cod_CFO FROM dbo.TbOpeCaixa O WHERE O.Tip_Ope = D.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
   LEFT JOIN dbo.TbAlunos A ON A.Cod_Alu = D.Cod_Alu
  ORDER BY D.n;
-INSERT INTO dbo.TbServicosNFEmi (Cod_NF, Num_Ite, Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Num_Tur, Pla_Pgto, Num_Par, Vlr_Des,
-                                 Vlr_Tot, Vlr_Mul, Dat_Cri)
-SELECT N.Cod_NF, f.Num_Par, f.Num_Per, 30, f.Cod_Cur, f.Num_Niv, f.Num_Tur, f.Pla_Pgto, f.Num_Par, 0, f.Vlr_Pgt, 0,
-       N.Dat_Cri
-  FROM dbo.TbFF f
-  JOIN dbo.TbNFEmitida N ON N.Num_BCX = 5 AND N.Dat_Cri = current_date + time '10:15:00'
- WHERE f.Num_Per = dbo.FnPeriodoDemo(0) AND f.Cod_Alu = 30 AND f.Cod_Bxa = 1;
 INSERT INTO dbo.TbServicosNFEmi (Cod_NF, Num_Ite, Cod_Alu, Cod_Tax, Qtd, Vlr_Tot, Dat_Cri)
 SELECT N.Cod_NF, 1, N.Cod_Alu, CASE WHEN N.Cod_Alu IS NULL THEN 4 ELSE 3 END, 1, N.Vlr_Tot, N.Dat_Cri
   FROM dbo.TbNFEmitida N
@@ -62,11 +44,9 @@ SELECT 'CEN', 5, (SELECT Num_AutUlt FROM dbo.TbBCX WHERE Sgl_Uni = 'CEN' AND Num
        CASE WHEN N.Cod_Alu IS NULL THEN 'O' ELSE 'M' END, N.Cod_NF, 'S'
   FROM dbo.TbNFEmitida N
   LEFT JOIN dbo.TbAlunos A ON A.Cod_Alu = N.Cod_Alu
-  JOIN LATERAL (SELECT O.Tip_Ope, O.Dsc_His FROM dbo.TbOpeCaixa O
-                 WHERE O.Tip_Ope = CASE WHEN N.Dat_Cri = current_date + time '10:15:00' THEN 'RM' ELSE 'RT' END
-                 ORDER BY O.Cod_Ope LIMIT 1) O ON true
+  JOIN LATERAL (SELECT O.Tip_Ope, O.Dsc_His FROM dbo.TbOpeCaixa O WHERE O.Tip_Ope = 'RT' ORDER BY O.Cod_Ope LIMIT 1) O ON true
   CROSS JOIN LATERAL dbo.FnContaOperacao('CEN', O.Tip_Ope, 'C') C
- WHERE N.Num_BCX = 5 AND N.Dat_Cri BETWEEN current_date + time '10:15' AND current_date + time '10:20';
+ WHERE N.Num_BCX = 5 AND N.Dat_Cri IN (current_date + time '10:15:01', current_date + time '10:20:00');
 UPDATE dbo.TbBCX B SET Num_AutUlt = (SELECT max(M.Num_Aut) FROM dbo.TbMovBcx M WHERE M.Sgl_Uni = B.Sgl_Uni AND M.Num_BCX = B.Num_BCX)
  WHERE B.Sgl_Uni = 'CEN' AND B.Num_BCX = 5;
 

@@ -177,12 +177,14 @@ TEST(DatasTest, NumberAndTimeChecks)
     EXPECT_EQ(prompts.texts(), QStringList{"Número inválido."});
     EXPECT_EQ(QApplication::focusWidget(), j.edit);
 
-    // With "," as the program's decimal separator a point is not accepted.
+    // A number as a person types it, grouped or not; a point that groups nothing is no number.
     App::instance().numberFormat = NumberFormat{',', '.'};
     prompts.clear();
     j.outro->setFocus();
-    j.edit->setText("1,5");
-    EXPECT_TRUE(ValidaReal(j.edit, "Valor inválido."));
+    for (const char* digitado : {"1,5", "1.020,60", "1020,60", "1020"}) {
+        j.edit->setText(digitado);
+        EXPECT_TRUE(ValidaReal(j.edit, "Valor inválido.")) << digitado;
+    }
     j.edit->setText("1.5");
     EXPECT_FALSE(ValidaReal(j.edit, ""));
     EXPECT_TRUE(prompts.texts().isEmpty());

@@ -69,6 +69,20 @@ TEST_F(TabelaLivrosTest, CashAndCreditPricesOfBooksAndSetsAndThePriceASaleTakes)
     EXPECT_EQ(umLivro.PrecoLivro.toString(), "100.00");
 }
 
+// A price of a thousand or more shows grouped as every amount does, in the instalments' texts too.
+TEST_F(TabelaLivrosTest, APriceOfAThousandShowsGrouped)
+{
+    sql("UPDATE TbProdutos SET Prc_Vis = 1200 WHERE Cod_Prd = 'N1'");
+    TFrmConTPL d;
+    d.show();
+    EXPECT_EQ(grade(d, {"Cód.do\nlivro\n9 caracteres", "Preço à\nvista\navulso", "Preço\navulso\na prazo",
+                        "Valor da Parcela\npara compra\na prazo\n(2 parcelas)",
+                        "Valor da Parcela\npara compra\na prazo\n(3 parcelas)"})
+                  .split('/')
+                  .last(),
+              "N1|1.200,00|1.272,00|2 x 636,00|3 x 424,00");
+}
+
 TEST_F(TabelaLivrosTest, OneInstalmentOnlyShowsCashPricesAndALevelWithoutBooksCannotBeChosen)
 {
     App::instance().session().Num_ParVndPrz = 1;

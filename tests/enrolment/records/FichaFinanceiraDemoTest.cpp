@@ -3,6 +3,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 
 // The demo branch's financial records, on a clone of the template with the demo scripts applied.
@@ -52,7 +53,9 @@ TEST_F(FichaFinanceiraDemoTest, RecordsShowOverdueDiscountedExemptAndBalanceRows
     const QStringList multas = coluna(ff, 7).split('|');
     EXPECT_EQ(multas.at(0), "0,00");
     EXPECT_NE(multas.at(2), "0,00");
-    EXPECT_TRUE(coluna(ff, 8).split('|').at(5).endsWith(" CR"));
+    // The credit shows as every amount, with its side.
+    const QString credito = coluna(ff, 8).split('|').at(5);
+    EXPECT_TRUE(QRegularExpression(R"(^\d{1,3}(\.\d{3})*,\d\d CR$)").match(credito).hasMatch()) << credito.toStdString();
     EXPECT_EQ(coluna(ff, 9).split('|').at(7), "ISENTO");
     db::Query q(*adminConnection, "SELECT string_agg(DISTINCT Flg_Mat, ',') FROM TbMatricula WHERE Cod_Alu = 10");
     q.exec();

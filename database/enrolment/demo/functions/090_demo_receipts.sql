@@ -1,8 +1,9 @@
 -- The demo's instalments paid at the desk are received as the cash desk receives them: per student a document
 -- with an item per instalment and a movement, which the settlement writer numbers on the bulletin's counter
--- while it writes the instalments off. pBaixas holds what each instalment takes (Vlr_Par its price, Vlr_Pgt what
--- was paid, the difference being its discount); the bulletin pNumBCX is the supervisor's, closed, so its cash and
--- total grow by what it received as its close would have counted them.
+-- while it writes the instalments off, for the bulletin's owner. pBaixas holds what each instalment takes (Vlr_Par
+-- its price, Vlr_Pgt what was paid, the difference being its discount). A closed bulletin pNumBCX (a past day's)
+-- grows in cash and total by what it received, as its close would have counted them; in an open one (today's) the
+-- history keeps its document's placeholder, which the document's emission fills, and the close counts the cash.
 CREATE OR REPLACE FUNCTION dbo.FnDemoRecebeParcelas(pSglUni varchar, pNumBCX integer, pAgora timestamp,
                                                     pBaixas dbo.TpBaixaParcela[])
 RETURNS void
@@ -11,7 +12,9 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vMovs dbo.TpMovimentoCaixa[];
+    vBCX TbBCX;
 BEGIN
+    SELECT * INTO vBCX FROM TbBCX X WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX;
     WITH Ope AS (SELECT O.Num_Cnt, O.Dsc_His, O.Cod_CFO
                    FROM FnContasOperacoes(pSglUni, ARRAY['RM']::varchar[], ARRAY[false]) O),
     D AS MATERIALIZED (
@@ -34,18 +37,19 @@ BEGIN
                B.Vlr_Pgt, B.Vlr_Mul, pAgora
           FROM unnest(pBaixas) B JOIN D ON D.Cod_Alu = B.Cod_Alu)
     SELECT array_agg(ROW(D.Total, 0, Ope.Num_Cnt,
-                         coalesce(FnSubstituiToken(Ope.Dsc_His, '<NF>', D.Cod_NF::text),
-                                  'RECEBIMENTO DE MENSALIDADE NF No. ' || D.Cod_NF),
+                         CASE WHEN vBCX.Flg_Sta = 'A' THEN coalesce(Ope.Dsc_His, 'RECEBIMENTO DE MENSALIDADE NF No. <NF>')
+                              ELSE coalesce(FnSubstituiToken(Ope.Dsc_His, '<NF>', D.Cod_NF::text),
+                                            'RECEBIMENTO DE MENSALIDADE NF No. ' || D.Cod_NF) END,
                          D.Cod_Alu, D.Nom_Alu, 'A', D.Cod_NF, 'S')::dbo.TpMovimentoCaixa ORDER BY D.Cod_NF)
       INTO vMovs
       FROM D CROSS JOIN Ope;
-    PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, 1, pAgora, (SELECT btrim(P.Num_PerAtu) FROM TbParametros P LIMIT 1),
+    PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vBCX.Cod_Usu, pAgora, (SELECT btrim(P.Num_PerAtu) FROM TbParametros P LIMIT 1),
                               pBaixas, vMovs);
     UPDATE TbBCX X
        SET Vlr_SldDin = coalesce(X.Vlr_SldDin, X.Vlr_SldIni) + R.Total,
            Vlr_SldTot = coalesce(X.Vlr_SldTot, X.Vlr_SldIni) + R.Total
       FROM (SELECT sum(M.Vlr_Cre) AS Total FROM unnest(vMovs) M) R
-     WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX;
+     WHERE X.Sgl_Uni = pSglUni AND X.Num_BCX = pNumBCX AND X.Flg_Sta = 'F';
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnDemoRecebeParcelas(varchar, integer, timestamp, dbo.TpBaixaParcela[])
