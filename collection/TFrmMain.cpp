@@ -16,6 +16,7 @@
 #include "core/session/AreaMdiMarca.h"
 #include "core/session/TFrmDirSplash.h"
 #include "core/session/TFrmLoginSatelite.h"
+#include "platform/ui/ArranjoJanelas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 #include "platform/ui/WaitCursor.h"
@@ -106,9 +107,9 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent), mdi_(new AreaMdiMarca
           {"MitBranco1", "-"}}},
         {"MitJan",
          "&JANELA",
-         {{"MitCascata", "EM CASCATA", {}, nullptr, [](TFrmMain& m) { m.mdi_->cascadeSubWindows(); }, true},
-          {"MitLadoALado", "LADO A LADO", {}, nullptr, [](TFrmMain& m) { m.mdi_->tileSubWindows(); }, true},
-          {"MitOrganizar", "ORGANIZAR ÍCONES", {}, nullptr, [](TFrmMain& m) { m.mdi_->tileSubWindows(); }, true}}},
+         {{"MitCascata", "EM CASCATA", {}, nullptr, [](TFrmMain& m) { ui::EmCascata(*m.mdi_); }, true},
+          {"MitLadoALado", "LADO A LADO", {}, nullptr, [](TFrmMain& m) { ui::LadoALado(*m.mdi_); }, true},
+          {"MitOrganizar", "ORGANIZAR ÍCONES", {}, nullptr, [](TFrmMain& m) { ui::OrganizaIcones(*m.mdi_); }, true}}},
         {"MitSai", "&SAIR", {}, nullptr, [](TFrmMain& m) { m.close(); }}};
 
     auto* barraMenu = new QMenuBar(this);

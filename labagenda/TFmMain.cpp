@@ -7,6 +7,7 @@
 #include "labagenda/TFmComputadores.h"
 #include "labagenda/TFmHorarios.h"
 #include "platform/ui/AjustesTela.h"
+#include "platform/ui/ArranjoJanelas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 
@@ -84,9 +85,9 @@ void TFmMain::montaMenu()
 
     QMenu* janela = barra->addMenu("&JANELA");
     janela->setObjectName("MJanela");
-    connect(item(janela, "MCascata", "&EM CASCATA"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
-    connect(item(janela, "MLado", "&LADO A LADO"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
-    connect(item(janela, "MOrganizar", "&ORGANIZAR ÍCONES"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+    connect(item(janela, "MCascata", "&EM CASCATA"), &QAction::triggered, mdi_, [this] { ui::EmCascata(*mdi_); });
+    connect(item(janela, "MLado", "&LADO A LADO"), &QAction::triggered, mdi_, [this] { ui::LadoALado(*mdi_); });
+    connect(item(janela, "MOrganizar", "&ORGANIZAR ÍCONES"), &QAction::triggered, mdi_, [this] { ui::OrganizaIcones(*mdi_); });
 
     QAction* sair = barra->addAction("&SAIR");
     sair->setObjectName("MSair");

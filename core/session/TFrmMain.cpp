@@ -12,6 +12,7 @@
 #include "core/session/VerificacoesAmbiente.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/AjustesTela.h"
+#include "platform/ui/ArranjoJanelas.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 #include "platform/ui/WaitCursor.h"
@@ -415,11 +416,11 @@ bool TFrmMain::existeTela(const QString& item) const
 void TFrmMain::ExecutaItem(const QString& item)
 {
     if (item == "MitCascata") {
-        mdi_->cascadeSubWindows();
+        ui::EmCascata(*mdi_);
     } else if (item == "MitLado") {
-        mdi_->tileSubWindows();
+        ui::LadoALado(*mdi_);
     } else if (item == "MitOrgIco") {
-        organizaIcones();
+        ui::OrganizaIcones(*mdi_);
     } else if (item == "MitSai") {
         // The connection is closed only once the user has confirmed leaving.
         if (close())
@@ -493,25 +494,6 @@ void TFrmMain::iniciaPrograma(const QString& item)
         QProcess::startDetached(caminho, {});
     else
         ui::Prompts::message(QString::fromUtf8(programa.faltando));
-}
-
-// The minimised windows in rows along the bottom of the area.
-void TFrmMain::organizaIcones()
-{
-    const QSize area = mdi_->viewport()->size();
-    int x = 0;
-    int base = area.height();
-    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
-        if (!sub->isMinimized())
-            continue;
-        const QSize tamanho = sub->size();
-        if (x > 0 && x + tamanho.width() > area.width()) {
-            x = 0;
-            base -= tamanho.height();
-        }
-        sub->move(x, base - tamanho.height());
-        x += tamanho.width();
-    }
 }
 
 bool TFrmMain::event(QEvent* event)

@@ -48,7 +48,6 @@ private:
     bool existeTela(const QString& item) const;
     void abreTela(const QString& item);
     void iniciaPrograma(const QString& item);
-    void organizaIcones();
 
     QMdiArea* mdi_;
     QLabel* panels_[4];

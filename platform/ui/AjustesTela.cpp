@@ -253,6 +253,8 @@ protected:
 constexpr const char* kReservas = "radeze_larguraReservada";
 // The width the kit last left a window at.
 constexpr const char* kLarguraDoAjuste = "radeze_larguraDoAjuste";
+// The height the kit last left a window at.
+constexpr const char* kAlturaDoAjuste = "radeze_alturaDoAjuste";
 
 // What a header adds to a title's text: its margins and sort indicator.
 int margemDoTitulo(const QHeaderView& titulos, int coluna)
@@ -317,6 +319,7 @@ public:
         // What the titles run past the grid's view, once it is laid out.
         const int alemDaVista = titulos->length() - grade_.viewport()->width();
         alargaJanela(std::max(total + bordas - grade_.width(), alemDaVista));
+        alongaJanela();
         distribuiSobra();
     }
 
@@ -433,6 +436,34 @@ private:
         janela->setProperty(kLarguraDoAjuste, janela->width());
     }
 
+    // A window already shown grows taller, inside its area, by what its grid in view lacks to show every row: a
+    // grid of a few rows keeps no band of its own with room unused below the window. When the grid takes none of
+    // the new height (its layout gives it no stretch) the window keeps its height.
+    void alongaJanela()
+    {
+        QWidget* janela = janelaDaGrade();
+        if (!janela || !janela->isVisible() || !grade_.isVisible() || janela->isMaximized()
+            || qobject_cast<QMainWindow*>(janela) || arranjadaPorOutro(*janela))
+            return;
+        const int falta = grade_.verticalHeader()->length() - grade_.viewport()->height();
+        const QRect antes = janela->geometry();
+        const int gradeAntes = grade_.height();
+        if (falta > 0) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(janela);
+            if (sub && sub->mdiArea()) {
+                const QRect area = sub->mdiArea()->viewport()->rect();
+                sub->setGeometry(DentroDaArea(QRect(sub->pos(), QSize(sub->width(), sub->height() + falta)), area));
+            } else {
+                const QRect area = janela->screen()->availableGeometry().marginsRemoved(molduraDe(*janela));
+                janela->resize(janela->width(), std::min(janela->height() + falta, std::max(antes.height(), area.height())));
+                MantemNaTela(*janela, true);
+            }
+            if (grade_.height() <= gradeAntes)
+                janela->setGeometry(antes);
+        }
+        janela->setProperty(kAlturaDoAjuste, janela->height());
+    }
+
     // The room the grid asks for never makes its window's contents wider than the area the window opens in (two
     // grids side by side would): what passes it is taken back from the grid, down to the minimum its screen gave it.
     // A window its screen is still building is measured once it is polished: asking its size sooner would polish
@@ -462,12 +493,13 @@ private:
         return janela;
     }
 
-    // A window made narrower than the screen kit left it was arranged by the user or at his request (side by
+    // A window made narrower or shorter than the screen kit left it was arranged by the user or at his request (side by
     // side, cascaded): the kit leaves it as it stands.
     static bool arranjadaPorOutro(const QWidget& janela)
     {
         const QVariant largura = janela.property(kLarguraDoAjuste);
-        return largura.isValid() && janela.width() < largura.toInt();
+        const QVariant altura = janela.property(kAlturaDoAjuste);
+        return (largura.isValid() && janela.width() < largura.toInt()) || (altura.isValid() && janela.height() < altura.toInt());
     }
 
     // The width a column keeps for its widest value (ReservaLargura), its cell's margins included.

@@ -53,8 +53,9 @@ void MostraAgora(QWidget& janela);
 // wrapped on three lines at most (LarguraDoTituloDaColuna), again whenever its model reloads; the width its view
 // has beyond them goes to its last column of texts, never to one of short values. It asks its window for room to
 // show them: a window grows, inside its area and never past the screen's width, until its grid in view needs no
-// sideways scroll bar, unless the user (or an arrangement he asked for) made it narrower than the kit left it; the
-// main window is never resized. The program's adjustments call it for every grid with titles; a screen calls it
+// sideways scroll bar, and taller, inside its area, until the grid shows its rows (when the grid takes the height),
+// unless the user (or an arrangement he asked for) made it narrower or shorter than the kit left it; the main
+// window is never resized. The program's adjustments call it for every grid with titles; a screen calls it
 // once the grid has its model to fit it before it is shown.
 void AjustaColunas(QTableView& grade);
 

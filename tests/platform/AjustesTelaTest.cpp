@@ -427,6 +427,30 @@ TEST_F(AjustesTelaTest, AGridWidensItsWindowNeverPastTheScreenNorAgainstTheUser)
     EXPECT_EQ(janela.width(), estreita);
 }
 
+// A window grows taller, inside the screen, until its grid shows its rows; a window the user made shorter
+// afterwards is left as he made it.
+TEST_F(AjustesTelaTest, AGridOfAFewRowsTakesTheHeightItsWindowCanGive)
+{
+    QStandardItemModel modelo(12, 2);
+    modelo.setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome")});
+    QWidget janela;
+    auto* grade = new QTableView(&janela);
+    auto* disposicao = new QVBoxLayout(&janela);
+    disposicao->addWidget(new QLabel(QStringLiteral("Período:")));
+    disposicao->addWidget(grade);
+    grade->setModel(&modelo);
+    janela.resize(400, 150);
+    janela.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grade->verticalScrollBar()->maximum(), 0) << janela.height();
+    EXPECT_LE(janela.frameGeometry().bottom(), tela().bottom());
+
+    janela.resize(janela.width(), 150);
+    modelo.insertRow(12);
+    QApplication::processEvents();
+    EXPECT_EQ(janela.height(), 150);
+}
+
 // Every tab in view: captions too wide together break onto two lines, the longest first; a caption without a
 // blank stays on one.
 TEST(MostraTodasAsAbas, LongCaptionsBreakOntoTwoLinesUntilTheTabsFit)

@@ -11,6 +11,7 @@
 #include "tests/support/ColunasEstreitas.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QGroupBox>
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -422,6 +424,54 @@ TEST_F(TelasCabemTest, TheIndividualRecordShowsAStudentsValuesWhole)
     });
     AbreTelaRegistrada(QStringLiteral("TFrmFI"), principal, {{"CodAluno", aluno.value(0).asInt()}});
     EXPECT_TRUE(problemas.isEmpty()) << problemas.join('\n').toStdString();
+}
+
+namespace {
+
+std::string texto(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+}  // namespace
+
+// JANELA › LADO A LADO and EM CASCATA with three screens open arrange them inside the main window's area: the main
+// window keeps its size and the screen kit leaves the arrangement as it stands.
+TEST_F(TelasCabemTest, ArrangingThreeWindowsKeepsThemAndTheMainWindowOnTheScreen)
+{
+    const QRect antes = principal->geometry();
+    for (const char* item : {"MitCLV", "MitEDN", "MitQuaProAtv"})
+        principal->ExecutaItem(QString::fromLatin1(item));
+    assenta();
+    QMdiArea* mdi = principal->mdiArea();
+    ASSERT_EQ(mdi->subWindowList().size(), 3);
+    // CLV's choice of enrolments reloads its grid, whose columns the kit fits again.
+    QList<QRadioButton*> escolhas;
+    for (QRadioButton* r : mdi->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Geral") || r->text() == QStringLiteral("Matrículas ativas"))
+            escolhas << r;
+    ASSERT_EQ(escolhas.size(), 2);
+    for (const char* arranjo : {"MitLado", "MitCascata"}) {
+        auto* acao = principal->findChild<QAction*>(QString::fromLatin1(arranjo));
+        ASSERT_TRUE(acao) << arranjo;
+        acao->trigger();
+        QHash<QMdiSubWindow*, QRect> arranjadas;
+        for (QMdiSubWindow* sub : mdi->subWindowList())
+            arranjadas.insert(sub, sub->geometry());
+        assenta();
+        for (QRadioButton* r : escolhas)
+            if (!r->isChecked()) {
+                r->click();
+                break;
+            }
+        assenta();
+        EXPECT_EQ(texto(principal->geometry()), texto(antes)) << arranjo;
+        for (QMdiSubWindow* sub : mdi->subWindowList()) {
+            const std::string janela = std::string(arranjo) + " " + nome(*sub->widget()).toStdString();
+            EXPECT_TRUE(mdi->viewport()->rect().contains(sub->geometry())) << janela << " em " << texto(sub->geometry());
+            EXPECT_EQ(texto(sub->geometry()), texto(arranjadas.value(sub))) << janela;
+        }
+    }
 }
 
 // The transfer screen moved down to the bottom of the main window's area shows a student's enrolments: the viewer
