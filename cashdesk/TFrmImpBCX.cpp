@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 TFrmPIBCXChq::TFrmPIBCXChq(QWidget* parent) : QDialog(parent)
 {
@@ -101,12 +102,14 @@ void corpo(report::Report& rpt, double largura)
                                                          {120, "Saldo"}, {140, "Histórico"}};
     for (const auto& [x, t] : colunasMov)
         titulos.text({x, 0, 40, 5}, QString::fromUtf8(t)).bold().showIf(mov);
-    const std::pair<double, const char*> colunasChq[] = {{0, "Nº Cheque"}, {22, "Valor"}, {42, "Banco"}, {56, "Agência"},
-                                                         {72, "Conta"}, {96, "Data Depósito"}, {120, "Tipo"},
-                                                         {150, "Aluno"}};
-    for (const auto& [x, t] : colunasChq)
-        titulos.text({x, 0, 30, 5}, QString::fromUtf8(t)).bold().showIf(ehCheque);
-    titulos.text({130, 0, 20, 5}, QStringLiteral("( N - Normal / P - Pré-datado )")).size(6).showIf(ehCheque);
+    // Each cheque title over its own field's width (a longer one wraps there), the type's legend between the type
+    // and the student.
+    const std::tuple<double, double, const char*> colunasChq[] = {
+        {0, 21, "Nº Cheque"}, {22, 18, "Valor"}, {42, 13, "Banco"}, {56, 15, "Agência"}, {72, 23, "Conta"},
+        {96, 23, "Data Depósito"}, {120, 8, "Tipo"}, {150, largura - 150, "Aluno"}};
+    for (const auto& [x, w, t] : colunasChq)
+        titulos.text({x, 0, w, 5}, QString::fromUtf8(t)).bold().showIf(ehCheque);
+    titulos.text({129, 0, 20, 5}, QStringLiteral("( N - Normal / P - Pré-datado )")).size(6).showIf(ehCheque);
 
     report::Band& d = rpt.detail(5).stretch();
     d.printIf([](const report::Context& c) { return !c.field("Num_Aut").isNull(); });

@@ -20,7 +20,7 @@ report::PageModel Gera(report::DataSource& alunos, const Cabecalho& cabecalho)
     etiqueta.text({1.59, 5.03, 7.5, 4}, "Tel.:");
     etiqueta.text({9.26, 5.03, 55, 4}, cabecalho.telefone);
     etiqueta.field({1.59, 10.32, 63, 4}, "Nom_Alu").bold();
-    etiqueta.text({1.59, 14.55, 12, 4}, "Código:");
+    etiqueta.text({1.59, 14.55, 12.4, 4}, "Código:");
     etiqueta.field({14.02, 14.55, 21, 4}, "Cod_Alu");
     etiqueta.text({35.45, 14.55, 11.5, 4}, "Turma:");
     etiqueta.field({47.10, 14.55, 18, 4}, "Turma");

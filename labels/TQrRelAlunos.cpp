@@ -2,6 +2,8 @@
 
 #include "platform/report/Report.h"
 
+#include <algorithm>
+
 namespace TQrRelAlunos {
 
 report::PageModel Gera(report::DataSource& alunos, const QDateTime& impressoEm)
@@ -21,7 +23,8 @@ report::PageModel Gera(report::DataSource& alunos, const QDateTime& impressoEm)
         return c.printedAt().toString("dd/MM/yyyy hh:mm");
     }).alignRight();
 
-    // Left edges of the columns and the fields under them.
+    // The layout's left edges of the columns and the fields under them; a column starts later when the title before
+    // it needs the room in bold.
     struct Coluna {
         double esquerda;
         const char* titulo;
@@ -32,13 +35,22 @@ report::PageModel Gera(report::DataSource& alunos, const QDateTime& impressoEm)
         {82.6, "Endereço", "End_Res"}, {162.2, "Bairro", "Bai_Res"}, {196.9, "Cidade", "Cid_Res"},
         {228.1, "UF", "UF_Res"},       {233.4, "CEP", "CEP_Res"},
     };
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
+    QList<double> esquerdas;
+    for (std::size_t i = 0; i < std::size(colunas); ++i) {
+        const double depoisDoAnterior =
+            i == 0 ? 0 : esquerdas.last() + report::textWidthMm(negrito, QString::fromUtf8(colunas[i - 1].titulo)) + 1.5;
+        esquerdas << std::max(colunas[i].esquerda, depoisDoAnterior);
+    }
     report::Band& titulos = rpt.columnHeader(6);
-    report::Band& detalhe = rpt.detail(6.35);
-    for (size_t i = 0; i < std::size(colunas); ++i) {
-        const double fim = i + 1 < std::size(colunas) ? colunas[i + 1].esquerda : largura;
-        const double w = fim - colunas[i].esquerda - 1;
-        titulos.text({colunas[i].esquerda, 0, w, 5}, colunas[i].titulo).bold();
-        detalhe.field({colunas[i].esquerda, 0.5, w, 5}, colunas[i].campo);
+    // A name or an address longer than its column wraps in it: the list is where a person reads it whole.
+    report::Band& detalhe = rpt.detail(6.35).stretch();
+    for (qsizetype i = 0; i < esquerdas.size(); ++i) {
+        const double fim = i + 1 < esquerdas.size() ? esquerdas.at(i + 1) : largura;
+        const double w = fim - esquerdas.at(i) - 1;
+        titulos.text({esquerdas.at(i), 0, w, 5}, QString::fromUtf8(colunas[i].titulo)).bold();
+        detalhe.field({esquerdas.at(i), 0.5, w, 5}, colunas[i].campo).wrap();
     }
     titulos.line({0, 5.5, largura, 0});
 

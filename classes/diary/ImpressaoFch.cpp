@@ -128,10 +128,11 @@ std::optional<report::PageModel> Gera(db::Connection& c, const fch::Turma& t, co
     h.text({90, 19, 60, 5}, QStringLiteral("Horário : ") + cab.horario);
     h.text({150, 19, 60, 5}, QStringLiteral("Sala : ") + cab.sala);
     h.text({kInicioDias, 25, 138, 5}, NomeMes(data.month()).toUpper()).centre();
+    // The marks' heading spans its two columns, which take from the name the room it needs on one line.
     const QList<QPair<QString, QRectF>> titulos = {
-        {"Nº", {0, 31, 8, 5}},          {"Código", {8, 31, 14, 5}},     {"Nome do Aluno", {22, 31, 70, 5}},
-        {"Notas Meio Per.", {92, 28, 24, 5}}, {"Escrita", {92, 34, 12, 5}}, {"Oral", {104, 34, 12, 5}},
-        {"Nº de", {116, 28, 10, 5}},    {"Faltas", {116, 34, 10, 5}}};
+        {"Nº", {0, 31, 8, 5}},          {"Código", {8, 31, 14, 5}},     {"Nome do Aluno", {22, 31, 64, 5}},
+        {"Notas Meio Per.", {86, 28, 30, 5}}, {"Escrita", {86, 34, 15, 5}}, {"Oral", {101, 34, 15, 5}},
+        {"Nº de", {116, 28, 11, 5}},    {"Faltas", {116, 34, 11, 5}}};
     for (const auto& [texto, r] : titulos)
         h.text(r, texto).bold();
     for (int i = 0; i < kMaxColunas; ++i)
@@ -140,9 +141,9 @@ std::optional<report::PageModel> Gera(db::Connection& c, const fch::Turma& t, co
     report::Band& d = rpt.detail(6);
     d.field({0, 0, 8, 5}, "Seq");
     d.field({8, 0, 14, 5}, "Cod_Alu");
-    d.field({22, 0, 70, 5}, "Nom_Alu");
-    d.field({92, 0, 12, 5}, "Not_MPE", "###.##");
-    d.field({104, 0, 12, 5}, "Not_MPO", "###.##");
+    d.field({22, 0, 64, 5}, "Nom_Alu");
+    d.field({86, 0, 15, 5}, "Not_MPE", "###.##");
+    d.field({101, 0, 15, 5}, "Not_MPO", "###.##");
     d.field({116, 0, 10, 5}, "Faltas");
     d.field({126, 0, 10, 5}, "Matricula");
     for (int i = 0; i < kMaxColunas; ++i) {

@@ -61,8 +61,13 @@ report::PageModel TFrmImpFCE::Gera(const QString& numPer, int codCur, int numNiv
     d.text({0, 18, 12, 4}, QStringLiteral("Nota")).size(6);
     d.text({130, 12, 12, 4}, QStringLiteral("Lição")).size(6);
     d.text({130, 18, 12, 4}, QStringLiteral("Entregue")).size(6);
-    d.text({0, 26, 30, 5}, QStringLiteral(" Condição de Exame : ")).bold();
-    d.field({30, 26, 229, 5}, "Condicoes");
+    // The conditions follow their caption as wide as it prints in bold.
+    const QString rotulo = QStringLiteral(" Condição de Exame : ");
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
+    const double largura = report::textWidthMm(negrito, rotulo) + 1;
+    d.text({0, 26, largura, 5}, rotulo).bold();
+    d.field({largura, 26, 259 - largura, 5}, "Condicoes");
     report::RowsSource fonte({"NumSeq", "Cod_Alu", "Nom_Alu", "Not_MedLic", "Cod_CoeLic", "Condicoes"}, linhas);
     return rpt.render(fonte);
 }
@@ -82,18 +87,23 @@ report::PageModel TFrmImpAtaPO::Gera(const TdmOpePeriodo2::ChaveAta& k, const QS
                                .arg(turma, examinador, k.data.toString(QStringLiteral("dd/MM/yyyy"))))
         .bold();
     const int perguntas = k.tipo == "1" ? 8 : k.tipo == "2" ? 2 : 20;
-    const double largura = k.tipo == "3" ? 5 : k.tipo == "2" ? 14 : 9;
+    const double largura = k.tipo == "3" ? 5 : k.tipo == "2" ? 19 : 9;
     const double inicio = k.tipo == "3" ? 85 : 100;
-    t.text({0, 8, 14, 5}, QStringLiteral("Conceito")).bold();
-    t.text({15, 8, 14, 5}, QStringLiteral("Código")).bold();
-    t.text({30, 8, 50, 5}, QStringLiteral("Nome do Aluno")).bold();
+    // Two-line titles break where the minutes break them, so each stands in its column.
+    t.text({0, 8, 16, 5}, QStringLiteral("Conceito")).bold();
+    t.text({17, 8, 13, 5}, QStringLiteral("Código")).bold();
+    t.text({31, 8, 50, 5}, QStringLiteral("Nome do Aluno")).bold();
     if (k.tipo != "3")
-        t.text({82, 8, 16, 5}, QStringLiteral("Nota Leitura")).bold();
-    t.text({inicio, 8, largura * perguntas, 5},
-           k.tipo == "1" ? QStringLiteral("Perguntas sobre Gravuras")
-           : k.tipo == "2" ? QStringLiteral("Perguntas ( 0 - 100 ) Gravuras / Gerais")
+        t.text({82, 8, 16, 9}, QStringLiteral("Nota\nLeitura")).bold();
+    t.text({inicio, 8, largura * perguntas, k.tipo == "1" ? 9.0 : 5.0},
+           k.tipo == "1" ? QStringLiteral("Perguntas sobre\nGravuras")
+           : k.tipo == "2" ? QStringLiteral("Perguntas ( 0 - 100 )")
                            : QStringLiteral("Perguntas ( 5 pontos cada )"))
         .bold();
+    if (k.tipo == "2") {
+        t.text({inicio, 13, largura, 5}, QStringLiteral("Gravuras")).bold();
+        t.text({inicio + largura, 13, largura, 5}, QStringLiteral("Gerais")).bold();
+    }
     const double total = inicio + largura * perguntas + 1;
     t.text({total, 8, 14, 5}, QStringLiteral("Total")).bold();
     if (k.tipo == "2") {
@@ -101,9 +111,9 @@ report::PageModel TFrmImpAtaPO::Gera(const TdmOpePeriodo2::ChaveAta& k, const QS
         t.text({total + 15, 13, 14, 5}, QStringLiteral("Final")).bold();
     }
     report::Band& d = rpt.detail(8);
-    d.field({0, 1, 14, 5}, "Conceito");
-    d.field({15, 1, 14, 5}, "Cod_Alu");
-    d.field({30, 1, 50, 5}, "Nom_Alu");
+    d.field({0, 1, 16, 5}, "Conceito");
+    d.field({17, 1, 13, 5}, "Cod_Alu");
+    d.field({31, 1, 50, 5}, "Nom_Alu");
     if (k.tipo != "3")
         d.field({82, 1, 16, 5}, "Not_Lei");
     for (int i = 0; i < perguntas; ++i)

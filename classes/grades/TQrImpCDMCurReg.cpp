@@ -43,8 +43,8 @@ report::PageModel TQrImpCDMCurReg::Gera(const QString& periodo, const QString& t
                                                    {198, "Faltas"}, {212, "Apr/Rep"}, {232, "Fechamento"}};
     report::Band& d = rpt.detail(5);
     for (int i = 0; i < colunas.size(); ++i) {
-        titulos.text({colunas.at(i).first, 6, 24, 5}, colunas.at(i).second).bold();
         const double largura = i + 1 < colunas.size() ? colunas.at(i + 1).first - colunas.at(i).first - 1 : 27;
+        titulos.text({colunas.at(i).first, 6, largura, 5}, colunas.at(i).second).bold();
         d.field({colunas.at(i).first, 0, largura, 5}, campos.at(i));
     }
     report::RowsSource fonte(campos, linhasRelatorio);

@@ -92,7 +92,8 @@ report::PageModel TFrmImpFF::Renderiza(const QString& modo, const QString& numPe
                               QStringLiteral("A Receber"), QStringLiteral("Recebido"), QStringLiteral("Data/hora Receb."),
                               QStringLiteral("Operador - Recebimento"), QStringLiteral("Tar.Bnc."), QStringLiteral("Vencimento"),
                               QStringLiteral("Data da Devolução")};
-    const QList<double> larguras{12, 17, 15, 17, 16, 20, 19, 17, 26, 30, 16, 20, 34.4};
+    // The operator's name takes the room a date does not need; a title wider than its column wraps in it.
+    const QList<double> larguras{12, 17, 15, 17, 16, 20, 19, 17, 26, 44, 16, 20, 20.4};
     double x = 0;
     for (int i = 0; i < titulos.size(); ++i) {
         cab.text({x, 7, larguras.at(i), 5}, titulos.at(i)).bold().size(7);

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFont>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -70,6 +71,19 @@ QString Valor(const QString& modo, const QVariantMap& valores, const Campo& c)
     return v.isEmpty() && !sempre ? Sublinhado(c.linha) : v;
 }
 
+// Where a value's room ends: at the next caption of its line, or at the paper's width, so an e-mail of fifty
+// characters prints whole.
+double FimDoValor(const Campo& campo)
+{
+    constexpr double kLarguraUtil = 259.4;
+    constexpr double kVao = 2;
+    double fim = kLarguraUtil + kVao;
+    for (const Campo& c : kCampos)
+        if (c.y == campo.y && c.x > campo.x)
+            fim = std::min(fim, c.x);
+    return fim - kVao;
+}
+
 void Cabecalho(report::Report& rpt)
 {
     const SessionState& s = App::instance().session();
@@ -101,7 +115,7 @@ report::PageModel TFrmImpFI::Gera(const QString& modo, const QVariantMap& valore
         const QString rotulo = QString::fromUtf8(c.rotulo);
         const double largura = report::textWidthMm(negrito, rotulo) + 1;
         corpo.text({c.x, c.y, largura, 5}, rotulo).bold();
-        corpo.text({c.x + largura, c.y, 80, 5}, Valor(modo, valores, c));
+        corpo.text({c.x + largura, c.y, FimDoValor(c) - c.x - largura, 5}, Valor(modo, valores, c));
     }
     corpo.text({0, 34, 25, 5}, QStringLiteral("Responsável:")).bold().fitText();
     const QString res = valores.value(QStringLiteral("Flg_Res")).toString().trimmed();

@@ -6,6 +6,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 #include <functional>
 
@@ -135,9 +136,17 @@ struct Coluna {
     QString titulo, campo, mascara;
 };
 
-// A report of columns: the house header, the titles (a "|" breaks one into lines) and one detail line.
+// A heading over the columns primeira..ultima.
+struct Agrupamento {
+    int primeira, ultima;
+    QString titulo;
+};
+
+// A report of columns: the house header, the titles (a "~" breaks one into lines; a title wider than its column
+// wraps in it, the band growing with it) under their headings, and one detail line.
 report::PageModel Colunas(const QString& titulo, const QList<Coluna>& colunas, db::Query& q, bool deitado = false,
-                          const std::function<void(report::Report&)>& faixaTitulo = {})
+                          const std::function<void(report::Report&)>& faixaTitulo = {},
+                          const QList<Agrupamento>& agrupamentos = {})
 {
     report::Report rpt;
     rpt.documentName = titulo;
@@ -146,20 +155,24 @@ report::PageModel Colunas(const QString& titulo, const QList<Coluna>& colunas, d
     TImCabecalhoCadastro{titulo, QStringLiteral(" PELX "), true}.adiciona(rpt);
     if (faixaTitulo)
         faixaTitulo(rpt);
-    report::Band& cab = rpt.columnHeader(11);
+    report::Table tabela;
     report::Band& det = rpt.detail(5);
     double x = 0;
     for (const Coluna& c : colunas) {
-        const QStringList linhas = c.titulo.split('|');
-        for (int i = 0; i < linhas.size(); ++i)
-            cab.text({x, i * 3.5, c.largura, 3.5}, linhas.at(i)).bold().size(7);
+        // The table's cell leaves half a millimetre each side: the title stands over its field's width.
+        tabela.column(c.largura + 1, c.titulo);
         auto& e = det.field({x, 0, c.largura, 5}, c.campo, c.mascara).size(7);
         if (!c.mascara.isEmpty())
             e.alignRight();
         x += c.largura + 1;
     }
-    report::QuerySource fonte(q);
-    return rpt.render(fonte);
+    for (const Agrupamento& a : agrupamentos)
+        tabela.heading(a.primeira, a.ultima, a.titulo);
+    QFont fonte = rpt.font;
+    fonte.setPointSizeF(7);
+    tabela.layHeadings(rpt.columnHeader(0), 0, fonte);
+    report::QuerySource origem(q);
+    return rpt.render(origem);
 }
 
 }  // namespace
@@ -168,17 +181,19 @@ report::PageModel RelatorioSaldos(bool unico)
 {
     db::Query q(conexao(), wwQrySaldoEtq);
     q.bind("Modo", unico ? QStringLiteral("U") : QStringLiteral("D")).exec();
-    QList<Coluna> colunas{{22, QStringLiteral("Código|9 carac."), QStringLiteral("Cod_Prd"), {}},
+    QList<Coluna> colunas{{22, QStringLiteral("Código~9 carac."), QStringLiteral("Cod_Prd"), {}},
                           {16, QStringLiteral("Nível"), QStringLiteral("Sgl_Niv"), {}},
                           {80, QStringLiteral("Descrição"), QStringLiteral("Dsc_NF"), {}}};
+    QList<Agrupamento> saldos;
     if (unico) {
         colunas << Coluna{20, QStringLiteral("Saldo"), QStringLiteral("Qtd_SldSec"), QStringLiteral("#,##0")};
     } else {
-        colunas << Coluna{20, QStringLiteral("SALDOS|Geral"), QStringLiteral("Qtd_SldGer"), QStringLiteral("#,##0")}
-                << Coluna{20, QStringLiteral("|Secretaria"), QStringLiteral("Qtd_SldSec"), QStringLiteral("#,##0")}
-                << Coluna{20, QStringLiteral("|Total"), QStringLiteral("Saldo"), QStringLiteral("#,##0")};
+        colunas << Coluna{20, QStringLiteral("Geral"), QStringLiteral("Qtd_SldGer"), QStringLiteral("#,##0")}
+                << Coluna{20, QStringLiteral("Secretaria"), QStringLiteral("Qtd_SldSec"), QStringLiteral("#,##0")}
+                << Coluna{20, QStringLiteral("Total"), QStringLiteral("Saldo"), QStringLiteral("#,##0")};
+        saldos << Agrupamento{3, 5, QStringLiteral("SALDOS")};
     }
-    return Colunas(QStringLiteral("RELATÓRIO DE SALDOS DE ESTOQUE"), colunas, q);
+    return Colunas(QStringLiteral("RELATÓRIO DE SALDOS DE ESTOQUE"), colunas, q, false, {}, saldos);
 }
 
 report::PageModel RelatorioMovimento(const QString& local, int codCur, int numNiv)
@@ -187,20 +202,20 @@ report::PageModel RelatorioMovimento(const QString& local, int codCur, int numNi
     const QVariant nulo(QMetaType(QMetaType::Int));
     q.bind("Loc", local).bind("Cod_Cur", codCur > 0 ? QVariant(codCur) : nulo).bind("Num_Niv", codCur > 0 ? QVariant(numNiv) : nulo);
     q.exec();
-    QList<Coluna> colunas{{18, QStringLiteral("Código|9 carac."), QStringLiteral("Cod_Livro"), {}},
-                          {18, QStringLiteral("Cód. outros|produtos"), QStringLiteral("Cod_Outros"), {}},
+    QList<Coluna> colunas{{18, QStringLiteral("Código~9 carac."), QStringLiteral("Cod_Livro"), {}},
+                          {18, QStringLiteral("Cód. outros~produtos"), QStringLiteral("Cod_Outros"), {}},
                           {52, QStringLiteral("Descrição"), QStringLiteral("Dsc_NF"), {}},
-                          {10, QStringLiteral("Tipo|Ope."), QStringLiteral("Operacao"), {}},
-                          {26, QStringLiteral("Responsável|Saída/Transf."), QStringLiteral("NomUsuTra"), {}},
+                          {10, QStringLiteral("Tipo~Ope."), QStringLiteral("Operacao"), {}},
+                          {26, QStringLiteral("Responsável~Saída/Transf."), QStringLiteral("NomUsuTra"), {}},
                           {26, QStringLiteral("Recebedor"), QStringLiteral("NomUsuRec"), {}}};
     if (local == "S")
-        colunas << Coluna{10, QStringLiteral("BCX|Nº"), QStringLiteral("Num_BCX"), QStringLiteral("0")};
+        colunas << Coluna{10, QStringLiteral("BCX~Nº"), QStringLiteral("Num_BCX"), QStringLiteral("0")};
     colunas << Coluna{12, QStringLiteral("Qtd"), QStringLiteral("Qde_Mov"), QStringLiteral("#,##0")}
             << Coluna{12, QStringLiteral("Saldo"), QStringLiteral("Saldo"), QStringLiteral("#,##0")}
             << Coluna{14, QStringLiteral("Nº NF"), QStringLiteral("Num_NF"), QStringLiteral("0")}
             << Coluna{18, QStringLiteral("Data NF"), QStringLiteral("Dat_NF"), QStringLiteral("dd/mm/yyyy")}
-            << Coluna{18, QStringLiteral("Data|operação"), QStringLiteral("Dat_Mov"), QStringLiteral("dd/mm/yyyy")}
-            << Coluna{14, QStringLiteral("Und. dest.|transfer."), QStringLiteral("Unidade"), {}};
+            << Coluna{18, QStringLiteral("Data~operação"), QStringLiteral("Dat_Mov"), QStringLiteral("dd/mm/yyyy")}
+            << Coluna{14, QStringLiteral("Und. dest.~transfer."), QStringLiteral("Unidade"), {}};
     return Colunas(QStringLiteral("RELATÓRIO DE MOVIMENTO DE ESTOQUE PARA REVENDA") +
                        (local == "G" ? QStringLiteral(" - GERAL") : QStringLiteral(" - SECRETARIA")),
                    colunas, q, true);
@@ -220,18 +235,18 @@ SELECT R.*, CASE WHEN R.Flg_TipPrd = 'L' THEN R.Cod_Prd ELSE '' END AS Cod_Livro
     q.bind("DataAtual", atual).bind("DataAnterior", datas.second).bind("Modo", unico ? QStringLiteral("U") : QStringLiteral("D"));
     q.bind("Mes", mes).exec();
     const QList<Coluna> colunas{
-        {18, QStringLiteral("Código do Livro|9 Caracteres"), QStringLiteral("Cod_Livro"), {}},
-        {18, QStringLiteral("Código|Outros Produtos"), QStringLiteral("Cod_Outros"), {}},
+        {18, QStringLiteral("Código do Livro~9 Caracteres"), QStringLiteral("Cod_Livro"), {}},
+        {18, QStringLiteral("Código~Outros Produtos"), QStringLiteral("Cod_Outros"), {}},
         {50, QStringLiteral("Descrição"), QStringLiteral("Dsc_NF"), {}},
-        {14, QStringLiteral("Estoque|Inicial|( Qtd )"), QStringLiteral("Inicial"), QStringLiteral("#,##0")},
-        {14, QStringLiteral("Entradas|( Qtd )"), QStringLiteral("Entradas"), QStringLiteral("#,##0")},
-        {14, QStringLiteral("Transf.|Prof./Dev|( Qtd )"), QStringLiteral("TransfProf"), QStringLiteral("#,##0")},
-        {14, QStringLiteral("Vendas|no Mês|( Qtd )"), QStringLiteral("Venda_Mes"), QStringLiteral("#,##0")},
-        {14, QStringLiteral("Estoque|Final|( Qtd )"), QStringLiteral("Final"), QStringLiteral("#,##0")},
-        {16, QStringLiteral("Custo|Médio"), QStringLiteral("Vlr_CstMed"), QStringLiteral("#,##0.00")},
-        {16, QStringLiteral("Valor Unit.|Últ. Compra"), QStringLiteral("Prc_Cmp"), QStringLiteral("#,##0.00")},
-        {18, QStringLiteral("Valor Etq|Final"), QStringLiteral("ValorFinal"), QStringLiteral("#,##0.00")},
-        {20, QStringLiteral("Custo Mercad.|Vendidas"), QStringLiteral("CustoVendidas"), QStringLiteral("#,##0.00")}};
+        {14, QStringLiteral("Estoque~Inicial~( Qtd )"), QStringLiteral("Inicial"), QStringLiteral("#,##0")},
+        {14, QStringLiteral("Entradas~( Qtd )"), QStringLiteral("Entradas"), QStringLiteral("#,##0")},
+        {14, QStringLiteral("Transf.~Prof./Dev~( Qtd )"), QStringLiteral("TransfProf"), QStringLiteral("#,##0")},
+        {14, QStringLiteral("Vendas~no Mês~( Qtd )"), QStringLiteral("Venda_Mes"), QStringLiteral("#,##0")},
+        {14, QStringLiteral("Estoque~Final~( Qtd )"), QStringLiteral("Final"), QStringLiteral("#,##0")},
+        {16, QStringLiteral("Custo~Médio"), QStringLiteral("Vlr_CstMed"), QStringLiteral("#,##0.00")},
+        {16, QStringLiteral("Valor Unit.~Últ. Compra"), QStringLiteral("Prc_Cmp"), QStringLiteral("#,##0.00")},
+        {18, QStringLiteral("Valor Etq~Final"), QStringLiteral("ValorFinal"), QStringLiteral("#,##0.00")},
+        {20, QStringLiteral("Custo Mercad.~Vendidas"), QStringLiteral("CustoVendidas"), QStringLiteral("#,##0.00")}};
     return Colunas(QStringLiteral("SALDO MENSAL DE ESTOQUE"), colunas, q, true, [&](report::Report& rpt) {
         report::Band& titulo = rpt.title(7);
         titulo.text({0, 0, 100, 5}, "Filial : " + App::instance().session().Nom_Ope).bold();

@@ -110,8 +110,9 @@ bool fitsOneLine(FontWidths& widths, double widthMm, const QString& text)
     return true;
 }
 
-// The bands of titles, headings and totals: a text of several words wider than its box wraps in it rather than run
-// into its neighbour or lose its end. A detail keeps its own choice (Element::wrap), and a page footer its height.
+// The bands of titles, headings and totals: a caption of several words wider than its box wraps in it rather than
+// run into its neighbour or lose its end. A detail keeps its own choice (Element::wrap), and a page footer its
+// height.
 bool wrapsWhenWide(BandKind kind)
 {
     return kind != BandKind::Detail && kind != BandKind::Child && kind != BandKind::PageFooter;
@@ -189,7 +190,9 @@ qint64 Context::pageInteger(const QString& total) const { return totalOf(pageTot
 
 Element& Band::text(const QRectF& rect, const QString& text)
 {
-    return expr(rect, [text](const Context&) { return text; });
+    Element& e = expr(rect, [text](const Context&) { return text; });
+    e.caption_ = true;
+    return e;
 }
 
 Element& Band::field(const QRectF& rect, const QString& name, const QString& mask)
@@ -393,7 +396,7 @@ Layout::Built Layout::build(const Band& b, const Context& c) const
             item.rect.setWidth(std::max(item.rect.width(), state.widths->advance(item.text) * 25.4 / kMeasureDpi));
         // Nothing reaches past the band's width, which ends at the right margin (or at its label column).
         item.rect.setRight(std::max(item.rect.left(), std::min(item.rect.right(), bandWidth(b))));
-        if (e.kind_ == ItemKind::Text && wrapsWhenWide(b.kind_) && !e.wrap_ && item.rect.width() > 0
+        if (e.caption_ && wrapsWhenWide(b.kind_) && !e.wrap_ && item.rect.width() > 0
             && item.text.contains(' ') && !fitsOneLine(*state.widths, item.rect.width(), item.text)) {
             const double needed = state.widths->heightMm(item.rect.width(), item.text);
             grown.push_back({out.items.size(), item.rect.top(), item.rect.bottom(), std::max(0.0, needed - item.rect.height())});

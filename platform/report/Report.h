@@ -116,6 +116,8 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft;
     bool wrap_ = false;
     bool fitText_ = false;
+    // A text of the layout's own (Band::text), not a record's value.
+    bool caption_ = false;
     bool bold_ = false;
     bool italic_ = false;
     double points_ = 0;

@@ -77,14 +77,15 @@ report::PageModel Gera(const QString& numPer, int codGrp, const QDate& vigencia,
         cabecalho.text({0, 25, 60, 5}, "Período : " + ConvertePeriodo(numPer, 1)).bold();
     cabecalho.text({70, 25, 60, 5}, "Vigência : " + vigencia.toString("dd/MM/yyyy")).bold();
     report::Group& grupo = rpt.group(QStringLiteral("Cod_Grp"));
-    report::Band& titulo = grupo.header(cursoLinha ? 17 : 12);
+    report::Band& titulo = grupo.header(cursoLinha ? 21 : 12);
     titulo.expr({0, 0, 120, 5}, [](const report::Context& c) { return "Grupo : " + c.text("Dsc_Grp"); }).bold();
     titulo.text({0, 6, 25, 5}, QStringLiteral("Nível")).bold();
     titulo.text({26, 6, 30, 5}, QStringLiteral("Valor Integral")).bold();
     titulo.text({66, 6, 130, 5}, QStringLiteral("Planos Pagamento e Preço das Parcelas")).bold();
     if (cursoLinha) {
-        titulo.text({56, 6, 10, 5}, QStringLiteral("*Ap.Mens.Ab.")).bold();
-        titulo.text({0, 11, 195, 5}, QStringLiteral("*Aplicar em todas as mensalidades em \"aberto\""));
+        // Broken on three lines in its narrow column, clear of the plans' heading beside it.
+        titulo.text({56, 6, 10, 10}, QStringLiteral("*Ap.\nMens.\nAb.")).bold().size(7);
+        titulo.text({0, 16, 195, 5}, QStringLiteral("*Aplicar em todas as mensalidades em \"aberto\""));
     }
     report::Band& detalhe = rpt.detail(5);
     detalhe.field({0, 0, 25, 5}, QStringLiteral("Sgl_Niv"));

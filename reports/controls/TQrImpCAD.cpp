@@ -52,8 +52,8 @@ report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const C
                               QStringLiteral("Vencimento"),
                               QStringLiteral("Resultado do contato (Para todas as parcelas)"),
                               QStringLiteral("Data do contato")};
-    const double x[] = {0, 14, 70, 92, 106, 128, 175};
-    const double larg[] = {14, 56, 22, 14, 22, 47, 20};
+    const double x[] = {0, 14, 70, 92, 106, 129, 175};
+    const double larg[] = {14, 56, 22, 14, 23, 46, 20};
     // The titles wrap in their columns and the header grows to the tallest, so none prints over the rows.
     report::Table tabela;
     for (int i = 0; i < colunas.size(); ++i)

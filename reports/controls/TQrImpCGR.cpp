@@ -30,8 +30,8 @@ report::PageModel TQrImpCGR(const QList<controles::LinhaImpCGR>& linhas, const Q
         {14, QStringLiteral("Código")},       {60, QStringLiteral("Nome do aluno")},
         {12, QStringLiteral("Status")},       {28, QStringLiteral("Telefone do aluno")},
         {46, QStringLiteral("Responsável")},  {30, QStringLiteral("Tel. do responsável")},
-        {14, QStringLiteral("Fecham.")},      {20, QStringLiteral("Data cont.")},
-        {35, QStringLiteral("Último contato")}};
+        {15, QStringLiteral("Fecham.")},      {20, QStringLiteral("Data cont.")},
+        {34, QStringLiteral("Último contato")}};
     for (const auto& [largura, titulo] : colunas)
         tabela.column(largura, titulo, Qt::AlignLeft);
     QFont fonteTitulos = rpt.font;
@@ -47,8 +47,8 @@ report::PageModel TQrImpCGR(const QList<controles::LinhaImpCGR>& linhas, const Q
     aluno.field({114, 0, 45, 5}, QStringLiteral("Resp"));
     aluno.field({160, 0, 29, 5}, QStringLiteral("Tel_RsdRes"));
     aluno.field({190, 0, 13, 5}, QStringLiteral("Flg_Fec"));
-    aluno.field({204, 0, 19, 5}, QStringLiteral("Dat_Con"));
-    aluno.field({224, 0, 35, 5}, QStringLiteral("Rst_Con")).wrap();
+    aluno.field({205, 0, 19, 5}, QStringLiteral("Dat_Con"));
+    aluno.field({225, 0, 34, 5}, QStringLiteral("Rst_Con")).wrap();
 
     // The later-enrolment block only on the rows that carry one.
     report::Band& bloco = rpt.detail(14);

@@ -12,6 +12,7 @@ namespace estatisticas {
 namespace {
 
 constexpr double kPontos = 8;
+constexpr double kMenorPonto = 6;
 constexpr double kAltura = 4.5;
 
 // The width a printed title takes on its widest line, in the headings' bold font.
@@ -23,22 +24,32 @@ double LarguraTitulo(const QFont& negrito, const QString& titulo)
     return w + 1.5;
 }
 
-// Each column as wide as its widest text (in bold, as a total prints) and its title's widest line, the columns
-// under a heading together as wide as the heading, then the rest of the width shared by the columns' weights; a
-// table whose texts cannot all fit is narrowed evenly (its titles then wrap inside their columns).
-QList<double> Larguras(const Tabela& t, const QFont& fonte, double largura)
+// Whether a column of texts may run on into the next one (a subtotal's label over the level's column).
+bool PodeAvancar(const Tabela& t, int j)
+{
+    return j + 1 < t.colunas.size() && (t.colunas[j].alinhamento & Qt::AlignLeft);
+}
+
+// Each column as wide as its widest text (in bold, as a total prints) and its title's widest line, a text that
+// runs on into the next column where its row leaves that empty as wide as the two together, and the columns under
+// a heading together as wide as the heading.
+QList<double> Minimos(const Tabela& t, const QFont& fonte)
 {
     QFont negrito = fonte;
     negrito.setBold(true);
+    const auto avanca = [&t](const LinhaRelatorio& l, int j) { return PodeAvancar(t, j) && l.textos.value(j + 1).isEmpty(); };
     QList<double> minimos;
-    double pesos = 0;
     for (int j = 0; j < t.colunas.size(); ++j) {
         double w = LarguraTitulo(negrito, t.colunas[j].titulo);
         for (const LinhaRelatorio& l : t.linhas)
-            w = std::max(w, report::textWidthMm(negrito, l.textos.value(j)) + 1.5);
+            if (!avanca(l, j))
+                w = std::max(w, report::textWidthMm(negrito, l.textos.value(j)) + 1.5);
         minimos << w;
-        pesos += t.colunas[j].peso;
     }
+    for (int j = 0; j < t.colunas.size(); ++j)
+        for (const LinhaRelatorio& l : t.linhas)
+            if (avanca(l, j))
+                minimos[j] = std::max(minimos[j], report::textWidthMm(negrito, l.textos.value(j)) + 1.5 - minimos[j + 1]);
     for (const Agrupamento& a : t.agrupamentos) {
         double soma = 0;
         for (int j = a.primeira; j <= a.ultima; ++j)
@@ -47,9 +58,36 @@ QList<double> Larguras(const Tabela& t, const QFont& fonte, double largura)
         for (int j = a.primeira; falta > 0 && j <= a.ultima; ++j)
             minimos[j] += falta / (a.ultima - a.primeira + 1);
     }
+    return minimos;
+}
+
+double Soma(const QList<double>& larguras)
+{
     double soma = 0;
-    for (const double w : minimos)
+    for (const double w : larguras)
         soma += w;
+    return soma;
+}
+
+// The font the table prints in: its own size, or the largest smaller one down to kMenorPonto under which every
+// column holds its texts on the paper's width.
+QFont FonteQueCabe(const Tabela& t, QFont fonte, double largura)
+{
+    fonte.setPointSizeF(kPontos);
+    while (fonte.pointSizeF() > kMenorPonto && Soma(Minimos(t, fonte)) > largura)
+        fonte.setPointSizeF(fonte.pointSizeF() - 0.5);
+    return fonte;
+}
+
+// The columns' minimums, then the rest of the width shared by the columns' weights; a table whose texts cannot all
+// fit even in the smallest font is narrowed evenly (its titles then wrap inside their columns).
+QList<double> Larguras(const Tabela& t, const QFont& fonte, double largura)
+{
+    const QList<double> minimos = Minimos(t, fonte);
+    double pesos = 0;
+    for (const ColunaRelatorio& c : t.colunas)
+        pesos += c.peso;
+    const double soma = Soma(minimos);
     QList<double> larguras;
     for (int j = 0; j < t.colunas.size(); ++j)
         larguras << (soma > largura ? minimos[j] * largura / soma
@@ -78,8 +116,8 @@ report::PageModel GeraRelatorio(const Relatorio& r, const Tabela& t)
     }
     cabecalho.height(y + 1);
 
-    QFont fonte = rpt.font;
-    fonte.setPointSizeF(kPontos);
+    const QFont fonte = FonteQueCabe(t, rpt.font, largura);
+    const double pontos = fonte.pointSizeF();
     report::Table tabela;
     const QList<double> larguras = Larguras(t, fonte, largura);
     for (int j = 0; j < t.colunas.size(); ++j)
@@ -95,17 +133,30 @@ report::PageModel GeraRelatorio(const Relatorio& r, const Tabela& t)
     report::Band& detalhe = rpt.detail(kAltura);
     detalhe.line({0, 0, tabela.width(), 0}).showIf(
         [](const report::Context& c) { return c.field(QStringLiteral("separada")).toBool(); });
-    for (int j = 0; j < t.colunas.size(); ++j)
-        for (const bool negrito : {false, true}) {
-            report::Element& e = detalhe.field(tabela.cell(j, kAltura), nomes[j]).size(kPontos).bold(negrito).showIf(
-                [total, negrito](const report::Context& c) { return total(c) == negrito; });
-            if (tabela.alignment(j) & Qt::AlignRight)
-                e.alignRight();
-            else if (tabela.alignment(j) & Qt::AlignHCenter)
-                e.centre();
+    for (int j = 0; j < t.colunas.size(); ++j) {
+        // A text that may run on into the next column has a cell over both, printed where its row leaves that empty.
+        const QString proxima = PodeAvancar(t, j) ? nomes[j + 1] : QString();
+        for (const bool avanca : {false, true}) {
+            if (avanca && proxima.isEmpty())
+                continue;
+            QRectF celula = tabela.cell(j, kAltura);
+            if (avanca)
+                celula.setWidth(celula.width() + tabela.width(j + 1));
+            const auto cabe = [proxima, avanca](const report::Context& c) {
+                return proxima.isEmpty() || c.field(proxima).toString().isEmpty() == avanca;
+            };
+            for (const bool negrito : {false, true}) {
+                report::Element& e = detalhe.field(celula, nomes[j]).size(pontos).bold(negrito).showIf(
+                    [total, negrito, cabe](const report::Context& c) { return total(c) == negrito && cabe(c); });
+                if (tabela.alignment(j) & Qt::AlignRight)
+                    e.alignRight();
+                else if (tabela.alignment(j) & Qt::AlignHCenter)
+                    e.centre();
+            }
         }
+    }
     if (!t.nota.isEmpty())
-        rpt.summary(8).text({0, 3, largura, 5}, t.nota).size(kPontos).fitText();
+        rpt.summary(8).text({0, 3, largura, 5}, t.nota).size(pontos).fitText();
 
     QList<QVariantList> linhas;
     for (const LinhaRelatorio& l : t.linhas) {

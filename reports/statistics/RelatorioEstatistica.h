@@ -51,8 +51,10 @@ struct Tabela {
 
 // The table's rows under the common header (the register header, "PERÍODO: " and the report's lines) and the
 // table's grouped headings. Every column is at least as wide as its widest text and its title, and the columns
-// under a heading as the heading, so no label is cut and no title runs into another. Reads the server's clock
-// for the printing time.
+// under a heading as the heading, so no label is cut and no title runs into another; a text of a column of texts
+// runs on over the next column where its row leaves that empty (a subtotal's label over the level's), and a table
+// too wide for its paper prints in a smaller font (down to 6 points) rather than run its figures together. Reads
+// the server's clock for the printing time.
 report::PageModel GeraRelatorio(const Relatorio& r, const Tabela& t);
 
 }  // namespace estatisticas

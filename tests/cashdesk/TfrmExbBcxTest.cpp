@@ -3,6 +3,7 @@
 #include "core/kit/CampoData.h"
 #include "core/session/ScreenRegistry.h"
 #include "tests/cashdesk/FimDoDiaFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -196,6 +197,8 @@ TEST_F(TfrmExbBcxTest, ReportInBothModes)
     EXPECT_FALSE(soCheques.contains("E1"));
     EXPECT_FALSE(soCheques.contains("RECEBIMENTO"));
     EXPECT_FALSE(soCheques.contains(QStringLiteral("TOTAL DE DÉBITOS : ")));
+    // Every heading stands in its column, the cheques' legend between the type and the student.
+    EXPECT_EQ(testsupport::textosIlegiveis(TFrmImpBCX{}.Monta(900, true, true)), QStringList());
 
     const QStringList soBcx = textos(TFrmImpBCX{}.Monta(900, true, false));
     EXPECT_TRUE(soBcx.contains("BCX - BOLETIM DE CAIXA"));

@@ -1,5 +1,6 @@
 #include "labels/TFrmTipEtiq.h"
 #include "tests/labels/SirnelFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,11 +136,17 @@ TEST_F(SirnelTest, AvisosDasImpressoes)
                            "Altere a situação na tela de pesquisa."}));
 }
 
-// The list: Letter landscape, its titles, one line per student by name with the columns at their edges.
+// The list: Letter landscape, its titles, one line per student by name with the columns at their edges (later where
+// the title before needs the room); a long address and name wrap in their columns, whole.
 TEST_F(SirnelTest, RelatorioDaPesquisa)
 {
     aluno(901, "ZECA", "P", "NULL", "PAI Z");
     aluno(902, "ALICE", "A");
+    const QString endereco = "AV. PRESIDENTE JUSCELINO KUBITSCHEK 190 SALA 1203";
+    const QString nome = "MARIA APARECIDA DE ALBUQUERQUE CAVALCANTI FERREIRA";
+    aluno(903, nome, "A");
+    sql("UPDATE TbAlunos SET End_Res = '" + endereco + "' WHERE Cod_Alu = 903");
+    matricula("2004/2", 1, 1, 1, 903, "MP");
     matricula("2004/2", 1, 1, 1, 901, "MP");
     matricula("2004/2", 1, 1, 1, 902, "MP");
     pesquisa("MP", "2/2004");
@@ -153,9 +160,10 @@ TEST_F(SirnelTest, RelatorioDaPesquisa)
               (QStringList{"Cód.Alu.", "Aluno", "Resp.", "Endereço", "Bairro", "Cidade", "UF", "CEP"}));
     const QStringList linhas = p.texts(report::BandKind::Detail);
     EXPECT_EQ(linhas.mid(0, 8), (QStringList{"902", "ALICE", "A", "RUA 902", "BAIRRO 902", "CIDADE", "RJ", "20000-902"}));
-    EXPECT_EQ(linhas.mid(8, 2), (QStringList{"901", "ZECA"}));
-    const std::pair<const char*, double> bordas[] = {{"902", 2.4},      {"ALICE", 14.0},   {"RUA 902", 82.6},
-                                                     {"BAIRRO 902", 162.2}, {"20000-902", 233.4}};
+    EXPECT_EQ(linhas.mid(8, 4), (QStringList{"903", nome, "A", endereco}));
+    EXPECT_EQ(linhas.mid(16, 2), (QStringList{"901", "ZECA"}));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
+    const std::pair<const char*, double> bordas[] = {{"902", 2.4}, {"BAIRRO 902", 162.2}, {"CIDADE", 196.9}};
     for (const auto& [texto, esquerda] : bordas)
         EXPECT_NEAR(p.find(texto)->rect.left(), 10 + esquerda, 0.01) << texto;
     EXPECT_TRUE(p.find("Pág. 1"));

@@ -447,9 +447,9 @@ TEST(ReportTable, GroupedHeadingsAndWrappedTitlesStayAboveTheRows)
     EXPECT_TRUE(broken->wrap && longTitle->wrap);
 }
 
-// A heading or total of several words wider than its box wraps in it, and what stands under it moves down (what
-// reaches under it is stretched), so it neither loses its end nor runs into its neighbour; a detail keeps its own
-// choice, and a single word too long for its box is left for its column to be widened.
+// A heading or caption of several words wider than its box wraps in it, and what stands under it moves down (what
+// reaches under it is stretched), so it neither loses its end nor runs into its neighbour; a record's value and a
+// detail keep their own choice, and a single word too long for its box is left for its column to be widened.
 TEST(Report, AWideHeadingWrapsInItsBoxAndPushesDownWhatIsUnderIt)
 {
     report::Report rpt;
@@ -460,7 +460,8 @@ TEST(Report, AWideHeadingWrapsInItsBoxAndPushesDownWhatIsUnderIt)
     titles.line({0, 0, 0, 7});   // a frame's side, from above the titles to under them
     titles.line({0, 6, 63, 0});  // the rule under the titles
     report::Group& g = rpt.group("Curso");
-    g.footer(5).expr({0, 0, 20, 5}, [](const Context& c) { return "TOTAL DO CURSO - " + c.text("Curso"); }).bold();
+    g.footer(5).text({0, 0, 20, 5}, "TOTAL DO CURSO - CURSOLONGODEVINTELET").bold();
+    g.footer(5).field({40, 0, 25, 5}, "Nome").bold();  // a record's value keeps its own choice
     rpt.detail(5).field({0, 0, 14, 5}, "Nome");
     report::RowsSource rows({"Curso", "Nome"}, {{"CURSOLONGODEVINTELET", "ANA PAULA FERREIRA"}});
     const PageModel m = rpt.render(rows);
@@ -490,11 +491,15 @@ TEST(Report, AWideHeadingWrapsInItsBoxAndPushesDownWhatIsUnderIt)
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->wrap);
     EXPECT_GE(total->rect.height(), report::textHeightMm(total->font, total->rect.width(), total->text) - 1e-9);
+    for (const report::Item& i : p.items)
+        if (i.band == BandKind::GroupFooter && i.text == "ANA PAULA FERREIRA")
+            EXPECT_FALSE(i.wrap);
 
     EXPECT_EQ(testsupport::textosIlegiveis(m),
               QStringList({"página 1: \"Cód.Alu.\" mais largo que sua caixa",
                            "página 1: \"ANA PAULA FERREIRA\" mais largo que sua caixa",
-                           "página 1: \"CURSOLONGODEVINTELET\" mais largo que sua caixa"}))
+                           "página 1: \"CURSOLONGODEVINTELET\" mais largo que sua caixa",
+                           "página 1: \"ANA PAULA FERREIRA\" mais largo que sua caixa"}))
         << testsupport::textosIlegiveis(m).join('\n').toStdString();
 }
 

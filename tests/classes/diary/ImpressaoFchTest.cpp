@@ -3,6 +3,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ TEST_F(ImpressaoFchTest, MarksAndStatusesByTheSheetKind)
     EXPECT_TRUE(t.contains("BETO|||||*|*|*|")) << t.toStdString();
     EXPECT_FALSE(t.contains("DORA"));
     EXPECT_TRUE(t.contains(QString::fromUtf8("|MARÇO|"))) << t.toStdString();
+    EXPECT_EQ(testsupport::textosIlegiveis(*s), QStringList());
 
     const QString n = texto(imprime(QDate(2026, 3, 1), "N"));
     EXPECT_TRUE(n.contains("DORA||||MT")) << n.toStdString();

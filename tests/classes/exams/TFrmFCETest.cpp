@@ -2,6 +2,7 @@
 #include "core/kit/GradeEditavel.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/GradesFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,7 +126,9 @@ TEST_F(TFrmFCETest, ThePrintedSheetWritesTheConditions)
 {
     sql("UPDATE TbMatricula SET Flg_ExeMP = 'S', Flg_PlnMP = 'A', Flg_ExeF = 'X', Flg_PlnF = 'N' WHERE Cod_Alu = 1");
     auto w = abre("N");
-    const QString t = w->Relatorio().pages.value(0).texts().join('|');
+    const report::PageModel m = w->Relatorio();
+    const QString t = m.pages.value(0).texts().join('|');
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_TRUE(t.contains("FCE - FICHA DE CONTROLE PARA EXAMES")) << t.toStdString();
     EXPECT_TRUE(t.contains("Turma : ADU1.1")) << t.toStdString();
     EXPECT_TRUE(t.contains("Meio Período Exercícios =>  SIM   Meio Período Plena =>  AUTORIZADO Final Exercícios =>   "

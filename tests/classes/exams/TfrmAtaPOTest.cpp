@@ -5,6 +5,7 @@
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/GradesFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -150,6 +151,16 @@ TEST_F(TfrmAtaPOTest, ThePrintedTypeTwoHeadsTheFinalAverage)
         if (i.kind == report::ItemKind::Rect && i.band == report::BandKind::Detail)
             ultima = std::max(ultima, i.rect.left());
     EXPECT_DOUBLE_EQ(media->rect.left(), ultima);
+}
+
+// Every type's titles stand in their columns, those of two lines broken as the minutes break them.
+TEST_F(TfrmAtaPOTest, EveryTypesTitlesStandInTheirColumns)
+{
+    for (const char* tipo : {"1", "2", "3"}) {
+        const report::PageModel m = TFrmImpAtaPO::Gera({"2026/1", 1, 1, 1, tipo, QDate(2026, 5, 4)}, "CTR", "ADU1.1", "PROF A");
+        ASSERT_FALSE(m.pages.isEmpty()) << tipo;
+        EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList()) << tipo;
+    }
 }
 
 TEST_F(TfrmAtaPOTest, AFailedSaveKeepsTheStoredMinutesAndTheWindow)

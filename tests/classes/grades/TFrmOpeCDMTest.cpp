@@ -3,6 +3,7 @@
 #include "core/kit/TFrmDigFaltas.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/GradesFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -315,9 +316,11 @@ TEST_F(TFrmOpeCDMTest, ReportShowsTheRetakeWhenGreater)
     matricula(1, 1, 1, "Not_MPE = 4, Not_NovMPE = 7, Not_FE = 8, Not_NovFE = 6");
     matricula(3, 22, 1, "Not_DID = 9");
     auto w = abre(1);
-    const QString t = textoDaCarta(w->RelatorioCDM());
+    const std::optional<report::PageModel> cdm = w->RelatorioCDM();
+    const QString t = textoDaCarta(cdm);
     EXPECT_TRUE(t.contains("CDM - CÁLCULO DE MÉDIA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Fechamento|1|1|ANA|7,00||8,00||7,50|0|Aprovado|APR")) << t.toStdString();
+    EXPECT_EQ(testsupport::textosIlegiveis(*cdm), QStringList());
     prompts.clear();
     auto dd = abre(22);
     EXPECT_EQ(textoDaCarta(dd->RelatorioCDM()), "-");

@@ -5,6 +5,7 @@
 #include "enrolment/changes/GuiaTransferencia.h"
 #include "enrolment/records/TFrmImpFF.h"
 #include "enrolment/records/TFrmPImCarne.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QFile>
 #include <QPrintDialog>
@@ -169,6 +170,7 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     const QStringList percentuais = t.filter("%");
     EXPECT_FALSE(percentuais.isEmpty());
     EXPECT_EQ(percentuais.filter(QRegularExpression("^\\d+,\\d\\d %$")), percentuais);
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }
 
 // The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.

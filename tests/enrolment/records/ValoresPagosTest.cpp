@@ -8,6 +8,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,7 +98,11 @@ TEST_F(ValoresPagosTest, FiGivesThePaidFeesScreenWhatItPrintsAndPrintsItsOwnValu
             recebido.insert(p, d.property(p));
         return int(QDialog::Accepted);
     });
-    sql("UPDATE TbAlunos SET Flg_Sxo = 'F', Tel_Rsd = NULL, Tel_Tra = '2222-0000' WHERE Cod_Alu = 1");
+    // E-mails of 49 characters print whole, as every value beside its caption.
+    const QString emailAluno = "maria.aparecida.albuquerque@exemplo-escola.com.br";
+    const QString emailResponsavel = "jose.carlos.albuquerque.fil@exemplo-escola.com.br";
+    sql("UPDATE TbAlunos SET Flg_Sxo = 'F', Tel_Rsd = NULL, Tel_Tra = '2222-0000', Email_Alu = '" + emailAluno +
+        "', Email_Res = '" + emailResponsavel + "' WHERE Cod_Alu = 1");
     TFrmFI fi;
     fi.CodAluno = 1;
     fi.show();
@@ -119,6 +124,8 @@ TEST_F(ValoresPagosTest, FiGivesThePaidFeesScreenWhatItPrintsAndPrintsItsOwnValu
     EXPECT_TRUE(t.contains("( )PAI"));
     EXPECT_TRUE(t.contains("FI - FICHA INDIVIDUAL DO ALUNO"));
     EXPECT_TRUE(t.contains(fi.findChild<QComboBox*>("CmbFlgCob")->currentText()));
+    EXPECT_TRUE(t.contains(emailAluno) && t.contains(emailResponsavel));
+    EXPECT_EQ(testsupport::textosIlegiveis(ficha), QStringList());
     // The captions print bold in boxes as wide as their bold text: drawn, none is cut ("Nome do Alun…").
     for (const report::Item& i : ficha.pages[0].items)
         if (i.kind == report::ItemKind::Text && i.band == report::BandKind::Detail && i.font.bold())

@@ -4,6 +4,7 @@
 #include "fiscal/stock/TFrmESEtq.h"
 #include "fiscal/stock/TFrmOpeEtq.h"
 #include "tests/fiscal/stock/EstoqueFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -209,11 +210,12 @@ TEST_F(TelasEstoqueTest, TheSecretaryListNamesEveryKindOfMovement)
 
     const report::PageModel mov = relestoque::RelatorioMovimento("G", 0, 0);
     ASSERT_FALSE(mov.isEmpty());
-    EXPECT_FALSE(mov.pages.first().texts().contains("BCX"));
+    EXPECT_TRUE(mov.pages.first().texts().filter("BCX").isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(mov), QStringList());
     // The dates of the movements carry their month (a date's minutes, 00, once stood in its place).
     EXPECT_TRUE(mov.pages.first().texts().filter("/00/").isEmpty());
     EXPECT_TRUE(mov.pages.first().texts().contains(ObtemDataServidor().toString("dd/MM/yyyy")));
-    EXPECT_TRUE(relestoque::RelatorioMovimento("S", 0, 0).pages.first().texts().contains("BCX"));
+    EXPECT_TRUE(relestoque::RelatorioMovimento("S", 0, 0).pages.first().texts().contains("BCX\nNº"));
 }
 
 TEST_F(TelasEstoqueTest, MonthlyReportDatesAndFigures)
@@ -227,6 +229,7 @@ TEST_F(TelasEstoqueTest, MonthlyReportDatesAndFigures)
     const report::PageModel mes = relestoque::RelatorioMensal(2, 2004, false);
     ASSERT_FALSE(mes.isEmpty());
     const QStringList textos = mes.pages.first().texts();
+    EXPECT_EQ(testsupport::textosIlegiveis(mes), QStringList());
     EXPECT_TRUE(textos.contains("Último Dia do Mês : 29"));
     EXPECT_TRUE(textos.contains("Mês : " + NomeMes(2)));
     // LIV1: nothing before February, 20 entered, 20 at the end at an average cost of 6.00.
@@ -236,8 +239,11 @@ TEST_F(TelasEstoqueTest, MonthlyReportDatesAndFigures)
     // In March the product did not move: its initial stock is its final one.
     const QStringList marco = relestoque::RelatorioMensal(3, 2004, false).pages.first().texts();
     EXPECT_EQ(marco.mid(marco.indexOf("LIVRO UM") + 1, 5), (QStringList{"20", "0", "0", "0", "20"}));
-    // The balance report of a single stock shows only the secretary's.
+    // The balance report of a single stock shows only the secretary's; of both, each under "SALDOS".
     EXPECT_FALSE(relestoque::RelatorioSaldos(true).pages.first().texts().contains("Geral"));
+    const report::PageModel saldos = relestoque::RelatorioSaldos(false);
+    EXPECT_TRUE(saldos.pages.first().texts().contains("SALDOS"));
+    EXPECT_EQ(testsupport::textosIlegiveis(saldos), QStringList());
 }
 
 TEST_F(TelasEstoqueTest, ResponsiblesAreChosenAndOnlyTheyCheckTheirStock)

@@ -4,6 +4,7 @@
 #include "registers/money/TFrmPIPrecos.h"
 #include "registers/money/TFrmPrecos.h"
 #include "tests/registers/PeriodosFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -280,6 +281,10 @@ TEST_F(TFrmImPrecosTest, PairsOnlyForPlansAboveOneThatApplyToTheCourseType)
     EXPECT_TRUE(textos.contains("Grupo : CAPITAL"));
     EXPECT_TRUE(textos.contains("3 x 420,00"));
     EXPECT_TRUE(TFrmImPrecos::Gera("2026/3", 2, QDate(2026, 8, 1), false).isEmpty());
+    // The course line's column of its own ("*Ap.Mens.Ab.") stands clear of the plans' heading.
+    for (const bool cursoLinha : {false, true})
+        EXPECT_EQ(testsupport::textosIlegiveis(TFrmImPrecos::Gera("2026/3", 99, QDate(2026, 8, 1), cursoLinha)), QStringList())
+            << cursoLinha;
 
     // The selection offers the validity dates of the chosen group, or of every group, latest first.
     sql("INSERT INTO TbPrecos (Num_Per, Cod_Grp, Cod_Cur, Num_Niv, Dat_VigIni, Vlr_Int) VALUES "

@@ -4,6 +4,7 @@
 #include "reports/audits/TFrmPICapAlu.h"
 #include "reports/audits/TFrmPIPdaAluPer.h"
 #include "tests/cashdesk/CaixaFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,7 +167,9 @@ TEST_F(CaptacaoPerdaTelasTest, TheCaptureScreen)
     EXPECT_EQ(tela.GrdCapAlu->item(1, 3)->text(), "EX-ALUNO");
     EXPECT_EQ(tela.GrdCapAlu->item(2, 3)->text(), "ANTIGO");
     EXPECT_TRUE(tela.BtnImprimir->isEnabled());
-    const QStringList textos = tela.Relatorio().pages.first().texts();
+    const report::PageModel relatorio = tela.Relatorio();
+    const QStringList textos = relatorio.pages.first().texts();
+    EXPECT_EQ(testsupport::textosIlegiveis(relatorio), QStringList());
     EXPECT_TRUE(textos.contains("RELATÓRIO DE CAPTAÇÃO DE ALUNOS"));
     EXPECT_TRUE(textos.contains("Idiomas : INGLÊS - ESPANHOL - PORTUGUÊS"));
     EXPECT_TRUE(textos.contains("Tipo : GERAL"));

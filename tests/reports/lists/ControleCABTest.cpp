@@ -4,6 +4,7 @@
 #include "reports/lists/ControleCAB.h"
 #include "reports/lists/TFrmCAB.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -73,7 +74,10 @@ TEST_F(ControleCABTest, WithoutATypeTheListIsEmpty)
     EXPECT_EQ(f.LbQtdReg->text(), "1");
     f.EdtDatFim->clear();
     f.EdtDatIni->clear();
-    const QStringList t = f.ModeloImpressao()->pages.at(0).texts();
+    const std::optional<report::PageModel> m = f.ModeloImpressao();
+    ASSERT_TRUE(m);
+    const QStringList t = m->pages.at(0).texts();
+    EXPECT_EQ(testsupport::textosIlegiveis(*m), QStringList());
     EXPECT_TRUE(t.contains(u"INGLÊS: 180,00")) << t.join('#').toStdString();
     EXPECT_TRUE(t.contains(u"Tipo de Bolsa : EMPRESA X"));
 

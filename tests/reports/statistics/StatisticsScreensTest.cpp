@@ -145,3 +145,24 @@ TEST_F(StatisticsScreensTest, EarlierPeriodListsKeepOnlyPeriodsBeforeTheLimit)
     EXPECT_EQ(estatisticas::TextoTurno(2), "TARDE");
     EXPECT_EQ(estatisticas::TextoTurno(0), "");
 }
+
+// A course's acronym as long as its column allows, a level's too, and counts of five figures: every subtotal label
+// prints whole and no figure touches its neighbour, the table printed in a smaller font where the paper asks it.
+TEST_F(StatisticsScreensTest, LongAcronymsAndLargeCountsPrintLegibly)
+{
+    sql("UPDATE TbCursos SET Sgl_Cur = 'CURSOLONGODEVINTELET' WHERE Cod_Cur = 1");
+    sql("UPDATE TbNiveis SET Sgl_Niv = 'NIVELLONGODEVINTELET' WHERE Cod_Cur = 1 AND Num_Niv = 1");
+    sql("INSERT INTO TbETIP VALUES ('CTR', '2026/1', 1, 1, '1', 99999, 88888), ('CTR', '2026/1', 5, 1, '2', 12345, 505)");
+    sql("INSERT INTO TbEDN VALUES ('CTR', '2026/1', 1, 1, '1', 99999, 88888, 505, 105, 77777, 99999, 88888, 77777, 66666), "
+        "('CTR', '2026/1', 5, 1, '2', 12345, 10000, 505, 105, 1000, 12345, 10000, 9999, 8888)");
+    TFrmETIP etip;
+    TFrmEDN edn;
+    for (const TFrmEstatisticaFaixa* tela : {static_cast<TFrmEstatisticaFaixa*>(&etip), static_cast<TFrmEstatisticaFaixa*>(&edn)}) {
+        const report::PageModel relatorio = tela->GeraImpressao();
+        ASSERT_FALSE(relatorio.isEmpty()) << tela->objectName().toStdString();
+        const report::Item* rotulo = relatorio.pages[0].find("TOTAL DO CURSO - CURSOLONGODEVINTELET");
+        ASSERT_NE(rotulo, nullptr) << tela->objectName().toStdString();
+        EXPECT_TRUE(relatorio.pages[0].find("NIVELLONGODEVINTELET")) << tela->objectName().toStdString();
+        EXPECT_EQ(testsupport::textosIlegiveis(relatorio), QStringList()) << tela->objectName().toStdString();
+    }
+}
