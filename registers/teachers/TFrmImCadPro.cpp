@@ -103,15 +103,15 @@ report::Band& dadosPrincipais(report::Group& professor)
     dados.text({0, 0, 34, 5}, "Nome no Horário : ").bold();
     dados.field({34, 0, 80, 5}, "Nom_Hor").bold();
     dados.text({0, 7, kLargura, 5}, "DADOS PRINCIPAIS").bold().size(10);
-    linha(dados, 13, {{"Nome Completo : ", "Nom_Cop", 0, 30, 90}, {"Nº REM : ", "Num_Rem", 130, 18, 30}});
+    linha(dados, 13, {{"Nome Completo : ", "Nom_Cop", 0, 36, 90}, {"Nº REM : ", "Num_Rem", 130, 18, 30}});
     linha(dados, 19, {{"Status : ", "Status", 0, 16, 40}, {"Filial Mãe : ", "NomeMae", 60, 22, 60}, {"Letra : ", "Let", 150, 14, 20}});
-    linha(dados, 25, {{"Sexo : ", "Flg_Sxo", 0, 14, 10}, {"Data de Nascimento : ", "Dat_Nas", 30, 38, 24}, {"Naturalidade : ", "Dsc_Nat", 100, 26, 60}});
+    linha(dados, 25, {{"Sexo : ", "Flg_Sxo", 0, 14, 10}, {"Data de Nascimento : ", "Dat_Nas", 30, 44, 24}, {"Naturalidade : ", "Dsc_Nat", 100, 26, 60}});
     linha(dados, 31, {{"Nacionalidade : ", "Dsc_Nac", 0, 28, 40}});
     dados.text({80, 31, 34, 5}, "CTPS Nº / Série : ").bold();
     dados.expr({114, 31, 40, 5}, [](const report::Context& c) { return c.text("CTPS") + " / " + c.text("Ser_CTPS"); });
     linha(dados, 37, {{"Estado Civil : ", "Est_Civ", 0, 26, 60}, {"Filhos : ", "Num_Fih", 100, 16, 10}});
-    linha(dados, 43, {{"Meios de transporte : ", "Dsc_MeiTrp", 0, 38, 60}});
-    linha(dados, 49, {{"Escolaridade Completada : ", "Esc_Cop", 0, 46, 30}, {"Nº Reg. MEC : ", "Num_RegMEC", 100, 26, 60}});
+    linha(dados, 43, {{"Meios de transporte : ", "Dsc_MeiTrp", 0, 44, 60}});
+    linha(dados, 49, {{"Escolaridade Completada : ", "Esc_Cop", 0, 54, 30}, {"Nº Reg. MEC : ", "Num_RegMEC", 100, 26, 60}});
 
     report::Band& endereco = dados.child(32);
     titulo(endereco, "ENDEREÇO");
