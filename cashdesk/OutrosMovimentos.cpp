@@ -22,7 +22,9 @@
 
 namespace {
 
-int bcxAtualOutrosMovimentos() { return TdmCaixa::instance().NumBcxAtual; }
+namespace RADEZE_UNIDADE {
+int bcxAtual() { return TdmCaixa::instance().NumBcxAtual; }
+}  // namespace RADEZE_UNIDADE
 
 // The amount typed, refused (the message shown, the edit focused) when it is not a positive amount.
 std::optional<db::Money> valorPositivo(QLineEdit* edit, const QString& mensagem)
@@ -200,7 +202,7 @@ void TfrmPgtDiv::Confirma()
     const QVariantList conta = wwDbCbConta->currentData().toList();
     const bool nota = rbNotaFiscal->isChecked();
     if (!posta("SELECT SpPgtDiv(:SGLUNI, :NUMBCX, :MODO, :CODOPE, :NUMCNT, :VALOR, :NUMNF, :NOMEMP)",
-               {{"SGLUNI", filial()}, {"NUMBCX", bcxAtualOutrosMovimentos()}, {"MODO", modo_}, {"CODOPE", conta.value(0)},
+               {{"SGLUNI", filial()}, {"NUMBCX", RADEZE_UNIDADE::bcxAtual()}, {"MODO", modo_}, {"CODOPE", conta.value(0)},
                 {"NUMCNT", conta.value(2).toString().isEmpty() ? QVariant() : conta.value(2)},
                 {"VALOR", valor->toVariant()}, {"NUMNF", nota ? QVariant(numNF) : QVariant()},
                 {"NOMEMP", nota ? QVariant(EdtNomEmp->text()) : QVariant()}}))
@@ -210,7 +212,7 @@ void TfrmPgtDiv::Confirma()
         && ui::Prompts::confirm(QStringLiteral("Atenção ! Se este recebimento foi feito em seu BCX através de cheque(s), "
                                                "o(s) mesmo(s) deve(m) ser excluído(s). Exclui Cheque(s) ?"))) {
         TFrmDelCheques cheques(this);
-        cheques.NumBcx = bcxAtualOutrosMovimentos();
+        cheques.NumBcx = RADEZE_UNIDADE::bcxAtual();
         ui::runModal(cheques);
     }
     rbNotaFiscal->setChecked(true);
@@ -281,7 +283,7 @@ void TFrmDepDG::Confirma()
     if (!valor || !ui::Prompts::confirm(QStringLiteral("Confirma depósito para DG ?")))
         return;
     if (posta("SELECT SpDepDG(:SGLUNI, :NUMBCX, :VALOR)",
-              {{"SGLUNI", filial()}, {"NUMBCX", bcxAtualOutrosMovimentos()}, {"VALOR", valor->toVariant()}}))
+              {{"SGLUNI", filial()}, {"NUMBCX", RADEZE_UNIDADE::bcxAtual()}, {"VALOR", valor->toVariant()}}))
         accept();
 }
 
@@ -314,7 +316,7 @@ SELECT B.Num_BCX, U.Nom_Usu
   LEFT JOIN TbUsuarios U ON U.Cod_Usu = B.Cod_Usu
  WHERE B.Sgl_Uni = :SGLUNI AND B.Flg_Sta = 'A' AND B.Num_BCX <> :NUMBCXORI
  ORDER BY B.Dat_BCX, B.Num_BCX)");
-        q.bind("SGLUNI", filial()).bind("NUMBCXORI", bcxAtualOutrosMovimentos()).exec();
+        q.bind("SGLUNI", filial()).bind("NUMBCXORI", RADEZE_UNIDADE::bcxAtual()).exec();
         while (q.next())
             DkcBCX->addItem(q.value(0).asString() + QStringLiteral(" - ") + q.value(1).asString(), q.value(0).asInt());
     } catch (const std::exception& e) {
@@ -332,7 +334,7 @@ void TFrmTrfSaldo::Confirma()
     if (!ui::Prompts::confirm(QStringLiteral("Confirma transferência de %1 para o BCX %2").arg(EdtValor->text()).arg(destino)))
         return;
     if (!posta("SELECT SpTrfSaldo(:SGLUNI, :ORIGEM, :DESTINO, :VALOR)",
-               {{"SGLUNI", filial()}, {"ORIGEM", bcxAtualOutrosMovimentos()}, {"DESTINO", destino}, {"VALOR", valor->toVariant()}}))
+               {{"SGLUNI", filial()}, {"ORIGEM", RADEZE_UNIDADE::bcxAtual()}, {"DESTINO", destino}, {"VALOR", valor->toVariant()}}))
         return;
     ui::Prompts::information(QStringLiteral("Transferência de saldo finalizada"));
     accept();

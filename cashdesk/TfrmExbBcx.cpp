@@ -52,12 +52,14 @@ SELECT C.Num_Chq, C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Dat_Dep, coale
  ORDER BY C.Num_Banco, C.Num_Agc, C.Num_Cnt)";
 
 
-QLineEdit* campoExbBcx(QWidget* dono, const char* nome)
+namespace RADEZE_UNIDADE {
+QLineEdit* campo(QWidget* dono, const char* nome)
 {
     QLineEdit* e = CampoLeitura(dono, nome);
     e->setAlignment(Qt::AlignRight);
     return e;
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -104,7 +106,7 @@ TfrmExbBcx::TfrmExbBcx(QWidget* parent, int numBcx)
     auto* grade = new QGridLayout(figuras);
     const auto figura = [this, grade](int linha, int coluna, const QString& rotulo, const char* nome) {
         grade->addWidget(new QLabel(rotulo, this), linha, coluna * 2);
-        QLineEdit* e = campoExbBcx(this, nome);
+        QLineEdit* e = RADEZE_UNIDADE::campo(this, nome);
         grade->addWidget(e, linha, coluna * 2 + 1);
         return e;
     };

@@ -28,7 +28,8 @@
 
 namespace {
 
-QLineEdit* cabecalhoOCX(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
+namespace RADEZE_UNIDADE {
+QLineEdit* cabecalho(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QString::fromLatin1(nome));
@@ -36,6 +37,7 @@ QLineEdit* cabecalhoOCX(QWidget* dono, QFormLayout* form, const char* nome, cons
     form->addRow(rotulo, e);
     return e;
 }
+}  // namespace RADEZE_UNIDADE
 
 QLabel* total(QWidget* dono, QFormLayout* form, const char* nome, const QString& rotulo)
 {
@@ -66,10 +68,10 @@ TfrmOCX::TfrmOCX(QWidget* parent, int numBcx, int estilo, int codAlu)
     auto* topo = new QHBoxLayout;
     auto* esquerda = new QFormLayout;
     auto* direita = new QFormLayout;
-    EdtBCX = cabecalhoOCX(this, esquerda, "EdtBCX", QStringLiteral("Nº BCX :"));
-    EdtCCF = cabecalhoOCX(this, esquerda, "EdtCCF", QStringLiteral("Nº CCF :"));
-    EdtData = cabecalhoOCX(this, direita, "EdtData", QStringLiteral("DATA :"));
-    EdtOperador = cabecalhoOCX(this, direita, "EdtOperador", QStringLiteral("OPERADOR :"));
+    EdtBCX = RADEZE_UNIDADE::cabecalho(this, esquerda, "EdtBCX", QStringLiteral("Nº BCX :"));
+    EdtCCF = RADEZE_UNIDADE::cabecalho(this, esquerda, "EdtCCF", QStringLiteral("Nº CCF :"));
+    EdtData = RADEZE_UNIDADE::cabecalho(this, direita, "EdtData", QStringLiteral("DATA :"));
+    EdtOperador = RADEZE_UNIDADE::cabecalho(this, direita, "EdtOperador", QStringLiteral("OPERADOR :"));
     topo->addLayout(esquerda);
     topo->addLayout(direita);
     layout->addLayout(topo);

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
+#include "core/kit/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,12 +30,6 @@ QPointer<TFrmConfigECF>& instancia()
     return f;
 }
 
-QPushButton* botao(QWidget* dono, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 // A printer operation under its handler: the silent abort, or any error, becomes the handler's message.
 void executa(const std::function<void()>& operacao, const QString& falha)
@@ -77,8 +72,8 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
 
     auto* diarias = new QGroupBox(QStringLiteral("ROTINAS DIÁRIAS"), this);
     auto* ld = new QHBoxLayout(diarias);
-    BtnLeituraX = botao(diarias, "BtnLeituraX", QStringLiteral("LEITURA X"));
-    BtnReducaoZ = botao(diarias, "BtnReducaoZ", QStringLiteral("REDUÇÃO Z"));
+    BtnLeituraX = Botao(diarias, "BtnLeituraX", QStringLiteral("LEITURA X"));
+    BtnReducaoZ = Botao(diarias, "BtnReducaoZ", QStringLiteral("REDUÇÃO Z"));
     ld->addWidget(BtnLeituraX);
     ld->addWidget(BtnReducaoZ);
     layout->addWidget(diarias);
@@ -99,7 +94,7 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     EdtRedFin->setObjectName(QStringLiteral("EdtRedFin"));
     for (QLineEdit* e : {static_cast<QLineEdit*>(wwDlcDatIni), static_cast<QLineEdit*>(wwDlcDatFin), EdtRedIni, EdtRedFin})
         e->setEnabled(false);
-    BtnImprLeituraMem = botao(memoria, "BtnImprLeituraMem", QStringLiteral("&IMPRIMIR LEITURA"));
+    BtnImprLeituraMem = Botao(memoria, "BtnImprLeituraMem", QStringLiteral("&IMPRIMIR LEITURA"));
     lm->addWidget(RdbData, 0, 0);
     lm->addWidget(wwDlcDatIni, 0, 1);
     lm->addWidget(wwDlcDatFin, 0, 2);
@@ -115,7 +110,7 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     RdbEntraVerao->setObjectName(QStringLiteral("RdbEntraVerao"));
     RdbSaiVerao = new QRadioButton(QStringLiteral("Sair do horário de verão (atrasar o relógio do ECF em 1 hora)."), verao);
     RdbSaiVerao->setObjectName(QStringLiteral("RdbSaiVerao"));
-    BtnMudaHorVerao = botao(verao, "BtnMudaHorVerao", QStringLiteral("&MUDAR HORÁRIO"));
+    BtnMudaHorVerao = Botao(verao, "BtnMudaHorVerao", QStringLiteral("&MUDAR HORÁRIO"));
     lv->addWidget(RdbEntraVerao);
     lv->addWidget(RdbSaiVerao);
     lv->addWidget(BtnMudaHorVerao);
@@ -127,11 +122,11 @@ TFrmConfigECF::TFrmConfigECF(QWidget* parent) : QDialog(parent)
     EdtMsgRodape->setObjectName(QStringLiteral("EdtMsgRodape"));
     EdtMsgRodape->setMaxLength(40);
     EdtMsgRodape->setMinimumWidth(EdtMsgRodape->fontMetrics().averageCharWidth() * 44);
-    BtnGrvMsg = botao(cupom, "BtnGrvMsg", QStringLiteral("&GRAVAR RODAPÉ"));
+    BtnGrvMsg = Botao(cupom, "BtnGrvMsg", QStringLiteral("&GRAVAR RODAPÉ"));
     ChBnomecpf = new QCheckBox(QStringLiteral("Imprimir nome e CPF/CNPJ do destinatário no cupom"), cupom);
     ChBnomecpf->setObjectName(QStringLiteral("ChBnomecpf"));
-    BtnImpParam = botao(cupom, "BtnImpParam", QStringLiteral("IMPRIMIR PARÂMETROS"));
-    BitBtn3 = botao(cupom, "BitBtn3", QStringLiteral("TAXAS DE TRIBUTAÇÃO"));
+    BtnImpParam = Botao(cupom, "BtnImpParam", QStringLiteral("IMPRIMIR PARÂMETROS"));
+    BitBtn3 = Botao(cupom, "BitBtn3", QStringLiteral("TAXAS DE TRIBUTAÇÃO"));
     lc->addWidget(new QLabel(QStringLiteral("Mensagem de rodapé"), cupom), 0, 0);
     lc->addWidget(EdtMsgRodape, 0, 1, 1, 2);
     lc->addWidget(BtnGrvMsg, 0, 3);

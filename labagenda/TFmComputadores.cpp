@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
+#include "core/kit/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -29,13 +30,6 @@ void ativa(QPushButton* b, int estado)
         b->setEnabled(estado == 1);
 }
 
-QPushButton* botaoComputadores(QWidget* pai, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    return b;
-}
 
 }  // namespace
 
@@ -109,16 +103,16 @@ void TFmComputadores::montaTela()
     direita->addStretch();
 
     auto* botoes = new QHBoxLayout;
-    BbtGrv = botaoComputadores(this, "BbtGrv", "&GRAVAR", "Gravar dados do computador corrente");
-    BbtCan = botaoComputadores(this, "BbtCan", "&CANCELAR", "Cancelar operação corrente");
-    BbtExc = botaoComputadores(this, "BbtExc", "&EXCLUIR", "Excluir  dados do computador corrente");
-    BbtNov = botaoComputadores(this, "BbtNov", "&NOVO", "Incluir novo computador");
+    BbtGrv = Botao(this, "BbtGrv", "&GRAVAR", "Gravar dados do computador corrente");
+    BbtCan = Botao(this, "BbtCan", "&CANCELAR", "Cancelar operação corrente");
+    BbtExc = Botao(this, "BbtExc", "&EXCLUIR", "Excluir  dados do computador corrente");
+    BbtNov = Botao(this, "BbtNov", "&NOVO", "Incluir novo computador");
     connect(BbtGrv, &QPushButton::clicked, this, &TFmComputadores::BbtGrvClick);
     connect(BbtCan, &QPushButton::clicked, this, &TFmComputadores::BbtCanClick);
     connect(BbtExc, &QPushButton::clicked, this, &TFmComputadores::BbtExcClick);
     connect(BbtNov, &QPushButton::clicked, this, &TFmComputadores::BbtNovClick);
-    auto* imprimir = botaoComputadores(this, "BbtImp", "&IMPRIMIR", "Imprimir dados dos computadores");
-    auto* divergencias = botaoComputadores(this, "BbtDiv", "&DIVERGÊNCIAS",
+    auto* imprimir = Botao(this, "BbtImp", "&IMPRIMIR", "Imprimir dados dos computadores");
+    auto* divergencias = Botao(this, "BbtDiv", "&DIVERGÊNCIAS",
                                "Consulta sessões dos cpds que tiveram atividades desabilitadas ");
     connect(imprimir, &QPushButton::clicked, this, &TFmComputadores::BbtImpClick);
     connect(divergencias, &QPushButton::clicked, this, &TFmComputadores::BbtDivClick);

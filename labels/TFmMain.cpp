@@ -15,6 +15,7 @@
 #include "platform/ui/Prompts.h"
 #include "platform/ui/TBaloonHint.h"
 #include "platform/ui/WaitCursor.h"
+#include "core/kit/PecasDialogo.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -47,13 +48,6 @@ QComboBox* lista(QWidget* pai, const QString& nome)
     return c;
 }
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
 
 }  // namespace
 
@@ -93,9 +87,9 @@ void TFmMain::montaTela()
     layout->addWidget(montaCriterios());
 
     auto* botoes = new QHBoxLayout;
-    auto* pesq = botao(centro, "BbtPesq", "&PESQUISAR", "Pesquisa os alunos que se enquadram nos critérios acima");
-    auto* rel = botao(centro, "BbtRel", "&RELATÓRIO", "Imprime um relatório com os alunos da pesquisa");
-    auto* etiq = botao(centro, "BbtEtiq", "&ETIQUETAS", "Imprime etiquetas para os alunos da pesquisa");
+    auto* pesq = Botao(centro, "BbtPesq", "&PESQUISAR", "Pesquisa os alunos que se enquadram nos critérios acima");
+    auto* rel = Botao(centro, "BbtRel", "&RELATÓRIO", "Imprime um relatório com os alunos da pesquisa");
+    auto* etiq = Botao(centro, "BbtEtiq", "&ETIQUETAS", "Imprime etiquetas para os alunos da pesquisa");
     connect(pesq, &QPushButton::clicked, this, &TFmMain::BbtPesqClick);
     connect(rel, &QPushButton::clicked, this, &TFmMain::BbtRelClick);
     connect(etiq, &QPushButton::clicked, this, &TFmMain::BbtEtiqClick);

@@ -29,13 +29,15 @@ QLabel* texto(QWidget* pai, const QString& t)
     return l;
 }
 
-QPushButton* botaoTipEtiq(QWidget* pai, const QString& nome, const QString& t)
+namespace RADEZE_UNIDADE {
+QPushButton* botao(QWidget* pai, const QString& nome, const QString& t)
 {
     auto* b = new QPushButton(t, pai);
     b->setObjectName(nome);
     b->setAutoDefault(false);
     return b;
 }
+}  // namespace RADEZE_UNIDADE
 
 bool matriculadosOuPre(const QString& situacao) { return situacao == "MP" || situacao == "PM"; }
 
@@ -53,7 +55,7 @@ TFrmTipEtiq::TFrmTipEtiq(TFmMain& principal) : QDialog(&principal), principal_(p
     layout->addLayout(tipos);
     auto* fechar = new QHBoxLayout;
     fechar->addStretch();
-    auto* sair = botaoTipEtiq(this, "BbtFechar", "&FECHAR");
+    auto* sair = RADEZE_UNIDADE::botao(this, "BbtFechar", "&FECHAR");
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     fechar->addWidget(sair);
     layout->addLayout(fechar);
@@ -68,7 +70,7 @@ QWidget* TFrmTipEtiq::montaEndereco()
     l->addWidget(texto(grupo, "A impressão é feita em ordem de código do aluno."));
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6082/6182/6282."));
     l->addStretch();
-    auto* imprimir = botaoTipEtiq(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
+    auto* imprimir = RADEZE_UNIDADE::botao(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqEndClick);
     l->addWidget(imprimir);
     return grupo;
@@ -107,7 +109,7 @@ QWidget* TFrmTipEtiq::montaCard()
     LbxNomAlu->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->addWidget(LbxNomAlu, 1);
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6080/6180/6280."));
-    auto* imprimir = botaoTipEtiq(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
+    auto* imprimir = RADEZE_UNIDADE::botao(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqCardClick);
     l->addWidget(imprimir);
     return grupo;

@@ -87,12 +87,14 @@ const QStringList kTitulos[4] = {
 };
 const char* const kNomesGrades[4] = {"wwDbgNFMens", "wwDbgNFLivr", "wwDbgNFOutr", "wwDbgNFTax"};
 
-QTableWidgetItem* celulaDevVlrDiv(const QString& texto)
+namespace RADEZE_UNIDADE {
+QTableWidgetItem* celula(const QString& texto)
 {
     auto* item = new QTableWidgetItem(texto);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
+}  // namespace RADEZE_UNIDADE
 
 QString quantidade(double q) { return db::formatNumber(q, QStringLiteral("#,##0.###")); }
 
@@ -241,7 +243,7 @@ SELECT to_char(T.Dat_Cri, 'DD/MM/YYYY'),
             const int linha = DbgTrfTur->rowCount();
             DbgTrfTur->insertRow(linha);
             for (int c = 0; c < 4; ++c)
-                DbgTrfTur->setItem(linha, c, celulaDevVlrDiv(q.value(c).asString()));
+                DbgTrfTur->setItem(linha, c, RADEZE_UNIDADE::celula(q.value(c).asString()));
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);
@@ -622,12 +624,12 @@ void TfrmDevVlrDiv::CarregaLinhas()
                 colunas << q.value("Cod_Prd").asString() << q.value("Descricao").asString()
                         << quantidade(q.value("Qtd_Prd").asFloat()) << FormataMoeda(q.value("Vlr_Tot").asMoney());
             }
-            auto* marca = celulaDevVlrDiv(QStringLiteral("N"));
+            auto* marca = RADEZE_UNIDADE::celula(QStringLiteral("N"));
             marca->setBackground(palette().button());
             marca->setData(Qt::UserRole, dado);
             g->setItem(linha, 0, marca);
             for (int c = 0; c < colunas.size(); ++c)
-                g->setItem(linha, c + 1, celulaDevVlrDiv(colunas.at(c)));
+                g->setItem(linha, c + 1, RADEZE_UNIDADE::celula(colunas.at(c)));
         }
     } catch (const std::exception& e) {
         erros::Mostra(e);

@@ -35,7 +35,8 @@ SELECT M.Num_Per, M.Cod_Cur, M.Num_Niv,
    AND (M.Num_Per = CAST(:Num_Per AS varchar) OR CAST(:Num_Per AS varchar) IS NULL)
  ORDER BY M.Num_Per, M.Cod_Cur, M.Num_Niv)";
 
-QTableWidget* gradeVenda(QWidget* dono, const QString& nome, const QStringList& titulos)
+namespace RADEZE_UNIDADE {
+QTableWidget* grade(QWidget* dono, const QString& nome, const QStringList& titulos)
 {
     auto* g = new QTableWidget(0, titulos.size(), dono);
     g->setObjectName(nome);
@@ -46,6 +47,7 @@ QTableWidget* gradeVenda(QWidget* dono, const QString& nome, const QStringList& 
     g->verticalHeader()->hide();
     return g;
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -96,8 +98,8 @@ TfrmVenda::TfrmVenda(QWidget* parent, TListOpeBcx& cesta, const QString& classe,
     linha->addWidget(BtnMatriculas);
     layout->addWidget(comprador);
 
-    GridPco = gradeVenda(this, QStringLiteral("GridPco"), {});
-    GridQtd = gradeVenda(this, QStringLiteral("GridQtd"), {});
+    GridPco = RADEZE_UNIDADE::grade(this, QStringLiteral("GridPco"), {});
+    GridQtd = RADEZE_UNIDADE::grade(this, QStringLiteral("GridQtd"), {});
     layout->addWidget(GridPco, 3);
     layout->addWidget(GridQtd, 2);
     btnConfirma = new QPushButton(QStringLiteral("CONFIRMAR"), this);
@@ -302,7 +304,7 @@ TFrmMatricAlu::TFrmMatricAlu(QWidget* parent, int codAlu) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("MATRÍCULAS"));
     auto* layout = new QVBoxLayout(this);
-    GrdMatric = gradeVenda(this, QStringLiteral("GrdMatric"), {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma")});
+    GrdMatric = RADEZE_UNIDADE::grade(this, QStringLiteral("GrdMatric"), {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma")});
     layout->addWidget(GrdMatric);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BtnOk"));

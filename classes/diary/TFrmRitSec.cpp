@@ -52,7 +52,9 @@ QList<Coluna> colunas(rit::Modo modo)
     return {DataIrg, Cod, Nome, Irreg, Turma, Dias, Faltas, Licoes, Professor, PrvSug, DatPrvSug};
 }
 
-QString textoDataRitSec(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+namespace RADEZE_UNIDADE {
+QString textoData(const QDateTime& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+}  // namespace RADEZE_UNIDADE
 
 QString texto(const rit::Irregularidade& r, Coluna c)
 {
@@ -67,11 +69,11 @@ QString texto(const rit::Irregularidade& r, Coluna c)
     case Licoes: return r.numLicAtr;
     case Professor: return r.nomHor;
     case PrvSug: return r.prvSug;
-    case DatPrvSug: return textoDataRitSec(r.datPrvSug);
+    case DatPrvSug: return RADEZE_UNIDADE::textoData(r.datPrvSug);
     case Prv: return r.prv;
     case DatPrv: break;
     }
-    return textoDataRitSec(r.datPrv);
+    return RADEZE_UNIDADE::textoData(r.datPrv);
 }
 
 // A providence list: a stored text missing from it goes in before the last item ("<OUTRA...>").
@@ -111,8 +113,8 @@ TFrmCadRitSec::TFrmCadRitSec(QWidget* parent, const rit::Irregularidade& irregul
     EdtAluno->setText(QStringLiteral("%1 - %2").arg(r_.codAlu).arg(r_.nomAlu));
     EdtTurma->setText(r_.sglTur);
     EdtProfessor->setText(r_.nomHor);
-    EdtDatPrvSug->setText(textoDataRitSec(r_.datPrvSug));
-    EdtDatPrv->setText(textoDataRitSec(r_.datPrv));
+    EdtDatPrvSug->setText(RADEZE_UNIDADE::textoData(r_.datPrvSug));
+    EdtDatPrv->setText(RADEZE_UNIDADE::textoData(r_.datPrv));
     for (QWidget* w : {static_cast<QWidget*>(EdtDscIrg), static_cast<QWidget*>(EdtDatIrg),
                        static_cast<QWidget*>(EdtProfessor)})
         w->setEnabled(false);
@@ -148,7 +150,7 @@ void TFrmCadRitSec::Mudou(QComboBox* lista, QDateTime& data, QLineEdit* campo)
         erros::Mostra(e);
         return;
     }
-    campo->setText(textoDataRitSec(data));
+    campo->setText(RADEZE_UNIDADE::textoData(data));
 }
 
 void TFrmCadRitSec::BtnOkClick()

@@ -13,6 +13,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/AjustesTela.h"
+#include "core/kit/PecasDialogo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -50,15 +51,10 @@ public:
     }
 };
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
 
-QString notaAtaPO(TdmOpePeriodo2::Nota n) { return cdm::FormataNota(n); }
+namespace RADEZE_UNIDADE {
+QString nota(TdmOpePeriodo2::Nota n) { return cdm::FormataNota(n); }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -92,7 +88,7 @@ void TfrmAtaPO::MontaTela()
     EdtDatPrv->setObjectName(QStringLiteral("EdtDatPrv"));
     EdtDatPrv->setToolTip(QStringLiteral("Digite a data da prova e dê um click em Confirma Data p/utilizar a ata"));
     topo->addWidget(EdtDatPrv);
-    BtnConfirmaData = botao(this, QStringLiteral("BtnConfirmaData"), QStringLiteral("CONFIRMAR DATA"),
+    BtnConfirmaData = Botao(this, "BtnConfirmaData", QStringLiteral("CONFIRMAR DATA"),
                             QStringLiteral("Confirma a data da Ata"));
     topo->addWidget(BtnConfirmaData);
     topo->addWidget(new QLabel(QStringLiteral("EXAMINADOR"), this));
@@ -100,7 +96,7 @@ void TfrmAtaPO::MontaTela()
     EdtExaminador->setObjectName(QStringLiteral("EdtExaminador"));
     EdtExaminador->setReadOnly(true);
     topo->addWidget(EdtExaminador);
-    BtnExaminador = botao(this, QStringLiteral("BtnExaminador"), QStringLiteral("..."), QStringLiteral("Pesquisar professor"));
+    BtnExaminador = Botao(this, "BtnExaminador", QStringLiteral("..."), QStringLiteral("Pesquisar professor"));
     topo->addWidget(BtnExaminador);
     l->addLayout(topo);
     StgAta = new QTableWidget(this);
@@ -125,12 +121,12 @@ void TfrmAtaPO::MontaTela()
     l->addWidget(LblNota1);
     l->addWidget(LblNota2);
     auto* botoes = new QHBoxLayout;
-    BtnExcluir = botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"),
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"),
                        QStringLiteral("Exclui ata da prova e as respectivas notas"));
-    BtnImprimir = botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnOutro = botao(this, QStringLiteral("BtnOutro"), QStringLiteral("&OUTRO TIPO/TURMA"));
-    BtnCancelar = botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    BtnGravar = botao(this, QStringLiteral("BtnGravar"), QStringLiteral("&GRAVAR"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    BtnOutro = Botao(this, "BtnOutro", QStringLiteral("&OUTRO TIPO/TURMA"));
+    BtnCancelar = Botao(this, "BtnCancelar", QStringLiteral("&CANCELAR"));
+    BtnGravar = Botao(this, "BtnGravar", QStringLiteral("&GRAVAR"));
     BtnGravar->hide();
     for (QPushButton* b : {BtnImprimir, BtnExcluir, BtnOutro, BtnCancelar})
         botoes->addWidget(b);
@@ -282,12 +278,12 @@ void TfrmAtaPO::ConfirmaData()
         alunos_ << a.codAlu;
         QStringList textos = {a.conceito, QString::number(a.codAlu), a.nome};
         if (chave_.tipo != "3")
-            textos << notaAtaPO(a.leitura);
+            textos << RADEZE_UNIDADE::nota(a.leitura);
         for (const auto& p : a.perguntas)
-            textos << notaAtaPO(p);
+            textos << RADEZE_UNIDADE::nota(p);
         textos << QString();
         if (chave_.tipo == "2")
-            textos << notaAtaPO(a.media);
+            textos << RADEZE_UNIDADE::nota(a.media);
         for (int c = 0; c < textos.size(); ++c) {
             auto* i = new QTableWidgetItem(textos.at(c));
             const bool editavel = operar_ && c >= 3 && c < ColunaTotal();
@@ -326,7 +322,7 @@ void TfrmAtaPO::CelulaEditada(QTableWidgetItem* item)
         ui::Prompts::warning(aviso);
         item->setText(item->data(Qt::UserRole).toString());
     } else {
-        item->setText(notaAtaPO(n));
+        item->setText(RADEZE_UNIDADE::nota(n));
         item->setData(Qt::UserRole, item->text());
         alterada_ = true;
     }
@@ -353,9 +349,9 @@ void TfrmAtaPO::CalculaTotaisAtaPO(int linha)
         if (QTableWidgetItem* i = StgAta->item(linha, c))
             i->setText(t);
     };
-    poe(ColunaTotal(), n ? notaAtaPO(soma) : QString());
+    poe(ColunaTotal(), n ? RADEZE_UNIDADE::nota(soma) : QString());
     if (ColunaMedia() >= 0)
-        poe(ColunaMedia(), n == 3 ? notaAtaPO(soma / 3) : QString());
+        poe(ColunaMedia(), n == 3 ? RADEZE_UNIDADE::nota(soma / 3) : QString());
     preenchendo_ = antes;
 }
 

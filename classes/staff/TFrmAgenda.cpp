@@ -30,7 +30,8 @@ namespace {
 
 const char* const kMeses[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
 
-QPushButton* botaoAgenda(QWidget* dono, const QString& nome, const QString& texto, bool marcavel = false)
+namespace RADEZE_UNIDADE {
+QPushButton* botao(QWidget* dono, const QString& nome, const QString& texto, bool marcavel = false)
 {
     auto* b = new QPushButton(texto, dono);
     b->setObjectName(nome);
@@ -39,6 +40,7 @@ QPushButton* botaoAgenda(QWidget* dono, const QString& nome, const QString& text
         b->setStyleSheet(QStringLiteral("QPushButton { color: palette(highlight); } QPushButton:checked { color: red; }"));
     return b;
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -50,15 +52,15 @@ TFrmAgenda::TFrmAgenda(QWidget* parent) : QWidget(parent)
     auto* linhaMeses = new QHBoxLayout;
     meses_ = new QButtonGroup(this);
     for (int m = 0; m < 12; ++m) {
-        QPushButton* b = botaoAgenda(this, QStringLiteral("Btn%1").arg(QLatin1String(kMeses[m])), QString::fromLatin1(kMeses[m]), true);
+        QPushButton* b = RADEZE_UNIDADE::botao(this, QStringLiteral("Btn%1").arg(QLatin1String(kMeses[m])), QString::fromLatin1(kMeses[m]), true);
         meses_->addButton(b, m + 1);
         linhaMeses->addWidget(b);
     }
     layout->addLayout(linhaMeses);
     auto* agendas = new QHBoxLayout;
     auto* grupoAgenda = new QButtonGroup(this);
-    BtnSec = botaoAgenda(this, QStringLiteral("BtnSec"), QStringLiteral("SECRETARIA"), true);
-    BtnDir = botaoAgenda(this, QStringLiteral("BtAgdDir"), QStringLiteral("DIRETOR"), true);
+    BtnSec = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnSec"), QStringLiteral("SECRETARIA"), true);
+    BtnDir = RADEZE_UNIDADE::botao(this, QStringLiteral("BtAgdDir"), QStringLiteral("DIRETOR"), true);
     grupoAgenda->addButton(BtnSec);
     grupoAgenda->addButton(BtnDir);
     agendas->addWidget(BtnSec);
@@ -87,11 +89,11 @@ TFrmAgenda::TFrmAgenda(QWidget* parent) : QWidget(parent)
     layout->addWidget(wwDbgAgenda, 1);
     layout->addWidget(new QLabel(QStringLiteral("Duplo-clique no campo Assunto aumenta sua área de visualização."), this));
     auto* botoes = new QHBoxLayout;
-    BtnNovo = botaoAgenda(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
-    BtnAlterar = botaoAgenda(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
-    BtnExcluir = botaoAgenda(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
-    BtnImprimir = botaoAgenda(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnMudaAno = botaoAgenda(this, QStringLiteral("BtnMudaAno"), QStringLiteral("&MUDANÇA DE ANO"));
+    BtnNovo = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
+    BtnAlterar = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
+    BtnExcluir = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
+    BtnImprimir = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnMudaAno = RADEZE_UNIDADE::botao(this, QStringLiteral("BtnMudaAno"), QStringLiteral("&MUDANÇA DE ANO"));
     for (QPushButton* b : {BtnNovo, BtnAlterar, BtnExcluir, BtnImprimir, BtnMudaAno})
         botoes->addWidget(b);
     layout->addLayout(botoes);

@@ -15,7 +15,8 @@
 
 namespace {
 
-QLineEdit* criterioConProd(QWidget* dono, const char* nome)
+namespace RADEZE_UNIDADE {
+QLineEdit* criterio(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QLatin1String(nome));
@@ -23,6 +24,7 @@ QLineEdit* criterioConProd(QWidget* dono, const char* nome)
     e->setValidator(new ui::Maiusculas(e));
     return e;
 }
+}  // namespace RADEZE_UNIDADE
 
 QCheckBox* caixa(QWidget* dono, const char* nome, const QString& texto)
 {
@@ -39,15 +41,15 @@ TFrmConProd::TFrmConProd(QWidget* parent) : TFrmPesquisa(QStringLiteral("PESQUIS
     GbxCodigo = new QGroupBox(QStringLiteral("Código"), GbxFiltro);
     GbxCodigo->setObjectName(QStringLiteral("GbxCodigo"));
     auto* codigos = new QGridLayout(GbxCodigo);
-    EdtCodPrd = criterioConProd(GbxCodigo, "EdtCodPrd");
-    EdtCod7d = criterioConProd(GbxCodigo, "EdtCod7d");
+    EdtCodPrd = RADEZE_UNIDADE::criterio(GbxCodigo, "EdtCodPrd");
+    EdtCod7d = RADEZE_UNIDADE::criterio(GbxCodigo, "EdtCod7d");
     codigos->addWidget(new QLabel(QStringLiteral("9 caracteres"), GbxCodigo), 0, 0);
     codigos->addWidget(EdtCodPrd, 1, 0);
     codigos->addWidget(new QLabel(QStringLiteral("7 dígitos"), GbxCodigo), 0, 1);
     codigos->addWidget(EdtCod7d, 1, 1);
     criterios->addWidget(GbxCodigo, 0, 0, 2, 1);
     LblDscNF = new QLabel(QStringLiteral("Descrição"), GbxFiltro);
-    EdtDscNF = criterioConProd(GbxFiltro, "EdtDscNF");
+    EdtDscNF = RADEZE_UNIDADE::criterio(GbxFiltro, "EdtDscNF");
     criterios->addWidget(LblDscNF, 0, 1);
     criterios->addWidget(EdtDscNF, 1, 1);
     LblNivel = new QLabel(QStringLiteral("Nível"), GbxFiltro);

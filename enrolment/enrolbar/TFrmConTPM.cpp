@@ -40,7 +40,8 @@ constexpr int kPrimeiraLinha = 2;
 constexpr int kValorDaCelula = Qt::UserRole;
 const QString kNaoInformado = QStringLiteral(" N I *");
 
-QLineEdit* editConTPM(QWidget* dono, const char* nome)
+namespace RADEZE_UNIDADE {
+QLineEdit* edit(QWidget* dono, const char* nome)
 {
     auto* e = new QLineEdit(dono);
     e->setObjectName(QLatin1String(nome));
@@ -50,6 +51,7 @@ QLineEdit* editConTPM(QWidget* dono, const char* nome)
     e->setMaximumWidth(qMax(60, largura));
     return e;
 }
+}  // namespace RADEZE_UNIDADE
 
 // Cents less a percentage given in hundredths of a percent, rounded half away from zero.
 qint64 comDesconto(qint64 centavos, qint64 centesimos)
@@ -81,10 +83,10 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     PnlDesconto->setObjectName(QStringLiteral("PnlDesconto"));
     auto* descontos = new QHBoxLayout(PnlDesconto);
     descontos->addWidget(new QLabel(QStringLiteral("Desconto (%)"), PnlDesconto));
-    EdtDesc = editConTPM(PnlDesconto, "EdtDesc");
-    EdtDescAdc1 = editConTPM(PnlDesconto, "EdtDescAdc1");
-    EdtDescAdc2 = editConTPM(PnlDesconto, "EdtDescAdc2");
-    EdtDescAdc3 = editConTPM(PnlDesconto, "EdtDescAdc3");
+    EdtDesc = RADEZE_UNIDADE::edit(PnlDesconto, "EdtDesc");
+    EdtDescAdc1 = RADEZE_UNIDADE::edit(PnlDesconto, "EdtDescAdc1");
+    EdtDescAdc2 = RADEZE_UNIDADE::edit(PnlDesconto, "EdtDescAdc2");
+    EdtDescAdc3 = RADEZE_UNIDADE::edit(PnlDesconto, "EdtDescAdc3");
     descontos->addWidget(EdtDesc);
     for (QLineEdit* e : {EdtDescAdc1, EdtDescAdc2, EdtDescAdc3}) {
         descontos->addWidget(new QLabel(QStringLiteral("+"), PnlDesconto));
@@ -92,7 +94,7 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     }
     topo->addWidget(PnlDesconto);
     topo->addWidget(new QLabel(QStringLiteral("% total de desconto"), this));
-    EdtPerDesTot = editConTPM(this, "EdtPerDesTot");
+    EdtPerDesTot = RADEZE_UNIDADE::edit(this, "EdtPerDesTot");
     EdtPerDesTot->setReadOnly(true);
     topo->addWidget(EdtPerDesTot);
     layout->addLayout(topo);

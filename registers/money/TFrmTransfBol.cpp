@@ -37,8 +37,9 @@ const Consultas* consultasDe(const QString& tabela)
     return nullptr;
 }
 
+namespace RADEZE_UNIDADE {
 // The combo lists the periods in shown form and keeps the stored form as the item's data.
-void preencheTransfBol(QComboBox* combo, db::QueryDataSet& periodos)
+void preenche(QComboBox* combo, db::QueryDataSet& periodos)
 {
     combo->clear();
     periodos.open();
@@ -49,6 +50,7 @@ void preencheTransfBol(QComboBox* combo, db::QueryDataSet& periodos)
     periodos.close();
     combo->setCurrentIndex(-1);
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -101,7 +103,7 @@ void TFrmTransfBol::FormShow()
         origens_ = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromLatin1(c->origens), this);
         destinos_ = new db::QueryDataSet(App::instance().DtbRADEZE(), QString::fromLatin1(c->destinos), this);
         try {
-            preencheTransfBol(CbxPerOri, *origens_);
+            RADEZE_UNIDADE::preenche(CbxPerOri, *origens_);
         } catch (const db::DbError& e) {
             ui::Prompts::error(e.message());
         }
@@ -117,7 +119,7 @@ void TFrmTransfBol::CbxOrigemChange()
         PeriodoDestino.clear();
         try {
             destinos_->bind(QStringLiteral("Num_Per"), origem);
-            preencheTransfBol(CbxPerDes, *destinos_);
+            RADEZE_UNIDADE::preenche(CbxPerDes, *destinos_);
         } catch (const db::DbError& e) {
             ui::Prompts::error(e.message());
         }

@@ -57,7 +57,9 @@ bool horaVazia(const QLineEdit* e)
 
 QTime horaDe(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), kFormatoHora); }
 
-QDate dataDeCadTurma(const QLineEdit* e) { return LeData(e->text()); }
+namespace RADEZE_UNIDADE {
+QDate dataDe(const QLineEdit* e) { return LeData(e->text()); }
+}  // namespace RADEZE_UNIDADE
 
 bool horaValida(QLineEdit* e, const QString& mensagem)
 {
@@ -658,19 +660,19 @@ bool TFrmCadTurma::ValidaCampos()
         for (CampoData* d : {wwDclPriAula, wwDclUltAula}) {
             if (!ValidaData(d))
                 return false;
-            if (!ValidaDataPeriodo(dataDeCadTurma(d), DatIniPer, DatFimPer)) {
+            if (!ValidaDataPeriodo(RADEZE_UNIDADE::dataDe(d), DatIniPer, DatFimPer)) {
                 d->setFocus();
                 return false;
             }
         }
-        if (dataDeCadTurma(wwDclPriAula) > dataDeCadTurma(wwDclUltAula)) {
+        if (RADEZE_UNIDADE::dataDe(wwDclPriAula) > RADEZE_UNIDADE::dataDe(wwDclUltAula)) {
             ui::Prompts::error(QStringLiteral("Intervalo de Datas inválido !"));
             wwDclPriAula->setFocus();
             return false;
         }
         const QString dias = MontaDiasAula();
-        const QDate pri = dataDeCadTurma(wwDclPriAula);
-        const QDate ult = dataDeCadTurma(wwDclUltAula);
+        const QDate pri = RADEZE_UNIDADE::dataDe(wwDclPriAula);
+        const QDate ult = RADEZE_UNIDADE::dataDe(wwDclUltAula);
         DiaDeAula(dias, "ATENÇÃO! O dia da semana da 1ª aula (" + NomeDiaSemana(pri.dayOfWeek() % 7) +
                             ") não faz parte dos dias de aula selecionados.", pri);
         DiaDeAula(dias, "ATENÇÃO! O dia da semana da última aula(" + NomeDiaSemana(ult.dayOfWeek() % 7) +

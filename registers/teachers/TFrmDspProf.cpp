@@ -53,13 +53,15 @@ QTableView* grade(QWidget* pai, const char* nome, db::DataSetModel* modelo)
     return g;
 }
 
-QPushButton* botaoDspProf(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
+namespace RADEZE_UNIDADE {
+QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
 {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
     layout->addWidget(b);
     return b;
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -102,11 +104,11 @@ TFrmDspProf::TFrmDspProf(QWidget* parent) : QWidget(parent)
     layout->addWidget(wwDbgNivEns, 1);
 
     auto* botoes = new QHBoxLayout;
-    BtnNovo = botaoDspProf(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
-    BtnAlterar = botaoDspProf(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
-    BtnExcluir = botaoDspProf(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
-    BtnImprimir = botaoDspProf(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
-    QPushButton* transf = botaoDspProf(this, botoes, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
+    BtnNovo = RADEZE_UNIDADE::botao(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
+    BtnAlterar = RADEZE_UNIDADE::botao(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
+    BtnExcluir = RADEZE_UNIDADE::botao(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
+    BtnImprimir = RADEZE_UNIDADE::botao(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    QPushButton* transf = RADEZE_UNIDADE::botao(this, botoes, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
     layout->addLayout(botoes);
 
     const SessionState& s = App::instance().session();

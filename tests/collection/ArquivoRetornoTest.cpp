@@ -11,7 +11,8 @@ namespace {
 
 const QDate kCredito(2026, 12, 14);
 
-ContaRetorno contaArquivoRetorno()
+namespace RADEZE_UNIDADE {
+ContaRetorno conta()
 {
     ContaCobranca c;
     c.CodEmpBco = "4321";
@@ -22,7 +23,7 @@ ContaRetorno contaArquivoRetorno()
     return ContaParaRetorno(c, "/ret/");
 }
 
-QList<QByteArray> linhasArquivoRetorno(const QByteArray& bytes, QByteArray* sha = nullptr)
+QList<QByteArray> linhas(const QByteArray& bytes, QByteArray* sha = nullptr)
 {
     QBuffer b;
     b.setData(bytes);
@@ -30,7 +31,7 @@ QList<QByteArray> linhasArquivoRetorno(const QByteArray& bytes, QByteArray* sha 
     return LeLinhasRetorno(b, sha);
 }
 
-retorno::Titulo tituloArquivoRetorno(const QString& ocorrencia, int aluno, const QByteArray& doc)
+retorno::Titulo titulo(const QString& ocorrencia, int aluno, const QByteArray& doc)
 {
     retorno::Titulo t;
     t.ocorrencia = ocorrencia;
@@ -45,11 +46,12 @@ retorno::Titulo tituloArquivoRetorno(const QString& ocorrencia, int aluno, const
     t.credito = kCredito;
     return t;
 }
+}  // namespace RADEZE_UNIDADE
 
 QString recusa(const QByteArray& bytes)
 {
     try {
-        AnalisaRetorno(linhasArquivoRetorno(bytes), contaArquivoRetorno());
+        AnalisaRetorno(RADEZE_UNIDADE::linhas(bytes), RADEZE_UNIDADE::conta());
     } catch (const RetornoRecusado& e) {
         return e.mensagem();
     }
@@ -79,24 +81,24 @@ TEST(ArquivoRetornoTest, LinesEndAtLfWithoutCrAndCtrlZAndKeepAtMost402Bytes)
         {muitas, QList<QByteArray>(1000, QByteArray(401, 'x'))},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(linhasArquivoRetorno(c.bytes), c.esperado) << c.bytes.left(20).toStdString();
+        EXPECT_EQ(RADEZE_UNIDADE::linhas(c.bytes), c.esperado) << c.bytes.left(20).toStdString();
 
     QByteArray sha;
-    linhasArquivoRetorno(enorme, &sha);
+    RADEZE_UNIDADE::linhas(enorme, &sha);
     EXPECT_EQ(sha, QCryptographicHash::hash(enorme, QCryptographicHash::Sha256));
 }
 
 TEST(ArquivoRetornoTest, FieldsAreReadByPositionDatesAs20yyAndAmountsInCents)
 {
-    retorno::Titulo liq = tituloArquivoRetorno("06", 10, "0000000001");
+    retorno::Titulo liq = RADEZE_UNIDADE::titulo("06", 10, "0000000001");
     liq.vencimento = {};
-    retorno::Titulo rej = tituloArquivoRetorno("03", 11, "0000000002");
+    retorno::Titulo rej = RADEZE_UNIDADE::titulo("03", 11, "0000000002");
     rej.motivos = "080900990000";
-    retorno::Titulo pelo17 = tituloArquivoRetorno("17", 12, "0000000003");
+    retorno::Titulo pelo17 = RADEZE_UNIDADE::titulo("17", 12, "0000000003");
     const Retorno r = AnalisaRetorno(
-        linhasArquivoRetorno(retorno::arquivo(123, kCredito, {tituloArquivoRetorno("02", 9, "0000000009"), liq, rej, pelo17,
-                                                tituloArquivoRetorno("10", 1, "1"), tituloArquivoRetorno("16", 1, "1")})),
-        contaArquivoRetorno());
+        RADEZE_UNIDADE::linhas(retorno::arquivo(123, kCredito, {RADEZE_UNIDADE::titulo("02", 9, "0000000009"), liq, rej, pelo17,
+                                                RADEZE_UNIDADE::titulo("10", 1, "1"), RADEZE_UNIDADE::titulo("16", 1, "1")})),
+        RADEZE_UNIDADE::conta());
     EXPECT_EQ(r.codEmpresa, "4321");
     EXPECT_EQ(r.aviso, 123);
     EXPECT_EQ(r.avisoTexto, "00123");
@@ -151,31 +153,31 @@ TEST(ArquivoRetornoTest, CompanyCodesCompareAsDigitsWithoutLeadingZerosOfAnyLeng
     c.CntCobBco = "56789";
     c.DigCobBco = "0";
     QByteArray a = retorno::header(7, kCredito, "98765432109876543210") + "\n" + retorno::trailer(2) + "\n";
-    EXPECT_EQ(AnalisaRetorno(linhasArquivoRetorno(a), ContaParaRetorno(c, "/")).codEmpresa, "98765432109876543210");
+    EXPECT_EQ(AnalisaRetorno(RADEZE_UNIDADE::linhas(a), ContaParaRetorno(c, "/")).codEmpresa, "98765432109876543210");
 }
 
 TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
 {
     const QByteArray h = retorno::header(5, kCredito) + "\r\n";
-    const QByteArray d = retorno::detalhe(tituloArquivoRetorno("06", 10, "0000000001"), 2) + "\r\n";
+    const QByteArray d = retorno::detalhe(RADEZE_UNIDADE::titulo("06", 10, "0000000001"), 2) + "\r\n";
     const QByteArray t = retorno::trailer(3) + "\r\n";
-    retorno::Titulo outroDia = tituloArquivoRetorno("06", 10, "1");
+    retorno::Titulo outroDia = RADEZE_UNIDADE::titulo("06", 10, "1");
     outroDia.credito = kCredito.addDays(-1);
-    retorno::Titulo chequeOutroDia = tituloArquivoRetorno("15", 10, "1");
+    retorno::Titulo chequeOutroDia = RADEZE_UNIDADE::titulo("15", 10, "1");
     chequeOutroDia.credito = kCredito.addDays(-1);
-    QByteArray outraAgencia = retorno::detalhe(tituloArquivoRetorno("02", 10, "1"), 2);
+    QByteArray outraAgencia = retorno::detalhe(RADEZE_UNIDADE::titulo("02", 10, "1"), 2);
     outraAgencia.replace(24, 5, "04321");
     QByteArray outroBanco = retorno::header(5, kCredito);
     outroBanco.replace(76, 3, "341");
-    retorno::Titulo semData = tituloArquivoRetorno("06", 10, "0000000001");
+    retorno::Titulo semData = RADEZE_UNIDADE::titulo("06", 10, "0000000001");
     semData.ocorreu = {};
-    retorno::Titulo semValor = tituloArquivoRetorno("15", 10, "0000000001");
+    retorno::Titulo semValor = RADEZE_UNIDADE::titulo("15", 10, "0000000001");
     QByteArray valorTexto = retorno::detalhe(semValor, 2);
     valorTexto.replace(253, 13, "00000000ABCDE");
-    QByteArray periodoNulo = retorno::detalhe(tituloArquivoRetorno("02", 10, "1"), 2);
+    QByteArray periodoNulo = retorno::detalhe(RADEZE_UNIDADE::titulo("02", 10, "1"), 2);
     periodoNulo[38] = '\0';
-    const QByteArray outro = retorno::detalhe(tituloArquivoRetorno("06", 11, "0000000002"), 3) + "\r\n";
-    const QByteArray outroMesmaSeq = retorno::detalhe(tituloArquivoRetorno("06", 11, "0000000002"), 2) + "\r\n";
+    const QByteArray outro = retorno::detalhe(RADEZE_UNIDADE::titulo("06", 11, "0000000002"), 3) + "\r\n";
+    const QByteArray outroMesmaSeq = retorno::detalhe(RADEZE_UNIDADE::titulo("06", 11, "0000000002"), 2) + "\r\n";
     QByteArray seqTexto = d;
     seqTexto.replace(394, 6, "00000A");
     QByteArray alunoTexto = d;
@@ -207,7 +209,7 @@ TEST(ArquivoRetornoTest, EachDamageOrForeignFileIsRefusedWithItsMessage)
         {"cheque on another day", h + retorno::detalhe(chequeOutroDia, 2) + "\r\n" + t,
          "Retorno com ocorrencia de liquidação efetuada com cheque, porém \rcom data de crédito diferente do retorno. "
          "Favor verificar o arquivo."},
-        {"unknown occurrence", h + retorno::detalhe(tituloArquivoRetorno("09", 10, "1"), 2) + "\r\n" + t,
+        {"unknown occurrence", h + retorno::detalhe(RADEZE_UNIDADE::titulo("09", 10, "1"), 2) + "\r\n" + t,
          "Este arquivo de retorno possui uma identificação de cobrança desconhecida.\r(Ocorrência 09 na linha 000002)."
          "\rFavor entrar em contato com o suporte."},
         {"account listing", h + outraAgencia + "\r\n" + t,
