@@ -10,8 +10,6 @@ namespace tolbrin {
 
 namespace {
 
-constexpr int kTamanhoRegistro = 400;
-
 // The code points of the bytes 0x80-0x9F of Windows-1252; 0 where the byte is a control character.
 constexpr char16_t k1252[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
                                 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,

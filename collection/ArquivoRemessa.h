@@ -9,6 +9,9 @@
 
 namespace tolbrin {
 
+// Every record of the bank's remittance and return files holds this many bytes, before its line end.
+constexpr int kTamanhoRegistro = 400;
+
 // The branch's collection account at the bank, as the file's header and records carry it.
 struct ContaCobranca {
     QString Sgl_Uni;

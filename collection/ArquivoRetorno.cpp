@@ -13,7 +13,6 @@ namespace tolbrin {
 
 namespace {
 
-constexpr int kTamanhoRegistroArquivoRetorno = 400;
 constexpr char kCtrlZ = '\x1A';
 
 const QString kDanificadoTrailer = QStringLiteral(
@@ -362,11 +361,11 @@ Retorno AnalisaRetorno(const QList<QByteArray>& linhas, const ContaRetorno& cont
         const QByteArray& l = linhas[i];
         const bool trailer = l.startsWith('9');
         const bool ultima = i == linhas.size() - 1;
-        if (!trailer && l.size() != kTamanhoRegistroArquivoRetorno)
+        if (!trailer && l.size() != kTamanhoRegistro)
             throw RetornoRecusado(kDanificado400);
         if (trailer != ultima)
             throw RetornoRecusado(kDanificadoTrailer);
-        if (trailer && l.size() != kTamanhoRegistroArquivoRetorno)
+        if (trailer && l.size() != kTamanhoRegistro)
             throw danificado(i + 1, "(Trailler) cortada: não possui 400 caracteres");
         if (l.startsWith('0')) {
             // One header only: a second one would go unchecked.

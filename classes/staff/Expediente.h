@@ -15,6 +15,10 @@ namespace expediente {
 
 inline const QDate DataZero{1900, 1, 1};
 
+// The captions of a day's four shift times, in their order.
+inline const QString Rotulos[4] = {QStringLiteral("Início 1º Expediente"), QStringLiteral("Fim 1º Expediente"),
+                                   QStringLiteral("Início 2º Expediente"), QStringLiteral("Fim 2º Expediente")};
+
 // A complete "HH:MM" of a valid time; an invalid time otherwise.
 QTime LeHora(const QString& texto);
 // Whether the mask holds nothing but its separator.

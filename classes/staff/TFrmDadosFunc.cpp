@@ -11,9 +11,6 @@
 
 namespace {
 
-const QString kRotulosDadosFunc[] = {QStringLiteral("Início 1º Expediente"), QStringLiteral("Fim 1º Expediente"),
-                            QStringLiteral("Início 2º Expediente"), QStringLiteral("Fim 2º Expediente")};
-
 QGroupBox* turnos(QWidget* dono, const QString& titulo, const char* prefixo, const std::array<QTime, 4>& horas)
 {
     auto* g = new QGroupBox(titulo, dono);
@@ -21,7 +18,7 @@ QGroupBox* turnos(QWidget* dono, const QString& titulo, const char* prefixo, con
     for (int i = 0; i < 4; ++i) {
         QLineEdit* e = CampoLeitura(g, QStringLiteral("%1%2").arg(QLatin1String(prefixo)).arg(i + 1).toLatin1().constData());
         e->setText(horas[i].isValid() ? horas[i].toString(QStringLiteral("HH:mm")) : QString());
-        f->addRow(kRotulosDadosFunc[i], e);
+        f->addRow(expediente::Rotulos[i], e);
     }
     return g;
 }

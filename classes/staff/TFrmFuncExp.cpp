@@ -23,9 +23,6 @@ namespace {
 
 const char* const kCampos[] = {"HorIni1Exp", "HorFim1Exp", "HorIni2Exp", "HorFim2Exp",
                                "HorIni1ExpSab", "HorFim1ExpSab", "HorIni2ExpSab", "HorFim2ExpSab"};
-const QString kRotulos[] = {QStringLiteral("Início 1º Expediente"), QStringLiteral("Fim 1º Expediente"),
-                            QStringLiteral("Início 2º Expediente"), QStringLiteral("Fim 2º Expediente")};
-
 QLineEdit* texto(QWidget* dono, const char* nome, int maximo, bool maiusculas)
 {
     auto* e = new QLineEdit(dono);
@@ -69,7 +66,7 @@ TFrmFuncExp::TFrmFuncExp(QWidget* parent) : TFrmCadastro(parent)
             mascaras_[k]->setObjectName(QStringLiteral("Msk%1").arg(QLatin1String(kCampos[k])));
             mascaras_[k]->setInputMask(QStringLiteral("99:99;_"));
             mascaras_[k]->setMaximumWidth(70);
-            f->addRow(kRotulos[i], mascaras_[k]);
+            f->addRow(expediente::Rotulos[i], mascaras_[k]);
             ocultos_[k] = new QLineEdit(grupo);
             ocultos_[k]->setObjectName(QStringLiteral("Edt%1").arg(QLatin1String(kCampos[k])));
             ocultos_[k]->hide();

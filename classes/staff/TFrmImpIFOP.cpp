@@ -43,7 +43,9 @@ const char* const kSecoes[] = {
         ORDER BY Pr.Nome, 3)",
 };
 
-const QStringList kCamposImpIFOP = {"Secao", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10"};
+namespace RADEZE_UNIDADE {
+const QStringList kCampos = {"Secao", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10"};
+}  // namespace RADEZE_UNIDADE
 
 struct Coluna {
     double x, largura;
@@ -93,7 +95,7 @@ report::PageModel TFrmImpIFOP::Gera(db::Connection& c, const DatasIFOP& datas, c
             .exec();
         while (q.next()) {
             QVariantList linha;
-            for (int i = 0; i < kCamposImpIFOP.size(); ++i)
+            for (int i = 0; i < RADEZE_UNIDADE::kCampos.size(); ++i)
                 linha << q.value(i).asString();
             linha[0] = secao;
             linhas << linha;
@@ -116,9 +118,9 @@ report::PageModel TFrmImpIFOP::Gera(db::Connection& c, const DatasIFOP& datas, c
         const QList<Coluna>& cols = kLayout[s].second;
         for (int i = 0; i < cols.size(); ++i) {
             titulos.text({cols[i].x, 7, cols[i].largura, 9}, cols[i].titulo).bold().wrap().showIf(naSecao);
-            detalhe.field({cols[i].x, 0, cols[i].largura, 5}, kCamposImpIFOP[i + 1]).showIf(naSecao);
+            detalhe.field({cols[i].x, 0, cols[i].largura, 5}, RADEZE_UNIDADE::kCampos[i + 1]).showIf(naSecao);
         }
     }
-    report::RowsSource fonte(kCamposImpIFOP, linhas);
+    report::RowsSource fonte(RADEZE_UNIDADE::kCampos, linhas);
     return rpt.render(fonte);
 }

@@ -33,9 +33,6 @@ SELECT F.Num_REM, F.Nom_Func, F.Dsc_Fun, F.CTPS, F.Ser_CTPS,
  WHERE CAST(:Num_REM AS varchar) IS NULL OR F.Num_REM = :Num_REM
  ORDER BY F.Nom_Func, F.Num_REM)";
 
-const QString kRotulos[] = {QStringLiteral("Início 1º Expediente :"), QStringLiteral("Fim 1º Expediente :"),
-                            QStringLiteral("Início 2º Expediente :"), QStringLiteral("Fim 2º Expediente :")};
-
 }  // namespace
 
 TFrmPIIFOPPA::TFrmPIIFOPPA(QWidget* parent) : QDialog(parent)
@@ -133,9 +130,9 @@ report::PageModel TFrmPIIFOPPA::Gera() const
     b.text({0, 31, 95, 5}, QStringLiteral("Horário de Segunda a Sexta-Feira")).bold();
     b.text({95, 31, 95, 5}, QStringLiteral("Horário no Sábado")).bold();
     for (int i = 0; i < 4; ++i) {
-        b.expr({0, 36.0 + i * 4, 95, 4}, texto(kRotulos[i] + ' ', QStringLiteral("Hor_%1").arg(QLatin1String(sufixos[i]))));
+        b.expr({0, 36.0 + i * 4, 95, 4}, texto(expediente::Rotulos[i] + " : ", QStringLiteral("Hor_%1").arg(QLatin1String(sufixos[i]))));
         b.expr({95, 36.0 + i * 4, 95, 4},
-               texto(kRotulos[i] + ' ', QStringLiteral("Hor_%1Sab").arg(QLatin1String(sufixos[i]))));
+               texto(expediente::Rotulos[i] + " : ", QStringLiteral("Hor_%1Sab").arg(QLatin1String(sufixos[i]))));
     }
     b.expr({0, 54, 120, 5}, texto(QStringLiteral("Nome do Funcionário : "), "Nom_Func"));
     b.expr({120, 54, 70, 5}, texto(QStringLiteral("Função : "), "Dsc_Fun"));
