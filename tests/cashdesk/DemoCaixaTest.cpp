@@ -27,20 +27,25 @@ TEST_F(DemoCaixaTest, ACashierABulletinToIncorporateAndChequesOfEveryKind)
                  "FROM TbBCX b JOIN TbMovBcx m ON m.Sgl_Uni = b.Sgl_Uni AND m.Num_BCX = b.Num_BCX "
                  "WHERE b.Flg_Sta = 'F' GROUP BY b.Num_BCX, b.Vlr_SldIni, b.Vlr_SldTot) t"),
               "true");
-    // The pre-dated cheques of the closed bulletins left them at their close and wait for their dates, one already
-    // sent to the bank.
-    EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_Tip || Flg_Sta, ',') FROM TbCheques"), "DE,NA,ND,PA,PD");
+    // The pre-dated cheques of the closed bulletins, yesterday's too, left them at their close and wait for their
+    // dates, one already sent to the bank.
+    EXPECT_EQ(um("SELECT string_agg(DISTINCT Flg_Tip || Flg_Sta, ',') FROM TbCheques"), "DE,NA,ND,PD");
     EXPECT_EQ(um("SELECT string_agg((Dat_ChqPreEnvBco IS NOT NULL)::text, ',' ORDER BY Num_Chq) FROM TbCheques "
                  "WHERE Flg_Tip = 'P' AND Flg_Sta = 'D'"),
-              "true,false,false");
-    // The closed day's figures are the close's: its balance the bulletins' totals, its composition theirs.
-    EXPECT_EQ(um("SELECT C.Vlr_Sld = sum(B.Vlr_SldTot) AND C.Vlr_Din = sum(B.Vlr_SldDin) AND C.Vlr_ChqDev = sum(B.Vlr_SldChqDev) "
-                 "FROM TbCCF C JOIN TbBCX B ON B.Num_CCF = C.Num_CCF WHERE C.Num_CCF = 2 "
-                 "GROUP BY C.Num_CCF, C.Vlr_Sld, C.Vlr_Din, C.Vlr_ChqDev"),
+              "false,true,false,false");
+    // The closed days' figures are the close's: the balance the day before left plus the bulletins' totals, the
+    // composition theirs.
+    EXPECT_EQ(um("SELECT string_agg(Num_CCF || ':' || Certo, ',' ORDER BY Num_CCF) FROM (SELECT C.Num_CCF, "
+                 "C.Vlr_Sld = C.Vlr_SldAnt + sum(B.Vlr_SldTot) AND C.Vlr_Din = sum(B.Vlr_SldDin) "
+                 "AND C.Vlr_Chq = sum(B.Vlr_SldChqDep) AND C.Vlr_ChqDev = sum(B.Vlr_SldChqDev) AS Certo "
+                 "FROM TbCCF C JOIN TbBCX B ON B.Num_CCF = C.Num_CCF WHERE C.Flg_Sta = 'F' "
+                 "GROUP BY C.Num_CCF, C.Vlr_Sld, C.Vlr_SldAnt, C.Vlr_Din, C.Vlr_Chq, C.Vlr_ChqDev) T"),
+              "1:true,2:true");
+    EXPECT_EQ(um("SELECT (SELECT Vlr_SldAnt FROM TbCCF WHERE Num_CCF = 1) = (SELECT Vlr_Sld FROM TbCCF WHERE Num_CCF = 2)"),
               "true");
     EXPECT_EQ(um("SELECT sum(M.Vlr_Deb) || ' ' || sum(M.Vlr_Cre) || ' ' || (sum(M.Vlr_Cre) - sum(M.Vlr_Deb)) FROM TbMovBcx M "
                  "JOIN TbBCX B ON B.Sgl_Uni = M.Sgl_Uni AND B.Num_BCX = M.Num_BCX WHERE B.Num_CCF = 2"),
-              "235.00 638.00 403.00");
+              "235.00 671.10 436.10");
     EXPECT_EQ(um("SELECT string_agg(Nom_Seq || '=' || Num_Seq, ',' ORDER BY Nom_Seq) FROM TbCtrSequencia "
                  "WHERE Nom_Seq IN ('NUM_BCX', 'NUM_CCF')"),
               "NUM_BCX=10,NUM_CCF=3");
@@ -57,9 +62,10 @@ TEST_F(DemoCaixaTest, RefundableLinesBalancesToSettleAndAnOperatorsHistory)
                  "'Cod_Cur', 1, 'Num_Niv', 1, 'Num_Tur', 1, 'Pla_Pgto', 5, 'Num_Par', 3))) L "
                  "WHERE N.Cod_Alu = 30 AND EXISTS (SELECT 1 FROM TbServicosNFEmi S WHERE S.Cod_NF = N.Cod_NF AND S.Num_Par = 3)"),
               "0");
+    // HELENA's, the visitor's and the three sold at the counter.
     EXPECT_EQ(um("SELECT count(*) FROM TbNFEmitida N JOIN TbServicosNFEmi S ON S.Cod_NF = N.Cod_NF WHERE S.Cod_Tax IS NOT NULL "
                  "AND N.Num_BCX = 5"),
-              "2");
+              "5");
     EXPECT_EQ(um("SELECT string_agg(Cod_Alu || Flg_DebCre || ':' || (FnValorSaldoDebCre(Num_Per, Cod_Alu, Cod_Cur, Num_Niv, "
                  "Per_DebCreAcu) > 0), ' ' ORDER BY Cod_Alu) FROM TbSaldoDebCre WHERE Cod_Alu IN (30, 31)"),
               "30D:true 31C:true");
@@ -108,6 +114,36 @@ TEST_F(DemoCaixaTest, ReceiptsKeepTheirCountersAndDocuments)
                  "AND S.Num_Tur = F.Num_Tur AND S.Pla_Pgto = F.Pla_Pgto AND S.Num_Par = F.Num_Par)), '') "
                  "FROM TbFF F WHERE F.Dat_Dvl IS NOT NULL"),
               "2:");
+}
+
+// What the demo's desks sold comes from documents, as a receipt writes it: no sale of books, products or fees is
+// booked without its document, a movement's document is of its bulletin and worth the movement, a history that
+// names a document's number names the number it was given, and every document stands in a bulletin. The closed
+// days' documents were printed as receipts numbered in the order they were made, the counter past them.
+TEST_F(DemoCaixaTest, SalesOfTheCashDaysComeFromTheirDocuments)
+{
+    aplicaDemo();
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(um("SELECT coalesce(string_agg(M.Num_BCX || '/' || M.Num_Aut, ','), '') FROM TbMovBcx M "
+                 "WHERE M.Cod_NF IS NULL AND M.Num_Cnt IN (SELECT C.Num_Cnt FROM unnest(ARRAY['RL', 'RP', 'RT']) T "
+                 "CROSS JOIN LATERAL FnContaOperacao(M.Sgl_Uni, T, 'C') C)"),
+              "");
+    EXPECT_EQ(um("SELECT coalesce(string_agg(M.Num_BCX || '/' || M.Num_Aut, ','), '') FROM TbMovBcx M "
+                 "JOIN TbNFEmitida N ON N.Cod_NF = M.Cod_NF "
+                 "WHERE N.Num_BCX IS DISTINCT FROM M.Num_BCX OR N.Vlr_Tot <> M.Vlr_Cre + M.Vlr_Deb"),
+              "");
+    EXPECT_EQ(um("SELECT coalesce(string_agg(M.Num_BCX || '/' || M.Num_Aut, ','), '') FROM TbMovBcx M "
+                 "JOIN TbBCX B ON B.Sgl_Uni = M.Sgl_Uni AND B.Num_BCX = M.Num_BCX AND B.Num_CCF IS NOT NULL "
+                 "WHERE substring(M.Dsc_His FROM 'NF No\\. *([0-9]+)') IS DISTINCT FROM "
+                 "(SELECT N.Num_NF::text FROM TbNFEmitida N WHERE N.Cod_NF = M.Cod_NF) "
+                 "AND M.Dsc_His ~ 'NF No\\. *[0-9]'"),
+              "");
+    EXPECT_EQ(um("SELECT count(*) FROM TbNFEmitida WHERE Num_BCX IS NULL"), "0");
+    EXPECT_EQ(um("SELECT string_agg(N.Num_NF || ':' || N.Flg_Sit, ',' ORDER BY N.Dat_Cri, N.Cod_NF) FROM TbNFEmitida N "
+                 "JOIN TbBCX B ON B.Num_BCX = N.Num_BCX WHERE B.Num_CCF IN (1, 2)"),
+              "101:GR,102:GR,103:GR,104:GR,105:GR,106:GR,107:GR");
+    EXPECT_EQ(um("SELECT Num_Seq FROM TbCtrSequencia WHERE Nom_Seq = 'NUM_REC'"), "107");
 }
 
 // A newcomer walks the demo's whole day: the other cashiers' bulletins were closed by the demo as the desk closes

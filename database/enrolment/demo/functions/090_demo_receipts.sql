@@ -40,7 +40,7 @@ BEGIN
                          CASE WHEN vBCX.Flg_Sta = 'A' THEN coalesce(Ope.Dsc_His, 'RECEBIMENTO DE MENSALIDADE NF No. <NF>')
                               ELSE coalesce(FnSubstituiToken(Ope.Dsc_His, '<NF>', D.Cod_NF::text),
                                             'RECEBIMENTO DE MENSALIDADE NF No. ' || D.Cod_NF) END,
-                         D.Cod_Alu, D.Nom_Alu, 'A', D.Cod_NF, 'S')::dbo.TpMovimentoCaixa ORDER BY D.Cod_NF)
+                         D.Cod_Alu, D.Nom_Alu, 'M', D.Cod_NF, 'S')::dbo.TpMovimentoCaixa ORDER BY D.Cod_NF)
       INTO vMovs
       FROM D CROSS JOIN Ope;
     PERFORM FnGravaLiquidacao(pSglUni, pNumBCX, vBCX.Cod_Usu, pAgora, (SELECT btrim(P.Num_PerAtu) FROM TbParametros P LIMIT 1),
