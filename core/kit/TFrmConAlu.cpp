@@ -14,7 +14,19 @@
 
 namespace {
 const QString kCodigoInvalido = QStringLiteral("Código do aluno inválido.");
+
+// The students whose name begins with :NomAlu regardless of case, as bounds the name index (IxTbAlunos_NomAluOrdem)
+// reads in dictionary order: the name from the typed text in small letters up to it followed by U+FFFF, the
+// collation's last character, and its capitals from those of the text up to them followed by the last code point.
+// The same rows as upper(Nom_Alu) LIKE upper(:NomAlu) || '%', without a sort, save a name that begins with a
+// letter whose capital is a Latin one of another place in the dictionary (a Turkish dotless i).
+const QString kNomeComeca = QStringLiteral(
+    "A.Nom_Alu >= lower(CAST(:NomAlu AS text) COLLATE dbo.PtBr) "
+    "AND A.Nom_Alu < lower(CAST(:NomAlu AS text) COLLATE dbo.PtBr) || chr(65535) "
+    "AND upper(A.Nom_Alu) ~>=~ upper(:NomAlu) AND upper(A.Nom_Alu) ~<~ (upper(:NomAlu) || chr(1114111))");
 }
+
+const QString& TFrmConAlu::NomeComeca() { return kNomeComeca; }
 
 TFrmConAlu::TFrmConAlu(QWidget* parent) : TFrmPesquisa(QStringLiteral("PESQUISAR ALUNO"), parent)
 {
@@ -97,8 +109,8 @@ std::optional<TFrmPesquisa::Consulta> TFrmConAlu::MontaConsulta()
         condicoes << QStringLiteral("A.Cod_Alu = :CodAlu");
         c.bind(QStringLiteral("CodAlu"), codigo);
     } else if (!EdtNomAlu->text().isEmpty()) {
-        condicoes << comecaCom(QStringLiteral("A.Nom_Alu"), QStringLiteral("NomAlu"));
-        c.bind(QStringLiteral("NomAlu"), padraoPrefixo(EdtNomAlu->text()));
+        condicoes << NomeComeca();
+        c.bind(QStringLiteral("NomAlu"), EdtNomAlu->text());
     }
     if (!condicoes.isEmpty())
         c.sql += QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));

@@ -25,6 +25,9 @@ public:
     int NumNivel = 0;
     TObjTelaAlu ObjTelaAlu;
 
+    // The condition on A.Nom_Alu of a search by the beginning of the name, bound as :NomAlu (the typed text).
+    static const QString& NomeComeca();
+
 protected:
     std::optional<Consulta> MontaConsulta() override;
     void CopiaLinha() override;

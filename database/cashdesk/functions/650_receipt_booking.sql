@@ -118,7 +118,10 @@ LANGUAGE sql STABLE
 AS $$
     SELECT CASE WHEN pValor !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$'
                 THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo)
-                WHEN pValor ~ '[eE][-+]?[0-9]{4}' OR abs(round(pValor::numeric, 2)) >= 1e10
+                -- An exponent of four digits is beyond any column (and slow to convert); strpos spares the
+                -- pattern to the amounts without one.
+                WHEN (strpos(pValor, 'e') > 0 OR strpos(pValor, 'E') > 0) AND pValor ~ '[eE][-+]?[0-9]{4}'
+                  OR abs(round(pValor::numeric, 2)) >= 1e10
                 THEN format('O valor "%s" informado em %s está fora do limite do campo', pValor, pCampo) END
 $$;
 

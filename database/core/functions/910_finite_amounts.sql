@@ -7,17 +7,26 @@ CREATE OR REPLACE FUNCTION dbo.ExigeValoresFinitos(pMensagem text, VARIADIC pVal
 RETURNS void
 LANGUAGE plpgsql IMMUTABLE
 AS $$
+DECLARE
+    v numeric;
 BEGIN
-    IF EXISTS (SELECT 1 FROM unnest(pValores) v
-                WHERE v IN ('NaN', 'Infinity', '-Infinity') OR abs(round(v, 2)) >= 1e10) THEN
-        RAISE EXCEPTION '%', pMensagem USING ERRCODE = 'invalid_parameter_value';
-    END IF;
+    -- Plain expressions, no query: a query starts an executor on every call, and the writers of money and their
+    -- triggers call this for every row.
+    FOREACH v IN ARRAY coalesce(pValores, '{}') LOOP
+        IF v IN ('NaN', 'Infinity', '-Infinity') OR abs(round(v, 2)) >= 1e10 THEN
+            RAISE EXCEPTION '%', pMensagem USING ERRCODE = 'invalid_parameter_value';
+        END IF;
+    END LOOP;
 END
 $$;
 
 -- The largest magnitude a column of numbers stores, and the decimals it rounds to: numeric(p, s) below 10^(p-s)
 -- once rounded to s decimals, the integers their own; no bound (null) for a column without one.
-CREATE OR REPLACE FUNCTION dbo.FnLimiteDaColuna(pTabela regclass, pColuna name, OUT Limite numeric, OUT Escala integer)
+-- A set-returning SQL function, so that a query reading it from FROM takes its statement in (a plain SQL
+-- function is parsed and planned again at every call).
+DROP FUNCTION IF EXISTS dbo.FnLimiteDaColuna(regclass, name);
+CREATE FUNCTION dbo.FnLimiteDaColuna(pTabela regclass, pColuna name)
+RETURNS TABLE (Limite numeric, Escala integer)
 LANGUAGE sql STABLE
 AS $$
     SELECT CASE A.atttypid
@@ -43,16 +52,24 @@ RETURNS void
 LANGUAGE plpgsql STABLE
 AS $$
 DECLARE
-    vLimite record := dbo.FnLimiteDaColuna(pTabela, pColuna);
+    vLimite numeric;
+    vEscala integer;
+    v numeric;
 BEGIN
-    IF EXISTS (SELECT 1 FROM unnest(pValores) v WHERE v IN ('NaN', 'Infinity', '-Infinity')) THEN
-        RAISE EXCEPTION '%', pMensagem USING ERRCODE = 'invalid_parameter_value';
-    END IF;
-    IF EXISTS (SELECT 1 FROM unnest(pValores) v WHERE abs(round(v, vLimite.Escala)) > vLimite.Limite) THEN
-        RAISE EXCEPTION '%', pMensagem
-            USING ERRCODE = 'numeric_value_out_of_range', COLUMN = lower(pColuna),
-                  TABLE = (SELECT C.relname FROM pg_catalog.pg_class C WHERE C.oid = pTabela);
-    END IF;
+    FOREACH v IN ARRAY coalesce(pValores, '{}') LOOP
+        IF v IN ('NaN', 'Infinity', '-Infinity') THEN
+            RAISE EXCEPTION '%', pMensagem USING ERRCODE = 'invalid_parameter_value';
+        END IF;
+    END LOOP;
+    -- One statement, whose plan the session keeps, reads the column's limit.
+    SELECT L.Limite, L.Escala INTO vLimite, vEscala FROM dbo.FnLimiteDaColuna(pTabela, pColuna) L;
+    FOREACH v IN ARRAY coalesce(pValores, '{}') LOOP
+        IF abs(round(v, vEscala)) > vLimite THEN
+            RAISE EXCEPTION '%', pMensagem
+                USING ERRCODE = 'numeric_value_out_of_range', COLUMN = lower(pColuna),
+                      TABLE = (SELECT C.relname FROM pg_catalog.pg_class C WHERE C.oid = pTabela);
+        END IF;
+    END LOOP;
 END
 $$;
 
@@ -91,29 +108,50 @@ RETURNS void
 LANGUAGE plpgsql STABLE
 AS $$
 DECLARE
-    vFalha record;
+    vCampos jsonb;
+    vCampo text;
+    vTipo text;
+    vValor jsonb;
+    vTexto text;
+    vNumero numeric;
 BEGIN
-    IF jsonb_typeof(pLinhas) IS DISTINCT FROM 'array' THEN
+    IF jsonb_typeof(pLinhas) IS DISTINCT FROM 'array' OR jsonb_array_length(pLinhas) = 0 THEN
         RETURN;
     END IF;
-    SELECT T.key AS Campo, L.value ->> T.key AS Valor, T.value AS Tipo INTO vFalha
-      FROM jsonb_array_elements(pLinhas) L
-     CROSS JOIN LATERAL jsonb_each_text(pTipos) T
-     WHERE jsonb_typeof(L.value) = 'object'
-       AND jsonb_typeof(L.value -> T.key) IN ('number', 'string', 'boolean', 'array', 'object')
-       AND NOT (jsonb_typeof(L.value -> T.key) IN ('number', 'string')
-                AND dbo.FnTextoDoTipo(L.value ->> T.key, T.value))
-     LIMIT 1;
-    IF vFalha.Tipo = 'date' THEN
-        RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vFalha.Valor, vFalha.Campo, pFim)
-            USING ERRCODE = 'invalid_datetime_format';
-    ELSIF vFalha.Valor ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
-        RAISE EXCEPTION '%', format('O número "%s" informado em %s está fora dos limites do campo; %s.', vFalha.Valor,
-                                    vFalha.Campo, pFim)
-            USING ERRCODE = 'numeric_value_out_of_range';
-    ELSIF FOUND THEN
-        RAISE EXCEPTION '%', format('O valor "%s" informado em %s não é um número; %s.', vFalha.Valor, vFalha.Campo, pFim)
-            USING ERRCODE = 'invalid_text_representation';
-    END IF;
+    -- Plain expressions over the lines, field by field, no query: a query would start an executor on every call,
+    -- and the receipt makes four. Each value is reached by its path, without a copy of its line; a line that is no
+    -- object has no fields.
+    vCampos := jsonb_path_query_array(pTipos, '$.keyvalue()');
+    FOR j IN 0 .. jsonb_array_length(vCampos) - 1 LOOP
+        vCampo := vCampos -> j ->> 'key';
+        vTipo := vCampos -> j ->> 'value';
+        FOR i IN 0 .. jsonb_array_length(pLinhas) - 1 LOOP
+            vValor := pLinhas #> ARRAY[i::text, vCampo];
+            CONTINUE WHEN vValor IS NULL OR jsonb_typeof(vValor) = 'null';
+            -- A JSON number is read as the number it is: its text has no exponent and no leading zeros, so an
+            -- integer is one of scale 0; no pattern to match.
+            IF jsonb_typeof(vValor) = 'number' AND vTipo IN ('integer', 'smallint', 'numeric') THEN
+                vNumero := vValor::numeric;
+                CONTINUE WHEN CASE WHEN vTipo = 'numeric' THEN abs(vNumero) < 1e10
+                                   WHEN scale(vNumero) > 0 THEN false
+                                   ELSE abs(vNumero) <= CASE vTipo WHEN 'smallint' THEN 32767 ELSE 2147483647 END END;
+            END IF;
+            vTexto := vValor #>> '{}';
+            CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
+                          AND dbo.FnTextoDoTipo(vTexto, vTipo) IS NOT FALSE;
+            IF vTipo = 'date' THEN
+                RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vTexto, vCampo, pFim)
+                    USING ERRCODE = 'invalid_datetime_format';
+            ELSIF vTexto ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
+                RAISE EXCEPTION '%', format('O número "%s" informado em %s está fora dos limites do campo; %s.',
+                                            vTexto, vCampo, pFim)
+                    USING ERRCODE = 'numeric_value_out_of_range';
+            ELSE
+                RAISE EXCEPTION '%', format('O valor "%s" informado em %s não é um número; %s.', vTexto, vCampo,
+                                            pFim)
+                    USING ERRCODE = 'invalid_text_representation';
+            END IF;
+        END LOOP;
+    END LOOP;
 END
 $$;

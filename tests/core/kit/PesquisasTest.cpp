@@ -72,7 +72,7 @@ TEST_F(PesquisasTest, StudentSearchMatchesTypedTextLiterallyAndWithoutCase)
         const char* codigos;
     } casos[] = {
         {"ANA D'Á", "1"},      {"ANA 100%", "2"}, {"ANA_", "3"}, {"JOSÉ", "5"},
-        {"JOSE", ""},          {"", "2,6,1,3,4,5"},
+        {"JOSE", ""},          {"ANA 1", "2,6"},  {"", "2,6,1,3,4,5"},
     };
     for (const auto& c : casos) {
         digita(d, "EdtNomAlu", QString::fromUtf8(c.nome));
@@ -92,6 +92,19 @@ TEST_F(PesquisasTest, StudentsAreListedInDictionaryOrder)
     d.show();
     d.Procura();
     EXPECT_EQ(coluna(d, "DbgConAlu", 1), "Ábaco,ABEL,CAIO,ÇARINA,ÉDER,ELISA,ÍCARO,NELSON PRADO,ZÉLIA");
+    // A beginning keeps that order and its accents: "É" is not "E", whatever the case of the rest.
+    aluno(10, "ábside");
+    aluno(11, "ÉLCIO");
+    const struct {
+        const char* inicio;
+        const char* nomes;
+    } casos[] = {{"Á", "Ábaco,ábside"}, {"A", "ABEL"}, {"ÁB", "Ábaco,ábside"}, {"É", "ÉDER,ÉLCIO"},
+                 {"E", "ELISA"},        {"Ç", "ÇARINA"}, {"C", "CAIO"},          {"NELSON P", "NELSON PRADO"}};
+    for (const auto& c : casos) {
+        digita(d, "EdtNomAlu", QString::fromUtf8(c.inicio));
+        d.Procura();
+        EXPECT_EQ(coluna(d, "DbgConAlu", 1), QString::fromUtf8(c.nomes)) << c.inicio;
+    }
 }
 
 // Enter in a criterion presses "&PROCURAR".
