@@ -39,18 +39,36 @@ namespace ui {
 
 namespace {
 
-// The frame the window manager puts around a window; before a window is first shown its own is unknown, so
-// that of another window of the program stands for it.
+// The frame a window manager usually puts around a window: a title bar and thin borders. It stands for a frame not
+// known yet, so that a window sized or placed before it is drawn keeps its title bar and its ✕ on the screen.
+constexpr QMargins kMolduraProvavel(8, 32, 8, 8);
+
+QMargins maiorPorLado(const QMargins& a, const QMargins& b)
+{
+    return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+            std::max(a.bottom(), b.bottom())};
+}
+
+// The frame the window manager puts around a window. Before a window is first drawn its own is unknown: that of
+// another window of the program in view stands for it (none at all: the platform draws no frames), save that of a
+// maximised one, which window managers draw without borders; with nothing to go by, the usual frame.
 QMargins molduraDe(const QWidget& janela)
 {
     if (janela.windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
     if (const QWindow* w = janela.windowHandle(); w && !w->frameMargins().isNull())
         return w->frameMargins();
-    for (const QWindow* outra : QGuiApplication::topLevelWindows())
-        if (outra->isVisible() && !outra->frameMargins().isNull())
+    QMargins maximizada;
+    for (const QWindow* outra : QGuiApplication::topLevelWindows()) {
+        if (outra == janela.windowHandle() || !outra->isVisible() || !outra->isExposed()
+            || (outra->type() != Qt::Window && outra->type() != Qt::Dialog)
+            || outra->flags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (!(outra->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return outra->frameMargins();
-    return {};
+        maximizada = maiorPorLado(maximizada, outra->frameMargins());
+    }
+    return maiorPorLado(maximizada, kMolduraProvavel);
 }
 
 // Windows the program places: not menus, tool tips, windows the window manager sizes or the program's main
@@ -238,6 +256,21 @@ void preparaMaximizada(QDialog& janela)
     janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
 }
 
+// Whether a window shown was kept on the screen by its own frame.
+constexpr const char* kNaTelaComMoldura = "radeze_naTelaComMoldura";
+
+// A window is placed when shown, before the window manager has drawn its frame; once drawn (its first activation),
+// its own frame keeps it wholly on the screen, once each time it is shown.
+void naTelaComMoldura(QWidget& janela)
+{
+    const QWindow* w = janela.windowHandle();
+    if (!janela.isWindow() || !ehJanelaComum(janela) || !w || w->frameMargins().isNull()
+        || janela.property(kNaTelaComMoldura).toBool())
+        return;
+    janela.setProperty(kNaTelaComMoldura, true);
+    MantemNaTela(janela, true);
+}
+
 // A file or folder chooser told no folder opens where the user keeps his documents, not in the program's
 // working folder.
 void abreNosDocumentos(QFileDialog& dialogo)
@@ -297,9 +330,12 @@ protected:
             if (janela->isWindow() && ehJanelaComum(*janela)) {
                 mostraTitulo(*janela);
                 MantemNaTela(*janela, true);
+                janela->setProperty(kNaTelaComMoldura, false);
             }
             if (auto* grade = qobject_cast<QTableView*>(janela))
                 acompanhaGrade(*grade, true);
+        } else if (evento->type() == QEvent::WindowActivate && objeto->isWidgetType()) {
+            naTelaComMoldura(*static_cast<QWidget*>(objeto));
         } else if (evento->type() == QEvent::Polish) {
             if (auto* grade = qobject_cast<QTableView*>(objeto))
                 acompanhaGrade(*grade, false);

@@ -31,8 +31,9 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // screen's own default button, never one the toolkit promotes; a dialog made maximised fills its screen's area.
 void instalaAjustesDeTela(QApplication& app);
 
-// Keeps a top-level window inside the available area of its screen, its frame included. A window nobody placed
-// is moved only once it is placed (`posicionada`: it is in view where the window manager put it).
+// Keeps a top-level window inside the available area of its screen, its frame included (before the window manager
+// has drawn it, another window's or a usual one). A window nobody placed is moved only once it is placed
+// (`posicionada`: it is in view where the window manager put it).
 void MantemNaTela(QWidget& janela, bool posicionada = false);
 
 // Places a window beside a rectangle of the screen (global coordinates) it must leave in view, inside the

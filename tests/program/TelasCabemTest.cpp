@@ -34,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
@@ -775,4 +776,23 @@ TEST_F(TelasCabemTest, EMMShowsItsCountsAndItsMomentBesideATUALIZAR)
         ASSERT_TRUE(p) << painel;
         EXPECT_GE(p->height(), momento->height()) << painel;
     }
+}
+
+// This screen draws no frames, as a window manager draws none before it shows a window: a window beside one shown
+// without a frame may take the whole width, while beside a maximised main window only (whose frame has no borders)
+// or alone it keeps the room of a usual frame, so that its title bar and its ✕ stay on the screen once drawn.
+TEST_F(TelasCabemTest, AWindowKeepsRoomForTheFrameItWillHave)
+{
+    const auto larguraAoAbrir = [] {
+        QDialog janela;
+        janela.resize(kLargura + 300, 200);
+        janela.show();
+        return janela.width();
+    };
+    EXPECT_EQ(larguraAoAbrir(), kLargura);
+    principal->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
+    EXPECT_LE(larguraAoAbrir(), kLargura - 16);
+    principal->hide();
+    EXPECT_LE(larguraAoAbrir(), kLargura - 16);
 }
