@@ -313,6 +313,9 @@ SELECT DISTINCT U.Cod_Usu, U.Nom_Usu
     DkcOperador->setCurrentIndex(-1);
     connect(DkcOperador, &QComboBox::currentIndexChanged, this, &TFrmHistOpe::Lista);
     connect(BtnApagar, &QPushButton::clicked, this, &TFrmHistOpe::Apaga);
+    // It opens on the first operator: an empty list would say nothing of what to choose.
+    if (DkcOperador->count() > 0)
+        DkcOperador->setCurrentIndex(0);
 }
 
 void TFrmHistOpe::Lista()

@@ -46,7 +46,6 @@ TFrmCadPerfLV::TFrmCadPerfLV(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("CADASTRO DE PERFORMANCE LIRVANE - CP-LV"));
-    setWindowState(Qt::WindowMaximized);
     EdtCodAlu = campoLeitura(this);
     EdtNomAlu = campoLeitura(this);
     BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), this);
@@ -119,7 +118,9 @@ TFrmCadPerfLV::TFrmCadPerfLV(QWidget* parent) : QWidget(parent)
     layout->addLayout(avaliacao);
     layout->addWidget(GrdLicoes, 1);
     layout->addLayout(barra);
+    // The size it takes when restored; it opens maximised (a resize after would undo that).
     resize(1100, 600);
+    setWindowState(Qt::WindowMaximized);
     Botoes(Off, Off, Off, Off, Off);
 
     connect(BtnPesquisar, &QPushButton::clicked, this, &TFrmCadPerfLV::PesquisaAluno);

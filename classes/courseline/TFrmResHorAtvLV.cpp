@@ -108,6 +108,10 @@ TFrmResHorAtvLV::TFrmResHorAtvLV(QWidget* parent) : QWidget(parent)
     connect(BtnMarcar, &QPushButton::clicked, this, &TFrmResHorAtvLV::MarcaDesmarca);
     connect(BtnAgenda, &QPushButton::clicked, this, &TFrmResHorAtvLV::ConsultaAgenda);
     connect(BtnQuenor, &QPushButton::clicked, this, &TFrmResHorAtvLV::IniciaQuenor);
+    // It opens on the first level and today: an empty grid would say nothing of what to choose.
+    EdtData->setText(ObtemDataServidor().toString(QString::fromLatin1(FormatoData)));
+    if (!niveis_.isEmpty())
+        CbxNivel->setCurrentIndex(0);
 }
 
 QString TFrmResHorAtvLV::atividade() const { return RbtCFE->isChecked() ? QStringLiteral("CFE") : QStringLiteral("TDP"); }

@@ -134,6 +134,22 @@ std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codA
     return cabecalhoDe(q, 0);
 }
 
+std::optional<Turma> PrimeiraTurma(db::Connection& c, const QString& numPer, int codAlu)
+{
+    db::Query q(c, QStringLiteral(
+                       "SELECT T.Cod_Cur, T.Num_Niv, T.Num_Tur FROM TbTurmas T "
+                       "JOIN TbNiveis N ON N.Cod_Cur = T.Cod_Cur AND N.Num_Niv = T.Num_Niv "
+                       "JOIN TbCursos C ON C.Cod_Cur = T.Cod_Cur "
+                       "WHERE T.Num_Per = :Num_Per AND C.Tip_Cur IN ('R', 'V') AND (:Cod_Alu = 0 OR EXISTS ("
+                       "      SELECT 1 FROM TbMatricula M WHERE M.Num_Per = T.Num_Per AND M.Cod_Cur = T.Cod_Cur "
+                       "         AND M.Num_Niv = T.Num_Niv AND M.Num_Tur = T.Num_Tur AND M.Cod_Alu = :Cod_Alu)) "
+                       "ORDER BY N.Ord_Seq, T.Num_Tur LIMIT 1"));
+    q.bind("Num_Per", numPer).bind("Cod_Alu", codAlu).exec();
+    if (!q.next())
+        return std::nullopt;
+    return Turma{numPer, q.value(0).asInt(), q.value(1).asInt(), q.value(2).asInt()};
+}
+
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu)
 {
     db::Query q(c, QStringLiteral("SELECT * FROM FnFichaChamada(:Num_Per, :Cod_Cur, :Num_Niv, :Num_Tur, :Sgl_Uni, "

@@ -91,6 +91,10 @@ QStringList SituacoesListadas(const QString& flgFch);
 // Nothing when there is no such class or, with a student (codAlu not 0), when he is not enrolled in it.
 std::optional<Cabecalho> LeCabecalho(db::Connection& c, const Turma& t, int codAlu = 0);
 
+// The period's first class of a regular or revision course, by level order and number (with a student, not 0, of
+// his classes): the class a sheet opens on.
+std::optional<Turma> PrimeiraTurma(db::Connection& c, const QString& numPer, int codAlu);
+
 // The header, the students, the lesson days and the absences through one server function (FnFichaChamada), with
 // the caller's rights; with a student (not 0) only a class he is enrolled in.
 Ficha Le(db::Connection& c, const Turma& t, const QString& sglUni, const QString& flgFch, int codAlu = 0);

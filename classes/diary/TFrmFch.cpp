@@ -16,6 +16,7 @@
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
+#include "platform/db/DbError.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Prompts.h"
 
@@ -77,6 +78,14 @@ TFrmFch* TFrmFch::CreateTurma(QWidget* owner, Qt::WindowFlags estilo, const QStr
     f->filtraAlu_ = filtraAlu;
     f->codAlu_ = codAlu;
     diario::MostraPeriodo(f->cbxPeriodo, numPer, antes, depois);
+    // It opens on the period's first class: an empty sheet would say nothing of what to choose.
+    try {
+        if (const std::optional<fch::Turma> t =
+                fch::PrimeiraTurma(App::instance().DtbRADEZE(), f->PeriodoArmazenado(), filtraAlu ? codAlu : 0))
+            f->CarregaTurma(*t);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
     return f;
 }
 

@@ -39,18 +39,36 @@ namespace ui {
 
 namespace {
 
-// The frame the window manager puts around a window; before a window is first shown its own is unknown, so
-// that of another window of the program stands for it.
+// The frame a window manager usually puts around a window: a title bar and thin borders. It stands for a frame not
+// known yet, so that a window sized or placed before it is drawn keeps its title bar and its ✕ on the screen.
+constexpr QMargins kMolduraProvavel(8, 32, 8, 8);
+
+QMargins maiorPorLado(const QMargins& a, const QMargins& b)
+{
+    return {std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+            std::max(a.bottom(), b.bottom())};
+}
+
+// The frame the window manager puts around a window. Before a window is first drawn its own is unknown: that of
+// another window of the program in view stands for it (none at all: the platform draws no frames), save that of a
+// maximised one, which window managers draw without borders; with nothing to go by, the usual frame.
 QMargins molduraDe(const QWidget& janela)
 {
     if (janela.windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
     if (const QWindow* w = janela.windowHandle(); w && !w->frameMargins().isNull())
         return w->frameMargins();
-    for (const QWindow* outra : QGuiApplication::topLevelWindows())
-        if (outra->isVisible() && !outra->frameMargins().isNull())
+    QMargins maximizada;
+    for (const QWindow* outra : QGuiApplication::topLevelWindows()) {
+        if (outra == janela.windowHandle() || !outra->isVisible() || !outra->isExposed()
+            || (outra->type() != Qt::Window && outra->type() != Qt::Dialog)
+            || outra->flags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (!(outra->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return outra->frameMargins();
-    return {};
+        maximizada = maiorPorLado(maximizada, outra->frameMargins());
+    }
+    return maiorPorLado(maximizada, kMolduraProvavel);
 }
 
 // Windows the program places: not menus, tool tips, windows the window manager sizes or the program's main
@@ -80,6 +98,82 @@ void mostraInicio(QLineEdit& campo)
         campo.setCursorPosition(0);
 }
 
+// The width the kit last left a window at.
+constexpr const char* kLarguraDoAjuste = "radeze_larguraDoAjuste";
+// The height the kit last left a window at.
+constexpr const char* kAlturaDoAjuste = "radeze_alturaDoAjuste";
+
+// The window a widget lies in: a child window of a main window's area, or a window of its own.
+QWidget* janelaDe(QWidget& w)
+{
+    QWidget* janela = &w;
+    while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
+        janela = janela->parentWidget();
+    return janela;
+}
+
+// A window made narrower or shorter than the screen kit left it was arranged by the user or at his request (side by
+// side, cascaded): the kit leaves it as it stands.
+bool arranjadaPorOutro(const QWidget& janela)
+{
+    const QVariant largura = janela.property(kLarguraDoAjuste);
+    const QVariant altura = janela.property(kAlturaDoAjuste);
+    return (largura.isValid() && janela.width() < largura.toInt()) || (altura.isValid() && janela.height() < altura.toInt());
+}
+
+// A window the kit may resize: shown, neither maximised nor the main window, nor arranged by the user.
+bool podeAlargar(const QWidget* janela)
+{
+    return janela && janela->isVisible() && !janela->isMaximized() && !qobject_cast<const QMainWindow*>(janela)
+        && !arranjadaPorOutro(*janela);
+}
+
+// What a window's contents lack in width for their controls, once the layouts between the widget given and the
+// window have learnt its new size: those of a hidden tab page would wait until it is shown.
+int faltaNaJanela(QWidget& w, QWidget& janela)
+{
+    for (QWidget* p = &w; p && p != &janela; p = p->parentWidget()) {
+        if (QLayout* disposicao = p->layout())
+            disposicao->activate();
+        p->updateGeometry();
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(&janela);
+    const QWidget* conteudo = sub && sub->widget() ? sub->widget() : &janela;
+    return conteudo->minimumSizeHint().width() - conteudo->width();
+}
+
+// A window grows by the width given, inside its area: a child window inside its main window's, a window of its own
+// inside its screen's, never wider than it, brought back should it pass the screen's edge.
+void alargaJanelaEm(QWidget& janela, int falta)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(&janela); sub && sub->mdiArea()) {
+        const QRect desejado(sub->pos(), QSize(sub->width() + falta, sub->height()));
+        sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
+    } else {
+        const QRect area = janela.screen()->availableGeometry().marginsRemoved(molduraDe(janela));
+        janela.resize(std::min(janela.width() + falta, std::max(janela.width(), area.width())), janela.height());
+        MantemNaTela(janela, true);
+    }
+    janela.setProperty(kLarguraDoAjuste, janela.width());
+}
+
+// An edit widened for a value the program put into it while its window is shown has its window make room for it,
+// rather than run into the control beside it.
+void daLugarNaJanela(QLineEdit& campo)
+{
+    // Queued on the edit: the layouts settle first, and nothing runs for an edit destroyed meanwhile.
+    QMetaObject::invokeMethod(
+        &campo,
+        [&campo] {
+            QWidget* janela = janelaDe(campo);
+            if (!podeAlargar(janela))
+                return;
+            if (const int falta = faltaNaJanela(campo, *janela); falta > 0)
+                alargaJanelaEm(*janela, falta);
+        },
+        Qt::QueuedConnection);
+}
+
 // An edit the program fills is at least as wide as what it shows (a masked one as its mask), up to half the
 // screen: a date, a phone or a path cut at the edit's edge reads as another value. The edit of a combo box or of
 // a spin box is sized by its owner.
@@ -102,6 +196,7 @@ void mostraValorInteiro(QLineEdit& campo)
     if (campo.maximumWidth() < minimo)
         campo.setMaximumWidth(minimo);
     campo.setMinimumWidth(minimo);
+    daLugarNaJanela(campo);
 }
 
 // A read-only edit looks like the window around it and is left out of the keyboard's way: one that takes the
@@ -159,6 +254,21 @@ void preparaMaximizada(QDialog& janela)
         return;
     janela.setGeometry(janela.screen()->availableGeometry().marginsRemoved(molduraDe(janela)));
     janela.setWindowState(janela.windowState() | Qt::WindowMaximized);
+}
+
+// Whether a window shown was kept on the screen by its own frame.
+constexpr const char* kNaTelaComMoldura = "radeze_naTelaComMoldura";
+
+// A window is placed when shown, before the window manager has drawn its frame; once drawn (its first activation),
+// its own frame keeps it wholly on the screen, once each time it is shown.
+void naTelaComMoldura(QWidget& janela)
+{
+    const QWindow* w = janela.windowHandle();
+    if (!janela.isWindow() || !ehJanelaComum(janela) || !w || w->frameMargins().isNull()
+        || janela.property(kNaTelaComMoldura).toBool())
+        return;
+    janela.setProperty(kNaTelaComMoldura, true);
+    MantemNaTela(janela, true);
 }
 
 // A file or folder chooser told no folder opens where the user keeps his documents, not in the program's
@@ -220,9 +330,12 @@ protected:
             if (janela->isWindow() && ehJanelaComum(*janela)) {
                 mostraTitulo(*janela);
                 MantemNaTela(*janela, true);
+                janela->setProperty(kNaTelaComMoldura, false);
             }
             if (auto* grade = qobject_cast<QTableView*>(janela))
                 acompanhaGrade(*grade, true);
+        } else if (evento->type() == QEvent::WindowActivate && objeto->isWidgetType()) {
+            naTelaComMoldura(*static_cast<QWidget*>(objeto));
         } else if (evento->type() == QEvent::Polish) {
             if (auto* grade = qobject_cast<QTableView*>(objeto))
                 acompanhaGrade(*grade, false);
@@ -251,11 +364,6 @@ protected:
 
 // The widest values the columns of a grid keep room for, by column.
 constexpr const char* kReservas = "radeze_larguraReservada";
-// The width the kit last left a window at.
-constexpr const char* kLarguraDoAjuste = "radeze_larguraDoAjuste";
-// The height the kit last left a window at.
-constexpr const char* kAlturaDoAjuste = "radeze_alturaDoAjuste";
-
 // What a header adds to a title's text: its margins and sort indicator.
 int margemDoTitulo(const QHeaderView& titulos, int coluna)
 {
@@ -399,40 +507,20 @@ private:
 
     // A window already shown grows to the width its grid now asks for, and further by what the grid in view
     // still lacks to show every column (`faltaNaGrade`), inside its area: a grid scrolls sideways only in a window
-    // as wide as its area. The layouts between them learn it at once: those of a hidden tab page would wait until
-    // it is shown, and the window must have room for every page.
+    // as wide as its area.
     void alargaJanela(int faltaNaGrade)
     {
-        QWidget* janela = janelaDaGrade();
-        if (!janela || !janela->isVisible() || janela->isMaximized() || qobject_cast<QMainWindow*>(janela)
-            || arranjadaPorOutro(*janela))
+        QWidget* janela = janelaDe(grade_);
+        if (!podeAlargar(janela))
             return;
-        for (QWidget* w = &grade_; w != janela; w = w->parentWidget()) {
-            if (QLayout* disposicao = w->layout())
-                disposicao->activate();
-            w->updateGeometry();
-        }
-        auto* sub = qobject_cast<QMdiSubWindow*>(janela);
-        const QWidget* conteudo = sub && sub->widget() ? sub->widget() : janela;
-        const int falta = std::max(conteudo->minimumSizeHint().width() - conteudo->width(),
-                                   grade_.isVisible() ? faltaNaGrade : 0);
-        if (falta > 0) {
-            const int antes = janela->width();
-            if (sub && sub->mdiArea()) {
-                const QRect desejado(sub->pos(), QSize(antes + falta, sub->height()));
-                sub->setGeometry(DentroDaArea(desejado, sub->mdiArea()->viewport()->rect()));
-            } else {
-                // Shown, it stands where the window manager put it: grown past the screen's edge, it is brought
-                // back; it never grows wider than the screen's area.
-                const QRect area = janela->screen()->availableGeometry().marginsRemoved(molduraDe(*janela));
-                janela->resize(std::min(antes + falta, std::max(antes, area.width())), janela->height());
-                MantemNaTela(*janela, true);
-            }
-            // The layouts share the new width out later: measured again then, until the grid needs no more or the
-            // window can grow no further.
-            if (janela->width() > antes)
-                agenda();
-        }
+        const int falta = std::max(faltaNaJanela(grade_, *janela), grade_.isVisible() ? faltaNaGrade : 0);
+        const int antes = janela->width();
+        if (falta > 0)
+            alargaJanelaEm(*janela, falta);
+        // The layouts share the new width out later: measured again then, until the grid needs no more or the
+        // window can grow no further.
+        if (janela->width() > antes)
+            agenda();
         janela->setProperty(kLarguraDoAjuste, janela->width());
     }
 
@@ -441,9 +529,8 @@ private:
     // the new height (its layout gives it no stretch) the window keeps its height.
     void alongaJanela()
     {
-        QWidget* janela = janelaDaGrade();
-        if (!janela || !janela->isVisible() || !grade_.isVisible() || janela->isMaximized()
-            || qobject_cast<QMainWindow*>(janela) || arranjadaPorOutro(*janela))
+        QWidget* janela = janelaDe(grade_);
+        if (!podeAlargar(janela) || !grade_.isVisible())
             return;
         const int falta = grade_.verticalHeader()->length() - grade_.viewport()->height();
         const QRect antes = janela->geometry();
@@ -470,7 +557,7 @@ private:
     // it before the rest of its controls (a tab, a grid) are in.
     void cabeNaArea()
     {
-        QWidget* janela = janelaDaGrade();
+        QWidget* janela = janelaDe(grade_);
         if (!janela || qobject_cast<QMainWindow*>(janela))
             return;
         auto* sub = qobject_cast<QMdiSubWindow*>(janela);
@@ -483,23 +570,6 @@ private:
         const int excesso = conteudo->minimumSizeHint().width() - area;
         if (excesso > 0)
             grade_.setMinimumWidth(std::max(minimoProprio_, grade_.minimumWidth() - excesso));
-    }
-
-    QWidget* janelaDaGrade() const
-    {
-        QWidget* janela = &grade_;
-        while (janela && !janela->isWindow() && !qobject_cast<QMdiSubWindow*>(janela))
-            janela = janela->parentWidget();
-        return janela;
-    }
-
-    // A window made narrower or shorter than the screen kit left it was arranged by the user or at his request (side by
-    // side, cascaded): the kit leaves it as it stands.
-    static bool arranjadaPorOutro(const QWidget& janela)
-    {
-        const QVariant largura = janela.property(kLarguraDoAjuste);
-        const QVariant altura = janela.property(kAlturaDoAjuste);
-        return (largura.isValid() && janela.width() < largura.toInt()) || (altura.isValid() && janela.height() < altura.toInt());
     }
 
     // The width a column keeps for its widest value (ReservaLargura), its cell's margins included.

@@ -25,13 +25,15 @@ QPoint AoLadoDe(const QRect& vizinho, const QSize& janela, const QRect& area);
 // and a text a program puts into a line edit the user is not typing in shows its beginning, and a file or folder
 // chooser told no folder opens in the user's documents folder and shows its files' dates in the program's locale.
 // Besides: every grid fits its columns (AjustaColunas) without being asked; an edit is at least as wide as the
-// text the program puts into it (a masked one as its mask) and its icons, up to half the screen; a read-only edit
+// text the program puts into it (a masked one as its mask) and its icons, up to half the screen, its window shown
+// growing inside its area to make room for it; a read-only edit
 // has the window's colour and takes no keyboard focus; in a dialog Enter presses the focused button or the
 // screen's own default button, never one the toolkit promotes; a dialog made maximised fills its screen's area.
 void instalaAjustesDeTela(QApplication& app);
 
-// Keeps a top-level window inside the available area of its screen, its frame included. A window nobody placed
-// is moved only once it is placed (`posicionada`: it is in view where the window manager put it).
+// Keeps a top-level window inside the available area of its screen, its frame included (before the window manager
+// has drawn it, another window's or a usual one). A window nobody placed is moved only once it is placed
+// (`posicionada`: it is in view where the window manager put it).
 void MantemNaTela(QWidget& janela, bool posicionada = false);
 
 // Places a window beside a rectangle of the screen (global coordinates) it must leave in view, inside the

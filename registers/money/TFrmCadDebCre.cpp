@@ -68,13 +68,19 @@ TFrmCadDebCre::TFrmCadDebCre(QWidget* parent) : QWidget(parent), ui(std::make_un
         w->installEventFilter(this);
     auto arma = [this] {
         if (!Navegando && !ui->BtnGravar->isEnabled())
-            HabilitaBotoes(1, 1, 0, 1, 0);
+            HabilitaBotoes(1, 0, 1, 0);
     };
     connect(ui->EdtVlrDebCre, &QLineEdit::textEdited, this, arma);
     connect(ui->EdtDscJus, &QLineEdit::textEdited, this, arma);
     connect(ui->RdbDebito, &QRadioButton::clicked, this, arma);
     connect(ui->RdbCredito, &QRadioButton::clicked, this, arma);
     connect(ui->DkcNivel, &QComboBox::activated, this, arma);
+    connect(ui->EdtVlrDebCre, &QLineEdit::textChanged, this, [this] { AtualizaCancelar(); });
+    connect(ui->EdtDscJus, &QLineEdit::textChanged, this, [this] { AtualizaCancelar(); });
+    connect(ui->EdtNomAlu, &QLineEdit::textChanged, this, [this] { AtualizaCancelar(); });
+    connect(ui->RdbDebito, &QRadioButton::toggled, this, [this] { AtualizaCancelar(); });
+    connect(ui->RdbCredito, &QRadioButton::toggled, this, [this] { AtualizaCancelar(); });
+    connect(ui->DkcNivel, &QComboBox::currentIndexChanged, this, [this] { AtualizaCancelar(); });
     connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(ui->BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
     connect(ui->BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
@@ -123,13 +129,31 @@ bool TFrmCadDebCre::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrmCadDebCre::HabilitaBotoes(int gravar, int cancelar, int navega, int imprimir, int novo)
+void TFrmCadDebCre::HabilitaBotoes(int gravar, int navega, int imprimir, int novo)
 {
     ui->BtnGravar->setEnabled(gravar == 1);
-    ui->BtnCancelar->setEnabled(cancelar == 1);
     ui->DbgDebCre->setEnabled(navega == 1);
     ui->BtnImprimir->setEnabled(imprimir == 1);
     ui->BtnLimpar->setEnabled(novo == 1);
+    AtualizaCancelar();
+}
+
+void TFrmCadDebCre::AtualizaCancelar()
+{
+    ui->BtnCancelar->setEnabled(TemOQueCancelar());
+}
+
+// CANCELAR brings back the entry the list stands on, else clears what was typed and, from the menu, the
+// student chosen: it is enabled only when that changes what the screen shows.
+bool TFrmCadDebCre::TemOQueCancelar() const
+{
+    if (lista_->temRegistro())
+        return ui->BtnGravar->isEnabled();
+    const bool digitado = ui->RdbDebito->isChecked() || ui->RdbCredito->isChecked() ||
+                          ui->DkcNivel->currentIndex() >= 0 || !ui->EdtVlrDebCre->text().isEmpty() ||
+                          !ui->EdtDscJus->text().isEmpty();
+    const bool alunoEscolhido = AlunoFixo == 0 && (alunoFiltro_ != 0 || !ui->EdtNomAlu->text().isEmpty());
+    return digitado || alunoEscolhido;
 }
 
 void TFrmCadDebCre::CarregaNiveis()
@@ -157,7 +181,7 @@ void TFrmCadDebCre::Refiltra(bool forca)
         MostraCorrente();
     } else {
         LimpaCampos();
-        HabilitaBotoes(1, 1, 0, 1, 0);
+        HabilitaBotoes(1, 0, 1, 0);
     }
 }
 
@@ -184,7 +208,7 @@ void TFrmCadDebCre::MostraCorrente()
     ui->EdtNomUsu->setText(campo("Nom_Usu").toString());
     lista_->SincronizaGrade();
     Navegando = false;
-    HabilitaBotoes(0, 0, 1, 1, 1);
+    HabilitaBotoes(0, 1, 1, 1);
 }
 
 void TFrmCadDebCre::LimpaCampos()
@@ -277,7 +301,6 @@ void TFrmCadDebCre::BtnLimparClick()
 {
     LimpaCampos();
     novo_ = true;
-    HabilitaBotoes(1, 1, 0, 1, 0);
     if (AlunoFixo == 0) {
         Navegando = true;
         ui->EdtCodAlu->clear();
@@ -287,6 +310,7 @@ void TFrmCadDebCre::BtnLimparClick()
         alunoFiltro_ = 0;
         ui->EdtCodAlu->setFocus();
     }
+    HabilitaBotoes(1, 0, 1, 0);
 }
 
 void TFrmCadDebCre::BtnGravarClick()

@@ -30,8 +30,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // GRAVAR, CANCELAR, navigator (the grid), IMPRIMIR, NOVO.
-    void HabilitaBotoes(int gravar, int cancelar, int navega, int imprimir, int novo);
+    // GRAVAR, navigator (the grid), IMPRIMIR, NOVO; CANCELAR follows what it would undo.
+    void HabilitaBotoes(int gravar, int navega, int imprimir, int novo);
+    void AtualizaCancelar();
+    bool TemOQueCancelar() const;
     void CarregaNiveis();
     // Applies the period and student filter; with force, even when it did not change.
     void Refiltra(bool forca = false);

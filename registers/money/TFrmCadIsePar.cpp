@@ -56,7 +56,7 @@ TFrmCadIsePar::TFrmCadIsePar(QWidget* parent) : QWidget(parent), ui(std::make_un
     connect(ui->DkcParcela, &QComboBox::activated, this, [this] { Pesquisa(); });
     connect(ui->EdtDscJus, &QLineEdit::textEdited, this, [this] {
         if (!Navegando)
-            HabilitaBotoes(1, 1, 0, 1, 0, 0);
+            HabilitaBotoes(1, 0, 1, 0, 0);
     });
 
     lista_ = new ListaAluno(
@@ -77,6 +77,9 @@ TFrmCadIsePar::TFrmCadIsePar(QWidget* parent) : QWidget(parent), ui(std::make_un
         this);
     connect(lista_, &ListaAluno::registroEscolhido, this, [this] { MostraCorrente(); });
     ui->EdtCodAlu->installEventFilter(this);
+    for (QLineEdit* campo : {ui->EdtCodAlu, ui->EdtNomAlu, ui->EdtDscJus})
+        connect(campo, &QLineEdit::textChanged, this, [this] { AtualizaCancelar(); });
+    connect(ui->DkcTurma, &QComboBox::currentIndexChanged, this, [this] { AtualizaCancelar(); });
     connect(ui->BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(ui->BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(ui->BtnLimpar, &QPushButton::clicked, this, [this] { BtnLimparClick(); });
@@ -112,14 +115,30 @@ bool TFrmCadIsePar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFrmCadIsePar::HabilitaBotoes(int gravar, int cancelar, int navega, int imprimir, int novo, int excluir)
+void TFrmCadIsePar::HabilitaBotoes(int gravar, int navega, int imprimir, int novo, int excluir)
 {
     ui->BtnGravar->setEnabled(gravar == 1);
-    ui->BtnCancelar->setEnabled(cancelar == 1);
     ui->DbgIsePar->setEnabled(navega == 1);
     ui->BtnImprimir->setEnabled(imprimir == 1);
     ui->BtnLimpar->setEnabled(novo == 1);
     ui->BtnExcluir->setEnabled(excluir == 1);
+    AtualizaCancelar();
+}
+
+void TFrmCadIsePar::AtualizaCancelar()
+{
+    ui->BtnCancelar->setEnabled(TemOQueCancelar());
+}
+
+// CANCELAR brings back the exemption the list stands on (the grid is enabled only while it is shown), else
+// clears what was chosen and typed and, from the menu, the student: it is enabled only when that changes what
+// the screen shows.
+bool TFrmCadIsePar::TemOQueCancelar() const
+{
+    if (lista_->temRegistro())
+        return !ui->DbgIsePar->isEnabled();
+    const bool alunoEscolhido = AlunoFixo == 0 && (!ui->EdtCodAlu->text().isEmpty() || !ui->EdtNomAlu->text().isEmpty());
+    return ui->DkcTurma->currentIndex() >= 0 || !ui->EdtDscJus->text().isEmpty() || alunoEscolhido;
 }
 
 void TFrmCadIsePar::CarregaTurmas()
@@ -171,7 +190,7 @@ void TFrmCadIsePar::Refiltra(bool forca)
         MostraCorrente();
     } else {
         LimpaCampos();
-        HabilitaBotoes(0, 1, 0, 1, 0, 0);
+        HabilitaBotoes(0, 0, 1, 0, 0);
     }
 }
 
@@ -193,7 +212,7 @@ void TFrmCadIsePar::MostraCorrente()
     ui->EdtNomUsu->setText(campo("Nom_Usu").toString());
     lista_->SincronizaGrade();
     Navegando = false;
-    HabilitaBotoes(0, 0, 1, 1, 1, 1);
+    HabilitaBotoes(0, 1, 1, 1, 1);
 }
 
 void TFrmCadIsePar::LimpaCampos()
@@ -233,7 +252,7 @@ void TFrmCadIsePar::Pesquisa()
     ui->EdtDatIse->setText(ObtemDataServidor().toString(QString::fromLatin1(FormatoData)));
     ui->EdtNomUsu->setText(App::instance().session().Nom_Usu);
     Navegando = false;
-    HabilitaBotoes(0, 1, 0, 1, 0, 0);
+    HabilitaBotoes(0, 0, 1, 0, 0);
 }
 
 void TFrmCadIsePar::EdtCodAluExit()
@@ -316,7 +335,7 @@ void TFrmCadIsePar::BtnExcluirClick()
 void TFrmCadIsePar::BtnLimparClick()
 {
     LimpaCampos();
-    HabilitaBotoes(0, 1, 0, 1, 0, 0);
+    HabilitaBotoes(0, 0, 1, 0, 0);
     (AlunoFixo == 0 ? static_cast<QWidget*>(ui->EdtCodAlu) : ui->DkcTurma)->setFocus();
 }
 

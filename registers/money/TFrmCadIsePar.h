@@ -28,7 +28,10 @@ protected:
 
 private:
     // GRAVAR, CANCELAR, navigator (the grid), IMPRIMIR, NOVO, EXCLUIR.
-    void HabilitaBotoes(int gravar, int cancelar, int navega, int imprimir, int novo, int excluir);
+    // GRAVAR, navigator (the grid), IMPRIMIR, NOVO, EXCLUIR; CANCELAR follows what it would undo.
+    void HabilitaBotoes(int gravar, int navega, int imprimir, int novo, int excluir);
+    void AtualizaCancelar();
+    bool TemOQueCancelar() const;
     void CarregaTurmas();
     void CarregaParcelas();
     void Refiltra(bool forca = false);

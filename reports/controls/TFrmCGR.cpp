@@ -134,10 +134,31 @@ void TFrmCGR::Recarrega()
         GrdTurmas->setRowCount(static_cast<int>(turmas_.size()));
         for (int i = 0; i < turmas_.size(); ++i)
             controles::PreencheLinha(GrdTurmas, i, {turmas_.at(i).SGL_TUR});
-        if (!turmas_.isEmpty())
-            GrdTurmas->setCurrentCell(0, 0);
+        if (!turmas_.isEmpty()) {
+            // An empty first class would say nothing of what to choose: the screen opens on one with students.
+            const int linha = PrimeiraTurmaComAlunos(c);
+            GrdTurmas->setCurrentCell(linha, 0);
+            const controles::TurmaCGR& t = turmas_.at(linha);
+            const QSignalBlocker bn(CbxNivel);
+            for (int n = 0; n < niveis_.size(); ++n)
+                if (niveis_.at(n).Cod_Cur == t.Cod_Cur && niveis_.at(n).Num_Niv == t.Num_Niv)
+                    CbxNivel->setCurrentIndex(n);
+        }
     }
     TurmaAtual(GrdTurmas->currentRow());
+}
+
+int TFrmCGR::PrimeiraTurmaComAlunos(db::Connection& c) const
+{
+    try {
+        const ui::WaitCursor espera;
+        for (int i = 0; i < turmas_.size(); ++i)
+            if (!controles::wwQryAluCGR(c, turmas_.at(i), ChkReprovados->isChecked()).isEmpty())
+                return i;
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
+    return 0;
 }
 
 void TFrmCGR::NivelEscolhido(int indice)

@@ -53,6 +53,8 @@ protected:
 
 private:
     void NivelEscolhido(int indice);
+    // The row of the period's first class with students in the control; none: the first class.
+    int PrimeiraTurmaComAlunos(db::Connection& c) const;
     void TurmaAtual(int linha);
     void CarregaAlunos(int codAluVolta);
     void AlunoAtual(int linha);

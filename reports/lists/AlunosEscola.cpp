@@ -16,6 +16,16 @@ SELECT a.Cod_Alu, s.sDscSer, a.Nom_Alu, a.Dat_AtuEsc
  ORDER BY s.sDscSer, a.Nom_Alu
 )";
 
+const char* const kSqlPrimeiraEscola = R"(
+SELECT Es.iCodEsc, Es.sNomEsc, B.sDscBai
+  FROM TbEscolas Es
+  LEFT JOIN TbBairros B ON B.iCodBai = Es.iCodBai
+ WHERE EXISTS (SELECT 1 FROM TbAlunos a JOIN TbMatricula m ON m.Cod_Alu = a.Cod_Alu AND m.Num_Per = :NumPer
+                WHERE a.iCodEsc = Es.iCodEsc)
+ ORDER BY Es.sNomEsc, Es.iCodEsc
+ LIMIT 1
+)";
+
 const char* const kSqlTurmas = R"(
 SELECT %1 AS SGL_TUR, M.Flg_Mat
   FROM TbMatricula M
@@ -64,6 +74,15 @@ QList<AlunoEscola> QryAluEsc(db::Connection& c, const QString& numPer, int codEs
         alunos << AlunoEscola{q.value(0).asInt(), q.value(1).asString(), q.value(2).asString(),
                               q.value(3).asDateTime()};
     return alunos;
+}
+
+std::optional<Escola> PrimeiraEscola(db::Connection& c, const QString& numPer)
+{
+    db::Query q(c, QString::fromLatin1(kSqlPrimeiraEscola));
+    q.bind("NumPer", numPer).exec();
+    if (!q.next())
+        return std::nullopt;
+    return Escola{q.value(0).asInt(), q.value(1).asString(), q.value(2).asString()};
 }
 
 QList<TurmaAluno> QryTurmasAluEsc(db::Connection& c, const QString& numPer, int codAlu)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -20,6 +21,14 @@ struct AlunoEscola {
 // The school's students with an enrolment of the period, by school year and name (QryAluEsc); none without a
 // school (code 0).
 QList<AlunoEscola> QryAluEsc(db::Connection& c, const QString& numPer, int codEsc);
+
+struct Escola {
+    int iCodEsc = 0;
+    QString sNomEsc, sDscBai;
+};
+
+// The first school by name with a student enrolled in the period, none when no student of the period has one.
+std::optional<Escola> PrimeiraEscola(db::Connection& c, const QString& numPer);
 
 struct TurmaAluno {
     QString SGL_TUR, Flg_Mat;

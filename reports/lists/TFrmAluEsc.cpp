@@ -79,6 +79,13 @@ TFrmAluEsc::TFrmAluEsc(QWidget* parent) : TFrmControle(QStringLiteral("LISTA DE 
     });
     Inicia();
     CbxPeriodo->setFocus();
+    // It opens on the period's first school with students: an empty list would say nothing of what to choose.
+    try {
+        if (const std::optional<listas::Escola> escola = listas::PrimeiraEscola(App::instance().DtbRADEZE(), PeriodoEfetivo()))
+            MostraEscola(*escola);
+    } catch (const db::DbError& e) {
+        erros::Mostra(e);
+    }
 }
 
 bool TFrmAluEsc::eventFilter(QObject* obj, QEvent* e)
@@ -100,9 +107,14 @@ void TFrmAluEsc::PesquisaEscola()
     auto* dialogo = qobject_cast<QDialog*>(w.get());
     if (!dialogo || ui::runModal(*dialogo) != QDialog::Accepted || w->property("CodEsc").toInt() == 0)
         return;
-    wwDlcEscola->setText(w->property("NomEsc").toString());
-    EdtBaiEsc->setText(w->property("DscBai").toString());
-    EdtCodEsc->setText(QString::number(w->property("CodEsc").toInt()));
+    MostraEscola({w->property("CodEsc").toInt(), w->property("NomEsc").toString(), w->property("DscBai").toString()});
+}
+
+void TFrmAluEsc::MostraEscola(const listas::Escola& escola)
+{
+    wwDlcEscola->setText(escola.sNomEsc);
+    EdtBaiEsc->setText(escola.sDscBai);
+    EdtCodEsc->setText(QString::number(escola.iCodEsc));
     Recarrega();
 }
 

@@ -36,6 +36,8 @@ protected:
 
 private:
     void AlunoAtual(int linha);
+    // The school chosen: its name, district and code shown, its students read.
+    void MostraEscola(const listas::Escola& escola);
 
     QList<listas::AlunoEscola> alunos_;
 };

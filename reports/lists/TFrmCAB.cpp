@@ -93,7 +93,8 @@ void TFrmCAB::LeTipos()
     } catch (const db::DbError& e) {
         erros::Mostra(e);
     }
-    DkcTipBolsa->setCurrentIndex(-1);
+    // The period's first type is chosen: an empty list would say nothing of what to choose.
+    DkcTipBolsa->setCurrentIndex(DkcTipBolsa->count() > 0 ? 0 : -1);
 }
 
 int TFrmCAB::TipoEscolhido() const { return DkcTipBolsa->currentIndex() < 0 ? 0 : DkcTipBolsa->currentData().toInt(); }

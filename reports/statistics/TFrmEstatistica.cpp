@@ -24,6 +24,31 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// A column's title on the screen: its group headings over its own title, each on lines of its own. A long group
+// heading breaks at its blank nearest the middle, as a heading spanning its group's columns would wrap, so that it
+// does not make every column of its group as wide as itself.
+QString TituloNaGrade(const QString& titulo)
+{
+    constexpr int kGrupoCurto = 20;
+    QStringList partes = titulo.split('|');
+    for (int i = 0; i + 1 < partes.size(); ++i) {
+        QString& grupo = partes[i];
+        if (grupo.size() <= kGrupoCurto)
+            continue;
+        const int meio = int(grupo.size()) / 2;
+        const int antes = int(grupo.lastIndexOf(' ', meio));
+        const int depois = int(grupo.indexOf(' ', meio));
+        const int quebra = antes < 0 || (depois >= 0 && depois - meio < meio - antes) ? depois : antes;
+        if (quebra > 0)
+            grupo[quebra] = '\n';
+    }
+    return partes.join('\n');
+}
+
+}  // namespace
+
 TFrmEstatistica::TFrmEstatistica(QWidget* parent, const QString& codigo, const QString& titulo, const QString& funcao)
     : QWidget(parent), codigo_(codigo), funcao_(funcao)
 {
@@ -293,7 +318,7 @@ TFrmEstatisticaNivel::TFrmEstatisticaNivel(QWidget* parent, const QString& codig
     grade_->setColumnCount(colunas_.size());
     QStringList titulos;
     for (const Coluna& c : colunas_)
-        titulos << QString(c.titulo).replace('|', '\n');
+        titulos << TituloNaGrade(c.titulo);
     grade_->setHorizontalHeaderLabels(titulos);
     ui::AjustaColunas(*grade_);
     corpo_->addWidget(grade_);

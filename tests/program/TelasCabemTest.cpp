@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,6 +34,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <cctype>
@@ -726,3 +728,71 @@ TEST_P(DicasTest, EachControlShowsTheHintItsScreenDefines)
 
 INSTANTIATE_TEST_SUITE_P(DasTelas, DicasTest, ::testing::ValuesIn(itensComDicas()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// CP-LV opens maximised from the menu and from CLV, for the student of the row chosen.
+TEST_F(TelasCabemTest, CPLVOpensMaximisedFromTheMenuAndFromCLV)
+{
+    QMdiArea* mdi = principal->mdiArea();
+    const auto cplvAtivaMaximizada = [mdi] {
+        const QMdiSubWindow* sub = mdi->activeSubWindow();
+        return sub && sub->widget()->windowTitle().endsWith(QStringLiteral("CP-LV")) && sub->isMaximized();
+    };
+    principal->ExecutaItem(QStringLiteral("MitOpeCPLV"));
+    assenta();
+    EXPECT_TRUE(cplvAtivaMaximizada());
+    mdi->closeAllSubWindows();
+
+    principal->ExecutaItem(QStringLiteral("MitCLV"));
+    assenta();
+    QPushButton* cplv = nullptr;
+    for (QPushButton* b : mdi->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("CP-LV"))
+            cplv = b;
+    ASSERT_TRUE(cplv && cplv->isEnabled());
+    cplv->click();
+    assenta();
+    EXPECT_TRUE(cplvAtivaMaximizada());
+}
+
+// EMM's counts stand in panels as tall as an edit, and its last update's moment, shown once ATUALIZAR counted,
+// stands whole beside the button: the window makes room for the edit the moment widens.
+TEST_F(TelasCabemTest, EMMShowsItsCountsAndItsMomentBesideATUALIZAR)
+{
+    prompts.onDialog([](QDialog&) { return int(QDialog::Accepted); });
+    principal->ExecutaItem(QStringLiteral("MitEMM"));
+    assenta();
+    QMdiSubWindow* sub = principal->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub);
+    auto* atualizar = sub->widget()->findChild<QPushButton*>("BtnAtuEst");
+    auto* momento = sub->widget()->findChild<QLineEdit*>("EdDatAtuEst");
+    ASSERT_TRUE(atualizar && momento);
+    atualizar->click();
+    assenta();
+    EXPECT_FALSE(momento->text().isEmpty());
+    EXPECT_FALSE(global(*momento).intersects(global(*atualizar))) << texto(global(*momento)) << " / " << texto(global(*atualizar));
+    EXPECT_TRUE(camposCortados(*sub).isEmpty()) << camposCortados(*sub).join('\n').toStdString();
+    for (const char* painel : {"PanNovos", "PanAntigos", "PanTotal"}) {
+        auto* p = sub->widget()->findChild<QLabel*>(painel);
+        ASSERT_TRUE(p) << painel;
+        EXPECT_GE(p->height(), momento->height()) << painel;
+    }
+}
+
+// This screen draws no frames, as a window manager draws none before it shows a window: a window beside one shown
+// without a frame may take the whole width, while beside a maximised main window only (whose frame has no borders)
+// or alone it keeps the room of a usual frame, so that its title bar and its ✕ stay on the screen once drawn.
+TEST_F(TelasCabemTest, AWindowKeepsRoomForTheFrameItWillHave)
+{
+    const auto larguraAoAbrir = [] {
+        QDialog janela;
+        janela.resize(kLargura + 300, 200);
+        janela.show();
+        return janela.width();
+    };
+    EXPECT_EQ(larguraAoAbrir(), kLargura);
+    principal->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
+    EXPECT_LE(larguraAoAbrir(), kLargura - 16);
+    principal->hide();
+    EXPECT_LE(larguraAoAbrir(), kLargura - 16);
+}

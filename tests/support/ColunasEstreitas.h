@@ -50,6 +50,9 @@ inline QStringList colunasEstreitas(QTableView& grade)
         const int conteudo = std::min(limite, static_cast<QAbstractItemView&>(grade).sizeHintForColumn(c));
         if (titulos->sectionSize(c) < conteudo)
             estreitas << QStringLiteral("%1 (%2 < %3)").arg(nome).arg(titulos->sectionSize(c)).arg(conteudo);
+        // A grid without titles (its first row stands for them) has no title to cut.
+        if (titulos->isHidden())
+            continue;
         const TituloNaColuna t = tituloNaColuna(*titulos, c);
         if (t.linhas > std::max(3, t.linhasProprias) || !t.palavraCabe)
             estreitas << QStringLiteral("%1 título em %2 linhas%3").arg(nome).arg(t.linhas).arg(t.palavraCabe ? "" : ", palavra cortada");

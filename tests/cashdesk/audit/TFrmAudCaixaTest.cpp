@@ -108,7 +108,9 @@ TEST_F(TFrmAudCaixaTest, TheHistoryIsDeletedOnlyWithTheRight)
     {
         TFrmHistOpe h(nullptr);
         EXPECT_EQ(h.DkcOperador->count(), 2);
-        EXPECT_TRUE(linhas(h.DbgHist).isEmpty());
+        // It opens on the first operator, with his history.
+        EXPECT_EQ(h.DkcOperador->currentIndex(), 0);
+        EXPECT_EQ(linhas(h.DbgHist), h.DkcOperador->currentText() == caixa ? "900 3,00 MAIOR SOBRA" : "901 2,00 MENOR FALTA");
         h.DkcOperador->setCurrentIndex(h.DkcOperador->findText(caixa));
         EXPECT_EQ(linhas(h.DbgHist), "900 3,00 MAIOR SOBRA");
         EXPECT_FALSE(h.BtnApagar->isEnabled());

@@ -274,6 +274,17 @@ TEST_F(ReservasTelaLVTest, TheGridAndTheLastPlaceOfACFE)
     EXPECT_TRUE(inicios(outra).isEmpty());
 }
 
+// It opens on the first level and the server's today, whose weekday the teachers serve here.
+TEST_F(ReservasTelaLVTest, OpensOnTheFirstLevelAndToday)
+{
+    TFrmResHorAtvLV f;
+    EXPECT_EQ(f.CbxNivel->currentIndex(), 0);
+    EXPECT_EQ(f.EdtData->text(), QDate::fromString(um("SELECT current_date"), Qt::ISODate).toString("dd/MM/yyyy"));
+    EXPECT_GT(f.GrdHorarios->rowCount(), 0);
+    EXPECT_TRUE(f.BtnMarcar->isEnabled());
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+}
+
 TEST_F(ReservasTelaLVTest, ALevelWithoutTeachersOnThatWeekdayAndTheCapacity)
 {
     auto f = abre(false);

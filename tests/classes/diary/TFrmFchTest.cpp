@@ -39,7 +39,7 @@ protected:
         std::unique_ptr<TFrmFch> w(TFrmFch::CreateTurma(nullptr, Qt::Widget, "2026/1", 2, 2, false, 0));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
-        QCoreApplication::processEvents();  // laid out empty, as the user sees it before choosing a class
+        QCoreApplication::processEvents();  // laid out as the user first sees it
         w->CarregaTurma({"2026/1", 1, 1, 1});
         return w;
     }
@@ -196,6 +196,23 @@ TEST_F(TFrmFchTest, LockedStudentsWithoutTheComputerisedSheet)
     EXPECT_EQ(w->sgFch->item(2, 6)->text(), "F");
 }
 
+// From the menu the sheet opens on the period's first class, its students and days shown.
+TEST_F(TFrmFchTest, OpensOnThePeriodsFirstClass)
+{
+    App::instance().session().Flg_Fch = "S";
+    std::unique_ptr<TFrmFch> w(TFrmFch::CreateTurma(nullptr, Qt::Widget, "2026/1", 2, 2, false, 0));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(w->wwDlcTurma->text(), "ADU1.1");
+    QStringList aberta, escolhida;
+    for (int r = 0; r < w->sgFch->rowCount(); ++r)
+        aberta << linha(*w, r);
+    w->CarregaTurma({"2026/1", 1, 1, 1});
+    for (int r = 0; r < w->sgFch->rowCount(); ++r)
+        escolhida << linha(*w, r);
+    EXPECT_EQ(aberta, escolhida);
+    EXPECT_TRUE(aberta.join('#').contains("F")) << aberta.join('#').toStdString();
+}
+
 TEST_F(TFrmFchTest, AClassWithoutStudents)
 {
     sql("DELETE FROM TbMatricula");
@@ -233,14 +250,14 @@ TEST_F(TFrmFchTest, OneStudentsSheetOffersOnlyHisClasses)
     QStringList turmas;
     prompts.onDialog([&turmas](QDialog& d) {
         auto* w = d.findChild<TFrmFch*>();
-        w->CarregaTurma({"2026/1", 1, 2, 1});  // a class BETO is not in
+        w->CarregaTurma({"2026/1", 1, 2, 1});  // a class BETO is not in: his own, opened on, stays
         turmas << w->wwDlcTurma->text();
         w->CarregaTurma({"2026/1", 1, 1, 1});
         turmas << w->wwDlcTurma->text() + ' ' + QString::number(w->sgFch->rowCount());
         return int(QDialog::Accepted);
     });
     ServicoFCH::instance().AbreAluno(nullptr, "2026/1", 2);
-    EXPECT_EQ(turmas, (QStringList{"", "ADU1.1 3"}));
+    EXPECT_EQ(turmas, (QStringList{"ADU1.1", "ADU1.1 3"}));
 }
 
 // While a day is entered the other days' headers turn grey; a name wider than its column shows whole in a tip.

@@ -41,7 +41,7 @@ TEST_F(TFrmCadDebCreTest, ACreditTypedForAStudentIsStoredAndPaysAnInstalment)
     App::instance().session().Cod_Usu = 1;
     abre();
     EXPECT_EQ(form->Periodo(), "2026/3");
-    EXPECT_EQ(botoes(), "11010");
+    EXPECT_EQ(botoes(), "10010");
     digitaAluno("10");
     EXPECT_EQ(edit("EdtNomAlu")->text(), "MARIA DA SILVA");
     auto* nivel = form->findChild<QComboBox*>("DkcNivel");
@@ -63,6 +63,45 @@ TEST_F(TFrmCadDebCreTest, ACreditTypedForAStudentIsStoredAndPaysAnInstalment)
     clica(*form, "BtnGravar");
     EXPECT_EQ(prompts.texts(), QStringList{"Nível sem valor integral no período; lançamento não efetuado."});
     EXPECT_EQ(um("SELECT count(*) FROM TbDebCrePer"), "1");
+}
+
+TEST_F(TFrmCadDebCreTest, CancelarIsEnabledOnlyWhenItHasSomethingToUndo)
+{
+    // Bound to a student without entries, the student is no choice to undo.
+    abre(10, "2026/3");
+    EXPECT_EQ(botoes(), "10010");
+    edit("EdtDscJus")->setText("X");
+    EXPECT_EQ(botoes(), "11010");
+
+    abre();
+    EXPECT_EQ(botoes(), "10010");
+    edit("EdtVlrDebCre")->setText("2");
+    EXPECT_EQ(botoes(), "11010");
+    edit("EdtVlrDebCre")->clear();
+    EXPECT_EQ(botoes(), "10010");
+    form->findChild<QRadioButton*>("RdbCredito")->click();
+    clica(*form, "BtnCancelar");
+    EXPECT_FALSE(form->findChild<QRadioButton*>("RdbCredito")->isChecked());
+    EXPECT_EQ(botoes(), "10010");
+
+    // A student without entries: CANCELAR lets him go, and the screen is untouched again.
+    digitaAluno("10");
+    EXPECT_EQ(botoes(), "11010");
+    clica(*form, "BtnCancelar");
+    EXPECT_EQ(edit("EdtNomAlu")->text(), "");
+    EXPECT_EQ(botoes(), "10010");
+
+    // A stored entry: NOVO leaves it to go back to.
+    sql("INSERT INTO TbDebCrePer (Num_Per, Cod_Alu, Cod_Cur, Num_Niv, Dat_DebCre, Vlr_DebCre, Flg_DebCre, Dsc_Jus, Cod_Usu) "
+        "VALUES ('2026/3', 10, 1, 1, now(), 100, 'D', 'TAXA', 1)");
+    digitaAluno("10");
+    EXPECT_EQ(botoes(), "00111");
+    clica(*form, "BtnLimpar");
+    EXPECT_EQ(botoes(), "11010");
+    clica(*form, "BtnCancelar");
+    EXPECT_EQ(edit("EdtVlrDebCre")->text(), "100,00");
+    EXPECT_EQ(botoes(), "00111");
+
 }
 
 TEST_F(TFrmCadDebCreTest, TheStudentSearchFillsTheStudentAndHisEntries)

@@ -31,7 +31,12 @@ TEST_F(TFrmCadIseParTest, OnlyTheLowestOpenInstalmentIsOfferedAndTheNextFollows)
     EXPECT_FALSE(form->findChild<QLineEdit*>("EdtCodAlu")->isEnabled());
     EXPECT_FALSE(form->findChild<QWidget*>("BtnPesquisar")->isEnabled());
     EXPECT_EQ(form->findChild<QLineEdit*>("EdtNomAlu")->text(), "MARIA DA SILVA");
+    // CANCELAR only with something to undo: untouched, nothing; a class chosen, it; a stored exemption shown,
+    // nothing; beside it after NOVO, the exemption to go back to.
+    auto* cancelar = form->findChild<QWidget*>("BtnCancelar");
+    EXPECT_FALSE(cancelar->isEnabled());
     escolheTurma("ADU1.1");
+    EXPECT_TRUE(cancelar->isEnabled());
     ASSERT_EQ(combo("DkcParcela")->count(), 1);
     EXPECT_EQ(combo("DkcParcela")->currentText(), "1/4");
     form->findChild<QLineEdit*>("EdtDscJus")->setText("BOLSA INTEGRAL");
@@ -42,8 +47,10 @@ TEST_F(TFrmCadIseParTest, OnlyTheLowestOpenInstalmentIsOfferedAndTheNextFollows)
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
     EXPECT_EQ(baixas(), "1:2 2:- 3:- 4:-");
     EXPECT_EQ(um("SELECT Dat_Ise::date FROM TbIsePar"), "2026-03-15");
+    EXPECT_FALSE(cancelar->isEnabled());
 
     clica(*form, "BtnLimpar");
+    EXPECT_TRUE(cancelar->isEnabled());
     EXPECT_EQ(form->findChild<QLineEdit*>("EdtCodAlu")->text(), "10");
     escolheTurma("ADU1.1");
     EXPECT_EQ(combo("DkcParcela")->currentText(), "2/4");
@@ -93,6 +100,8 @@ TEST_F(TFrmCadIseParTest, TheCourseLineReadsLevelAndTheReportPrintsByClass)
     EXPECT_EQ(edit("EdtNomAlu")->text(), "MARIA DA SILVA");
     EXPECT_EQ(combo("DkcTurma")->count(), 2);
     form->findChild<QRadioButton*>("RdbCurLV")->click();
+    // The course line holds no exemption: its untouched screen has nothing to cancel.
+    EXPECT_FALSE(form->findChild<QWidget*>("BtnCancelar")->isEnabled());
     EXPECT_EQ(pesquisaAluno("MARIA"), 0);
     EXPECT_EQ(form->findChild<QLabel*>("LblTurma")->text(), "Nível");
     EXPECT_FALSE(combo("CbxPeriodo")->isEnabled());

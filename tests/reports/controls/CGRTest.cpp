@@ -104,6 +104,16 @@ protected:
         return t;
     }
 
+    // The screen's periods around 2026/1, the current one, for a new user holding CGR's right.
+    void entraNaCampanha(const char* usuario)
+    {
+        sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
+            "('2026/2', '2026-08-01', '2026-12-10')");
+        entraComo(criaUsuario(usuario, "SENHA12", {"MitCGR"}));
+        App::instance().session().Num_PerAtu = "2026/1";
+        App::instance().session().sNumPerLV = "9999/9";
+    }
+
 private:
     db::Connection* cgr_ = nullptr;
 };
@@ -211,11 +221,7 @@ TEST_F(CGRTest, TheReportHasARowPerLaterEnrolment)
 // later enrolments; a student who did not re-enrol in the language is refused, one who did leaves the list.
 TEST_F(CGRTest, TheScreenRemovesAReEnrolledStudent)
 {
-    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
-        "('2026/2', '2026-08-01', '2026-12-10')");
-    entraComo(criaUsuario("CGRTELA", "SENHA12", {"MitCGR"}));
-    App::instance().session().Num_PerAtu = "2026/1";
-    App::instance().session().sNumPerLV = "9999/9";
+    entraNaCampanha("CGRTELA");
     std::unique_ptr<TFrmCGR> f(new TFrmCGR);
     ASSERT_EQ(f->GrdTurmas->rowCount(), 2);
     ASSERT_EQ(f->GrdAlunos->rowCount(), 2);
@@ -244,14 +250,22 @@ TEST_F(CGRTest, TheScreenRemovesAReEnrolledStudent)
     EXPECT_EQ(linhas("SELECT count(*) FROM TbMatricula WHERE Cod_Alu = 1 AND Num_Per = '2026/2'"), "1");
 }
 
+// The period's first class has no flagged students: the screen opens on the first class that has.
+TEST_F(CGRTest, OpensOnTheFirstClassWithStudentsInTheControl)
+{
+    sql("UPDATE TbMatricula SET Num_Tur = 2 WHERE Num_Per = '2026/1'");
+    entraNaCampanha("CGRPRIM");
+    std::unique_ptr<TFrmCGR> f(new TFrmCGR);
+    ASSERT_EQ(f->GrdTurmas->rowCount(), 2);
+    EXPECT_EQ(f->GrdTurmas->currentRow(), 1);
+    EXPECT_EQ(f->GrdAlunos->rowCount(), 2);
+    EXPECT_EQ(f->CbxNivel->currentText(), "ADU1");
+}
+
 // FI (as the complete record's caller), HE and the rest act on the current student and are off without students.
 TEST_F(CGRTest, TheRecordButtonsOpenTheCurrentStudent)
 {
-    sql("INSERT INTO TbPeriodos (Num_Per, Dat_PriAul, Dat_UltAul) VALUES ('2026/1', '2026-02-01', '2026-06-30'), "
-        "('2026/2', '2026-08-01', '2026-12-10')");
-    entraComo(criaUsuario("CGRREG", "SENHA12", {"MitCGR"}));
-    App::instance().session().Num_PerAtu = "2026/1";
-    App::instance().session().sNumPerLV = "9999/9";
+    entraNaCampanha("CGRREG");
     const TelaFalsa fi("TFrmFI"), he("TFrmHE");
     QStringList abertas;
     prompts.onDialog([&](QDialog& d) {

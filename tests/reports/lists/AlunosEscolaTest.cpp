@@ -62,20 +62,22 @@ TEST_F(AlunosEscolaTest, TheScreenFollowsTheChosenSchool)
 {
     ScreenRegistry::instance().add("TFrmConEsc", OpenMode::Modal, [](QWidget* pai) {
         auto* d = new QDialog(pai);
-        d->setProperty("CodEsc", 1);
-        d->setProperty("NomEsc", "COLEGIO A");
-        d->setProperty("DscBai", "CENTRO");
+        d->setProperty("CodEsc", 2);
+        d->setProperty("NomEsc", "COLEGIO B");
         return d;
     });
     entraComo(criaUsuario("ALUESC", "SENHA12", {"MitAluEsc"}));
+    // It opens on the period's first school with students.
     TFrmAluEsc f;
-    EXPECT_EQ(f.GrdAlunos->rowCount(), 0);
-    prompts.onDialog([](QDialog&) { return int(QDialog::Accepted); });
-    f.PesquisaEscola();
     EXPECT_EQ(f.wwDlcEscola->text(), "COLEGIO A");
     EXPECT_EQ(f.EdtBaiEsc->text(), "CENTRO");
     ASSERT_EQ(f.GrdAlunos->rowCount(), 2);
     EXPECT_EQ(f.GrdTurmas->rowCount(), 2);
+    prompts.onDialog([](QDialog&) { return int(QDialog::Accepted); });
+    f.PesquisaEscola();
+    EXPECT_EQ(f.wwDlcEscola->text(), "COLEGIO B");
+    EXPECT_TRUE(f.EdtBaiEsc->text().isEmpty());
+    ASSERT_EQ(f.GrdAlunos->rowCount(), 1);
 
     prompts.onDialog([](QDialog& d) {
         dynamic_cast<TFrmEscolhaImpressao&>(d).RbtTodos->setChecked(true);
@@ -88,7 +90,7 @@ TEST_F(AlunosEscolaTest, TheScreenFollowsTheChosenSchool)
     QTest::keyClick(f.wwDlcEscola, Qt::Key_Delete);
     EXPECT_TRUE(f.wwDlcEscola->text().isEmpty());
     EXPECT_TRUE(f.EdtBaiEsc->text().isEmpty());
-    EXPECT_EQ(f.GrdAlunos->rowCount(), 2);  // the list stays
+    EXPECT_EQ(f.GrdAlunos->rowCount(), 1);  // the list stays
     prompts.onDialog([](QDialog& d) {
         dynamic_cast<TFrmEscolhaImpressao&>(d).BtnOK->click();
         return d.result();

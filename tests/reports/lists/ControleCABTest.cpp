@@ -56,15 +56,12 @@ TEST_F(ControleCABTest, TheHoldersOfATypeAndTheirPayments)
     EXPECT_EQ(totais[1].cents(), 0);
 }
 
-TEST_F(ControleCABTest, WithoutATypeTheListIsEmpty)
+TEST_F(ControleCABTest, OpensOnThePeriodsFirstTypeWithItsHolders)
 {
     entraComo(criaUsuario("CABTELA", "SENHA12", {"MitCAB"}));
     TFrmCAB f;
     EXPECT_EQ(f.DkcTipBolsa->count(), 2);
-    EXPECT_EQ(f.GrdAlunos->rowCount(), 0);
-    EXPECT_FALSE(f.BtnImprimir->isEnabled());
-    f.DkcTipBolsa->setCurrentIndex(0);
-    emit f.DkcTipBolsa->activated(0);
+    EXPECT_EQ(f.DkcTipBolsa->currentIndex(), 0);
     EXPECT_EQ(f.LbQtdReg->text(), "2");
     EXPECT_TRUE(f.BtnImprimir->isEnabled());
     f.EdtDatIni->setText("06/03/2026");
@@ -81,12 +78,8 @@ TEST_F(ControleCABTest, WithoutATypeTheListIsEmpty)
     EXPECT_TRUE(t.contains(u"INGLÊS: 180,00")) << t.join('#').toStdString();
     EXPECT_TRUE(t.contains(u"Tipo de Bolsa : EMPRESA X"));
 
-    f.RbtLirvane->setChecked(true);  // the course line's types: none chosen
+    f.RbtLirvane->setChecked(true);  // the course line's types, its first chosen
     EXPECT_EQ(f.DkcTipBolsa->count(), 1);
-    EXPECT_EQ(f.GrdAlunos->rowCount(), 0);
-    emit f.DkcTipBolsa->activated(0);
-    f.DkcTipBolsa->setCurrentIndex(0);
-    emit f.DkcTipBolsa->activated(0);
     ASSERT_EQ(f.GrdAlunos->rowCount(), 1);
     EXPECT_EQ(f.GrdAlunos->horizontalHeaderItem(3)->text(), u"Nível");
 }
