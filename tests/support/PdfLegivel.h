@@ -79,12 +79,16 @@ inline QStringList textosIlegiveisNoPdf(const report::PageModel& m, const QStrin
         return {erro};
     if (lidas.size() != m.pages.size())
         return {QStringLiteral("%1 páginas lidas do PDF, %2 impressas").arg(lidas.size()).arg(m.pages.size())};
-    const QRegularExpression brancos(QStringLiteral("\\s+"));
+    // The words of a text, a hyphenated one in its parts: a wrapped text may break its line after a hyphen.
+    const QRegularExpression hifen(QStringLiteral("-(?=\\S)"));
+    const auto palavras = [&hifen](QString texto) {
+        return texto.replace(hifen, QStringLiteral("- ")).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    };
     QStringList achados;
     for (int p = 0; p < lidas.size(); ++p) {
         const QString pagina = QStringLiteral("página %1: ").arg(p + 1);
         QHash<QString, int> lidos;
-        for (const QString& palavra : lidas[p].split(brancos, Qt::SkipEmptyParts))
+        for (const QString& palavra : palavras(lidas[p]))
             ++lidos[palavra];
         for (const QString& linha : lidas[p].split('\n'))
             if (linha.contains(QChar(0x2026)))
@@ -92,7 +96,7 @@ inline QStringList textosIlegiveisNoPdf(const report::PageModel& m, const QStrin
         QHash<QString, int> impressos;
         for (const report::Item& i : m.pages.at(p).items)
             if (i.kind == report::ItemKind::Text)
-                for (const QString& palavra : i.text.split(brancos, Qt::SkipEmptyParts))
+                for (const QString& palavra : palavras(i.text))
                     if (++impressos[palavra] > lidos.value(palavra))
                         achados << pagina + "\"" + palavra + "\" de \"" + i.text + "\" não se lê sozinho";
     }

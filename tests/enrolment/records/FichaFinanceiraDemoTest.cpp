@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include "enrolment/records/TFrmImpFF.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/PdfLegivel.h"
 
 #include <QLineEdit>
@@ -114,5 +115,6 @@ TEST_F(FichaFinanceiraDemoTest, TheRecordPrintedToPdfReadsWhole)
         prompts, arquivo, [&] { ff.findChild<QPushButton*>("BtnImprimir")->click(); },
         [&] { return TFrmImpFF::Renderiza("FF", App::instance().session().Num_PerAtu, 10); });
     ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "reports/controls/TFrmCAD.h"
 #include "reports/controls/TFrmMenDev.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/PdfLegivel.h"
 
 #include <QLabel>
@@ -51,7 +52,8 @@ TEST_F(CADDemoTest, DebtorsWithContactsAndTheOpenDebt)
     EXPECT_TRUE(prompts.texts().filter("Valores incompletos").isEmpty());
 }
 
-// The debtors' list printed to a PDF reads as it was laid out: every heading whole, no figure run into its neighbour.
+// The debtors' list printed to a PDF reads as it was laid out: every heading whole, no figure run into its neighbour,
+// and a contact's result wrapped short of its date.
 TEST_F(CADDemoTest, TheListPrintedToPdfReadsWhole)
 {
     TFrmCAD f;
@@ -61,5 +63,6 @@ TEST_F(CADDemoTest, TheListPrintedToPdfReadsWhole)
         prompts, arquivo, [&] { f.findChild<QPushButton*>("BtnImprimir")->click(); },
         [&] { return f.ModeloImpressao().value_or(report::PageModel{}); });
     ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }

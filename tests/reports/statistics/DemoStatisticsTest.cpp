@@ -9,6 +9,7 @@
 #include "reports/statistics/TFrmEMAMEN.h"
 #include "reports/statistics/TFrmERN.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/PdfLegivel.h"
 
 #include <QLineEdit>
@@ -80,5 +81,6 @@ TEST_F(DemoStatisticsTest, EDNPrintedToPdfReadsWhole)
     const report::PageModel m = testsupport::imprimeEmPdf(
         prompts, arquivo, [&] { edn.findChild<QPushButton*>("BtnImprimir")->click(); }, [&] { return edn.GeraImpressao(); });
     ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }
