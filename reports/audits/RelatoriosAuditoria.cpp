@@ -88,7 +88,8 @@ report::PageModel TFrmImMenRec(const QuadroPrevisao& q)
     TImCabecalhoCadastro{titulo}.adiciona(rpt);
     report::Band& b = rpt.detail(150);
     b.text({0, 0, 60, 5}, QStringLiteral("Data : ") + q.data).bold();
-    const double x0 = 15, largura = 28;
+    // The row labels before x0, six columns of amounts and the totals' column within the paper's 196 mm.
+    const double x0 = 17, largura = 26, geral = 23;
     for (int k = 0; k < 3; ++k) {
         b.text({x0 + 2 * k * largura, 7, 2 * largura, 5},
                (q.lirvane ? QStringLiteral(" Ano : ") : QStringLiteral(" Período : ")) + q.cabecalhos[k]).bold().centre();
@@ -104,10 +105,10 @@ report::PageModel TFrmImMenRec(const QuadroPrevisao& q)
     const double yt = 18 + 12 * 6 + 2;
     const QString rotulos[] = {QStringLiteral("Vencidas"), QStringLiteral("A Vencer"), QStringLiteral("Total")};
     for (int t = 0; t < 3; ++t) {
-        b.text({0, yt + t * 6, 15, 5}, rotulos[t]).bold();
+        b.text({0, yt + t * 6, x0, 5}, rotulos[t]).bold();
         for (int k = 0; k < 3; ++k)
             b.text({x0 + 2 * k * largura, yt + t * 6, 2 * largura, 5}, q.totais[k][t] + QLatin1Char(' ')).alignRight();
-        b.text({x0 + 6 * largura, yt + t * 6, 30, 5}, q.gerais[t] + QLatin1Char(' ')).bold().alignRight();
+        b.text({x0 + 6 * largura, yt + t * 6, geral, 5}, q.gerais[t] + QLatin1Char(' ')).bold().alignRight();
     }
     const QString aviso = AvisoValoresIncompletos(q.semValor);
     if (!aviso.isEmpty())
