@@ -11,8 +11,11 @@ report::Band& cabecalho(report::Report& rpt, const QString& titulo, const QStrin
 {
     rpt.documentName = titulo;
     report::Band& b = TImCabecalhoCadastro{titulo}.adiciona(rpt);
-    b.height(31);
-    b.text({0, 25, 120, 5}, lirvane ? QStringLiteral("Curso Lirvane") : QStringLiteral("Período: ") + periodo).bold();
+    // A list of no period prints no period line.
+    if (lirvane || !periodo.isEmpty()) {
+        b.height(31);
+        b.text({0, 25, 120, 5}, lirvane ? QStringLiteral("Curso Lirvane") : QStringLiteral("Período: ") + periodo).bold();
+    }
     return b;
 }
 
@@ -63,8 +66,7 @@ report::PageModel TImpDevolMensal(const QList<QVariantList>& linhas, const QStri
 report::PageModel TQrImpLanSalFfFec(const QList<QVariantList>& linhas, bool lirvane)
 {
     report::Report rpt;
-    cabecalho(rpt, QStringLiteral("ALUNOS COM LANÇAMENTOS DE SALDO DB/CR APÓS FECHAMENTO DE FF"), {}, lirvane)
-        .height(25);
+    cabecalho(rpt, QStringLiteral("ALUNOS COM LANÇAMENTOS DE SALDO DB/CR APÓS FECHAMENTO DE FF"), {}, lirvane);
     return lista(rpt,
                  {{0, 20, "Código", "Cod_Alu"}, {20, 100, "Nome", "Nom_Alu"},
                   {120, 30, lirvane ? QStringLiteral("Nível") : QStringLiteral("Turma"), "Turma"},
