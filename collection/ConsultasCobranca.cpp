@@ -79,7 +79,7 @@ report::PageModel TQRPRemGerBnc::Relatorio(db::Connection& c, int lote, QDate da
     report::Band& d = rpt.detail(5);
     ColunasCobranca(cab, 2, d, {0, 25, 40, 97, 115, 140, 152, 170, 195},
             {{"Nr.Documento", "NNumDoc"}, {"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Período", "Num_Per"},
-             {"Curso/Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Pln.Pagto", ""}, {"Data Vencto", ""}});
+             {"Curso/Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Pln.Pagto", ""}, {"Data Vencto", ""}}, rpt.font);
     d.expr({152, 0, 17, 5}, [](const report::Context& c) { return BarraDe(c, "Num_Par", "Pla_Pgto"); });
     d.expr({170, 0, 25, 5}, [](const report::Context& c) { return DataCampo(c, "Dat_Ven"); });
     rpt.count("Qtd");
@@ -117,7 +117,7 @@ report::PageModel TQRPCobRec::Relatorio(db::Connection& c, int codSeqRet)
     report::Band& d = rpt.detail(5);
     ColunasCobranca(cab, 3, d, {0, 15, 80, 105, 120, 140, 165, 190},
             {{"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Curso / Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"},
-             {"Plano Pagto", ""}, {"Valor Pago", ""}, {"Data Pgto", ""}});
+             {"Plano Pagto", ""}, {"Valor Pago", ""}, {"Data Pgto", ""}}, rpt.font);
     d.expr({120, 0, 19, 5}, [](const report::Context& c) { return BarraDe(c, "Num_Par", "Pla_Pgto"); });
     d.field({140, 0, 24, 5}, "Vlr_Pgt", kMoeda).alignRight();
     d.expr({166, 0, 24, 5}, [](const report::Context& c) { return DataCampo(c, "Dat_Pgt"); });

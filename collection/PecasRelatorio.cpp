@@ -2,6 +2,7 @@
 
 #include "collection/Tolbrin.h"
 #include "core/session/TFrmLoginSatelite.h"
+#include "platform/report/Table.h"
 
 namespace tolbrin {
 
@@ -27,14 +28,15 @@ report::Band& CabecalhoCobranca(report::Report& rpt, const QString& titulo, cons
 }
 
 void ColunasCobranca(report::Band& cab, qsizetype linhasCabecalho, report::Band& det, const QList<double>& x,
-                     const QList<std::pair<QString, QString>>& colunas)
+                     const QList<std::pair<QString, QString>>& colunas, const QFont& fonte)
 {
-    const double y = kLinhasCabecalho + 5.0 * linhasCabecalho + 1;
+    report::Table titulos(x[0]);
     for (qsizetype i = 0; i < colunas.size(); ++i) {
-        cab.text({x[i], y, x[i + 1] - x[i], 5}, colunas[i].first).bold();
+        titulos.column(x[i + 1] - x[i], colunas[i].first, Qt::AlignLeft);
         if (!colunas[i].second.isEmpty())
             det.field({x[i], 0, x[i + 1] - x[i] - 1, 5}, colunas[i].second);
     }
+    titulos.layHeadings(cab, kLinhasCabecalho + 5.0 * linhasCabecalho + 1, fonte);
 }
 
 QString DataCampo(const report::Context& c, const QString& campo)

@@ -4,6 +4,7 @@
 #include "collection/PecasRelatorio.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,7 +57,7 @@ report::PageModel TQRPCobErrRem::Relatorio(db::Connection& c, const QList<Rejeic
     report::Band& d = rpt.detail(5);
     ColunasCobranca(cab, 0, d, {0, 15, 75, 135, 160, 175, 195},
                     {{"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Descrição do Erro", "DescErro"},
-                     {"Curso / Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Plano Pagto", ""}});
+                     {"Curso / Nível", "Sgl_Niv"}, {"Turma", "Num_Tur"}, {"Plano Pagto", ""}}, rpt.font);
     d.expr({175, 0, 20, 5}, [](const report::Context& c) { return BarraDe(c, "Pla_Pgto", "Num_Par"); });
     report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "DescErro", "Sgl_Niv", "Num_Tur", "Pla_Pgto", "Num_Par"}, linhas);
     return rpt.render(fonte);
@@ -98,9 +99,9 @@ report::PageModel RelatorioLiquidacoesNaoEncontradas(QList<QVariantList> linhas,
                                           {"Retorno: " + retorno, "Número do BCX: " + QString::number(numBCX)});
     report::Band& d = rpt.detail(5);
     ColunasCobranca(cab, 2, d, {0, 22, 35, 85, 100, 120, 130, 145, 165, 195},
-                    {{"Nr.Documento", "NNumDoc"}, {"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Período", "Num_Per"},
-                     {"Curso/Nível", "Sgl_Niv"}, {"Tur", "Num_Tur"}, {"Pln.Pagto", ""}, {"Data Pagto", ""},
-                     {"Valor Pago", ""}});
+                    {{"Nr.~Documento", "NNumDoc"}, {"Código", "Cod_Alu"}, {"Nome", "Nom_Alu"}, {"Período", "Num_Per"},
+                     {"Curso/Nível", "Sgl_Niv"}, {"Tur", "Num_Tur"}, {"Pln.~Pagto", ""}, {"Data Pagto", ""},
+                     {"Valor Pago", ""}}, rpt.font);
     d.expr({130, 0, 15, 5}, [](const report::Context& c) { return BarraDe(c, "Parcela", "Plano"); });
     d.expr({145, 0, 20, 5}, [](const report::Context& c) { return DataCampo(c, "DatPagto"); });
     d.field({165, 0, 29, 5}, "Vlr_Pago", kMoeda).alignRight();
@@ -154,12 +155,13 @@ report::PageModel TQRPPgtoDifBco::Relatorio(db::Connection& c, int codSeqRet)
     t.text({0, 22, 200, 5}, "REF. PAGAMENTOS COM DIFERENÇA NO VALOR PAGO").bold();
     t.field({0, 29, 150, 5}, "Nom_Ope");
     t.expr({150, 29, 80, 5}, [](const report::Context& c) { return "C/C: " + c.text("CntCobBco") + "-" + c.text("DigCobBco"); });
-    const double y = 37;
     const QList<double> x{0, 60, 85, 110, 132, 154, 180, 205, 230, 255};
-    const QStringList titulos{"Nome", "Banco Cobrador/Agência", "Número do Documento", "Data do Vencimento",
+    const QStringList titulos{"Nome", "Banco Cobrador/~Agência", "Número do Documento", "Data do Vencimento",
                               "Data do Pagamento", "Valor do Título", "Valor Pago", "Valor Devido", "Diferença"};
+    report::Table colunas;
     for (qsizetype i = 0; i < titulos.size(); ++i)
-        t.text({x[i], y, x[i + 1] - x[i], 8}, titulos[i]).bold().wrap();
+        colunas.column(x[i + 1] - x[i], titulos[i]);
+    colunas.layHeadings(t, 37, rpt.font);
     report::Band& d = rpt.detail(5);
     d.field({x[0], 0, 59, 5}, "Nom_Alu");
     d.field({x[1], 0, 24, 5}, "BcoCobrador");

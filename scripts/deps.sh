@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql postgresql-contrib libpq-dev
   libzip-dev libssl-dev
-  libfaketime
+  libfaketime poppler-utils
 )
 
 missing=()

@@ -29,9 +29,10 @@ report::PageModel TQrImpResHorAtvLV::Gera(const QList<lirvane::LinhaAgendaLV>& l
     TImCabecalhoCadastro{titulo}.adiciona(rpt);
     report::Band& dia = rpt.group(QStringLiteral("Data")).header(12);
     dia.field({0, 1, 190, 5}, QStringLiteral("Dia")).bold();
-    report::Band& cabecalho = dia.child(5);
+    report::Band& cabecalho = dia.child(9);
     cabecalho.printIf([](const report::Context& c) { return !c.field(QStringLiteral("Hora")).toString().isEmpty(); });
-    cabecalho.text({0, 0, 40, 5}, QStringLiteral("Hora Inicial - Final")).bold();
+    // The hours' title wraps in the hours' column, clear of the teacher's.
+    cabecalho.text({0, 0, 29, 9}, QStringLiteral("Hora Inicial - Final")).bold().wrap();
     cabecalho.text({30, 0, 40, 5}, QStringLiteral("Professor(a)")).bold();
     grupo(rpt, QStringLiteral("Hora"), 0, {});
     grupo(rpt, QStringLiteral("Nom_Hor"), 30, QStringLiteral("Atividade"));

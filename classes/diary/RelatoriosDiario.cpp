@@ -4,6 +4,7 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 namespace reldiario {
 
@@ -80,21 +81,23 @@ report::PageModel ImOpeFPA(const Selecao& s, const QList<fpa::Atividade>& ativid
     rpt.skipWhenEmpty = true;
     double y = 0;
     report::Band& h = cabecalho(rpt, QStringLiteral("OPERAR FPA - FICHA DE PROGRAMAÇÃO DE AULAS"), s, &y);
-    const QList<QPair<QString, QRectF>> titulos = {
-        {"Data", {0, y, 20, 4}},     {"Aula", {20, y, 10, 4}},   {"Nº", {20, y + 4, 10, 4}},
-        {"Lição", {30, y, 10, 4}},   {"Nº", {30, y + 4, 10, 4}}, {"Tipo de Atividade", {40, y, 60, 4}},
-        {"Duração", {100, y, 14, 4}}, {"( min. )", {100, y + 4, 14, 4}}, {"Último Item Ensinado", {114, y, 56, 4}},
-        {"Andamento", {170, y, 25, 4}}};
-    for (const auto& [t, r] : titulos)
-        h.text(r, t).bold();
+    // The titles wrap in their columns and each value stands inside its cell, so a lesson's number never touches
+    // the activity beside it.
+    report::Table tabela;
+    const QList<std::pair<double, QString>> colunas = {{20, "Data"}, {10, "Aula~Nº"}, {11, "Lição~Nº"},
+                                                       {59, "Tipo de Atividade"}, {17, "Duração~( min. )"},
+                                                       {53, "Último Item Ensinado"}, {25, "Andamento"}};
+    for (const auto& [largura, titulo] : colunas)
+        tabela.column(largura, titulo, Qt::AlignLeft);
+    tabela.layHeadings(h, y, rpt.font);
     report::Band& d = rpt.detail(5);
-    d.field({0, 0, 20, 5}, "Dat_Aul");
-    d.field({20, 0, 10, 5}, "Num_Aul").alignRight();
-    d.field({30, 0, 10, 5}, "Num_Lic").alignRight();
-    d.field({40, 0, 60, 5}, "Tip_Atv");
-    d.field({100, 0, 14, 5}, "Dur_Atv").alignRight();
-    d.field({114, 0, 56, 5}, "Dsc_UltIte");
-    d.field({170, 0, 25, 5}, "Dsc_And");
+    d.field(tabela.cell(0, 5), "Dat_Aul");
+    d.field(tabela.cell(1, 5), "Num_Aul").alignRight();
+    d.field(tabela.cell(2, 5), "Num_Lic").alignRight();
+    d.field(tabela.cell(3, 5), "Tip_Atv");
+    d.field(tabela.cell(4, 5), "Dur_Atv").alignRight();
+    d.field(tabela.cell(5, 5), "Dsc_UltIte");
+    d.field(tabela.cell(6, 5), "Dsc_And");
     QList<QVariantList> linhas;
     for (const fpa::Atividade& a : atividades)
         linhas << QVariantList{a.datAul.isValid() ? data(a.datAul) : QString(), a.numAul, a.numLic, a.tipAtv, a.durAtv,

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 report::PageModel TFrmImFunAdm::Gera()
 {
@@ -28,24 +29,28 @@ report::PageModel TFrmImFunAdm::Gera()
     rpt.documentName = QStringLiteral("FUNCIONÁRIOS DA ADMINISTRAÇÃO");
     rpt.skipWhenEmpty = true;
     TImCabecalhoCadastro{QStringLiteral("FUNCIONÁRIOS DA ADMINISTRAÇÃO")}.adiciona(rpt);
-    report::Band& titulos = rpt.columnHeader(10);
-    const QList<QPair<double, QString>> colunas{{0, "Nº REM"}, {18, "Nome"}, {78, "Nascimento"}, {98, "Função"},
-                                                {134, "Segunda a Sexta"}, {164, "Sábado"}};
-    for (const auto& [x, t] : colunas)
-        titulos.text({x, 0, 40, 5}, t).bold();
+    // The titles wrap in their columns and each value stands inside its cell; a day's two shifts wrap one under the
+    // other rather than run into the next column.
+    report::Table tabela;
+    const QList<QPair<double, QString>> colunas{{18, "Nº REM"}, {56, "Nome"}, {24, "Nascimento"}, {36, "Função"},
+                                                {30, "Segunda a Sexta"}, {30, "Sábado"}};
+    for (const auto& [largura, titulo] : colunas)
+        tabela.column(largura, titulo, Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(0), 0, rpt.font);
     report::Band& d = rpt.detail(5);
-    d.field({0, 0, 17, 5}, "Num_REM");
-    d.field({18, 0, 59, 5}, "Nom_Func");
-    d.field({78, 0, 19, 5}, "Dat_Nas");
-    d.field({98, 0, 35, 5}, "Dsc_Fun");
+    d.stretch();
+    d.field(tabela.cell(0, 5), "Num_REM");
+    d.field(tabela.cell(1, 5), "Nom_Func");
+    d.field(tabela.cell(2, 5), "Dat_Nas");
+    d.field(tabela.cell(3, 5), "Dsc_Fun");
     const auto turnos = [](int primeiro) {
         return [primeiro](const report::Context& c) {
             const auto h = [&](int i) { return c.text(QStringLiteral("H%1").arg(primeiro + i)); };
             return h(0) + "-" + h(1) + " " + h(2) + "-" + h(3);
         };
     };
-    d.expr({134, 0, 30, 5}, turnos(1));
-    d.expr({164, 0, 30, 5}, turnos(5));
+    d.expr(tabela.cell(4, 5), turnos(1)).wrap();
+    d.expr(tabela.cell(5, 5), turnos(5)).wrap();
     report::RowsSource fonte(campos, linhas);
     return rpt.render(fonte);
 }

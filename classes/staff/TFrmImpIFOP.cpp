@@ -7,6 +7,8 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
 
+#include <algorithm>
+
 namespace {
 
 // The four sections in the report's order: the section number, then its columns.
@@ -61,11 +63,11 @@ const QList<QPair<QString, QList<Coluna>>> kLayout = {
     {"ADMINISTRAÇÃO - DIAS AFASTADOS", {{0, 22, "Nº REM"}, {24, 26, "Data\nAfastamento"}, {144, 110, "Nome do funcionário"}}},
     {"PROFESSORES - A PAGAR",
      {{0, 22, "Nº REM"}, {24, 18, "Total de\nMinutos"}, {44, 22, "Turma"}, {68, 26, "Tipo de\nCurso/Aula"},
-      {96, 36, "Tipo de\nRemuneração"}, {170, 60, "Nome do funcionário"}, {134, 18, "Qtd.Alunos"}, {240, 14, "Letra"}}},
+      {96, 36, "Tipo de\nRemuneração"}, {170, 60, "Nome do funcionário"}, {134, 34, "Qtd.Alunos"}, {240, 14, "Letra"}}},
     {"PROFESSORES - A DESCONTAR",
      {{0, 22, "Nº REM"}, {24, 22, "Turma"}, {48, 24, "Tipo\nCurso/Aula"}, {74, 22, "Total Faltas\nAbonadas"},
-      {98, 22, "Total Tempo\nAfastado"}, {180, 60, "Nome do funcionário"}, {122, 18, "Total\nAtrasos"},
-      {242, 12, "Letra"}, {142, 18, "Total Minutos\nCancelados"}, {162, 16, "Total Tempo\nDesc. Falta"}}},
+      {98, 22, "Total Tempo\nAfastado"}, {184, 56, "Nome do funcionário"}, {122, 18, "Total\nAtrasos"},
+      {242, 12, "Letra"}, {142, 22, "Total Minutos\nCancelados"}, {166, 16, "Total Tempo\nDesc. Falta"}}},
 };
 
 QString titulo(bool administracao, bool professores)
@@ -109,7 +111,14 @@ report::PageModel TFrmImpIFOP::Gera(db::Connection& c, const DatasIFOP& datas, c
     cabecalho.height(31);
     cabecalho.text({0, 25, 80, 5}, "Mês/Ano : " + mesAno).bold();
     report::Group& grupo = rpt.group(QStringLiteral("Secao"));
-    report::Band& titulos = grupo.header(16);
+    // The columns' titles wrap in their boxes, all as tall as the tallest needs.
+    QFont negrito = rpt.font;
+    negrito.setBold(true);
+    double alturaTitulos = 9;
+    for (const auto& secao : kLayout)
+        for (const Coluna& col : secao.second)
+            alturaTitulos = std::max(alturaTitulos, report::textHeightMm(negrito, col.largura, col.titulo));
+    report::Band& titulos = grupo.header(7 + alturaTitulos);
     report::Band& detalhe = rpt.detail(5);
     for (int s = 0; s < kLayout.size(); ++s) {
         const auto naSecao = [s](const report::Context& ctx) { return ctx.field("Secao").toInt() == s + 1; };
@@ -117,7 +126,7 @@ report::PageModel TFrmImpIFOP::Gera(db::Connection& c, const DatasIFOP& datas, c
         titulos.text({2, 0.5, 200, 5}, kLayout[s].first).bold().showIf(naSecao);
         const QList<Coluna>& cols = kLayout[s].second;
         for (int i = 0; i < cols.size(); ++i) {
-            titulos.text({cols[i].x, 7, cols[i].largura, 9}, cols[i].titulo).bold().wrap().showIf(naSecao);
+            titulos.text({cols[i].x, 7, cols[i].largura, alturaTitulos}, cols[i].titulo).bold().wrap().showIf(naSecao);
             detalhe.field({cols[i].x, 0, cols[i].largura, 5}, RADEZE_UNIDADE::kCampos[i + 1]).showIf(naSecao);
         }
     }

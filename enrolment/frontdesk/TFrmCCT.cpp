@@ -17,6 +17,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 #include "platform/ui/AjustesTela.h"
 #include "platform/ui/Prompts.h"
 #include "platform/ui/WaitCursor.h"
@@ -307,19 +308,21 @@ report::PageModel TFrmCCT::Relatorio()
     report::Band& cab = TImCabecalhoCadastro{QStringLiteral("CCT - CONTROLE DE CLASSIFICAÇÃO POR TESTE - ")
                                              + (Lirvane() ? QStringLiteral("CURSOS LIRVANE") : QStringLiteral("CURSOS REGULARES"))}
                             .adiciona(rpt);
-    if (!Lirvane())
+    if (!Lirvane()) {
         cab.text({200, 26, 60, 5}, QStringLiteral("Período : ") + CbxPeriodo->currentText().trimmed());
+        cab.height(32);
+    }
     const QStringList titulos{"Aluno", "Tel ou E-mail", "Fez/Vai Fazer", "Data do Teste", "Hora", "Tipo do Teste",
                               "Correção Prof/Sec", "Nota", "Entregue em", Lirvane() ? "Nível LV" : "Classificado para"};
     const double larguras[] = {50, 30, 18, 20, 12, 30, 35, 12, 20, 30};
-    report::Band& colunas = rpt.columnHeader(6);
+    // The titles wrap in their columns and each value stands inside its cell.
+    report::Table tabela;
+    for (int c = 0; c < campos.size(); ++c)
+        tabela.column(larguras[c], titulos.at(c), Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(0), 0, rpt.font);
     report::Band& d = rpt.detail(5);
-    double x = 0;
-    for (int c = 0; c < campos.size(); ++c) {
-        colunas.text({x, 0, larguras[c], 5}, titulos.at(c)).bold();
-        d.field({x, 0, larguras[c], 5}, campos.at(c));
-        x += larguras[c];
-    }
+    for (int c = 0; c < campos.size(); ++c)
+        d.field(tabela.cell(c, 5), campos.at(c));
     report::RowsSource fonte(campos, linhas);
     return rpt.render(fonte);
 }

@@ -226,12 +226,27 @@ report::PageModel TFrmPIAtdInf::Ficha(const QString& periodo, bool comPeriodo, c
                                   + (temUnidade ? unidade.value(1).asString() : QString()));
     cab.expr({150, 21, 40, 5}, [](const report::Context& ctx) { return QStringLiteral("Página: ") + QString::number(ctx.pageNumber()); });
     report::Band& d = rpt.detail(6);
+    // A cell runs on to the margin where its row leaves the cells after it empty (a heading, a plan's value with its
+    // note); otherwise it keeps to its column, clear of the next.
     const double larguras[] = {50, 30, 30, 30, 30, 20};
+    const auto restoVazio = [](const report::Context& ctx, int i) {
+        for (int j = i + 1; j < 6; ++j)
+            if (!ctx.field(QStringLiteral("C%1").arg(j)).toString().isEmpty())
+                return false;
+        return true;
+    };
     double x = 0;
     for (int i = 0; i < 6; ++i) {
         const QString campo = QStringLiteral("C%1").arg(i);
-        d.field({x, 0, i == 0 ? 190 : larguras[i], 5}, campo)
-            .showIf([campo, i](const report::Context& ctx) { return i == 0 || ctx.field(QStringLiteral("Tipo")).toString() != QLatin1String("H"); });
+        const auto mostra = [i](const report::Context& ctx) {
+            return i == 0 || ctx.field(QStringLiteral("Tipo")).toString() != QLatin1String("H");
+        };
+        d.field({x, 0, larguras[i] - 1, 5}, campo).showIf([mostra, restoVazio, i](const report::Context& ctx) {
+            return mostra(ctx) && !restoVazio(ctx, i);
+        });
+        d.field({x, 0, 190 - x, 5}, campo).showIf([mostra, restoVazio, i](const report::Context& ctx) {
+            return mostra(ctx) && restoVazio(ctx, i);
+        });
         x += larguras[i];
     }
     report::RowsSource fonte({"Tipo", "C0", "C1", "C2", "C3", "C4", "C5"}, linhas);

@@ -80,7 +80,7 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
     bloco.field({35, 0, 15, 5}, QStringLiteral("Num_Fal"));
     bloco.text({55, 0, 20, 5}, QStringLiteral("Provas")).bold().fitText();
     bloco.text({100, 0, 15, 5}, QStringLiteral("Nota")).bold().fitText();
-    bloco.text({118, 0, 21, 5}, QStringLiteral("Nova Chance")).bold().fitText();
+    bloco.text({116, 0, 21, 5}, QStringLiteral("Nova Chance")).bold().fitText();
     const struct {
         const char* rotulo;
         const char* nota;
@@ -95,7 +95,7 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
         const char* nota = p.nota;
         const char* nova = p.nova;
         bloco.expr({100, y, 15, 4}, [nota](const report::Context& c) { return Nota(c, nota); });
-        bloco.expr({118, y, 15, 4}, [nova](const report::Context& c) { return Nota(c, nova); });
+        bloco.expr({116, y, 15, 4}, [nova](const report::Context& c) { return Nota(c, nova); });
         y += 4.5;
     }
     bloco.text({140, 0, 45, 5}, QStringLiteral("Média dos Trabalhos - QV :")).fitText();

@@ -3,6 +3,9 @@
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
+
+#include <utility>
 
 report::PageModel TFrmImCadCFO::Gera()
 {
@@ -10,20 +13,22 @@ report::PageModel TFrmImCadCFO::Gera()
     rpt.documentName = QStringLiteral("Relatório de Códigos Fiscais de Operação");
     rpt.skipWhenEmpty = true;
     TImCabecalhoCadastro{QStringLiteral("CÓDIGOS FISCAIS DE OPERAÇÃO")}.adiciona(rpt);
-    report::Band& titulos = rpt.columnHeader(7);
-    titulos.text({0, 1, 25, 5}, QStringLiteral("CFOP")).bold();
-    titulos.text({25, 1, 85, 5}, QStringLiteral("Natureza da Operação")).bold();
-    titulos.text({110, 1, 20, 5}, QStringLiteral("Tipo")).bold();
-    titulos.text({130, 1, 22, 5}, QStringLiteral("ICMS")).bold();
-    titulos.text({152, 1, 22, 5}, QStringLiteral("IPI")).bold();
-    titulos.text({174, 1, 22, 5}, QStringLiteral("ISS")).bold();
+    // The titles in their columns and each value inside its cell, the taxes' columns wide enough for "COM CÁLCULO";
+    // a long nature of the operation wraps in its column.
+    report::Table tabela;
+    const QList<std::pair<double, QString>> colunas = {{25, "CFOP"}, {76, "Natureza da Operação"}, {20, "Tipo"},
+                                                       {25, "ICMS"}, {25, "IPI"}, {25, "ISS"}};
+    for (const auto& [largura, titulo] : colunas)
+        tabela.column(largura, titulo, Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(0), 1, rpt.font);
     report::Band& cfo = rpt.detail(5);
-    cfo.field({0, 0, 25, 5}, QStringLiteral("Cod_CFO"));
-    cfo.field({25, 0, 85, 5}, QStringLiteral("Dsc_CFO"));
-    cfo.field({110, 0, 20, 5}, QStringLiteral("Tipo"));
-    cfo.field({130, 0, 22, 5}, QStringLiteral("ICMS"));
-    cfo.field({152, 0, 22, 5}, QStringLiteral("IPI"));
-    cfo.field({174, 0, 22, 5}, QStringLiteral("ISS"));
+    cfo.stretch();
+    const char* const campos[] = {"Cod_CFO", "Dsc_CFO", "Tipo", "ICMS", "IPI", "ISS"};
+    for (int i = 0; i < 6; ++i) {
+        report::Element& e = cfo.field(tabela.cell(i, 5), QString::fromLatin1(campos[i]));
+        if (i == 1)
+            e.wrap();
+    }
     const auto codigos = TDmRelCadastros::QryCFO();
     report::QuerySource fonte(*codigos);
     return rpt.render(fonte);

@@ -5,6 +5,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 report::PageModel TFrmImPrcLiv::Livros(const QString& sglNiv, const QString& situacao, bool variaveis)
 {
@@ -27,26 +28,28 @@ report::PageModel TFrmImPrcLiv::Livros(const QString& sglNiv, const QString& sit
             vars.text({0, 16, 95, 4}, QStringLiteral("Venda Prazo - Nº Parcelas: ") + p->value("Num_ParVndPrz").asString());
         }
     }
-    report::Band& titulos = rpt.columnHeader(7);
     const QStringList nomes = {"Código do Livro", "7 Dígitos", "Sigla/Tipo", "Descrição ( Nota Fiscal )", "Preço Avulso",
                                "Preço Conjunto", "Situação"};
-    const double x[] = {0, 22, 40, 60, 125, 148, 172};
     const double largura[] = {22, 18, 20, 65, 23, 24, 23};
+    // The titles wrap in their columns and each value stands inside its cell, so a price never touches the
+    // situation beside it.
+    report::Table tabela;
     for (int i = 0; i < nomes.size(); ++i)
-        titulos.text({x[i], 1, largura[i], 5}, nomes.at(i)).bold();
+        tabela.column(largura[i], nomes.at(i), i == 4 || i == 5 ? Qt::AlignRight : Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(0), 1, rpt.font);
     rpt.group(QStringLiteral("Sgl_Niv")).header(7).expr({0, 1, 80, 5}, [](const report::Context& c) {
         return QStringLiteral("Nível : ") + c.text(QStringLiteral("Sgl_Niv"));
     }).bold();
     report::Band& livro = rpt.detail(5);
-    livro.field({x[0], 0, largura[0], 5}, QStringLiteral("Cod_Prd"));
-    livro.field({x[1], 0, largura[1], 5}, QStringLiteral("Cod_Liv7d"));
-    livro.field({x[2], 0, largura[2], 5}, QStringLiteral("Sgl_Tip"));
-    livro.field({x[3], 0, largura[3], 5}, QStringLiteral("Dsc_NF"));
+    livro.field(tabela.cell(0, 5), QStringLiteral("Cod_Prd"));
+    livro.field(tabela.cell(1, 5), QStringLiteral("Cod_Liv7d"));
+    livro.field(tabela.cell(2, 5), QStringLiteral("Sgl_Tip"));
+    livro.field(tabela.cell(3, 5), QStringLiteral("Dsc_NF"));
     const auto conjunto = [](const report::Context& c) { return c.field(QStringLiteral("Flg_Cjt")).toString() == QLatin1String("M"); };
-    livro.field({x[4], 0, largura[4], 5}, QStringLiteral("VlrPrcVisCjt"), QStringLiteral("0.00")).alignRight().showIf(
+    livro.field(tabela.cell(4, 5), QStringLiteral("VlrPrcVisCjt"), QStringLiteral("0.00")).alignRight().showIf(
         [conjunto](const report::Context& c) { return !conjunto(c); });
-    livro.field({x[5], 0, largura[5], 5}, QStringLiteral("nVlrCjtPla1"), QStringLiteral("0.00")).alignRight().showIf(conjunto);
-    livro.field({x[6], 0, largura[6], 5}, QStringLiteral("Situacao"));
+    livro.field(tabela.cell(5, 5), QStringLiteral("nVlrCjtPla1"), QStringLiteral("0.00")).alignRight().showIf(conjunto);
+    livro.field(tabela.cell(6, 5), QStringLiteral("Situacao"));
     const auto livros = TDmRelCadastros::QryPrcLiv(sglNiv.isEmpty() ? QStringLiteral("ZZZZZZZZZZ") : sglNiv, situacao);
     report::QuerySource fonte(*livros);
     return rpt.render(fonte);

@@ -5,6 +5,7 @@
 #include "core/data/TDmRelCadastros.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 namespace TFrmImCadTur {
 
@@ -54,16 +55,20 @@ report::PageModel Gera(const QString& numPer, const QString& tipoCurso, bool com
     cabecalho.height(31);
     cabecalho.text({0, 25, 195.9, 5}, "Período : " + ConvertePeriodo(numPer, 1) + "   " + tituloTipo(tipoCurso)).bold();
     if (!completo) {
-        report::Band& titulos = rpt.columnHeader(7);
-        const QList<std::tuple<const char*, const char*, double, double>> cols = {
-            {"Turma", "Turma", 0, 22},         {"Dias de aula", "Dias", 23, 40},  {"Início", "HorIni", 64, 12},
-            {"Fim", "HorFim", 77, 12},         {"Sala", "Sala", 90, 10},          {"Professor", "Professor", 101, 35},
-            {"Primeira", "PriAul", 137, 19},   {"Última", "UltAul", 157, 19},     {"Data do cancelamento", "DatCan", 177, 19}};
+        // The titles (in a smaller bold) wrap in their columns and each value stands inside its cell.
+        const QList<std::tuple<const char*, const char*, double>> cols = {
+            {"Turma", "Turma", 23},        {"Dias de aula", "Dias", 40}, {"Início", "HorIni", 13},
+            {"Fim", "HorFim", 13},         {"Sala", "Sala", 11},         {"Professor", "Professor", 35},
+            {"Primeira", "PriAul", 20},    {"Última", "UltAul", 20},     {"Data do cancelamento", "DatCan", 21}};
+        report::Table tabela;
+        for (const auto& [titulo, campo, largura] : cols)
+            tabela.column(largura, QString::fromUtf8(titulo), Qt::AlignLeft);
+        QFont fonte = rpt.font;
+        fonte.setPointSizeF(7);
+        tabela.layHeadings(rpt.columnHeader(0), 1, fonte);
         report::Band& detalhe = rpt.detail(5);
-        for (const auto& [titulo, campo, x, largura] : cols) {
-            titulos.text({x, 1, largura, 5}, QString::fromUtf8(titulo)).bold().size(7);
-            detalhe.field({x, 0, largura, 5}, QString::fromLatin1(campo));
-        }
+        for (int i = 0; i < cols.size(); ++i)
+            detalhe.field(tabela.cell(i, 5), QString::fromLatin1(std::get<1>(cols[i])));
     } else {
         const bool regular = tipoCurso == "R";
         const bool atividade = tipoCurso == "E";

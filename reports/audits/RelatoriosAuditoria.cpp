@@ -11,8 +11,11 @@ report::Band& cabecalho(report::Report& rpt, const QString& titulo, const QStrin
 {
     rpt.documentName = titulo;
     report::Band& b = TImCabecalhoCadastro{titulo}.adiciona(rpt);
-    b.height(31);
-    b.text({0, 25, 120, 5}, lirvane ? QStringLiteral("Curso Lirvane") : QStringLiteral("Período: ") + periodo).bold();
+    // A list of no period prints no period line.
+    if (lirvane || !periodo.isEmpty()) {
+        b.height(31);
+        b.text({0, 25, 120, 5}, lirvane ? QStringLiteral("Curso Lirvane") : QStringLiteral("Período: ") + periodo).bold();
+    }
     return b;
 }
 
@@ -63,8 +66,7 @@ report::PageModel TImpDevolMensal(const QList<QVariantList>& linhas, const QStri
 report::PageModel TQrImpLanSalFfFec(const QList<QVariantList>& linhas, bool lirvane)
 {
     report::Report rpt;
-    cabecalho(rpt, QStringLiteral("ALUNOS COM LANÇAMENTOS DE SALDO DB/CR APÓS FECHAMENTO DE FF"), {}, lirvane)
-        .height(25);
+    cabecalho(rpt, QStringLiteral("ALUNOS COM LANÇAMENTOS DE SALDO DB/CR APÓS FECHAMENTO DE FF"), {}, lirvane);
     return lista(rpt,
                  {{0, 20, "Código", "Cod_Alu"}, {20, 100, "Nome", "Nom_Alu"},
                   {120, 30, lirvane ? QStringLiteral("Nível") : QStringLiteral("Turma"), "Turma"},
@@ -88,7 +90,8 @@ report::PageModel TFrmImMenRec(const QuadroPrevisao& q)
     TImCabecalhoCadastro{titulo}.adiciona(rpt);
     report::Band& b = rpt.detail(150);
     b.text({0, 0, 60, 5}, QStringLiteral("Data : ") + q.data).bold();
-    const double x0 = 15, largura = 28;
+    // The row labels before x0, six columns of amounts and the totals' column within the paper's 196 mm.
+    const double x0 = 17, largura = 26, geral = 23;
     for (int k = 0; k < 3; ++k) {
         b.text({x0 + 2 * k * largura, 7, 2 * largura, 5},
                (q.lirvane ? QStringLiteral(" Ano : ") : QStringLiteral(" Período : ")) + q.cabecalhos[k]).bold().centre();
@@ -104,10 +107,10 @@ report::PageModel TFrmImMenRec(const QuadroPrevisao& q)
     const double yt = 18 + 12 * 6 + 2;
     const QString rotulos[] = {QStringLiteral("Vencidas"), QStringLiteral("A Vencer"), QStringLiteral("Total")};
     for (int t = 0; t < 3; ++t) {
-        b.text({0, yt + t * 6, 15, 5}, rotulos[t]).bold();
+        b.text({0, yt + t * 6, x0, 5}, rotulos[t]).bold();
         for (int k = 0; k < 3; ++k)
             b.text({x0 + 2 * k * largura, yt + t * 6, 2 * largura, 5}, q.totais[k][t] + QLatin1Char(' ')).alignRight();
-        b.text({x0 + 6 * largura, yt + t * 6, 30, 5}, q.gerais[t] + QLatin1Char(' ')).bold().alignRight();
+        b.text({x0 + 6 * largura, yt + t * 6, geral, 5}, q.gerais[t] + QLatin1Char(' ')).bold().alignRight();
     }
     const QString aviso = AvisoValoresIncompletos(q.semValor);
     if (!aviso.isEmpty())

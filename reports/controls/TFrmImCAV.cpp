@@ -34,7 +34,9 @@ report::PageModel TFrmImCAV(const QList<controles::AlunoCAV>& alunos, const QStr
     d.expr({0, 0, 120, 5}, [](const report::Context& c) {
         return QStringLiteral("Aluno : ") + c.text("Cod_Alu") + QStringLiteral(" - ") + c.text("Nom_Alu");
     });
-    d.expr({120, 0, 70, 5}, [](const report::Context& c) { return QStringLiteral("Situação FM : ") + c.text("Status"); });
+    // A long situation ("Transferido para Outra Unidade") wraps in its box, beside the due-date scheme.
+    d.expr({120, 0, 70, 5}, [](const report::Context& c) { return QStringLiteral("Situação FM : ") + c.text("Status"); })
+        .wrap();
     if (!lirvane)
         d.expr({0, 5, 120, 5}, [](const report::Context& c) { return QStringLiteral("Vencimento : ") + c.text("Vencto"); });
     d.text({0, 10, 25, 5}, QStringLiteral("Datas venc. : "));

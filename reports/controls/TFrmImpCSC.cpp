@@ -3,6 +3,7 @@
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 report::PageModel TFrmImpCSC(const QList<controles::LinhaCorrecao>& linhas, const QString& periodo,
                              const QString& prova)
@@ -22,27 +23,23 @@ report::PageModel TFrmImpCSC(const QList<controles::LinhaCorrecao>& linhas, cons
     report::Report rpt;
     rpt.documentName = titulo;
     report::Band& cab = TImCabecalhoCadastro{titulo}.adiciona(rpt);
-    cab.height(42);
     cab.text({0, 25, 90, 5}, QStringLiteral("Período : ") + periodo).bold();
     cab.text({90, 25, 100, 5}, QStringLiteral("Prova : ") + prova).bold();
+    // The titles wrap in their columns under one rule, and each value stands inside its cell.
     const struct {
-        double x, w;
-        const char* linha1;
-        const char* linha2;
-    } colunas[] = {{0, 22, "Turma", ""},          {22, 58, "Aluno", ""},
-                   {80, 20, "Data da", "Prova"},  {100, 15, "Hora da", "Prova"},
-                   {115, 40, "Nome do Professor", "( Correção )"}, {155, 23, "Entregue em", "( Correção )"},
-                   {178, 12, "Sala", ""}};
-    for (const auto& c : colunas) {
-        cab.text({c.x, 32, c.w, 5}, QString::fromUtf8(c.linha1)).bold();
-        cab.text({c.x, 36.5, c.w, 5}, QString::fromUtf8(c.linha2)).bold();
-    }
-    cab.line({0, 41.5, 190, 0});
+        double largura;
+        const char* titulo;
+    } colunas[] = {{22, "Turma"}, {58, "Aluno"}, {20, "Data da~Prova"}, {15, "Hora da~Prova"},
+                   {40, "Nome do Professor~( Correção )"}, {23, "Entregue em~( Correção )"}, {12, "Sala"}};
+    report::Table tabela;
+    for (const auto& c : colunas)
+        tabela.column(c.largura, QString::fromUtf8(c.titulo), Qt::AlignLeft);
+    tabela.layHeadings(cab, 32, rpt.font);
 
     report::Band& d = rpt.detail(5);
     const char* campos[] = {"SGL_TUR", "Aluno", "DatPrv", "HorPrv", "NomHor", "DatEnt", "Sala"};
     for (int i = 0; i < 7; ++i)
-        d.field({colunas[i].x, 0, colunas[i].w, 5}, QString::fromLatin1(campos[i]));
+        d.field(tabela.cell(i, 5), QString::fromLatin1(campos[i]));
     report::Band& rodape = rpt.summary(8);
     rodape.line({0, 1, 190, 0});
     rodape.text({0, 2, 190, 5}, QStringLiteral("Total de alunos : ") + QString::number(linhas.size())).bold();

@@ -52,8 +52,7 @@ report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const C
                               QStringLiteral("Vencimento"),
                               QStringLiteral("Resultado do contato (Para todas as parcelas)"),
                               QStringLiteral("Data do contato")};
-    const double x[] = {0, 14, 70, 92, 106, 129, 175};
-    const double larg[] = {14, 56, 22, 14, 23, 46, 20};
+    const double larg[] = {14, 56, 25, 14, 23, 43, 20};
     // The titles wrap in their columns and the header grows to the tallest, so none prints over the rows.
     report::Table tabela;
     for (int i = 0; i < colunas.size(); ++i)
@@ -64,7 +63,8 @@ report::PageModel TQrImpCAD(const QList<controles::LinhaImpCAD>& linhas, const C
     d.stretch();
     const char* const campos[] = {"Cod_Alu", "Nom_Alu", "Turma", "Parcela", "Dat_Ven", "Rst_Con", "Dat_Con"};
     for (int i = 0; i < 7; ++i) {
-        report::Element& e = d.field({x[i], 0, larg[i], 5}, QString::fromLatin1(campos[i]));
+        // Inside its column's cell, so a wrapped result ends short of the contact's date.
+        report::Element& e = d.field(tabela.cell(i, 5), QString::fromLatin1(campos[i]));
         if (i == 5)
             e.wrap();
     }

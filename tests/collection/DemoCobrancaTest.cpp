@@ -9,6 +9,7 @@
 #include "core/session/TFrmLoginSatelite.h"
 #include "platform/report/PageModel.h"
 #include "tests/collection/CobrancaFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -87,10 +88,12 @@ TEST_F(DemoCobrancaTest, TheProcessedReturnShowsBothKindsOfErrorAndLeavesTheBull
     tolbrin::TFrmConsRem remessas;
     EXPECT_EQ(remessas.grade()->rowCount(), 1);
     db::Connection& c = App::instance().DtbRADEZE();
-    EXPECT_EQ(tolbrin::TQRPCobRec::Relatorio(c, 45).pages.size(), 1);
-    EXPECT_EQ(tolbrin::TQRPLiqNaoEnc::Relatorio(c, 45).pages.size(), 1);
-    EXPECT_EQ(tolbrin::TQRPPgtoDifBco::Relatorio(c, 45).pages.size(), 1);
-    EXPECT_EQ(tolbrin::TQRPRemGerBnc::Relatorio(c, 900, QDate::currentDate()).pages.size(), 1);
+    for (const report::PageModel& m : {tolbrin::TQRPCobRec::Relatorio(c, 45), tolbrin::TQRPLiqNaoEnc::Relatorio(c, 45),
+                                       tolbrin::TQRPPgtoDifBco::Relatorio(c, 45),
+                                       tolbrin::TQRPRemGerBnc::Relatorio(c, 900, QDate::currentDate())}) {
+        EXPECT_EQ(m.pages.size(), 1) << m.documentName.toStdString();
+        EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList()) << m.documentName.toStdString();
+    }
     EXPECT_EQ(tolbrin::PesquisaDocumento(c, "0000090001").last().left(37), "Está localizado na retorno de número ");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/report/PageModel.h"
 #include "tests/collection/CobrancaFixture.h"
 #include "tests/collection/RetornoFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/Recusa.h"
 
 #include <QCheckBox>
@@ -579,6 +580,7 @@ TEST_F(TFrmLoteRetornoTest, AReturnIsProcessedReportedMovedAndSummed)
                               "250,00", "252,50", "2,50"}));
     EXPECT_TRUE(diferencas.pages[0].texts(report::BandKind::Summary).contains("7,50"));
     EXPECT_TRUE(diferencas.pages[0].texts(report::BandKind::Title).contains("C/C: 56789-0"));
+    EXPECT_EQ(testsupport::textosIlegiveis(diferencas), QStringList());
 }
 
 TEST_F(TFrmLoteRetornoTest, TheReportsOfRejectionsAndUnmatchedLiquidationsShowEveryRow)
@@ -592,6 +594,7 @@ TEST_F(TFrmLoteRetornoTest, TheReportsOfRejectionsAndUnmatchedLiquidationsShowEv
     EXPECT_EQ(rejeitados.pages[0].texts(report::BandKind::Detail),
               (QStringList{"11", "BETO", "Nosso Número Inválido", "ADU1", "1", "4 / 2", "11", "BETO",
                            "Nosso Número Duplicado", "ADU1", "1", "4 / 2"}));
+    EXPECT_EQ(testsupport::textosIlegiveis(rejeitados), QStringList());
 
     LiquidacaoProcessada semAluno;
     semAluno.linha.NNumDoc = "0000009999";
@@ -612,6 +615,7 @@ TEST_F(TFrmLoteRetornoTest, TheReportsOfRejectionsAndUnmatchedLiquidationsShowEv
     EXPECT_EQ(nao.pages[0].texts(report::BandKind::PageFooter),
               QStringList{"* Título não encontrado no Banco para liquidação"});
     EXPECT_TRUE(nao.pages[0].texts(report::BandKind::PageHeader).contains("Retorno: 127"));
+    EXPECT_EQ(testsupport::textosIlegiveis(nao), QStringList());
     EXPECT_TRUE(TQRPLiqNaoEncII::Relatorio(sessao(usuario), {liquidada}, 127, 7).pages.isEmpty());
 }
 
@@ -857,7 +861,8 @@ TEST_F(TFrmLoteRetornoTest, TipsListTheTextFilesPrintTheCheckedOneAndReadEitherE
     EXPECT_GT(instaladas.findChild<QListWidget*>("RxCheckListBox1")->count(), 0);
 }
 
-// The note of the starred rows prints under the first page that printed one and under every page after it.
+// The note of the starred rows prints under the first page that printed one and under every page after it; the
+// column titles stand whole in their columns.
 TEST_F(ProcessamentoRetornoTest, TheStarsNoteFromTheFirstPageWithAStarredRowOn)
 {
     QList<QVariantList> linhas;
@@ -876,4 +881,5 @@ TEST_F(ProcessamentoRetornoTest, TheStarsNoteFromTheFirstPageWithAStarredRowOn)
     ASSERT_LT(estrelada, m.pages.size() - 1);
     for (qsizetype p = 0; p < m.pages.size(); ++p)
         EXPECT_EQ(m.pages[p].texts(report::BandKind::PageFooter), p >= estrelada ? nota : QStringList()) << p;
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }

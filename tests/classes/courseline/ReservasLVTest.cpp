@@ -6,6 +6,7 @@
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/Recusa.h"
 
 #include <QComboBox>
@@ -325,7 +326,9 @@ TEST_F(ReservasTelaLVTest, TheWeekAcrossNewYear)
         "('9999/9', 50, 1, 1, 3, 11, '2027-01-03 09:00', '2027-01-03 10:00', 'TDP')");
     const QList<lirvane::LinhaAgendaLV> semana = lirvane::QryImpResHorAtvLV(App::instance().DtbRADEZE(), QDate(2026, 12, 31));
     ASSERT_EQ(semana.size(), 7);
-    const QStringList textos = TQrImpResHorAtvLV::Gera(semana).pages.at(0).texts();
+    const report::PageModel agenda = TQrImpResHorAtvLV::Gera(semana);
+    EXPECT_EQ(testsupport::textosIlegiveis(agenda), QStringList());
+    const QStringList textos = agenda.pages.at(0).texts();
     EXPECT_TRUE(textos.contains("Dia: Domingo - 27/12/2026 - Não há agendamento para este dia.")) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains("Dia: Segunda - 28/12/2026"));
     EXPECT_TRUE(textos.contains("Dia: Sábado - 02/01/2027"));

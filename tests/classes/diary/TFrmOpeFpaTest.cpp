@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -119,5 +120,6 @@ TEST_F(TFrmOpeFpaTest, ThePrintoutListsTheRowsShown)
     EXPECT_TRUE(t.contains(QString::fromUtf8("OPERAR FPA - FICHA DE PROGRAMAÇÃO DE AULAS"))) << t.toStdString();
     EXPECT_TRUE(t.contains("Turma : ADU1.1"));
     EXPECT_TRUE(t.contains("|1|1|LEITURA|30|")) << t.toStdString();
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_EQ(m.paper, QPageSize::Letter);
 }

@@ -6,6 +6,7 @@
 #include "classes/staff/TFrmImFunAdm.h"
 #include "core/session/App.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/Recusa.h"
 
 #include <QApplication>
@@ -84,7 +85,9 @@ TEST_F(CadastrosPessoalTest, StaffRegisterKeepsShiftTimesOnTheZeroDate)
     EXPECT_EQ(barra(*f), "001111");
 
     // The list prints by name with the times; an employee with recorded days is not deleted.
-    const QStringList lista = TFrmImFunAdm::Gera().pages.value(0).texts();
+    const report::PageModel impresso = TFrmImFunAdm::Gera();
+    EXPECT_EQ(testsupport::textosIlegiveis(impresso), QStringList());
+    const QStringList lista = impresso.pages.value(0).texts();
     EXPECT_TRUE(lista.contains("FUNCIONÁRIOS DA ADMINISTRAÇÃO"));
     EXPECT_LT(lista.indexOf("ANTONIO"), lista.indexOf("BRUNA"));
     EXPECT_TRUE(lista.contains("08:00-12:00 -")) << lista.join('|').toStdString();

@@ -7,6 +7,7 @@
 #include "core/session/SessionState.h"
 #include "tests/classes/StaffFixture.h"
 #include "tests/classes/staff/MesIFOP.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,7 +124,9 @@ TEST_F(TelasIFOPTest, ThePrintHasItsSectionsInOrderEachHeadingOnce)
     sql("SELECT SpGeraIFOPFunc(2005, 3); SELECT * FROM SpGeraIFOPProf(2005, 3)");
     db::Connection& c = App::instance().DtbRADEZE();
     const DatasIFOP datas = DatasIFOP::Le(c, QDate(2005, 3, 1));
-    const QString tudo = textos(TFrmImpIFOP::Gera(c, datas, "03/2005", true, true));
+    const report::PageModel m = TFrmImpIFOP::Gera(c, datas, "03/2005", true, true);
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
+    const QString tudo = textos(m);
     const QStringList titulos{"ADMINISTRAÇÃO - FALTAS E ATRASOS", "ADMINISTRAÇÃO - DIAS AFASTADOS",
                               "PROFESSORES - A PAGAR", "PROFESSORES - A DESCONTAR"};
     int depois = -1;

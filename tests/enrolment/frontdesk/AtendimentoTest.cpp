@@ -8,6 +8,7 @@
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +226,9 @@ TEST_F(AtendimentoTest, InformationSheetOfALevel)
     TFrmAtdInf atd;
     atd.show();
     atd.DescontoTotal = 10;
-    const QStringList textos = TFrmPIAtdInf::Ficha("1/2026", true, "ABC1", "ABC1 - CURSO ABC", false, "PA", 10).pages.value(0).texts();
+    const report::PageModel ficha = TFrmPIAtdInf::Ficha("1/2026", true, "ABC1", "ABC1 - CURSO ABC", false, "PA", 10);
+    EXPECT_EQ(testsupport::textosIlegiveis(ficha), QStringList());
+    const QStringList textos = ficha.pages.value(0).texts();
     for (const char* t : {"INFORMAÇÕES SOBRE CURSOS", "TURMAS DISPONÍVEIS", "ABC1.1", "PLANOS DE PAGAMENTO",
                           "Opção em 5 parcela(s)", "Valor da(s) parcela(s):  R$ 180,00  (com desconto promocional)",
                           "Opção em 1 parcela(s)"})

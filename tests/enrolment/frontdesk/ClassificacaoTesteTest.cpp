@@ -7,6 +7,7 @@
 #include "platform/report/PageModel.h"
 #include "tests/enrolment/Balcao.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/PaginaLegivel.h"
 #include "tests/support/Recusa.h"
 
 #include <QAction>
@@ -204,8 +205,10 @@ TEST_F(ClassificacaoTesteTest, ListPrintedAsShown)
         "('2026/1', LOCALTIMESTAMP, 'LUCAS', 1, 1, 7.5, 'S')");
     TFrmCCT l;
     l.show();
-    const QStringList textos = l.Relatorio().pages.value(0).texts();
+    const report::PageModel m = l.Relatorio();
+    const QStringList textos = m.pages.value(0).texts();
     for (const char* t : {"Período : 1/2026", "LUCAS", "Fez", "7,50", "ABC1", "Classificado para"})
         EXPECT_TRUE(textos.contains(t)) << t;
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_FALSE(textos.filter("CCT - CONTROLE DE CLASSIFICAÇÃO").isEmpty());
 }

@@ -173,7 +173,8 @@ TEST_F(CarneTest, TheRecordReportListsTheStudentsInstalments)
     EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }
 
-// The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked.
+// The transfer guide's page set: the guide page, then only the reports with rows, FI and HE when asked, each whole
+// and apart from its neighbours on paper.
 TEST_F(CarneTest, TheTransferGuidesPageSet)
 {
     App::instance().criaModulos();
@@ -209,6 +210,8 @@ TEST_F(CarneTest, TheTransferGuidesPageSet)
                            QStringLiteral("Relatório de Débito/Crédito"), QStringLiteral("Relatório de Isenção de Parcela")}));
     EXPECT_TRUE(completo.at(4).pages.first().texts().contains("Justificativa: TAXA"));
     EXPECT_TRUE(completo.at(5).pages.first().texts().contains("Turma : ABC1.2"));
+    for (const report::PageModel& m : completo)
+        EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList()) << m.documentName.toStdString();
     // Printed to a file, the guide is one file holding every report, and the user is told where it went.
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath("guia.pdf");

@@ -1,10 +1,15 @@
 #include "enrolment/records/TFrmFF.h"
 #include "platform/db/Query.h"
+#include "enrolment/records/TFrmImpFF.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/PaginaLegivel.h"
+#include "tests/support/PdfLegivel.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 
 // The demo branch's financial records, on a clone of the template with the demo scripts applied.
 class FichaFinanceiraDemoTest : public CoreTest {
@@ -94,4 +99,22 @@ TEST_F(FichaFinanceiraDemoTest, EveryRecordOfLevelOneTwoClosesWithConversion)
                     "FROM TbDebCrePer WHERE Cod_Cur = 1 AND Num_Niv = 2 AND Dat_DebCre::date = current_date "
                     "AND Dsc_Jus LIKE 'PARCELA(S)%'"),
               "true");
+}
+
+// A record with a credit, a chain discount and an exemption printed to a PDF from its screen reads as it was laid
+// out: every title whole, no figure run into its neighbour.
+TEST_F(FichaFinanceiraDemoTest, TheRecordPrintedToPdfReadsWhole)
+{
+    TListFF lista;
+    TFrmFF ff(nullptr, lista);
+    ff.EdtCodAluno->setText("10");
+    ff.show();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("FF.pdf");
+    const report::PageModel m = testsupport::imprimeEmPdf(
+        prompts, arquivo, [&] { ff.findChild<QPushButton*>("BtnImprimir")->click(); },
+        [&] { return TFrmImpFF::Renderiza("FF", App::instance().session().Num_PerAtu, 10); });
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
+    EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }

@@ -9,6 +9,7 @@
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
 #include "tests/enrolment/EnrolmentFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -349,10 +350,12 @@ TEST_F(HistoricoEscolarTest, ThePrintedHistoryGroupsByPeriod)
     EXPECT_TRUE(t.contains("FILIAL NRT")) << t.toStdString();
     EXPECT_TRUE(t.contains("MT / CR|Média Final :|8,50|APROVADO|Conceito :|A")) << t.toStdString();
     EXPECT_TRUE(t.contains("MT|Média Final :|4,00|REPROVADO")) << t.toStdString();
-    // Every caption and value of the rows is as wide as its text in its own font: drawn, none is cut.
+    // Every caption and value of the rows is as wide as its text in its own font: drawn, none is cut, and none
+    // touches its neighbour.
     for (const report::Item& i : m.pages[0].items)
         if (i.kind == report::ItemKind::Text && (i.band == report::BandKind::Detail || i.band == report::BandKind::Child))
             EXPECT_GE(i.rect.width() + 1e-6, report::textWidthMm(i.font, i.text)) << i.text.toStdString();
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_EQ(TFrmImpHE::Situacao("MP", "TROU"), "");
     EXPECT_TRUE(TFrmImpHE::Gera(3).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "registers/money/TFrmCadCFO.h"
 #include "registers/money/TFrmImCadCFO.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QPlainTextEdit>
 
@@ -78,5 +79,6 @@ TEST_F(TFrmCadCFOTest, ACodeInUseIsNotDeletedAndTheRegisterPrints)
     EXPECT_EQ(m.pages[0].texts(report::BandKind::Detail),
               (QStringList{"1.102", "COMPRA", "ENTRADA", "COM CÁLCULO", "COM CÁLCULO", "ISENTO", "5.102", "VENDA",
                            "SAÍDA", "COM CÁLCULO", "ISENTO", "ISENTO"}));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
     EXPECT_TRUE(ScreenRegistry::instance().find("MitCFO"));
 }

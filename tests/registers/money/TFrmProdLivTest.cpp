@@ -6,6 +6,7 @@
 #include "registers/money/TFrmProdLiv.h"
 #include "registers/money/TFrmReajLivro.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +74,7 @@ TEST_F(TFrmProdLivTest, BooksSavedFormTheirLevelsSetAndTheReportShowsItsPrice)
     EXPECT_TRUE(linhas.contains("89,90"));
     EXPECT_TRUE(linhas.contains("89,91")) << linhas.join('|').toStdString();  // set of 99.90 less 10 %
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::Title).contains(QString("Desconto Conjunto: 10,00%")));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 }
 
 TEST_F(TFrmProdLivTest, AReadjustmentRefusedChangesNoPriceAndAnAcceptedOneEveryBook)

@@ -2,6 +2,7 @@
 #include "registers/period/TFrmCadTurma.h"
 #include "registers/period/TFrmImCadTur.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,7 +231,9 @@ TEST_F(TFrmCadTurmaTest, ClassesReportCompleteAndSummary)
                               "Nº máximo de vagas : 20", "Vagas Disponíveis : 18", "Nome no Horário do Professor : ANA"})
         EXPECT_TRUE(completo.contains(QString::fromUtf8(texto))) << texto;
 
-    const QStringList resumido = TFrmImCadTur::Gera("2026/3", "R", false).pages.at(0).texts(report::BandKind::Detail);
+    const report::PageModel lista = TFrmImCadTur::Gera("2026/3", "R", false);
+    EXPECT_EQ(testsupport::textosIlegiveis(lista), QStringList());
+    const QStringList resumido = lista.pages.at(0).texts(report::BandKind::Detail);
     EXPECT_EQ(resumido.mid(0, 6), (QStringList{"ADU1.1", "QUA", "09:00", "10:00", "5", "ANA"}));
 
     const QStringList atividade = TFrmImCadTur::Gera("2026/3", "E", true).pages.at(0).texts();

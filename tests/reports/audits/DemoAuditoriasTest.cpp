@@ -7,6 +7,7 @@
 #include "reports/audits/TFrmPICapAlu.h"
 #include "reports/audits/TFrmPIPdaAluPer.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,8 @@ TEST_F(DemoAuditoriasTest, EveryAuditShowsData)
     const auto lancamentos = audit.RelatorioLancamentos();
     ASSERT_TRUE(lancamentos);
     EXPECT_GT(lancamentos->pages.first().texts().size(), 12);
+    for (const report::PageModel* m : {&*devolucoes, &*lancamentos})
+        EXPECT_EQ(testsupport::textosIlegiveis(*m), QStringList()) << m->documentName.toStdString();
 
     TFrmMenRec previsao(false, App::instance().session().Num_PerAtu);
     prompts.answer(ui::Answer::Yes);

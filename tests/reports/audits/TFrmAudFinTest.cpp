@@ -5,6 +5,7 @@
 #include "reports/audits/TFrmAudFin.h"
 #include "reports/audits/TFrmMenRec.h"
 #include "tests/reports/audits/AuditsFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -187,6 +188,7 @@ TEST_F(TFrmAudFinTest, TheForecastWithFewerThanThreePeriods)
     EXPECT_TRUE(textos.contains("MENSALIDADES A RECEBER - CURSOS REGULARES"));
     EXPECT_TRUE(textos.contains(" Período : 3/2026"));
     EXPECT_TRUE(textos.contains("Valores incompletos: 4 parcela(s) sem valor calculado."));
+    EXPECT_EQ(testsupport::textosIlegiveis(modelo), QStringList());
 }
 
 TEST_F(TFrmAudFinTest, TheForecastOfTheCourseLineTakesThreeYears)

@@ -4,8 +4,12 @@
 #include "reports/controls/TFrmCAD.h"
 #include "reports/controls/TFrmMenDev.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
+#include "tests/support/PdfLegivel.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,4 +50,19 @@ TEST_F(CADDemoTest, DebtorsWithContactsAndTheOpenDebt)
     EXPECT_FALSE(total.isEmpty());
     EXPECT_NE(total, "0,00");
     EXPECT_TRUE(prompts.texts().filter("Valores incompletos").isEmpty());
+}
+
+// The debtors' list printed to a PDF reads as it was laid out: every heading whole, no figure run into its neighbour,
+// and a contact's result wrapped short of its date.
+TEST_F(CADDemoTest, TheListPrintedToPdfReadsWhole)
+{
+    TFrmCAD f;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("CAD.pdf");
+    const report::PageModel m = testsupport::imprimeEmPdf(
+        prompts, arquivo, [&] { f.findChild<QPushButton*>("BtnImprimir")->click(); },
+        [&] { return f.ModeloImpressao().value_or(report::PageModel{}); });
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
+    EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }

@@ -6,6 +6,7 @@
 #include "reports/controls/TFrmHoraDlg.h"
 #include "reports/controls/TFrmRstConDlg.h"
 #include "tests/reports/controls/CSCFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -112,6 +113,7 @@ TEST_F(CSCTest, TheSecondCallScreenWritesEachCellAndStaysOnTheRow)
     EXPECT_TRUE(t.contains("Período : 1/2026"));
     EXPECT_TRUE(t.contains("3 - CAIO"));
     EXPECT_TRUE(t.contains("09:30"));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 
     // Another exam reads again.
     f->RbtFE->setChecked(true);

@@ -6,6 +6,7 @@
 #include "reports/controls/TFrmImCAV.h"
 #include "reports/controls/VencimentosCAV.h"
 #include "tests/classes/courseline/LirvaneFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -125,8 +126,8 @@ TEST_F(VencimentosCAVTest, TheScreenFollowsThePeriodAndTheCourseLine)
     EXPECT_EQ(f->Planos().at(0).Num_Per, "2025/2");
 }
 
-// "Todos os planos": each plan with its students and its own total; the course line prints without the period
-// and the due-date scheme.
+// "Todos os planos": each plan with its students and its own total, every text whole in its box; the course line
+// prints without the period and the due-date scheme.
 TEST_F(VencimentosCAVTest, TheReportTotalsEachPlan)
 {
     abreSessaoFilial();
@@ -143,6 +144,7 @@ TEST_F(VencimentosCAVTest, TheReportTotalsEachPlan)
     EXPECT_TRUE(t.contains("Aluno : 3 - CAIO"));
     EXPECT_TRUE(t.contains(u"Vencimento : PADRÃO"));
     EXPECT_TRUE(t.contains(u"Na matrícula ; 10/03/2026 ; 10/04/2026 ; 10/05/2026"));
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
 
     const QStringList lv = TFrmImCAV(controles::QryAlunosCAV(cav(), "2026/1", 4), "1/2026", true).pages.at(0).texts();
     EXPECT_TRUE(lv.contains("CURSO LIRVANE"));

@@ -9,8 +9,12 @@
 #include "reports/statistics/TFrmEMAMEN.h"
 #include "reports/statistics/TFrmERN.h"
 #include "tests/classes/StaffFixture.h"
+#include "tests/support/PaginaLegivel.h"
+#include "tests/support/PdfLegivel.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -66,4 +70,17 @@ TEST_F(DemoStatisticsTest, EveryScreenShowsFiguresAndItsStamp)
     confere(emlv, emlv.Grade());
     TFrmECMP ecmp;
     confere(ecmp, ecmp.Grade());
+}
+
+// EDN printed to a PDF reads as it was laid out: every heading and label whole, no figure run into its neighbour.
+TEST_F(DemoStatisticsTest, EDNPrintedToPdfReadsWhole)
+{
+    TFrmEDN edn;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath("EDN.pdf");
+    const report::PageModel m = testsupport::imprimeEmPdf(
+        prompts, arquivo, [&] { edn.findChild<QPushButton*>("BtnImprimir")->click(); }, [&] { return edn.GeraImpressao(); });
+    ASSERT_FALSE(m.isEmpty());
+    EXPECT_EQ(testsupport::textosIlegiveis(m), QStringList());
+    EXPECT_EQ(testsupport::textosIlegiveisNoPdf(m, arquivo), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "reports/statistics/EstatisticasFaixa.h"
+#include "reports/statistics/TFrmERN.h"
 #include "core/session/App.h"
 #include "platform/report/Report.h"
 #include "core/session/SessionState.h"
@@ -155,9 +156,13 @@ TEST_F(StatisticsScreensTest, LongAcronymsAndLargeCountsPrintLegibly)
     sql("INSERT INTO TbETIP VALUES ('CTR', '2026/1', 1, 1, '1', 99999, 88888), ('CTR', '2026/1', 5, 1, '2', 12345, 505)");
     sql("INSERT INTO TbEDN VALUES ('CTR', '2026/1', 1, 1, '1', 99999, 88888, 505, 105, 77777, 99999, 88888, 77777, 66666), "
         "('CTR', '2026/1', 5, 1, '2', 12345, 10000, 505, 105, 1000, 12345, 10000, 9999, 8888)");
+    sql("INSERT INTO TbERN VALUES ('CTR', '2025/3', 1, 1, 99999, 88888, 99999, NULL, NULL, NULL), "
+        "('CTR', '2026/1', 1, 2, NULL, NULL, NULL, 505, 105, 77777), ('CTR', '2026/1', 5, 1, NULL, NULL, NULL, 12345, 505, 10000)");
     TFrmETIP etip;
     TFrmEDN edn;
-    for (const TFrmEstatisticaFaixa* tela : {static_cast<TFrmEstatisticaFaixa*>(&etip), static_cast<TFrmEstatisticaFaixa*>(&edn)}) {
+    TFrmERN ern;
+    for (const TFrmEstatistica* tela : {static_cast<TFrmEstatistica*>(&etip), static_cast<TFrmEstatistica*>(&edn),
+                                        static_cast<TFrmEstatistica*>(&ern)}) {
         const report::PageModel relatorio = tela->GeraImpressao();
         ASSERT_FALSE(relatorio.isEmpty()) << tela->objectName().toStdString();
         const report::Item* rotulo = relatorio.pages[0].find("TOTAL DO CURSO - CURSOLONGODEVINTELET");
