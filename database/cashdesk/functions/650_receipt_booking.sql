@@ -346,8 +346,12 @@ BEGIN
     IF pVlrDebCre < 0 THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito não pode ser negativo; recebimento não efetuado.';
     END IF;
-    PERFORM ExigeCabeNaColuna('O valor do acerto de débito/crédito está além do limite do campo; recebimento não '
-                              'efetuado.', 'dbo.TbDebCrePer', 'Vlr_DebCre', pVlrDebCre);
+    -- Nought fits every column: only an amount sent is measured against the column's limit, whose reading would
+    -- cost every receipt without one a call and a catalogue query.
+    IF pVlrDebCre <> 0 THEN
+        PERFORM ExigeCabeNaColuna('O valor do acerto de débito/crédito está além do limite do campo; recebimento '
+                                  'não efetuado.', 'dbo.TbDebCrePer', 'Vlr_DebCre', pVlrDebCre);
+    END IF;
     -- A receipt of nothing would only put its cheques in the bulletin, in place of cash.
     IF vSoCheques AND coalesce(pProdutos, '[]') = '[]' THEN
         RAISE EXCEPTION 'Não há valores a receber.';

@@ -41,7 +41,9 @@ BEGIN
     IF v_cod_usu IS NULL AND EhLoginDoSistema(session_user::varchar) THEN
         RAISE EXCEPTION 'Usuário inativo ou não cadastrado no sistema.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    IF v_cod_usu IS NOT NULL THEN
+    -- The level read in the condition, the refusal left to ExigeLeituraConfirmada: called on every check, it would
+    -- cost every writer a query and a call.
+    IF v_cod_usu IS NOT NULL AND current_setting('transaction_isolation') <> 'read committed' THEN
         PERFORM ExigeLeituraConfirmada();
     END IF;
     RETURN v_cod_usu;
@@ -62,11 +64,17 @@ GRANT SELECT ON dbo.VwDireitosDoUsuario TO "Usuarios";
 
 -- Whether the connected user is an active program user whose group holds the right named. In PL/pgSQL so that
 -- its plan is kept for the session: a SQL function with its own settings is planned again on every call, which
--- cost a receipt a fifth of a millisecond.
+-- cost a receipt a fifth of a millisecond. The plan is the generic one (with the right as a parameter the server
+-- would plan each call again, dearer than the check) and reads the three tables by their keys: small as they are,
+-- the planner would scan and hash them whole, a third of a millisecond per check of a right.
 CREATE OR REPLACE FUNCTION dbo.TemDireito(p_nom_obj varchar)
 RETURNS boolean
 LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
+SET plan_cache_mode = force_generic_plan
+SET enable_seqscan = off
+SET enable_hashjoin = off
+SET enable_mergejoin = off
 AS $$
 BEGIN
     RETURN EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = p_nom_obj);
@@ -96,6 +104,11 @@ CREATE OR REPLACE FUNCTION dbo.ExigeUmDosDireitos(p_nom_objs varchar[], p_mensag
 RETURNS void
 LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
+-- As TemDireito: one plan for the session, reading the tables by their keys.
+SET plan_cache_mode = force_generic_plan
+SET enable_seqscan = off
+SET enable_hashjoin = off
+SET enable_mergejoin = off
 AS $$
 BEGIN
     IF ExigeUsuarioAtivo() IS NOT NULL
