@@ -297,6 +297,8 @@ DECLARE
     vPerLV varchar;
     vPerAtu varchar;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
+    -- Looked up once: named in the statement, it would be read from the catalogue for every document.
+    vSequenciaNF regclass := pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')::regclass;
     vAut integer;
     vAutAntes integer;
     vAlunosPrd integer[];
@@ -620,10 +622,10 @@ BEGIN
                NULL, NULL, NULL, NULL, NULL, NULL, X.Cod_Tax, X.Qtd, X.Qtd * X.Vlr_Tax
           FROM Taxas X),
     D AS MATERIALIZED (
-        -- The document codes come from the identity's sequence named outright: looking it up would scan the
-        -- catalogue once per document. They are drawn in the documents' order, which they then keep. A student's
-        -- document is addressed to the responsible party of his register, read once for it and its movements.
-        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.*,
+        -- The document codes come from the identity's sequence, drawn in the documents' order, which they then
+        -- keep. A student's document is addressed to the responsible party of his register, read once for it and
+        -- its movements.
+        SELECT nextval(vSequenciaNF)::integer AS Cod_NF, X.*,
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu ELSE A.Nom_Alu END AS Nome,
                CASE WHEN X.Tip_Alu = 'O' THEN X.Nom_Alu
                     ELSE coalesce(CASE A.Flg_Res WHEN 'P' THEN A.Nom_Pai WHEN 'M' THEN A.Nom_Mae

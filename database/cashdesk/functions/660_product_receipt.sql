@@ -53,9 +53,8 @@ SET search_path = dbo, public, pg_temp
 AS $$
 DECLARE
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    -- The identity's sequence named outright, as the receipt names it: looking it up would read the catalogue's
-    -- dependencies on every call.
-    vSequenciaNF regclass := 'dbo.tbnfemitida_cod_nf_seq'::regclass;
+    -- Looked up once: named in the statement, it would be read from the catalogue for every document.
+    vSequenciaNF regclass := pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')::regclass;
     vFalha bigint[];
     vPreco numeric[];
     vPlano integer;
