@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,6 +114,7 @@ TEST_F(TFrmRitProTest, ThePrintoutListsTheClassIrregularities)
     EXPECT_TRUE(t.contains("Professor : PROF SETE|Turma : ADU1.1")) << t.toStdString();
     EXPECT_TRUE(t.contains("1 - ANA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Telefonar"));
+    EXPECT_EQ(testsupport::textosIlegiveis(w->Impressao()), QStringList());
 }
 
 // FI and HE open the current row's student through the registry: FI once a row is current, HE with rows.
