@@ -108,6 +108,7 @@ TEST_F(TFrmRitProTest, OnlyIrregularitiesWithoutProvidenceAreDeleted)
 
 TEST_F(TFrmRitProTest, ThePrintoutListsTheClassIrregularities)
 {
+    sql("UPDATE TbRit SET Num_LicAtr = '3, 4'");
     auto w = abre();
     const QString t = w->Impressao().pages.value(0).texts().join('|');
     EXPECT_TRUE(t.contains(QString::fromUtf8("RIT - RELATÓRIO DAS IRREGULARIDADES NA TURMA - PROFESSOR")));
