@@ -107,7 +107,8 @@ ContagemFolha ContaLinhas(const QList<LinhaEmiNF>& linhas)
 }
 
 struct TFrmImpEmiNF::LinhaRecibo {
-    QString tipo;  // "CP" product titles, "P" product, "CS" service titles, "S" service, "X" remark, "B" blank
+    QString tipo;  // "TP" products' heading, "CP" product titles, "P" product, "CS" service titles, "S" service,
+                   // "X" remark, "B" blank
     QStringList colunas;
 };
 
@@ -133,7 +134,7 @@ QList<TFrmImpEmiNF::LinhaRecibo> TFrmImpEmiNF::ItensRecibo(const QList<LinhaEmiN
     for (const LinhaEmiNF& l : linhas) {
         if (l.produto()) {
             if (!std::exchange(tituloProduto, true)) {
-                itens << LinhaRecibo{QStringLiteral("CP"), {QStringLiteral(" Descrição do produto")}};
+                itens << LinhaRecibo{QStringLiteral("TP"), {QStringLiteral(" Descrição do produto")}};
                 itens << LinhaRecibo{QStringLiteral("CP"),
                                      {QStringLiteral(" Cód. do produto"), QStringLiteral("Descrição"), QStringLiteral("Sit.Tr."),
                                       QStringLiteral("Quant."), QStringLiteral("Valor Unit."), QStringLiteral("Valor Tot."),
@@ -324,18 +325,22 @@ report::PageModel TFrmImpEmiNF::Recibo(const QList<LinhaEmiNF>& linhas, int copi
 
     static const double x[] = {0, 28, 110, 125, 140, 160, 180};
     static const double w[] = {28, 82, 15, 15, 20, 20, 15};
-    report::Band& d = rpt.detail(5);
+    // A product's description wraps in its column; the products' heading spans the table like the services' one.
+    report::Band& d = rpt.detail(5).stretch();
     const auto tipo = [](const QString& t) {
         return [t](const report::Context& c) { return c.field(QStringLiteral("Tipo")).toString() == t; };
     };
-    for (int k = 0; k < 7; ++k)
-        d.field({x[k], 0, w[k], 5}, QStringLiteral("C%1").arg(k + 1)).showIf([](const report::Context& c) {
+    for (int k = 0; k < 7; ++k) {
+        report::Element& coluna = d.field({x[k], 0, w[k], 5}, QStringLiteral("C%1").arg(k + 1)).showIf([](const report::Context& c) {
             const QString t = c.field(QStringLiteral("Tipo")).toString();
             return t == QLatin1String("P") || t == QLatin1String("CP");
         });
+        if (k == 1)
+            coluna.wrap();
+    }
     d.field({0, 0, 160, 5}, QStringLiteral("C1")).showIf([](const report::Context& c) {
         const QString t = c.field(QStringLiteral("Tipo")).toString();
-        return t == QLatin1String("S") || t == QLatin1String("CS") || t == QLatin1String("X");
+        return t == QLatin1String("S") || t == QLatin1String("CS") || t == QLatin1String("X") || t == QLatin1String("TP");
     });
     d.field({160, 0, 35, 5}, QStringLiteral("C2")).alignRight().showIf([tipo](const report::Context& c) {
         return tipo(QStringLiteral("S"))(c) || tipo(QStringLiteral("CS"))(c);

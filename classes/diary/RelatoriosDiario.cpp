@@ -6,6 +6,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/Table.h"
 
+#include <algorithm>
+
 namespace reldiario {
 
 namespace {
@@ -35,13 +37,19 @@ report::Band& cabecalho(report::Report& rpt, const QString& titulo, const Seleca
     return h;
 }
 
-// The labelled fields of an irregularity, one a line; the y under them.
-double rotulados(report::Band& d, const QList<QPair<QString, QString>>& campos)
+// The labelled fields of an irregularity, one a line, the values in a column clear of the widest caption (measured
+// in the bold font it prints in); the y under them.
+double rotulados(report::Band& d, const QFont& fonte, const QList<QPair<QString, QString>>& campos)
 {
+    QFont negrito = fonte;
+    negrito.setBold(true);
+    double valores = 55;
+    for (const auto& [rotulo, campo] : campos)
+        valores = std::max(valores, report::textWidthMm(negrito, rotulo) + 1);
     double y = 0;
     for (const auto& [rotulo, campo] : campos) {
-        d.text({0, y, 55, 5}, rotulo).bold();
-        d.field({55, y, 140, 5}, campo);
+        d.text({0, y, valores, 5}, rotulo).bold();
+        d.field({valores, y, 195 - valores, 5}, campo);
         y += 5;
     }
     return y;
@@ -116,7 +124,7 @@ report::PageModel ImRitPro(const Selecao& s, const QList<rit::Irregularidade>& i
                                                    {"Data : ", "Dat_Irg"},
                                                    {"Irregularidade : ", "Dsc_Irg"},
                                                    {"Nº da(s) lição(ões) em atraso : ", "Num_LicAtr"}};
-    providencias(d, rotulados(d, campos), QStringLiteral("Providência a ser tomada : "),
+    providencias(d, rotulados(d, rpt.font, campos), QStringLiteral("Providência a ser tomada : "),
                  QStringLiteral("Providência tomada : "), true, true);
     QList<QVariantList> linhas;
     for (const rit::Irregularidade& r : irregularidades)
@@ -147,7 +155,7 @@ report::PageModel ImRitSec(const Selecao& s, rit::Modo modo, const QList<rit::Ir
     const bool diretor = modo != rit::Modo::SemSugestao;
     const bool secretaria = diretor && modo != rit::Modo::SemProvidencia;
     report::Band& d = rpt.detail(5.0 * campos.size() + (diretor ? 17 : 5));
-    providencias(d, rotulados(d, campos), QStringLiteral("Providência a ser Tomada : "),
+    providencias(d, rotulados(d, rpt.font, campos), QStringLiteral("Providência a ser Tomada : "),
                  QStringLiteral("Providência Tomada : "), diretor, secretaria);
     QList<QVariantList> linhas;
     for (const rit::Irregularidade& r : irregularidades)

@@ -33,11 +33,13 @@ report::PageModel TFrmImCtfNiv::Gera()
     rpt.documentName = QStringLiteral("Cadastro de Certificados");
     rpt.skipWhenEmpty = true;
     TImCabecalhoCadastro{QStringLiteral("CADASTRO DE CERTIFICADOS - ARQUIVOS COM OS MODELOS POR NÍVEL")}.adiciona(rpt);
-    report::Band& nivel = rpt.detail(8 + 5.0 * Colunas().size());
+    report::Band& nivel = rpt.detail(7);
     nivel.expr({0, 1, 190, 5}, [](const report::Context& c) { return "Nível: " + c.text("Sgl_Niv"); }).bold();
+    // A file per line under its level, its kind and its name wrapping in their columns: a long name prints whole.
     for (int i = 0; i < Colunas().size(); ++i) {
-        nivel.text({5, 7 + 5.0 * i, 105, 5}, QString(Titulos().at(i)).replace('~', ' ').replace("  ", " "));
-        nivel.field({110, 7 + 5.0 * i, 85, 5}, Colunas().at(i));
+        report::Band& arquivo = nivel.child(5).stretch();
+        arquivo.text({5, 0, 105, 5}, QString(Titulos().at(i)).replace('~', ' ').replace("  ", " ")).wrap();
+        arquivo.field({111, 0, 84, 5}, Colunas().at(i)).wrap();
     }
     db::Query q(App::instance().DtbRADEZE(), "SELECT N.Sgl_Niv, " + Colunas().join(", ")
                                                  + " FROM TbCertificados C JOIN TbNiveis N ON N.Cod_Cur = C.Cod_Cur "

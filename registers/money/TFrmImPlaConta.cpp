@@ -5,6 +5,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/report/Report.h"
+#include "platform/report/Table.h"
 
 report::PageModel TFrmImPlaConta::PlanoDeContas()
 {
@@ -12,14 +13,16 @@ report::PageModel TFrmImPlaConta::PlanoDeContas()
     rpt.documentName = QStringLiteral("Relatório do Plano de Contas");
     rpt.skipWhenEmpty = true;
     TImCabecalhoCadastro{QStringLiteral("PLANO DE CONTAS")}.adiciona(rpt);
-    report::Band& titulos = rpt.columnHeader(7);
-    titulos.text({0, 1, 40, 5}, QStringLiteral("Conta")).bold();
-    titulos.text({40, 1, 70, 5}, QStringLiteral("Nome")).bold();
-    titulos.text({110, 1, 85, 5}, QStringLiteral("Descrição")).bold();
+    // An account's number, name and description are read whole: each wraps in its column.
+    report::Table tabela;
+    tabela.column(40, QStringLiteral("Conta"), Qt::AlignLeft);
+    tabela.column(70, QStringLiteral("Nome"), Qt::AlignLeft);
+    tabela.column(85, QStringLiteral("Descrição"), Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(7), 1, rpt.font);
     report::Band& conta = rpt.detail(5).stretch();
-    conta.field({0, 0, 40, 5}, QStringLiteral("Num_Cnt"));
-    conta.field({40, 0, 70, 5}, QStringLiteral("Nom_Cnt"));
-    conta.field({110, 0, 85, 5}, QStringLiteral("Dsc_Cnt")).wrap();
+    const char* campos[] = {"Num_Cnt", "Nom_Cnt", "Dsc_Cnt"};
+    for (int i = 0; i < tabela.count(); ++i)
+        conta.field(tabela.cell(i, 5), QString::fromLatin1(campos[i])).wrap();
     const auto contas = TDmRelCadastros::QryPlanoContas(App::instance().session().Sgl_Uni);
     report::QuerySource fonte(*contas);
     return rpt.render(fonte);
@@ -32,21 +35,23 @@ report::PageModel TFrmImPlaConta::OperacoesDoCaixa()
     rpt.skipWhenEmpty = true;
     rpt.page.orientation = QPageLayout::Landscape;
     TImCabecalhoCadastro{QStringLiteral("OPERAÇÕES DO CAIXA")}.adiciona(rpt);
+    // The texts wrap in their columns, so a long description or history prints whole.
     struct Coluna {
-        double x, largura;
+        double largura;
         const char* titulo;
         const char* campo;
     };
-    const Coluna colunas[] = {{0, 14, "Código", "Cod_Ope"},          {14, 70, "Descrição", "Dsc_Ope"},
-                              {84, 60, "Histórico", "Dsc_His"},       {144, 30, "Conta Débito", "Num_CntDeb"},
-                              {174, 30, "Conta Crédito", "Num_CntCre"}, {204, 10, "Per.", "Flg_Per"},
-                              {214, 30, "Idioma", "Dsc_Idi"},         {244, 15, "CFO", "Cod_CFO"}};
-    report::Band& titulos = rpt.columnHeader(7);
-    report::Band& operacao = rpt.detail(5);
-    for (const Coluna& c : colunas) {
-        titulos.text({c.x, 1, c.largura, 5}, QString::fromUtf8(c.titulo)).bold();
-        operacao.field({c.x, 0, c.largura, 5}, QString::fromLatin1(c.campo));
-    }
+    const Coluna colunas[] = {{14, "Código", "Cod_Ope"},         {70, "Descrição", "Dsc_Ope"},
+                              {60, "Histórico", "Dsc_His"},      {30, "Conta Débito", "Num_CntDeb"},
+                              {30, "Conta Crédito", "Num_CntCre"}, {10, "Per.", "Flg_Per"},
+                              {30, "Idioma", "Dsc_Idi"},         {15, "CFO", "Cod_CFO"}};
+    report::Table tabela;
+    for (const Coluna& c : colunas)
+        tabela.column(c.largura, QString::fromUtf8(c.titulo), Qt::AlignLeft);
+    tabela.layHeadings(rpt.columnHeader(7), 1, rpt.font);
+    report::Band& operacao = rpt.detail(5).stretch();
+    for (int i = 0; i < tabela.count(); ++i)
+        operacao.field(tabela.cell(i, 5), QString::fromLatin1(colunas[i].campo)).wrap();
     const auto operacoes = TDmRelCadastros::QryCadOpeCaixa();
     report::QuerySource fonte(*operacoes);
     return rpt.render(fonte);

@@ -8,6 +8,7 @@
 #include "fiscal/TFrmDlgRecNF.h"
 #include "fiscal/TFrmOpeNF.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -545,7 +546,7 @@ TEST_F(EmissaoTest, ARefundReceiptShowsTheInstalmentAndTheReason)
 TEST_F(EmissaoTest, TheFirstSheetListsTheProducts)
 {
     sql("INSERT INTO TbProdutos (Cod_Prd, Cod_Cur, Num_Niv, Dsc_NF, Prc_Vis, Flg_TipPrd, Flg_Sit) VALUES "
-        "('LIV01', 1, 1, 'LIVRO DO ALUNO ADULTOS NIVEL UM', 80, 'L', 'A')");
+        "('LIV01', 1, 1, 'LIVRO DO ALUNO ADULTOS NIVEL UM MODULO 1', 80, 'L', 'A')");
     const QStringList docs = recebe({{1, "0"}});
     ASSERT_EQ(docs.size(), 1);
     sql("INSERT INTO TbProdutosNFEmi (Cod_NF, Sgl_Uni, Cod_Prd, Qtd_Prd, Prc_Prd, Vlr_Tot, Per_ICMS) VALUES (" + docs[0]
@@ -554,4 +555,6 @@ TEST_F(EmissaoTest, TheFirstSheetListsTheProducts)
     ASSERT_EQ(recibo.pages.size(), 1);
     EXPECT_TRUE(comTexto(recibo.pages[0], " Descrição do produto")) << todos(recibo).toStdString();
     EXPECT_FALSE(recibo.pages[0].texts().filter("LIVRO DO ALUNO ADULTOS NIVEL UM").isEmpty()) << todos(recibo).toStdString();
+    // The products' heading and a description as long as its column holds print whole.
+    EXPECT_EQ(testsupport::textosIlegiveis(recibo), QStringList());
 }

@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,12 +108,14 @@ TEST_F(TFrmRitProTest, OnlyIrregularitiesWithoutProvidenceAreDeleted)
 
 TEST_F(TFrmRitProTest, ThePrintoutListsTheClassIrregularities)
 {
+    sql("UPDATE TbRit SET Num_LicAtr = '3, 4'");
     auto w = abre();
     const QString t = w->Impressao().pages.value(0).texts().join('|');
     EXPECT_TRUE(t.contains(QString::fromUtf8("RIT - RELATÓRIO DAS IRREGULARIDADES NA TURMA - PROFESSOR")));
     EXPECT_TRUE(t.contains("Professor : PROF SETE|Turma : ADU1.1")) << t.toStdString();
     EXPECT_TRUE(t.contains("1 - ANA")) << t.toStdString();
     EXPECT_TRUE(t.contains("Telefonar"));
+    EXPECT_EQ(testsupport::textosIlegiveis(w->Impressao()), QStringList());
 }
 
 // FI and HE open the current row's student through the registry: FI once a row is current, HE with rows.

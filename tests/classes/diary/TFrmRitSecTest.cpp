@@ -2,6 +2,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "tests/classes/diary/DiarioFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -180,4 +181,5 @@ TEST_F(TFrmRitSecTest, ThePrintoutFollowsTheMode)
     EXPECT_TRUE(t.contains("Por Data da Irregularidade : 02/03/2026"));
     EXPECT_TRUE(t.contains("Uso da Secretaria"));
     EXPECT_TRUE(t.contains("2 - BETO"));
+    EXPECT_EQ(testsupport::textosIlegiveis(w->Impressao()), QStringList());
 }

@@ -3,6 +3,7 @@
 #include "registers/branch/TFrmImCtfNiv.h"
 #include "registers/shared/GradeEditavel.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,12 +131,16 @@ TEST_F(TFrmCadCtfNivTest, ClosingKeepsTheGenerationAndTheReportListsEachLevel)
     EXPECT_EQ(um("SELECT Vrs_WinImpCtf FROM TbParametros"), "XP");
 
     sql("INSERT INTO TbCertificados (Cod_Cur, Num_Niv, Arq_PrmSemMld) VALUES (1, 2, 'p2.odt')");
-    const QStringList textos = TFrmImCtfNiv::Gera().pages.at(0).texts(report::BandKind::Detail);
+    const QStringList textos = TFrmImCtfNiv::Gera().pages.at(0).texts();
     EXPECT_EQ(textos.count("Nível: ADU1"), 1);
     EXPECT_EQ(textos.count("Nível: ADU2"), 1);
     // Each level prints its own files.
     EXPECT_EQ(textos.count("p1.odt"), 1);
     EXPECT_EQ(textos.count("p2.odt"), 1);
     EXPECT_TRUE(textos.contains("Windows 95, 98 ou Me Arquivo do certificado de promoção sem moldura"));
+    // Each kind and a long file name print whole.
+    sql("UPDATE TbCertificados SET Arq_ConComMld_WXP = 'Modelos de certificados/Conclusão do curso de adultos "
+        "nível dois com moldura.docx' WHERE Num_Niv = 2");
+    EXPECT_EQ(testsupport::textosIlegiveis(TFrmImCtfNiv::Gera()), QStringList());
     EXPECT_TRUE(ScreenRegistry::instance().find("MitDip"));
 }

@@ -3,6 +3,7 @@
 #include "registers/branch/TFrmCadUni.h"
 #include "registers/branch/TFrmImCadUni.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -278,6 +279,10 @@ TEST_F(TFrmCadUniTest, ReportPrintsOneBlockPerBranch)
     ASSERT_TRUE(a >= 0 && b > a);
     EXPECT_TRUE(linhas.mid(a, b - a).contains("EMPRESA A"));
     EXPECT_TRUE(linhas.mid(a, b - a).contains("DIRETOR A"));
+    // A value right after its caption ("Endereço : ") stands clear of it.
+    sql("UPDATE TbUnidades SET End_Uni = 'AVENIDA RIO BRANCO, 156 - SALA 1203', Bai = 'CENTRO', CEP = '20040-901', "
+        "Tel = '(21) 2222-3333'");
+    EXPECT_EQ(testsupport::textosIlegiveis(TFrmImCadUni::Gera()), QStringList());
     EXPECT_TRUE(linhas.mid(b).contains("SAO PAULO"));
     EXPECT_FALSE(linhas.contains("SEGREDO"));
 

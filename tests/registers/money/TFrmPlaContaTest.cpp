@@ -3,6 +3,7 @@
 #include "registers/money/TFrmImPlaConta.h"
 #include "registers/money/TFrmPlaConta.h"
 #include "tests/registers/RegistersFixture.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QComboBox>
 #include <QTabWidget>
@@ -180,6 +181,14 @@ TEST_F(TFrmPlaContaTest, BothReportsAndAnAccountInUse)
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::PageHeader).contains(QString("OPERAÇÕES DO CAIXA")));
     EXPECT_TRUE(m.pages[0].texts(report::BandKind::Detail).contains(QString("7.3.1.01")));
     EXPECT_TRUE(ScreenRegistry::instance().find("MitPlaCnt"));
+
+    // Names, descriptions and histories as long as their columns hold print whole in both reports.
+    sql("UPDATE TbPlaConta SET Nom_Cnt = rpad('RECEITAS DE MENSALIDADES DOS CURSOS REGULARES', 60, ' X'), "
+        "Dsc_Cnt = repeat('Valores recebidos. ', 12) WHERE Num_Cnt = '7.3.1.01'");
+    sql("UPDATE TbOpeCaixa SET Dsc_Ope = rpad('RECEBIMENTO DE MENSALIDADE', 50, ' X'), "
+        "Dsc_His = rpad('RECEBIDO <NF> <REC> DE MENSALIDADE', 50, ' Y') WHERE Num_CntDeb = '7.3.1.01'");
+    EXPECT_EQ(testsupport::textosIlegiveis(TFrmImPlaConta::PlanoDeContas()), QStringList());
+    EXPECT_EQ(testsupport::textosIlegiveis(TFrmImPlaConta::OperacoesDoCaixa()), QStringList());
 }
 
 TEST_F(TFrmPlaContaTest, SearchesBindWhatIsTypedAndFindByPrefixOrExactKey)

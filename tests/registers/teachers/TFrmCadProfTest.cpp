@@ -5,6 +5,7 @@
 #include "registers/teachers/TFrmImCadPro.h"
 #include "tests/registers/RegistersFixture.h"
 #include "tests/support/Recusa.h"
+#include "tests/support/PaginaLegivel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -444,8 +445,11 @@ TEST_F(TFrmCadProfTest, TheRecordPrintsAPagePerTeacherWithEachListTitleOnce)
     sql("INSERT INTO TbProfNiv (Num_Per, Cod_Cur, Num_Niv, Cod_Pro) VALUES ('9999/9', 1, 1, 2), ('2004/1', 1, 1, 2)");
     sql("UPDATE TbProfessor SET Flg_Dsp = '0', Dat_IniLcnMtn = '2004-03-01' WHERE Cod_Pro = 2");
 
+    sql("UPDATE TbProfessor SET End_Pro = 'RUA DAS LARANJEIRAS, 550 - APTO 301', Bai_Pro = 'LARANJEIRAS', "
+        "Tel = '(21) 2222-3333'");
     const report::PageModel todos = TFrmImCadPro::Gera(TDmRelCadastros::kTodosProfessores, "2004/1");
     ASSERT_EQ(todos.pages.size(), 2);
+    EXPECT_EQ(testsupport::textosIlegiveis(todos), QStringList());
     const QStringList ana = todos.pages.at(0).texts();
     EXPECT_EQ(ana.count("Idiomas"), 1);
     EXPECT_EQ(ana.count("Diplomas"), 1);
