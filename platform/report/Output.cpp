@@ -85,7 +85,11 @@ Fit fitted(const Item& item, const QPainter& painter, const QRectF& rect, double
         || (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)))
         return {item.text};
     const QFontMetrics metrics = painter.fontMetrics();
-    if (metrics.horizontalAdvance(item.text) <= rect.width() + dotsPerMm)
+    // Trailing blanks print nothing: a caption such as "Endereço : " is whole while its letters fit.
+    qsizetype letras = item.text.size();
+    while (letras > 0 && item.text.at(letras - 1).isSpace())
+        --letras;
+    if (metrics.horizontalAdvance(item.text.left(letras)) <= rect.width() + dotsPerMm)
         return {item.text};
     const QString elided = metrics.elidedText(item.text, Qt::ElideRight, qRound(rect.width()));
     return elided.size() > 1 ? Fit{elided} : Fit{item.text, true};

@@ -20,10 +20,10 @@ report::PageModel TFrmImCadUni::Gera()
     const QList<QList<Par>> linhas = {
         {{"Sigla : ", "Sgl_Uni", 0, 14, 14}, {"Razão Social : ", "Raz_Soc", 30, 26, 110}},
         {{"CNPJ :", "CGC", 0, 14, 40}, {"Inscr. Estadual : ", "Ins_Est", 56, 30, 32}, {"Inscr. Municipal : ", "Ins_Mun", 120, 32, 44}},
-        {{"Nome Operacional : ", "Nom_Ope", 0, 34, 110}},
+        {{"Nome Operacional : ", "Nom_Ope", 0, 38, 110}},
         {{"Endereço : ", "End_Uni", 0, 20, 150}},
         {{"Bairro : ", "Bai", 0, 14, 40}, {"Cidade : ", "Cid", 56, 16, 44}, {"UF: ", "UF", 118, 8, 10}, {"CEP :", "CEP", 138, 10, 30}},
-        {{"Telefone : ", "Tel", 0, 18, 46}, {"Código Contábil : ", "Cod_Cnt", 66, 30, 10}, {"Diretor : ", "Nom_Dir", 108, 16, 70}},
+        {{"Telefone : ", "Tel", 0, 18, 46}, {"Código Contábil : ", "Cod_Cnt", 64, 34, 10}, {"Diretor : ", "Nom_Dir", 110, 16, 68}},
     };
     double y = 1;
     for (const QList<Par>& linha : linhas) {

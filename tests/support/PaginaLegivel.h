@@ -105,12 +105,12 @@ inline QStringList textosIlegiveis(const report::PageModel& m)
                         achados << pagina + "\"" + palavra + "\" mais largo que sua caixa";
                 continue;
             }
-            // The printer draws a left-aligned line (blanks and all) up to a millimetre past its box whole, in the gap
-            // to the next column, and cuts a longer one; whether the letters reach the next text is the check below.
+            // The printer draws a left-aligned line whose letters end up to a millimetre past its box whole, in the
+            // gap to the next column, and cuts a longer one; whether the letters reach the next text is the check below.
             const bool aEsquerda = !i->text.contains('\n') && !(i->alignment & (Qt::AlignRight | Qt::AlignHCenter));
             for (const QString& linha : i->text.split('\n')) {
                 const Letras l = letrasDe(i->font, linha);
-                if (aEsquerda ? l.largura > i->rect.width() + kFolgaDaImpressora : l.fim > i->rect.width() + kFolga)
+                if (l.fim > i->rect.width() + (aEsquerda ? kFolgaDaImpressora : kFolga))
                     achados << pagina + "\"" + linha + "\" mais largo que sua caixa";
             }
         }
