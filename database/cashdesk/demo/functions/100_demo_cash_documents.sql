@@ -25,7 +25,7 @@ BEGIN
       JOIN TbTaxas X ON X.Cod_Tax = T."Cod_Tax"
       LEFT JOIN TbAlunos A ON A.Cod_Alu = T."Cod_Alu";
     CREATE TEMP TABLE DemoDocs ON COMMIT DROP AS
-    SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, P.*
+    SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF, P.*
       FROM (SELECT min(T.Ord) AS Ord, T.Cod_Alu, T.Nome, T.Tip_Alu, sum(T.Total) AS Total, min(T.End_Res) AS End_Res,
                    min(T.Bai_Res) AS Bai_Res, min(T.Cid_Res) AS Cid_Res, min(T.CEP_Res) AS CEP_Res,
                    min(T.UF_Res) AS UF_Res
@@ -80,7 +80,7 @@ BEGIN
            WITH ORDINALITY AS L
       JOIN TbProdutos P ON P.Cod_Prd = L."Cod_Prd";
     CREATE TEMP TABLE DemoDocs ON COMMIT DROP AS
-    SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, G.*
+    SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF, G.*
       FROM (SELECT min(L.Ord) AS Ord, L.Nome, L.Tip_Ope, sum(L.Total) AS Total,
                    sum(L.Total) FILTER (WHERE L.Aliquota > 0) AS Base, round(sum(L.Total * L.Aliquota / 100), 2) AS ICMS
               FROM DemoLinhas L GROUP BY L.Nome, L.Tip_Ope ORDER BY 1 OFFSET 0) G;

@@ -18,8 +18,8 @@ BEGIN
     WITH Ope AS (SELECT O.Num_Cnt, O.Dsc_His, O.Cod_CFO
                    FROM FnContasOperacoes(pSglUni, ARRAY['RM']::varchar[], ARRAY[false]) O),
     D AS MATERIALIZED (
-        SELECT nextval('dbo.tbnfemitida_cod_nf_seq')::integer AS Cod_NF, X.Cod_Alu, X.Total, A.Nom_Alu, A.End_Res,
-               A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
+        SELECT nextval(pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf'))::integer AS Cod_NF, X.Cod_Alu, X.Total,
+               A.Nom_Alu, A.End_Res, A.Bai_Res, A.Cid_Res, A.CEP_Res, A.UF_Res
           FROM (SELECT B.Cod_Alu, sum(B.Vlr_Pgt) AS Total FROM unnest(pBaixas) B
                  GROUP BY B.Cod_Alu ORDER BY B.Cod_Alu OFFSET 0) X
           JOIN TbAlunos A ON A.Cod_Alu = X.Cod_Alu),
