@@ -162,6 +162,9 @@ TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMess
          "22003 O número \"2147483648\" informado em Num_Alt está fora dos limites do campo; recebimento não efetuado."},
         {recebe("NULL", taxa.arg("2147483648"), "NULL"),
          "22003 O número \"2147483648\" informado em Qtd está fora dos limites do campo; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("1e400"), "NULL"),
+         "22003 O número \"100000000000000000000000000000…\" informado em Qtd está fora dos limites do campo; "
+         "recebimento não efetuado."},
         {recebe("NULL", taxa.arg("\"muitas\""), "NULL"),
          "22P02 O valor \"muitas\" informado em Qtd não é um número; recebimento não efetuado."},
         {recebe("NULL", taxa.arg("1000000000"), "NULL"),

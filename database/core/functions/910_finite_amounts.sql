@@ -113,6 +113,7 @@ DECLARE
     vTipo text;
     vValor jsonb;
     vTexto text;
+    vMostrado text;
     vNumero numeric;
 BEGIN
     IF jsonb_typeof(pLinhas) IS DISTINCT FROM 'array' OR jsonb_array_length(pLinhas) = 0 THEN
@@ -139,15 +140,17 @@ BEGIN
             vTexto := vValor #>> '{}';
             CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
                           AND dbo.FnTextoDoTipo(vTexto, vTipo) IS NOT FALSE;
+            -- The message quotes the value's start: a number of hundreds of digits would fill the screen.
+            vMostrado := CASE WHEN length(vTexto) > 30 THEN left(vTexto, 30) || '…' ELSE vTexto END;
             IF vTipo = 'date' THEN
-                RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vTexto, vCampo, pFim)
+                RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vMostrado, vCampo, pFim)
                     USING ERRCODE = 'invalid_datetime_format';
             ELSIF vTexto ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
                 RAISE EXCEPTION '%', format('O número "%s" informado em %s está fora dos limites do campo; %s.',
-                                            vTexto, vCampo, pFim)
+                                            vMostrado, vCampo, pFim)
                     USING ERRCODE = 'numeric_value_out_of_range';
             ELSE
-                RAISE EXCEPTION '%', format('O valor "%s" informado em %s não é um número; %s.', vTexto, vCampo,
+                RAISE EXCEPTION '%', format('O valor "%s" informado em %s não é um número; %s.', vMostrado, vCampo,
                                             pFim)
                     USING ERRCODE = 'invalid_text_representation';
             END IF;
