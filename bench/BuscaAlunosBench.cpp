@@ -135,11 +135,19 @@ int main(int argc, char** argv)
             postgres.open(servidor("postgres"));
             postgres.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(bytes, banco));
         }
+        {
+            db::Connection admin("bench-admin-bytes");
+            admin.open(servidor(bytes));
+            admin.execute("ALTER TABLE TbAlunos ALTER COLUMN Nom_Alu TYPE varchar(50) COLLATE \"C\"");
+            vacuoCompleto(admin);
+        }
+        // Both sides are sessions that have done nothing but search, as a workstation's are. A server process
+        // that built an index keeps the large blocks it freed for its next ones (the C library's allocator raises
+        // its threshold for mapping memory), and a held cursor of the whole list then copied its rows without
+        // faulting new pages in: a third faster than a fresh session, whatever the collation.
         db::Connection dicionario("bench-dicionario"), emBytes("bench-bytes");
         dicionario.open(servidor(banco));
         emBytes.open(servidor(bytes));
-        emBytes.execute("ALTER TABLE TbAlunos ALTER COLUMN Nom_Alu TYPE varchar(50) COLLATE \"C\"");
-        vacuoCompleto(emBytes);
         std::printf("filiais geradas em %.1f s\n", relogio.elapsed() / 1000.0);
 
         const std::vector<Caso> casos = {{"A", "A"},       {"AN", "AN"},         {"ALVARO", "ÁL"},
