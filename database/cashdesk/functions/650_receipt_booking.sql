@@ -125,6 +125,29 @@ AS $$
                 THEN format('O valor "%s" informado em %s está fora do limite do campo', pValor, pCampo) END
 $$;
 
+-- Whether every amount of pCampos in the lines is, at a glance, one FnValorNaoFinito takes: absent, null, a JSON
+-- number or a text of digits with or without decimals, below a billion; lines not sent pass. One look at the
+-- lines, a single call in the plan: FnValorNaoFinito inlined for every amount made the receipt's executor build
+-- a large expression for each on every call, so the amounts are measured one by one only when one of them is not
+-- plainly a number. The path is made from the names (constants) when the statement is planned.
+CREATE OR REPLACE FUNCTION dbo.FnCaminhoValoresSimples(pCampos text[])
+RETURNS jsonpath
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT ('$[*] ? (' || string_agg(format(
+               '!(!exists(@.%1$s) || @.%1$s.type() == "null"
+                  || (@.%1$s.type() == "number" && @.%1$s < 1000000000 && @.%1$s > -1000000000)
+                  || (@.%1$s.type() == "string" && @.%1$s like_regex "^[-+]?[0-9]{1,9}([.][0-9]*)?$"))',
+               to_json(C)::text), ' || ') || ')')::jsonpath
+      FROM unnest(pCampos) C
+$$;
+CREATE OR REPLACE FUNCTION dbo.FnValoresSimples(pLinhas jsonb, pCampos text[])
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT pLinhas IS NULL OR NOT jsonb_path_exists(pLinhas, dbo.FnCaminhoValoresSimples(pCampos))
+$$;
+
 -- Whether pCodAlu, the student a receipt names (-1 none), is one of the students of its lines (pAlunos; none
 -- when it names none).
 CREATE OR REPLACE FUNCTION dbo.FnAlunoDoRecebimento(pCodAlu integer, pAlunos integer[])
@@ -312,6 +335,7 @@ DECLARE
     vNivelNiv integer;
     vOrdAjuste bigint := 0;
     vLin record;
+    vNaoFinito text;
     vValores dbo.TpValorParcela[];
     vDocs integer[];
     vDocsPrd integer[] := '{}';
@@ -365,6 +389,7 @@ BEGIN
           FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
         vDocsPrd := coalesce(vDocsPrd, '{}');
         SELECT * INTO vLin FROM FnGravaChequesProdutos(pSglUni, pNumBCX, pCheques, pCodAluDebCre, vAlunosPrd) R;
+        vNaoFinito := vLin.NaoFinito;
     ELSE
         IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
             SELECT R.Docs, R.Aut INTO vDocsPrd, vAut
@@ -373,30 +398,21 @@ BEGIN
 
         -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
         -- other crosswise; reads the branch's parameters (the receipt is the own branch's; the period of the holiday
-        -- courses) and the JSON rows; names the first amount that is not a finite number (text, NaN, Infinity); tells
-        -- whether the receipt's student is a student of its lines (none when it has none); and gives the cash
-        -- operations the receipt books with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point
-        -- and the account) and the first one that cannot be booked.
+        -- courses) and the JSON rows; tells whether the amounts are all plainly numbers and whether the receipt's
+        -- student is a student of its lines (none when it has none); and gives the cash operations the receipt books
+        -- with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point and the account) and the
+        -- first one that cannot be booked.
         WITH Lidas AS MATERIALIZED (
             SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
-                   coalesce(T.Tip_Alu, 'M') AS Tip_Alu,
-                   -- The line's first refusal of an amount, read on the line itself (no row per amount).
-                   least(FnValorNaoFinito(T.Vlr_Parc, 'Vlr_Parc'), FnValorNaoFinito(T.Vlr_Mul, 'Vlr_Mul'),
-                         FnValorNaoFinito(T.Vlr_Dsc, 'Vlr_Dsc'), FnValorNaoFinito(T.Vlr_Pgr, 'Vlr_Pgr'),
-                         FnValorNaoFinito(T.Vlr_DebCre, 'Vlr_DebCre'),
-                         FnValorNaoFinito(T.Vlr_TarCob, 'Vlr_TarCob')) AS NaoFinito
+                   coalesce(T.Tip_Alu, 'M') AS Tip_Alu
               FROM FnLinhasMens(pMensalidades) T
             UNION ALL
-            SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M'),
-                   FnValorNaoFinito(X.Pco_Unit, 'Pco_Unit')
+            SELECT 2, NULL, X.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(X.Tip_Alu, 'M')
               FROM FnLinhasTaxa(pTaxas) X
             UNION ALL
             -- A buyer of products is a student of the receipt too (his pre-dated cheques pay later instalments).
-            SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M'), NULL
-              FROM FnLinhasProduto(pProdutos) P
-            UNION ALL
-            SELECT 3, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')
-              FROM FnLinhasCheque(pCheques) C),
+            SELECT 4, NULL, P.Cod_Alu, NULL, NULL, NULL, NULL, NULL, coalesce(P.Tip_Alu, 'M')
+              FROM FnLinhasProduto(pProdutos) P),
         -- Called only when there are instalments to lock.
         Travadas AS (
             SELECT FnTravaParcelas(A.Chaves) AS Qtd
@@ -410,8 +426,7 @@ BEGIN
                    min(P.Num_PerAtu) AS PerAtu
               FROM (SELECT P.sNumPerLV, P.Num_PerAtu FROM TbParametros P WHERE P.Sgl_Uni = pSglUni OFFSET 0) P),
         Resumo AS (
-            SELECT min(L.NaoFinito) AS NaoFinito,
-                   FnAlunoDoRecebimento(pCodAluDebCre, array_agg(L.Cod_Alu) FILTER (WHERE L.Tip_Alu = 'M'))
+            SELECT FnAlunoDoRecebimento(pCodAluDebCre, array_agg(L.Cod_Alu) FILTER (WHERE L.Tip_Alu = 'M'))
                        AS AlunoConfere,
                    array_remove(ARRAY[CASE WHEN bool_or(L.k = 1 AND L.Num_Per IS DISTINCT FROM P.PerLV) THEN 'RM' END,
                                       CASE WHEN bool_or(L.k = 1 AND L.Num_Per = P.PerLV) THEN 'RF' END,
@@ -420,7 +435,9 @@ BEGIN
                                       CASE WHEN bool_or(L.k = 1) THEN 'TB' END]::varchar[], NULL) AS Operacoes
               FROM Parametros P
              CROSS JOIN Lidas L)
-        SELECT P.PerLV, P.PerAtu, P.Propria, S.NaoFinito, S.AlunoConfere, S.Operacoes, O.Contas, O.Falha,
+        SELECT P.PerLV, P.PerAtu, P.Propria, S.AlunoConfere, S.Operacoes, O.Contas, O.Falha,
+               FnValoresSimples(pMensalidades, '{Vlr_Parc, Vlr_Mul, Vlr_Dsc, Vlr_Pgr, Vlr_DebCre, Vlr_TarCob}')
+               AND FnValoresSimples(pTaxas, '{Pco_Unit}') AND FnValoresSimples(pCheques, '{Vlr_Chq}') AS Simples,
                (SELECT Qtd FROM Travadas) AS Travadas
           INTO vLin
           FROM Parametros P
@@ -432,12 +449,26 @@ BEGIN
                       -- The first operation that cannot be booked and why (its place times ten plus the cause).
                       min(C.Ord * 10 + C.Falha) FILTER (WHERE C.Falha <> 0) AS Falha
                  FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
+        -- Else the first amount that is not a finite number (text, NaN, Infinity), each line's read on the line
+        -- itself (no row per amount).
+        IF NOT vLin.Simples THEN
+            SELECT min(V.NaoFinito) INTO vNaoFinito
+              FROM (SELECT least(FnValorNaoFinito(T.Vlr_Parc, 'Vlr_Parc'), FnValorNaoFinito(T.Vlr_Mul, 'Vlr_Mul'),
+                                 FnValorNaoFinito(T.Vlr_Dsc, 'Vlr_Dsc'), FnValorNaoFinito(T.Vlr_Pgr, 'Vlr_Pgr'),
+                                 FnValorNaoFinito(T.Vlr_DebCre, 'Vlr_DebCre'),
+                                 FnValorNaoFinito(T.Vlr_TarCob, 'Vlr_TarCob')) AS NaoFinito
+                      FROM FnLinhasMens(pMensalidades) T
+                    UNION ALL
+                    SELECT FnValorNaoFinito(X.Pco_Unit, 'Pco_Unit') FROM FnLinhasTaxa(pTaxas) X
+                    UNION ALL
+                    SELECT FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq') FROM FnLinhasCheque(pCheques) C) V;
+        END IF;
     END IF;
     IF NOT vLin.Propria THEN
         RAISE EXCEPTION 'O recebimento só pode ser feito na própria filial.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    IF vLin.NaoFinito IS NOT NULL THEN
-        RAISE EXCEPTION '%; recebimento não efetuado.', vLin.NaoFinito;
+    IF vNaoFinito IS NOT NULL THEN
+        RAISE EXCEPTION '%; recebimento não efetuado.', vNaoFinito;
     END IF;
     vMens := coalesce(pMensalidades, '[]');
     vTax := coalesce(pTaxas, '[]');
@@ -676,7 +707,9 @@ BEGIN
                                  M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa)
               FROM M) AS Movimentos,
            -- In the codes' order: D holds them in the order they were drawn.
-           (SELECT coalesce(array_agg(D.Cod_NF), '{}') FROM D) AS Docs
+           (SELECT coalesce(array_agg(D.Cod_NF), '{}') FROM D) AS Docs,
+           (SELECT sum(C.Vlr_Chq::numeric) FROM Cheques C) AS ValorCheques,
+           (SELECT coalesce(sum(M.Valor), 0) FROM M) AS Recebido
       INTO vLin
       FROM (SELECT 1) U
       LEFT JOIN LATERAL (SELECT F.Grupo, F.Falha, F.Dados FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
@@ -698,8 +731,11 @@ BEGIN
                                 ELSE 'FALTA DE VALOR LANÇADA COMO DÉBITO NO CAIXA' END, vCodUsu);
     END IF;
 
-    PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes,
-                                   (SELECT sum(C.Vlr_Chq::numeric) FROM FnLinhasCheque(pCheques) C));
+    -- Cheques that do not exceed what the receipt booked leave no change to pay (the bulletin, locked, has no
+    -- other movement since, save its products', which the drawer's check sums itself).
+    IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 OR vLin.ValorCheques > vLin.Recebido THEN
+        PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes, vLin.ValorCheques);
+    END IF;
     FOREACH Cod_NF IN ARRAY vDocsPrd || vDocs LOOP
         RETURN NEXT;
     END LOOP;

@@ -114,29 +114,32 @@ DECLARE
     vValor jsonb;
     vTexto text;
     vMostrado text;
-    vNumero numeric;
 BEGIN
     IF jsonb_typeof(pLinhas) IS DISTINCT FROM 'array' OR jsonb_array_length(pLinhas) = 0 THEN
         RETURN;
     END IF;
     -- Plain expressions over the lines, field by field, no query: a query would start an executor on every call,
-    -- and the receipt makes four. Each value is reached by its path, without a copy of its line; a line that is no
-    -- object has no fields.
+    -- and the receipt makes four. Each value is read from its line (cheaper than a path built for it); a line that
+    -- is no object has no fields.
     vCampos := jsonb_path_query_array(pTipos, '$.keyvalue()');
     FOR j IN 0 .. jsonb_array_length(vCampos) - 1 LOOP
         vCampo := vCampos -> j ->> 'key';
         vTipo := vCampos -> j ->> 'value';
         FOR i IN 0 .. jsonb_array_length(pLinhas) - 1 LOOP
-            vValor := pLinhas #> ARRAY[i::text, vCampo];
-            CONTINUE WHEN vValor IS NULL OR jsonb_typeof(vValor) = 'null';
+            vValor := pLinhas -> i -> vCampo;
             -- A JSON number is read as the number it is: its text has no exponent and no leading zeros, so an
-            -- integer is one of scale 0; no pattern to match.
-            IF jsonb_typeof(vValor) = 'number' AND vTipo IN ('integer', 'smallint', 'numeric') THEN
-                vNumero := vValor::numeric;
-                CONTINUE WHEN CASE WHEN vTipo = 'numeric' THEN abs(vNumero) < 1e10
-                                   WHEN scale(vNumero) > 0 THEN false
-                                   ELSE abs(vNumero) <= CASE vTipo WHEN 'smallint' THEN 32767 ELSE 2147483647 END END;
-            END IF;
+            -- integer is one of scale 0; no pattern to match. One condition for what passes at a glance: each
+            -- statement of the loop costs every line of every field.
+            CONTINUE WHEN vValor IS NULL
+                          OR CASE jsonb_typeof(vValor)
+                                 WHEN 'null' THEN true
+                                 WHEN 'number' THEN CASE WHEN vTipo = 'numeric' THEN abs(vValor::numeric) < 1e10
+                                                         WHEN vTipo NOT IN ('integer', 'smallint') THEN false
+                                                         WHEN scale(vValor::numeric) > 0 THEN false
+                                                         ELSE abs(vValor::numeric)
+                                                              <= CASE vTipo WHEN 'smallint' THEN 32767
+                                                                            ELSE 2147483647 END END
+                                 ELSE false END;
             vTexto := vValor #>> '{}';
             CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
                           AND dbo.FnTextoDoTipo(vTexto, vTipo) IS NOT FALSE;
