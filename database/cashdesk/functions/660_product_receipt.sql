@@ -26,6 +26,14 @@ AS $$
     SELECT L.Cod_Prd FROM dbo.FnLinhasProduto(pLinhas) L WHERE L.Ord = pOrd
 $$;
 
+-- A checked row of the basket as the documents need it (handed from the checks to the documents' statement: a
+-- row type, which JSON would cost building and reading again): its buyer, operation, product, quantity, unit
+-- price, ICMS rate and total.
+DROP TYPE IF EXISTS dbo.TpLinhaVenda CASCADE;
+CREATE TYPE dbo.TpLinhaVenda AS (
+    Ord bigint, Pessoa text, Tip_Ope text, Tip_Alu varchar, Cod_Alu integer, Nom_Alu varchar, Cod_Prd varchar,
+    Quantidade integer, Unitario numeric, Aliquota numeric, Total numeric);
+
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
 -- counter), and returns the documents it created, in creation order, the counter after them and the students who
 -- bought (the pre-dated cheques of pCheques pay the later instalments). Every row: an
@@ -58,14 +66,13 @@ DECLARE
     vFalha bigint[];
     vPreco numeric[];
     vPlano integer;
-    vPreDatados bigint;
     vDoCaixa boolean;
     vSemLivros bigint;
     vContas jsonb;
     vFalhaOpe text;
     vProdutos varchar[];
     vQuantidades bigint[];
-    vLinhas jsonb;
+    vLinhas TpLinhaVenda[];
     vFalta varchar;
 BEGIN
     -- Every row checked and priced, with its ICMS rate (none on books and sets, else the own state's): the first
@@ -76,7 +83,6 @@ BEGIN
     -- accounting code, a point and the account); and the rows as the documents need them.
     WITH Par AS (
         SELECT P.Flg_EtqCxa = 'S' AS DoCaixa, coalesce(P.Num_ParVndPrz, 1) AS Parcelas,
-               (SELECT count(*) FROM FnLinhasCheque(pCheques) C WHERE C.Flg_Tip = 'P') AS PreDatados,
                coalesce((SELECT F.Alq_ICMSCtb FROM TbUnidades U JOIN TbUF F ON F.Cod_UF = U.UF
                           WHERE U.Sgl_Uni = P.Sgl_Uni), 0) AS AliquotaUF
           FROM TbParametros P LIMIT 1),
@@ -84,13 +90,18 @@ BEGIN
     Linhas AS MATERIALIZED (
         SELECT J.*, CASE WHEN J.Tip_Alu = 'O' THEN 'O:' || upper(btrim(J.Nom_Alu)) ELSE 'M:' || J.Cod_Alu END AS Pessoa
           FROM FnLinhasProduto(pProdutos) J),
-    L AS (
+    -- Kept, as the prices below: read where they are used, SpCalculaLivro's formulas would be written out
+    -- again in every expression that reads a price, and built again on every call.
+    L AS MATERIALIZED (
         SELECT J.*, P.Flg_TipPrd, P.Flg_Cjt, P.Flg_Sit, P.Cod_Cur, P.Num_Niv,
-               -- A whole number that fits the quantity column; any other is refused as one.
-               CASE WHEN J.Qtd ~ '^\s*[0-9]{1,9}\s*$' THEN J.Qtd::integer END AS Quantidade,
-               CASE WHEN J.Pco_Unit ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit::numeric END AS Preco,
+               -- A whole number that fits the quantity column; any other is refused as one. The blanks around
+               -- are the ones the casts skip: a space of another script would pass \s and fail the cast.
+               CASE WHEN J.Qtd ~ '^[ \t\n\v\f\r]*[0-9]{1,9}[ \t\n\v\f\r]*$' THEN J.Qtd::integer END AS Quantidade,
+               CASE WHEN J.Pco_Unit ~ '^[ \t\n\v\f\r]*[0-9]+([.][0-9]+)?[ \t\n\v\f\r]*$' THEN J.Pco_Unit::numeric END
+                   AS Preco,
                CASE WHEN coalesce(btrim(J.Pco_Unit3X), '') = '' THEN 0
-                    WHEN J.Pco_Unit3X ~ '^\s*[0-9]+([.][0-9]+)?\s*$' THEN J.Pco_Unit3X::numeric END AS Preco3X,
+                    WHEN J.Pco_Unit3X ~ '^[ \t\n\v\f\r]*[0-9]+([.][0-9]+)?[ \t\n\v\f\r]*$' THEN J.Pco_Unit3X::numeric END
+                   AS Preco3X,
                CASE J.Flg_Prz WHEN '1' THEN 1 WHEN '2' THEN 2 WHEN '3' THEN 3 END AS Plano,
                -- The same product of the same buyer on another line (the few lines read again: a window would
                -- cost a sort on every call). A row without buyer or product is refused for that first.
@@ -103,7 +114,7 @@ BEGIN
           LEFT JOIN TbProdutos P ON P.Cod_Prd = J.Cod_Prd
           -- Books and sets only: other products are sold for cash at their price.
           LEFT JOIN LATERAL (SELECT * FROM SpCalculaLivro(P.Flg_Cjt, P.Prc_Vis)
-                              WHERE P.Flg_TipPrd IN ('L', 'C')) C ON true),
+                              WHERE P.Flg_TipPrd IN ('L', 'C') OFFSET 0) C ON true),
     -- Only the columns read further on: the rows are kept, and every column costs on every call.
     V AS (
         SELECT L.Ord, L.Cod_Alu, L.Tip_Alu, L.Nom_Alu, L.Pessoa, L.Cod_Prd, L.Flg_TipPrd, L.Cod_Cur, L.Num_Niv,
@@ -151,21 +162,18 @@ BEGIN
           LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
           LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
          WHERE EXISTS (SELECT 1 FROM V WHERE V.Tip_Ope = T.Tip_Ope))
-    SELECT F.Falha, F.Preco, F.Plano, F.Linhas, F.Alunos, Par.PreDatados, Par.DoCaixa,
+    SELECT F.Falha, F.Preco, F.Plano, F.Linhas, F.Alunos, Par.DoCaixa,
            (SELECT min(B.Ord) FROM Livros B WHERE B.Cod_Prd IS NULL),
            Opes.Contas, Opes.Falha, S.Produtos, S.Quantidades
-      INTO vFalha, vPreco, vPlano, vLinhas, Alunos, vPreDatados, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
+      INTO vFalha, vPreco, vPlano, vLinhas, Alunos, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
            vProdutos, vQuantidades
       FROM (SELECT min(ARRAY[V.Ord, V.Falha]) FILTER (WHERE V.Falha <> 0) AS Falha,
                    min(ARRAY[V.Ord, V.PrecoServidor])
                        FILTER (WHERE round(V.Preco, 2) <> V.PrecoServidor
                                   OR round(V.Preco3X, 2) <> V.Preco3XServidor) AS Preco,
                    max(V.Plano) AS Plano,
-                   jsonb_agg(jsonb_build_object('ord', V.Ord, 'pessoa', V.Pessoa, 'tip_ope', V.Tip_Ope,
-                                                'tip_alu', V.Tip_Alu, 'cod_alu', V.Cod_Alu, 'nom_alu', V.Nom_Alu,
-                                                'cod_prd', V.Cod_Prd, 'quantidade', V.Quantidade,
-                                                'unitario', V.Unitario, 'aliquota', V.Aliquota,
-                                                'total', V.Quantidade * V.Unitario)) AS Linhas,
+                   array_agg(ROW(V.Ord, V.Pessoa, V.Tip_Ope, V.Tip_Alu, V.Cod_Alu, V.Nom_Alu, V.Cod_Prd, V.Quantidade,
+                                 V.Unitario, V.Aliquota, V.Quantidade * V.Unitario)::TpLinhaVenda) AS Linhas,
                    array_agg(V.Cod_Alu) FILTER (WHERE V.Tip_Alu = 'M') AS Alunos
               FROM V) F
      CROSS JOIN Opes
@@ -184,7 +192,9 @@ BEGIN
         RAISE EXCEPTION 'O preço do produto % mudou (%). Refaça a seleção dos produtos.',
             FnProdutoDaLinha(pProdutos, vPreco[1]), FnTextoValor(vPreco[2]);
     END IF;
-    IF vPlano - 1 > vPreDatados THEN
+    -- The pre-dated cheques counted by a path, not a query: a query's executor costs every sale.
+    IF vPlano - 1 > coalesce(jsonb_array_length(
+                                 jsonb_path_query_array(pCheques, 'strict $[*] ? (@.Flg_Tip == "P")')), 0) THEN
         RAISE EXCEPTION 'A venda a prazo em % parcelas exige % cheque(s) pré-datado(s) neste recebimento.', vPlano,
             vPlano - 1;
     END IF;
@@ -235,11 +245,7 @@ BEGIN
 
     -- One document per buyer and operation, at the first line of each, in the basket's order, with its lines,
     -- its totals and its movement, numbered from the bulletin's counter.
-    WITH X AS MATERIALIZED (
-        SELECT * FROM jsonb_to_recordset(vLinhas) AS X (ord bigint, pessoa text, tip_ope text, tip_alu varchar,
-                                                         cod_alu integer, nom_alu varchar, cod_prd varchar,
-                                                         quantidade integer, unitario numeric, aliquota numeric,
-                                                         total numeric)),
+    WITH X AS MATERIALIZED (SELECT * FROM unnest(vLinhas) X),
     D AS MATERIALIZED (
         -- The document codes are drawn in the documents' order, which D then keeps.
         SELECT nextval(vSequenciaNF)::integer AS Cod_NF, X.Pessoa, X.Tip_Ope, G.*

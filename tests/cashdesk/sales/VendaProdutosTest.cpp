@@ -102,6 +102,10 @@ TEST_F(VendaTest, ARowTheServerDoesNotAgreeWithRefusesTheWholeReceipt)
          "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
         {produto("LIV3", "L", 1, "1", "50.00").replace("\"Qtd\": 1,", "\"Qtd\": 99999999999,"), "[]",
          "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
+        // A space of another script is no blank the number's reading skips.
+        {produto("LIV3", "L", 1, "1", "50.00").replace("\"Qtd\": 1,", "\"Qtd\": \"\\u20031\","), "[]",
+         "erro: A quantidade do produto LIV3 deve ser um número inteiro de pelo menos 1."},
+        {produto("LIV3", "L", 1, "1", "\\u300050.00"), "[]", "erro: O preço do produto LIV3 informado não é um número."},
         {produto("LIV3", "C", 1, "1", "50.00"), "[]",
          "erro: O produto LIV3 não está ativo ou não é do tipo informado; refaça a seleção dos produtos."},
         {produto("VELHO", "O", 1, "1", "1.00"), "[]",
