@@ -154,6 +154,7 @@ TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMess
     const QString taxa = R"('[{"Tip_Alu": "O", "Nom_Alu": "JOSE", "Cod_Tax": 1, "Qtd": %1, "Pco_Unit": "10.00"}]')";
     const QString cheque = R"('[{"Num_Banco": "001", "Num_Agc": "1", "Num_Cnt": "2", "Num_Chq": "3", "Vlr_Chq": "%1", )"
                            R"("Flg_Sta": "A", "Flg_Tip": "%2", "Dat_Dep": %3}]')";
+    const QString emBranco = QString(QChar(0x2003));
     const struct {
         QString chamada;
         QString recusa;
@@ -171,6 +172,11 @@ TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMess
          "P0001 A quantidade da taxa 1 (1000000000) leva o seu total além do limite do documento."},
         {recebe(cheque.arg("1e300", "N", "null"), taxa.arg("1"), "NULL"),
          "P0001 O valor \"1e300\" informado em Vlr_Chq está fora do limite do campo; recebimento não efetuado."},
+        // A blank of another script passes a pattern's \s, not the number's conversion.
+        {recebe(cheque.arg(emBranco + "10", "N", "null"), taxa.arg("1"), "NULL"),
+         "P0001 O valor \"" + emBranco + "10\" informado em Vlr_Chq não é um número finito; recebimento não efetuado."},
+        {recebe("NULL", taxa.arg("\"" + emBranco + "1\""), "NULL"),
+         "22P02 O valor \"" + emBranco + "1\" informado em Qtd não é um número; recebimento não efetuado."},
         {recebe(cheque.arg("10", "P", "\"2027-02-30\""), taxa.arg("1"), "NULL"),
          "22007 A data \"2027-02-30\" informada em Dat_Dep não é válida; recebimento não efetuado."},
         {recebe("NULL", taxa.arg("1"), "NULL", "'C', 1, 1e300"),

@@ -111,12 +111,13 @@ AS $$
 $$;
 
 -- The message for an amount of a receipt, sent as text, that is not a finite number (text, NaN, Infinity) or
--- is beyond the money columns (ten billion, once rounded to the cent); none for an amount.
+-- is beyond the money columns (ten billion, once rounded to the cent); none for an amount. Blanks around it are those
+-- the conversion skips: a space of another script would pass \s and fail the conversion.
 CREATE OR REPLACE FUNCTION dbo.FnValorNaoFinito(pValor text, pCampo text)
 RETURNS text
 LANGUAGE sql STABLE
 AS $$
-    SELECT CASE WHEN pValor !~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$'
+    SELECT CASE WHEN pValor !~ '^[ \t\n\v\f\r]*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?[ \t\n\v\f\r]*$'
                 THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo)
                 -- An exponent of four digits is beyond any column (and slow to convert); strpos spares the
                 -- pattern to the amounts without one.

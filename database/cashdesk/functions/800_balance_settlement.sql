@@ -111,7 +111,8 @@ DECLARE
 BEGIN
     PERFORM ExigeCamposDasLinhas(pCheques, '{"Cod_Alu": "integer", "Dat_Dep": "date"}', 'liquidação não efetuada');
     FOR c IN SELECT * FROM FnLinhasCheque(coalesce(pCheques, '[]')) ORDER BY Ord LOOP
-        IF c.Vlr_Chq IS NULL OR c.Vlr_Chq !~ '^\s*[0-9]+([.][0-9]*)?\s*$' OR round(c.Vlr_Chq::numeric, 2) <= 0 THEN
+        IF c.Vlr_Chq IS NULL OR c.Vlr_Chq !~ '^[ \t\n\v\f\r]*[0-9]+([.][0-9]*)?[ \t\n\v\f\r]*$'
+           OR round(c.Vlr_Chq::numeric, 2) <= 0 THEN
             RAISE EXCEPTION 'O valor do cheque % deve ser maior que zero.', coalesce(c.Num_Chq, '');
         ELSIF FnValorNaoFinito(c.Vlr_Chq, 'Vlr_Chq') IS NOT NULL THEN
             RAISE EXCEPTION '%; liquidação não efetuada.', FnValorNaoFinito(c.Vlr_Chq, 'Vlr_Chq');

@@ -75,22 +75,23 @@ $$;
 
 -- Whether a text is a value of a kind the line readers convert to: an integer or smallint in its range, written
 -- as a JSON number or a text of digits; a finite number below ten billion (the widest money column); or a date
--- written year-month-day that exists.
+-- written year-month-day that exists. Blanks around it are those the conversions skip (\s would take a space of
+-- another script, which they refuse).
 CREATE OR REPLACE FUNCTION dbo.FnTextoDoTipo(pTexto text, pTipo text)
 RETURNS boolean
 LANGUAGE sql IMMUTABLE
 AS $$
     SELECT CASE
                WHEN pTipo IN ('integer', 'smallint') THEN
-                   CASE WHEN pTexto ~ '^\s*[-+]?[0-9]{1,10}\s*$'
+                   CASE WHEN pTexto ~ '^[ \t\n\v\f\r]*[-+]?[0-9]{1,10}[ \t\n\v\f\r]*$'
                         THEN abs(pTexto::numeric) <= CASE pTipo WHEN 'smallint' THEN 32767 ELSE 2147483647 END
                         ELSE false END
                WHEN pTipo = 'numeric' THEN
-                   CASE WHEN pTexto ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]{1,3})?\s*$'
+                   CASE WHEN pTexto ~ '^[ \t\n\v\f\r]*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]{1,3})?[ \t\n\v\f\r]*$'
                         THEN abs(pTexto::numeric) < 1e10 ELSE false END
                WHEN pTipo = 'date' THEN
-                   CASE WHEN pTexto ~ ('^\s*[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]'
-                                       '([T ][0-2][0-9]:[0-5][0-9](:[0-5][0-9](\.[0-9]+)?)?)?\s*$')
+                   CASE WHEN pTexto ~ ('^[ \t\n\v\f\r]*[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]'
+                                       '([T ][0-2][0-9]:[0-5][0-9](:[0-5][0-9](\.[0-9]+)?)?)?[ \t\n\v\f\r]*$')
                              AND substr(btrim(pTexto), 1, 4) <> '0000'
                         THEN substr(btrim(pTexto), 9, 2)::integer BETWEEN 1 AND extract(day FROM
                                  make_date(substr(btrim(pTexto), 1, 4)::integer, substr(btrim(pTexto), 6, 2)::integer, 1)
@@ -148,7 +149,7 @@ BEGIN
             IF vTipo = 'date' THEN
                 RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vMostrado, vCampo, pFim)
                     USING ERRCODE = 'invalid_datetime_format';
-            ELSIF vTexto ~ '^\s*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?\s*$' THEN
+            ELSIF vTexto ~ '^[ \t\n\v\f\r]*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?[ \t\n\v\f\r]*$' THEN
                 RAISE EXCEPTION '%', format('O número "%s" informado em %s está fora dos limites do campo; %s.',
                                             vMostrado, vCampo, pFim)
                     USING ERRCODE = 'numeric_value_out_of_range';
