@@ -55,7 +55,9 @@ SELECT L.Cod_NF, L.Num_NF, L.Dsc_Jtf, L.Vlr_Ser, L.TotLivros, L.TotOutPrd, L.Num
   LEFT JOIN TbPlaConta P ON P.Sgl_Uni = :SGLUNI AND P.Num_Cnt = L.Num_Cnt
  ORDER BY L.Quebra, L.Tipo DESC)";
 
-const QString kMoedaImpCCF = QStringLiteral("#,##0.00");
+namespace RADEZE_UNIDADE {
+const QString kMoeda = QStringLiteral("#,##0.00");
+}  // namespace RADEZE_UNIDADE
 
 bool cancelada(const report::Context& c) { return c.field("Cod_NF").toInt() != 999999999 && !c.field("Cod_NF").isNull(); }
 bool consolidada(const report::Context& c) { return c.field("Cod_NF").toInt() == 999999999; }
@@ -141,16 +143,16 @@ SELECT C.Dat_CCF, C.Dat_Fec, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN
     }).showIf(cancelada);
     const std::pair<double, const char*> valores[] = {{90, "Vlr_Ser"}, {115, "TotLivros"}, {140, "TotOutPrd"}};
     for (const auto& [x, campo] : valores)
-        d.field({x, 0, 23, 5}, QString::fromLatin1(campo), kMoedaImpCCF).alignRight().showIf(cancelada);
+        d.field({x, 0, 23, 5}, QString::fromLatin1(campo), RADEZE_UNIDADE::kMoeda).alignRight().showIf(cancelada);
     d.expr({170, 0, 20, 5}, [](const report::Context& c) {
         db::Money total;
         for (const char* campo : {"Vlr_Ser", "TotLivros", "TotOutPrd"})
             total += db::Money::fromVariant(c.field(QString::fromLatin1(campo)));
-        return c.format(total, kMoedaImpCCF);
+        return c.format(total, RADEZE_UNIDADE::kMoeda);
     }).alignRight().showIf(cancelada);
     d.field({0, 0, 30, 5}, QStringLiteral("Num_Cnt")).showIf(consolidada);
-    d.field({30, 0, 25, 5}, QStringLiteral("Debito"), kMoedaImpCCF).alignRight().showIf(consolidada);
-    d.field({57, 0, 25, 5}, QStringLiteral("Credito"), kMoedaImpCCF).alignRight().showIf(consolidada);
+    d.field({30, 0, 25, 5}, QStringLiteral("Debito"), RADEZE_UNIDADE::kMoeda).alignRight().showIf(consolidada);
+    d.field({57, 0, 25, 5}, QStringLiteral("Credito"), RADEZE_UNIDADE::kMoeda).alignRight().showIf(consolidada);
     d.field({85, 0, 105, 5}, QStringLiteral("Nom_Cnt")).showIf(consolidada);
     rpt.sumMoney(QStringLiteral("Deb"), QStringLiteral("Debito"));
     rpt.sumMoney(QStringLiteral("Cre"), QStringLiteral("Credito"));
@@ -158,11 +160,15 @@ SELECT C.Dat_CCF, C.Dat_Fec, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN
     report::Band& r = rpt.summary(36);
     const db::Money sldAnt = SldAnt;
     r.text({0, 2, 30, 5}, QStringLiteral("Totais DB/CR: ")).bold();
-    r.expr({30, 2, 25, 5}, [](const report::Context& c) { return c.format(c.money("Deb"), kMoedaImpCCF); }).alignRight();
-    r.expr({57, 2, 25, 5}, [](const report::Context& c) { return c.format(c.money("Cre"), kMoedaImpCCF); }).alignRight();
+    r.expr({30, 2, 25, 5}, [](const report::Context& c) {
+        return c.format(c.money("Deb"), RADEZE_UNIDADE::kMoeda);
+    }).alignRight();
+    r.expr({57, 2, 25, 5}, [](const report::Context& c) {
+        return c.format(c.money("Cre"), RADEZE_UNIDADE::kMoeda);
+    }).alignRight();
     r.text({0, 8, 30, 5}, QStringLiteral("Saldo final: ")).bold();
     r.expr({30, 8, 25, 5}, [sldAnt](const report::Context& c) {
-        return c.format(sldAnt + c.money("Cre") - c.money("Deb"), kMoedaImpCCF);
+        return c.format(sldAnt + c.money("Cre") - c.money("Deb"), RADEZE_UNIDADE::kMoeda);
     }).alignRight();
     r.text({100, 2, 90, 5}, QStringLiteral("COMPOSIÇÃO DO SALDO DA UNIDADE")).bold();
     const QList<std::pair<QString, db::Money>> composicao{{QStringLiteral("DINHEIRO + VALES"), din},
@@ -172,7 +178,9 @@ SELECT C.Dat_CCF, C.Dat_Fec, CASE C.Flg_Sta WHEN 'A' THEN 'ABERTO' WHEN 'F' THEN
     for (int i = 0; i < composicao.size(); ++i) {
         r.text({100, 8 + i * 5.0, 60, 5}, composicao.at(i).first);
         const db::Money v = composicao.at(i).second;
-        r.expr({160, 8 + i * 5.0, 30, 5}, [v](const report::Context& c) { return c.format(v, kMoedaImpCCF); }).alignRight();
+        r.expr({160, 8 + i * 5.0, 30, 5}, [v](const report::Context& c) {
+            return c.format(v, RADEZE_UNIDADE::kMoeda);
+        }).alignRight();
     }
 
     db::Query q(App::instance().DtbRADEZE(), QryCCFCs);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -375,7 +376,16 @@ void TfrmOCX::Finaliza()
 
 namespace {
 
-void AbreDoMenu(QWidget* main) { AbreCaixa(main, ChamadorCaixa::Menu); }
+// The menu's hub is a maximised child of the main window's area.
+void AbreDoMenu(QWidget* main)
+{
+    AbreCaixa(main, ChamadorCaixa::Menu, -1, [](QWidget* hub) {
+        if (TFrmMain* principal = App::instance().FrmMain)
+            principal->mdiArea()->addSubWindow(hub)->showMaximized();
+        else
+            hub->show();
+    });
+}
 
 namespace RADEZE_UNIDADE {
 const bool servicoRegistrado = (ServicoCaixa::instance().CriaOCX =

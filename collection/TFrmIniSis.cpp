@@ -3,6 +3,7 @@
 #include "collection/TDMTolbrin.h"
 #include "collection/TFrmCadIni.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "platform/ui/Prompts.h"
 
@@ -27,14 +28,6 @@ QLabel* texto(const QString& t, QWidget* pai, bool negrito = false)
     return l;
 }
 
-QPushButton* botao(const QString& nome, const QString& legenda, QWidget* pai)
-{
-    auto* b = new QPushButton(legenda, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }  // namespace
 
 TFrmIniSis::TFrmIniSis(QWidget* parent) : QDialog(parent)
@@ -57,9 +50,9 @@ TFrmIniSis::TFrmIniSis(QWidget* parent) : QDialog(parent)
     LblAlerta->setStyleSheet("color: red");
     layout->addWidget(LblAlerta);
     auto* botoes = new QHBoxLayout;
-    QPushButton* cadIni = botao("BtnCadIni", "CADASTRO &INICIAL", this);
-    QPushButton* ok = botao("BtnOk", "&OK", this);
-    QPushButton* cancelar = botao("BtnCancelar", "&CANCELAR", this);
+    QPushButton* cadIni = Botao(this, "BtnCadIni", "CADASTRO &INICIAL");
+    QPushButton* ok = Botao(this, "BtnOk", "&OK");
+    QPushButton* cancelar = Botao(this, "BtnCancelar", "&CANCELAR");
     botoes->addWidget(cadIni);
     botoes->addStretch();
     botoes->addWidget(ok);

@@ -2,6 +2,7 @@
 
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "labagenda/Consultas.h"
 #include "labagenda/Rotinas.h"
 #include "labagenda/TFmHorarios.h"
@@ -26,14 +27,6 @@
 namespace quenor {
 
 namespace {
-
-QPushButton* botao(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QCheckBox* marca(QWidget* pai, const char* nome, const QString& texto)
 {
@@ -108,9 +101,9 @@ QWidget* TFmAgenda::montaMarcar()
         l->hide();
 
     auto* botoes = new QHBoxLayout;
-    BbtConAgn = botao(pagina, "BbtConAgn", "&CONSULTAR AGENDA");
-    auto* nova = botao(pagina, "BbtNovSes", "&NOVA SESSÃO");
-    auto* horarios = botao(pagina, "BbtConHor", "CONSULTAR &HORÁRIOS");
+    BbtConAgn = Botao(pagina, "BbtConAgn", "&CONSULTAR AGENDA");
+    auto* nova = Botao(pagina, "BbtNovSes", "&NOVA SESSÃO");
+    auto* horarios = Botao(pagina, "BbtConHor", "CONSULTAR &HORÁRIOS");
     connect(BbtConAgn, &QPushButton::clicked, this, &TFmAgenda::BbtConAgnClick);
     connect(nova, &QPushButton::clicked, this, &TFmAgenda::BbtNovSesClick);
     connect(horarios, &QPushButton::clicked, this, &TFmAgenda::BbtConHorClick);
@@ -134,7 +127,7 @@ QWidget* TFmAgenda::montaDesmarcar()
     layout->addWidget(static_cast<QWidget*>(RgUsuCan->parent()));
 
     auto* pessoa = new QHBoxLayout;
-    BbtPsqCan = botao(pagina, "BbtPsqCan", "&PROCURAR");
+    BbtPsqCan = Botao(pagina, "BbtPsqCan", "&PROCURAR");
     connect(BbtPsqCan, &QPushButton::clicked, this, &TFmAgenda::BbtPsqCanClick);
     EdCodCan = new QLineEdit(pagina);
     EdCodCan->setObjectName("EdCodCan");
@@ -155,8 +148,8 @@ QWidget* TFmAgenda::montaDesmarcar()
     auto* opcoes = new QHBoxLayout;
     ChbFuturos = marca(pagina, "ChbFuturos", "Visualizar apenas agendamentos futuros.");
     ChbFuturos->setChecked(true);
-    auto* consulta = botao(pagina, "BbtConSes", "&CONSULTAR SESSÕES");
-    auto* desmarca = botao(pagina, "BbtCanSes", "&DESMARCAR SESSÃO");
+    auto* consulta = Botao(pagina, "BbtConSes", "&CONSULTAR SESSÕES");
+    auto* desmarca = Botao(pagina, "BbtCanSes", "&DESMARCAR SESSÃO");
     connect(consulta, &QPushButton::clicked, this, &TFmAgenda::BbtConSesClick);
     connect(desmarca, &QPushButton::clicked, this, &TFmAgenda::BbtCanSesClick);
     opcoes->addWidget(ChbFuturos);

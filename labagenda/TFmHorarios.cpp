@@ -35,11 +35,13 @@ const Campo kCampos[13] = {
 };
 const int kDuracao = 12;
 
-void ativaHorarios(QPushButton* b, int estado)
+namespace RADEZE_UNIDADE {
+void ativaBotao(QPushButton* b, int estado)
 {
     if (estado != 2)
         b->setEnabled(estado == 1);
 }
+}  // namespace RADEZE_UNIDADE
 
 QString colunas()
 {
@@ -151,8 +153,8 @@ bool TFmHorarios::Valida_Periodo(const QString& mhaIni, const QString& mhaFim, c
 
 void TFmHorarios::Ativa_Botoes(int gravar, int cancelar)
 {
-    ativaHorarios(BbtGrv, gravar);
-    ativaHorarios(BbtCan, cancelar);
+    RADEZE_UNIDADE::ativaBotao(BbtGrv, gravar);
+    RADEZE_UNIDADE::ativaBotao(BbtCan, cancelar);
 }
 
 void TFmHorarios::SaiDoCampo(QLineEdit* edit)

@@ -1,6 +1,7 @@
 #include "labels/TFrmTipEtiq.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/SessionState.h"
 #include "labels/ImpressaoSirnel.h"
 #include "labels/TFmMain.h"
@@ -29,16 +30,6 @@ QLabel* texto(QWidget* pai, const QString& t)
     return l;
 }
 
-namespace RADEZE_UNIDADE {
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& t)
-{
-    auto* b = new QPushButton(t, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-}  // namespace RADEZE_UNIDADE
-
 bool matriculadosOuPre(const QString& situacao) { return situacao == "MP" || situacao == "PM"; }
 
 }  // namespace
@@ -55,7 +46,7 @@ TFrmTipEtiq::TFrmTipEtiq(TFmMain& principal) : QDialog(&principal), principal_(p
     layout->addLayout(tipos);
     auto* fechar = new QHBoxLayout;
     fechar->addStretch();
-    auto* sair = RADEZE_UNIDADE::botao(this, "BbtFechar", "&FECHAR");
+    auto* sair = Botao(this, "BbtFechar", "&FECHAR");
     connect(sair, &QPushButton::clicked, this, &QDialog::reject);
     fechar->addWidget(sair);
     layout->addLayout(fechar);
@@ -70,7 +61,7 @@ QWidget* TFrmTipEtiq::montaEndereco()
     l->addWidget(texto(grupo, "A impressão é feita em ordem de código do aluno."));
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6082/6182/6282."));
     l->addStretch();
-    auto* imprimir = RADEZE_UNIDADE::botao(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
+    auto* imprimir = Botao(grupo, "BbtEiqEnd", "IMPRIMIR ETIQUETAS DE &ENDEREÇAMENTO");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqEndClick);
     l->addWidget(imprimir);
     return grupo;
@@ -109,7 +100,7 @@ QWidget* TFrmTipEtiq::montaCard()
     LbxNomAlu->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->addWidget(LbxNomAlu, 1);
     l->addWidget(texto(grupo, "Obs.: Utilize o formulário de etiquetas PIMACO - Códigos 6080/6180/6280."));
-    auto* imprimir = RADEZE_UNIDADE::botao(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
+    auto* imprimir = Botao(grupo, "BbtEiqCard", "IMPRIMIR ETIQUETAS DO PELX &CARD");
     connect(imprimir, &QPushButton::clicked, this, &TFrmTipEtiq::BbtEiqCardClick);
     l->addWidget(imprimir);
     return grupo;

@@ -1,5 +1,6 @@
 #include "manager/Tfrm_conf.h"
 
+#include "core/kit/PecasDialogo.h"
 #include "manager/ConfiguracaoPaxtor.h"
 #include "manager/DialogoPaxtor.h"
 #include "manager/Tfrm_conf_alt_snh.h"
@@ -12,18 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 Tfrm_conf::Tfrm_conf(ConfiguracaoPaxtor& configuracao, QWidget* parent) : QDialog(parent), configuracao_(configuracao)
 {
     PreparaDialogo(*this, "frm_conf", "Configurações");
@@ -33,7 +22,7 @@ Tfrm_conf::Tfrm_conf(ConfiguracaoPaxtor& configuracao, QWidget* parent) : QDialo
     edt_srv = new QLineEdit(this);
     edt_srv->setObjectName("edt_srv");
     linhaServidor->addWidget(edt_srv);
-    auto* dica = botao(this, "btn_dica", "Dica");
+    auto* dica = Botao(this, "btn_dica", "Dica");
     connect(dica, &QPushButton::clicked, this, [] {
         ui::Prompts::show({ui::Icon::Information, ui::Buttons::Ok,
                            "Preencha este campo com o nome NetBIOS, DNS ou ainda o endereço IP do servidor na rede. "
@@ -48,7 +37,7 @@ Tfrm_conf::Tfrm_conf(ConfiguracaoPaxtor& configuracao, QWidget* parent) : QDialo
     op_dat_form->setObjectName("op_dat_form");
     layout->addWidget(op_zev_files);
     layout->addWidget(op_dat_form);
-    auto* senha = botao(this, "btn_snh", "Mudar senha de acesso as configurações");
+    auto* senha = Botao(this, "btn_snh", "Mudar senha de acesso as configurações");
     connect(senha, &QPushButton::clicked, this, &Tfrm_conf::btn_snhClick);
     layout->addWidget(senha);
     layout->addLayout(BotoesOkCancelar(*this, "btn_gravar", "Gravar", "btn_cancelar", [this] { btn_gravarClick(); }));

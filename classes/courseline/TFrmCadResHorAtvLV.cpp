@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
@@ -18,28 +19,17 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* campoLeituraCadResHorAtvLV(const QString& texto, QWidget* parent)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setReadOnly(true);
-    return e;
-}
-
-}  // namespace
-
 TFrmCadResHorAtvLV::TFrmCadResHorAtvLV(const QString& atividade, const QString& descricao, const QDate& data, int codCur,
                                        int numNiv, const QString& sglNiv, QWidget* parent)
     : QDialog(parent), atividade_(atividade), data_(data), codCur_(codCur), numNiv_(numNiv)
 {
     setWindowTitle(QStringLiteral("CADASATRO DE RESERVA DE HORÁRIO PARA ATIVIDADES LV"));
-    EdtAtividade = campoLeituraCadResHorAtvLV(atividade + QStringLiteral(" - ") + descricao, this);
-    EdtNivel = campoLeituraCadResHorAtvLV(sglNiv, this);
-    EdtData = campoLeituraCadResHorAtvLV(data.toString(QString::fromLatin1(FormatoData)), this);
+    EdtAtividade = CampoLeitura(this, QStringLiteral("EdtAtividade"), atividade + QStringLiteral(" - ") + descricao);
+    EdtNivel = CampoLeitura(this, QStringLiteral("EdtNivel"), sglNiv);
+    EdtData = CampoLeitura(this, QStringLiteral("EdtData"), data.toString(QString::fromLatin1(FormatoData)));
     BtnPesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), this);
-    EdtCodAlu = campoLeituraCadResHorAtvLV({}, this);
-    EdtNomAlu = campoLeituraCadResHorAtvLV({}, this);
+    EdtCodAlu = CampoLeitura(this, QStringLiteral("EdtCodAlu"));
+    EdtNomAlu = CampoLeitura(this, QStringLiteral("EdtNomAlu"));
     GrdReservas = new QTableWidget(0, 3, this);
     GrdReservas->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Horário"), QStringLiteral("Professor")});
     GrdReservas->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "classes/courseline/TFrmDigNotaLV.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompts.h"
@@ -32,13 +33,6 @@ public:
 
 bool ehOK(const QString& t) { return t.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0; }
 
-QLineEdit* campoLeituraDigNotaLV(const QString& texto, QWidget* parent)
-{
-    auto* e = new QLineEdit(texto, parent);
-    e->setReadOnly(true);
-    return e;
-}
-
 }  // namespace
 
 TFrmDigNotaLV::TFrmDigNotaLV(const lirvane::ChaveLV& chave, const QString& tipoAvaliacao, const lirvane::LicaoLV& licao,
@@ -46,10 +40,10 @@ TFrmDigNotaLV::TFrmDigNotaLV(const lirvane::ChaveLV& chave, const QString& tipoA
     : QDialog(parent), chave_(chave), tipo_(tipoAvaliacao), iNumLic_(licao.iNumLic)
 {
     setWindowTitle(QStringLiteral("LANÇAMENTO DE NOTAS - LIRVANE"));
-    EdtCodAlu = campoLeituraDigNotaLV(QString::number(chave.Cod_Alu), this);
-    EdtLicao = campoLeituraDigNotaLV(QString::number(licao.iNumLic), this);
-    EdtDatIni = campoLeituraDigNotaLV(lirvane::FormataData(licao.dDatIni), this);
-    EdtDatFim = campoLeituraDigNotaLV(lirvane::FormataData(licao.dDatFim), this);
+    EdtCodAlu = CampoLeitura(this, QStringLiteral("EdtCodAlu"), QString::number(chave.Cod_Alu));
+    EdtLicao = CampoLeitura(this, QStringLiteral("EdtLicao"), QString::number(licao.iNumLic));
+    EdtDatIni = CampoLeitura(this, QStringLiteral("EdtDatIni"), lirvane::FormataData(licao.dDatIni));
+    EdtDatFim = CampoLeitura(this, QStringLiteral("EdtDatFim"), lirvane::FormataData(licao.dDatFim));
     StgNotas = new QTableWidget(kLinhas, 2, this);
     StgNotas->setObjectName(QStringLiteral("StgNotas"));
     StgNotas->horizontalHeader()->hide();

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConTurma.h"
 #include "platform/ui/Prompts.h"
 
@@ -9,7 +10,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
@@ -17,21 +17,6 @@
 #include <QTableWidgetItem>
 
 namespace diario {
-
-QLineEdit* CampoLeitura(QWidget* pai, const QString& nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setReadOnly(true);
-    return e;
-}
-
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
 
 QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento)
 {

@@ -10,7 +10,6 @@
 class QComboBox;
 class QDialog;
 class QHBoxLayout;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -19,8 +18,6 @@ class QWidget;
 // The small controls the diary's screens build alike.
 namespace diario {
 
-QLineEdit* CampoLeitura(QWidget* pai, const QString& nome);
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto);
 // A read-only grid cell.
 QTableWidgetItem* Celula(const QString& texto, Qt::Alignment alinhamento = Qt::AlignLeft);
 

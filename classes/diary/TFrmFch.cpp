@@ -12,6 +12,7 @@
 #include "core/data/ServicoFCE.h"
 #include "core/data/ServicoFCH.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -95,12 +96,12 @@ void TFrmFch::MontaTela()
     auto* topo = new QGridLayout;
     cbxPeriodo = new QComboBox(this);
     cbxPeriodo->setObjectName(QStringLiteral("cbxPeriodo"));
-    wwDlcTurma = diario::CampoLeitura(this, QStringLiteral("wwDlcTurma"));
-    BtnTurma = diario::Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
-    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
-    EdtDias = diario::CampoLeitura(this, QStringLiteral("EdtDias"));
-    EdtHorario = diario::CampoLeitura(this, QStringLiteral("EdtHorario"));
-    EdtSala = diario::CampoLeitura(this, QStringLiteral("EdtSala"));
+    wwDlcTurma = CampoLeitura(this, QStringLiteral("wwDlcTurma"));
+    BtnTurma = Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
+    EdtProfessor = CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    EdtDias = CampoLeitura(this, QStringLiteral("EdtDias"));
+    EdtHorario = CampoLeitura(this, QStringLiteral("EdtHorario"));
+    EdtSala = CampoLeitura(this, QStringLiteral("EdtSala"));
     const QList<QPair<QString, QWidget*>> cabecalho = {
         {"Período :", cbxPeriodo}, {"Turma :", wwDlcTurma}, {"", BtnTurma}, {"Professor :", EdtProfessor},
         {"Dias :", EdtDias},       {"Horário :", EdtHorario}, {"Sala :", EdtSala}};
@@ -122,7 +123,7 @@ void TFrmFch::MontaTela()
     wwDbDatAul->setInputMask(QStringLiteral("99/99/9999"));
     wwDbDatAul->hide();
     data->addWidget(wwDbDatAul);
-    pnlConfirmaData = diario::Botao(this, QStringLiteral("pnlConfirmaData"), QStringLiteral("CONFIRMA DATA"));
+    pnlConfirmaData = Botao(this, QStringLiteral("pnlConfirmaData"), QStringLiteral("CONFIRMA DATA"));
     data->addWidget(pnlConfirmaData);
     lblinfTela = new QLabel(QStringLiteral("Clique somente nas FALTAS dos alunos e depois em LANÇAR PRESENÇAS."), this);
     lblinfTela->setObjectName(QStringLiteral("lblinfTela"));
@@ -149,22 +150,22 @@ void TFrmFch::MontaTela()
         c->setObjectName(QStringLiteral("cbAula%1").arg(n++));
         pf->addWidget(c);
     }
-    BtnOkFaltas = diario::Botao(pnlFaltas, QStringLiteral("BtnOkFaltas"), QStringLiteral("OK"));
-    BtnCancFaltas = diario::Botao(pnlFaltas, QStringLiteral("BtnCancFaltas"), QStringLiteral("Cancelar"));
+    BtnOkFaltas = Botao(pnlFaltas, QStringLiteral("BtnOkFaltas"), QStringLiteral("OK"));
+    BtnCancFaltas = Botao(pnlFaltas, QStringLiteral("BtnCancFaltas"), QStringLiteral("Cancelar"));
     pf->addWidget(BtnOkFaltas);
     pf->addWidget(BtnCancFaltas);
     pnlFaltas->hide();
     l->addWidget(pnlFaltas);
 
     auto* botoes = new QHBoxLayout;
-    BtnLancar = diario::Botao(this, QStringLiteral("BtnLancar"), QStringLiteral("LANÇAR PRESENÇAS"));
-    BtnExcluir = diario::Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
-    btnImprimir = diario::Botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnCancelar = diario::Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
-    btnOpeFPA = diario::Botao(this, QStringLiteral("btnOpeFPA"), QStringLiteral("OPERAR &FPA"));
-    btnFCE = diario::Botao(this, QStringLiteral("btnFCE"), QStringLiteral("FC&E"));
-    btnRitPro = diario::Botao(this, QStringLiteral("btnRitPro"), QStringLiteral("&RIT DO PROFESSOR"));
-    btnLancConc = diario::Botao(this, QStringLiteral("btnLancConc"), QStringLiteral("&LANÇAR CONCEITO"));
+    BtnLancar = Botao(this, QStringLiteral("BtnLancar"), QStringLiteral("LANÇAR PRESENÇAS"));
+    BtnExcluir = Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
+    btnImprimir = Botao(this, QStringLiteral("btnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnCancelar = Botao(this, QStringLiteral("BtnCancelar"), QStringLiteral("&CANCELAR"));
+    btnOpeFPA = Botao(this, QStringLiteral("btnOpeFPA"), QStringLiteral("OPERAR &FPA"));
+    btnFCE = Botao(this, QStringLiteral("btnFCE"), QStringLiteral("FC&E"));
+    btnRitPro = Botao(this, QStringLiteral("btnRitPro"), QStringLiteral("&RIT DO PROFESSOR"));
+    btnLancConc = Botao(this, QStringLiteral("btnLancConc"), QStringLiteral("&LANÇAR CONCEITO"));
     for (QPushButton* b : {BtnLancar, BtnExcluir, btnImprimir, BtnCancelar, btnOpeFPA, btnFCE, btnRitPro, btnLancConc})
         botoes->addWidget(b);
     l->addLayout(botoes);

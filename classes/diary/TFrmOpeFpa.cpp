@@ -5,6 +5,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "core/session/SessionState.h"
@@ -48,7 +49,7 @@ TFrmCadOpeFpa::TFrmCadOpeFpa(QWidget* parent, const fch::Turma& turma, const std
     CbxAndamento = new QComboBox(this);
     CbxAndamento->setObjectName(QStringLiteral("CbxAndamento"));
     CbxAndamento->addItems(kAndamentos);
-    EdtNumLic = diario::CampoLeitura(this, QStringLiteral("EdtNumLic"));
+    EdtNumLic = CampoLeitura(this, QStringLiteral("EdtNumLic"));
     EdtNumLic->setEnabled(false);
     f->addRow(QStringLiteral("Tipo de Atividade"), EdtTipAtv);
     f->addRow(QStringLiteral("Duração da Atividade"), EdtDurAtv);
@@ -129,9 +130,9 @@ void TFrmOpeFpa::MontaTela()
     auto* topo = new QHBoxLayout;
     cbxPeriodo = new QComboBox(this);
     cbxPeriodo->setObjectName(QStringLiteral("cbxPeriodo"));
-    wwDlcTurma = diario::CampoLeitura(this, QStringLiteral("wwDlcTurma"));
-    BtnTurma = diario::Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
-    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    wwDlcTurma = CampoLeitura(this, QStringLiteral("wwDlcTurma"));
+    BtnTurma = Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."));
+    EdtProfessor = CampoLeitura(this, QStringLiteral("EdtProfessor"));
     topo->addWidget(new QLabel(QStringLiteral("Período :"), this));
     topo->addWidget(cbxPeriodo);
     topo->addWidget(new QLabel(QStringLiteral("Turma :"), this));
@@ -147,13 +148,13 @@ void TFrmOpeFpa::MontaTela()
     diario::PreparaGrade(GrdFPA);
     l->addWidget(GrdFPA);
     auto* botoes = new QHBoxLayout;
-    BtnNovo = diario::Botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
+    BtnNovo = Botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
     BtnNovo->setToolTip(QStringLiteral("Incluir Aula Extra"));
-    BtnAlterar = diario::Botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
+    BtnAlterar = Botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
     BtnAlterar->setToolTip(QStringLiteral("Alterar Aula Extra"));
-    BtnExcluir = diario::Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
+    BtnExcluir = Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
     BtnExcluir->setToolTip(QStringLiteral("Exclui a FPA selecionada"));
-    BtnImprimir = diario::Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnImprimir = Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
     BtnImprimir->setToolTip(QStringLiteral("Imprime Operar FPA"));
     for (QPushButton* b : {BtnNovo, BtnAlterar, BtnExcluir, BtnImprimir})
         botoes->addWidget(b);

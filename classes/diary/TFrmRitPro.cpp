@@ -5,6 +5,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConPro.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -49,7 +50,7 @@ TFrmCadRitPro::TFrmCadRitPro(QWidget* parent, const fch::Turma& turma) : QDialog
     CbxIrregularidade->addItems(kIrregularidades);
     CbxIrregularidade->setCurrentIndex(-1);
     CbxIrregularidade->lineEdit()->setMaxLength(130);
-    EdtDatIrg = diario::CampoLeitura(this, QStringLiteral("EdtDatIrg"));
+    EdtDatIrg = CampoLeitura(this, QStringLiteral("EdtDatIrg"));
     EdtDatIrg->setEnabled(false);
     EdtNumLicAtr = new QLineEdit(this);
     EdtNumLicAtr->setObjectName(QStringLiteral("EdtNumLicAtr"));
@@ -135,8 +136,8 @@ void TFrmRitPro::MontaTela()
     auto* topo = new QHBoxLayout;
     cbxPeriodo = new QComboBox(this);
     cbxPeriodo->setObjectName(QStringLiteral("cbxPeriodo"));
-    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
-    BtnProfessor = diario::Botao(this, QStringLiteral("BtnProfessor"), QStringLiteral("..."));
+    EdtProfessor = CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    BtnProfessor = Botao(this, QStringLiteral("BtnProfessor"), QStringLiteral("..."));
     wwDkcTur = new QComboBox(this);
     wwDkcTur->setObjectName(QStringLiteral("wwDkcTur"));
     ChbMtTrou = new QCheckBox(QStringLiteral("Exibir alunos MT e TROU"), this);
@@ -162,11 +163,11 @@ void TFrmRitPro::MontaTela()
     diario::PreparaGrade(DbGridRitPro);
     l->addWidget(DbGridRitPro);
     auto* botoes = new QHBoxLayout;
-    BtnExcluir = diario::Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
-    BtnNovo = diario::Botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
-    BtnImprimir = diario::Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnFI = diario::Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
-    BtnHE = diario::Botao(this, QStringLiteral("BtnHE"), QStringLiteral("HE"));
+    BtnExcluir = Botao(this, QStringLiteral("BtnExcluir"), QStringLiteral("&EXCLUIR"));
+    BtnNovo = Botao(this, QStringLiteral("BtnNovo"), QStringLiteral("&NOVO"));
+    BtnImprimir = Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnFI = Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
+    BtnHE = Botao(this, QStringLiteral("BtnHE"), QStringLiteral("HE"));
     for (QPushButton* b : {BtnExcluir, BtnNovo, BtnImprimir, BtnFI, BtnHE})
         botoes->addWidget(b);
     botoes->addStretch();

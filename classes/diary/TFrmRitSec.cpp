@@ -5,6 +5,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/kit/TFrmConPro.h"
 #include "core/session/App.h"
@@ -98,16 +99,16 @@ TFrmCadRitSec::TFrmCadRitSec(QWidget* parent, const rit::Irregularidade& irregul
     setObjectName(QStringLiteral("FrmCadRitSec"));
     setWindowTitle(QStringLiteral("PROVIDÊNCIAS TOMADAS E/OU SUGERIDAS"));
     auto* f = new QFormLayout(this);
-    EdtDscIrg = diario::CampoLeitura(this, QStringLiteral("EdtDscIrg"));
-    EdtDatIrg = diario::CampoLeitura(this, QStringLiteral("EdtDatIrg"));
-    EdtAluno = diario::CampoLeitura(this, QStringLiteral("EdtAluno"));
-    EdtTurma = diario::CampoLeitura(this, QStringLiteral("EdtTurma"));
-    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    EdtDscIrg = CampoLeitura(this, QStringLiteral("EdtDscIrg"));
+    EdtDatIrg = CampoLeitura(this, QStringLiteral("EdtDatIrg"));
+    EdtAluno = CampoLeitura(this, QStringLiteral("EdtAluno"));
+    EdtTurma = CampoLeitura(this, QStringLiteral("EdtTurma"));
+    EdtProfessor = CampoLeitura(this, QStringLiteral("EdtProfessor"));
     CbxPrvSug = providencias(this, QStringLiteral("CbxPrvSug"), {"Mandar Carta", "Verificar", "Telefonar", "<OUTRA PROVIDENCIA>"},
                              r_.prvSug.trimmed());
-    EdtDatPrvSug = diario::CampoLeitura(this, QStringLiteral("EdtDatPrvSug"));
+    EdtDatPrvSug = CampoLeitura(this, QStringLiteral("EdtDatPrvSug"));
     CbxPrv = providencias(this, QStringLiteral("CbxPrv"), {"OK", "<OUTRAS>"}, r_.prv.trimmed());
-    EdtDatPrv = diario::CampoLeitura(this, QStringLiteral("EdtDatPrv"));
+    EdtDatPrv = CampoLeitura(this, QStringLiteral("EdtDatPrv"));
     EdtDscIrg->setText(r_.dscIrg);
     EdtDatIrg->setText(r_.datIrg.toString(QStringLiteral("dd/MM/yyyy")));
     EdtAluno->setText(QStringLiteral("%1 - %2").arg(r_.codAlu).arg(r_.nomAlu));
@@ -201,17 +202,17 @@ void TFrmRitSec::MontaTela()
     }
     l->addLayout(topo);
     auto* entradas = new QHBoxLayout;
-    BtnPesquisarAluno = diario::Botao(this, QStringLiteral("BtnPesquisarAluno"), QStringLiteral("&PESQUISAR ALUNO"));
-    EdtAluno = diario::CampoLeitura(this, QStringLiteral("EdtAluno"));
+    BtnPesquisarAluno = Botao(this, QStringLiteral("BtnPesquisarAluno"), QStringLiteral("&PESQUISAR ALUNO"));
+    EdtAluno = CampoLeitura(this, QStringLiteral("EdtAluno"));
     wwDatIrg = new QLineEdit(this);
     wwDatIrg->setObjectName(QStringLiteral("wwDatIrg"));
-    EdtProfessor = diario::CampoLeitura(this, QStringLiteral("EdtProfessor"));
-    BtnProfessor = diario::Botao(this, QStringLiteral("BtnProfessor"), QStringLiteral("..."));
+    EdtProfessor = CampoLeitura(this, QStringLiteral("EdtProfessor"));
+    BtnProfessor = Botao(this, QStringLiteral("BtnProfessor"), QStringLiteral("..."));
     EdtNumFalPer = new QLineEdit(QStringLiteral("0"), this);
     EdtNumFalPer->setObjectName(QStringLiteral("EdtNumFalPer"));
     EdtNumFalCos = new QLineEdit(QStringLiteral("0"), this);
     EdtNumFalCos->setObjectName(QStringLiteral("EdtNumFalCos"));
-    BtnGerar = diario::Botao(this, QStringLiteral("BtnGerar"), QStringLiteral("&GERAR RIT"));
+    BtnGerar = Botao(this, QStringLiteral("BtnGerar"), QStringLiteral("&GERAR RIT"));
     BtnGerar->setToolTip(QStringLiteral("Gerar o RIT conforme opções indicadas"));
     for (QWidget* w : {static_cast<QWidget*>(BtnPesquisarAluno), static_cast<QWidget*>(EdtAluno),
                        static_cast<QWidget*>(wwDatIrg), static_cast<QWidget*>(EdtProfessor),
@@ -230,18 +231,18 @@ void TFrmRitSec::MontaTela()
     diario::PreparaGrade(DbGridRitSec);
     l->addWidget(DbGridRitSec);
     auto* botoes = new QHBoxLayout;
-    BtnAlterar = diario::Botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
-    BtnImprimir = diario::Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
-    BtnFI = diario::Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
+    BtnAlterar = Botao(this, QStringLiteral("BtnAlterar"), QStringLiteral("&ALTERAR"));
+    BtnImprimir = Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"));
+    BtnFI = Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
     for (QPushButton* b : {BtnAlterar, BtnImprimir, BtnFI})
         botoes->addWidget(b);
     auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
     auto* lc = new QHBoxLayout(cartas);
-    BtnCrtEscrita = diario::Botao(cartas, QStringLiteral("BtnCrtEscrita"), QStringLiteral("PRÁTICA DE ESCRITA"));
-    BtnCrtAuditiva = diario::Botao(cartas, QStringLiteral("BtnCrtAuditiva"), QStringLiteral("PRÁTICA DE COMPREENSÃO AUDITIVA"));
-    BtnCrtApoio = diario::Botao(cartas, QStringLiteral("BtnCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO"));
-    BtnCrtConsecutivas = diario::Botao(cartas, QStringLiteral("BtnCrtConsecutivas"), QStringLiteral("CONSECUTIVAS"));
-    BtnCrtPeriodo = diario::Botao(cartas, QStringLiteral("BtnCrtPeriodo"), QStringLiteral("NO PERÍODO"));
+    BtnCrtEscrita = Botao(cartas, QStringLiteral("BtnCrtEscrita"), QStringLiteral("PRÁTICA DE ESCRITA"));
+    BtnCrtAuditiva = Botao(cartas, QStringLiteral("BtnCrtAuditiva"), QStringLiteral("PRÁTICA DE COMPREENSÃO AUDITIVA"));
+    BtnCrtApoio = Botao(cartas, QStringLiteral("BtnCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO"));
+    BtnCrtConsecutivas = Botao(cartas, QStringLiteral("BtnCrtConsecutivas"), QStringLiteral("CONSECUTIVAS"));
+    BtnCrtPeriodo = Botao(cartas, QStringLiteral("BtnCrtPeriodo"), QStringLiteral("NO PERÍODO"));
     const QList<QPair<QPushButton*, cartarit::Carta>> botoesCarta = {
         {BtnCrtEscrita, cartarit::Carta::Escrita},           {BtnCrtAuditiva, cartarit::Carta::Auditiva},
         {BtnCrtApoio, cartarit::Carta::Apoio},               {BtnCrtConsecutivas, cartarit::Carta::Consecutivas},

@@ -12,6 +12,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConTurma.h"
 #include "core/kit/TFrmDigFaltas.h"
 #include "core/session/App.h"
@@ -98,14 +99,6 @@ QLineEdit* campoLeitura(QWidget* pai, const QString& nome)
     return e;
 }
 
-QPushButton* painel(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
-
 }  // namespace
 
 TFrmOpeCDM::TFrmOpeCDM(QWidget* parent) : QWidget(parent)
@@ -143,7 +136,7 @@ void TFrmOpeCDM::MontaTela()
     topo->addWidget(new QLabel(QStringLiteral("Turma :"), this));
     wwDlcTurma = campoLeitura(this, QStringLiteral("wwDlcTurma"));
     topo->addWidget(wwDlcTurma);
-    BtnTurma = painel(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
+    BtnTurma = Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
     topo->addWidget(BtnTurma);
     topo->addStretch();
     l->addLayout(topo);
@@ -203,19 +196,19 @@ void TFrmOpeCDM::MontaTela()
         est->addWidget(*campos.at(i).second, i < 5 ? 1 : 3, i < 5 ? i : i - 5);
     }
     l->addWidget(GrbEstatistica);
-    PanHE = painel(this, QStringLiteral("PanHE"), QStringLiteral("HE"), QStringLiteral("Histórico Escolar"));
-    PanCDMab = painel(this, QStringLiteral("PanCDMab"), QStringLiteral("CDM'S EM ABERTO"));
+    PanHE = Botao(this, QStringLiteral("PanHE"), QStringLiteral("HE"), QStringLiteral("Histórico Escolar"));
+    PanCDMab = Botao(this, QStringLiteral("PanCDMab"), QStringLiteral("CDM'S EM ABERTO"));
     auto* cartas = new QGroupBox(QStringLiteral("IMPRIMIR CARTA"), this);
     auto* lc = new QHBoxLayout(cartas);
-    PanCrtApoio = painel(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO\nDE MEIO PERÍODO"),
-                         QStringLiteral("Imprime carta para o aluno selecionado."));
-    PanCrtDependente = painel(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE\nCURSO DE REVISÃO"));
-    PanCrtReprovado = painel(cartas, QStringLiteral("PanCrtReprovado"), QStringLiteral("PARA REPROVADO"));
+    PanCrtApoio = Botao(cartas, QStringLiteral("PanCrtApoio"), QStringLiteral("CONVITE PARA AULA DE APOIO\nDE MEIO PERÍODO"),
+                        QStringLiteral("Imprime carta para o aluno selecionado."));
+    PanCrtDependente = Botao(cartas, QStringLiteral("PanCrtDependente"), QStringLiteral("PARA DEPENDENTE DE\nCURSO DE REVISÃO"));
+    PanCrtReprovado = Botao(cartas, QStringLiteral("PanCrtReprovado"), QStringLiteral("PARA REPROVADO"));
     for (QPushButton* b : {PanCrtApoio, PanCrtDependente, PanCrtReprovado})
         lc->addWidget(b);
-    PanImprimirCDM = painel(this, QStringLiteral("PanImprimirCDM"), QStringLiteral("IMPRIMIR CDM"));
-    PanCertificados = painel(this, QStringLiteral("PanCertificados"), QStringLiteral("EMITIR CERTIFICADOS"),
-                             QStringLiteral("Imprime certificados de promoção e de conclusão"));
+    PanImprimirCDM = Botao(this, QStringLiteral("PanImprimirCDM"), QStringLiteral("IMPRIMIR CDM"));
+    PanCertificados = Botao(this, QStringLiteral("PanCertificados"), QStringLiteral("EMITIR CERTIFICADOS"),
+                            QStringLiteral("Imprime certificados de promoção e de conclusão"));
     baixo->addWidget(PanHE);
     baixo->addWidget(PanCDMab);
     baixo->addWidget(cartas);

@@ -3,7 +3,6 @@
 #include "core/data/TdmCaixa.h"
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
-#include "core/session/TFrmMain.h"
 #include "platform/ui/Prompts.h"
 
 #include <QDialog>
@@ -49,7 +48,7 @@ int BcxDoOperador(QWidget* dono, ChamadorCaixa chamador)
 
 }  // namespace
 
-void AbreCaixa(QWidget* dono, ChamadorCaixa chamador, int codAlu)
+void AbreCaixa(QWidget* dono, ChamadorCaixa chamador, int codAlu, const std::function<void(QWidget*)>& mostraFilha)
 {
     ServicoCaixa& s = ServicoCaixa::instance();
     if (!s.CriaOCX)
@@ -70,8 +69,8 @@ void AbreCaixa(QWidget* dono, ChamadorCaixa chamador, int codAlu)
     if (!hub)
         return;
     if (estilo == 0) {
-        if (TFrmMain* main = App::instance().FrmMain)
-            main->mdiArea()->addSubWindow(hub)->showMaximized();
+        if (mostraFilha)
+            mostraFilha(hub);
         else
             hub->show();
     } else if (auto* dialogo = qobject_cast<QDialog*>(hub.data())) {

@@ -41,5 +41,7 @@ struct ServicoCaixa {
 enum class ChamadorCaixa { Menu, Matricula, Cartas };
 
 // The road into the hub: the user's open bulletin; without one, a salary-advance account is required and
-// "ACX - ABRIR CAIXA" opens a bulletin; then the hub on it, for a student (-1 none).
-void AbreCaixa(QWidget* dono, ChamadorCaixa chamador, int codAlu = -1);
+// "ACX - ABRIR CAIXA" opens a bulletin; then the hub on it, for a student (-1 none). The menu's hub is shown by
+// mostraFilha (the main window puts it in its area), or as a window of its own without one.
+void AbreCaixa(QWidget* dono, ChamadorCaixa chamador, int codAlu = -1,
+               const std::function<void(QWidget*)>& mostraFilha = {});

@@ -33,18 +33,18 @@ QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiuscul
     return e;
 }
 
-QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
+QPushButton* Botao(QWidget* dono, const QString& nome, const QString& texto, const QString& dica)
 {
     auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QLatin1String(nome));
+    b->setObjectName(nome);
     b->setToolTip(dica);
     return b;
 }
 
-QLineEdit* CampoLeitura(QWidget* dono, const char* nome)
+QLineEdit* CampoLeitura(QWidget* dono, const QString& nome, const QString& valor)
 {
-    auto* e = new QLineEdit(dono);
-    e->setObjectName(QLatin1String(nome));
+    auto* e = new QLineEdit(valor, dono);
+    e->setObjectName(nome);
     e->setReadOnly(true);
     return e;
 }

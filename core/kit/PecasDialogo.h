@@ -8,7 +8,7 @@ class QLineEdit;
 class QWidget;
 class QPushButton;
 
-// Small pieces the dialogs of the front desk are built from.
+// Small pieces the screens are built from: named controls and a dialog's bottom bar.
 
 // The bottom bar of a dialog whose confirming button runs its own checks: the confirming button (BtnOK unless
 // named otherwise, the dialog's default button: Enter in its edits presses it) and "&CANCELAR" (BtnCancelar,
@@ -19,8 +19,9 @@ QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushB
 // A text edit of at most `maximo` characters, in upper case when asked.
 QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiusculas);
 
-// A push button with its name and hint.
-QPushButton* Botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = {});
+// A push button with its name and hint. Enter on it is left to the screen adjustments (AjustesTela): a button
+// that turned its auto-default off itself would hand Enter to its dialog's default button instead.
+QPushButton* Botao(QWidget* dono, const QString& nome, const QString& texto, const QString& dica = {});
 
 // A read-only edit that shows a value.
-QLineEdit* CampoLeitura(QWidget* dono, const char* nome);
+QLineEdit* CampoLeitura(QWidget* dono, const QString& nome, const QString& valor = {});

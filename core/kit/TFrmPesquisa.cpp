@@ -1,5 +1,6 @@
 #include "core/kit/TFrmPesquisa.h"
 
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Like.h"
@@ -27,10 +28,7 @@ QPushButton* botaoEmPainel(QHBoxLayout* barra, const QString& nome, const QStrin
     painel->setFrameShadow(QFrame::Raised);
     auto* layout = new QHBoxLayout(painel);
     layout->setContentsMargins(3, 3, 3, 3);
-    auto* botao = new QPushButton(texto, painel);
-    botao->setObjectName(nome);
-    botao->setToolTip(dica);
-    botao->setAutoDefault(false);
+    auto* botao = Botao(painel, nome, texto, dica);
     layout->addWidget(botao);
     barra->addWidget(painel);
     return botao;

@@ -130,10 +130,7 @@ TFrmConTPM::TFrmConTPM(QWidget* parent) : QDialog(parent)
     GrbPacMat->setObjectName(QStringLiteral("GrbPacMat"));
     auto* pacote = new QHBoxLayout(GrbPacMat);
     auto botaoPacote = [this, pacote](const char* nome, const QString& texto, const QString& dica) {
-        auto* b = new QPushButton(texto, GrbPacMat);
-        b->setObjectName(QLatin1String(nome));
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
+        auto* b = Botao(GrbPacMat, nome, texto, dica);
         pacote->addWidget(b);
         return b;
     };

@@ -3,6 +3,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/TDmOpePeriodo.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
@@ -35,15 +36,6 @@
 TFrmCCT* TFrmCCT::FrmCCT = nullptr;
 
 namespace {
-
-QPushButton* botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString textoData(const QVariant& v) { return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -79,12 +71,12 @@ TFrmCCT::TFrmCCT(QWidget* parent) : QDialog(parent)
     GrdCCT->verticalHeader()->hide();
     layout->addWidget(GrdCCT, 1);
     auto* barra = new QHBoxLayout;
-    BtnAlterar = botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"), QStringLiteral("Mostra a tela para alteração do aluno selecionado"));
-    BtnExcluir = botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui o aluno selecionado do CCT"));
-    BtnNovo = botao(this, "BtnNovo", QStringLiteral("&NOVO"), QStringLiteral("Mostra a tela para inclusão de um novo aluno no CCT"));
-    BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"), QStringLiteral("Imprime Controle de Classificação por Teste"));
+    BtnAlterar = Botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"), QStringLiteral("Mostra a tela para alteração do aluno selecionado"));
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui o aluno selecionado do CCT"));
+    BtnNovo = Botao(this, "BtnNovo", QStringLiteral("&NOVO"), QStringLiteral("Mostra a tela para inclusão de um novo aluno no CCT"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"), QStringLiteral("Imprime Controle de Classificação por Teste"));
     BtnImprimir->setEnabled(false);
-    BtnBI = botao(this, "BtnBI", QStringLiteral("BI"), QStringLiteral("BI - Barra de Informações"));
+    BtnBI = Botao(this, "BtnBI", QStringLiteral("BI"), QStringLiteral("BI - Barra de Informações"));
     for (QPushButton* b : {BtnAlterar, BtnExcluir, BtnNovo, BtnImprimir, BtnBI})
         barra->addWidget(b);
     barra->addStretch();

@@ -8,6 +8,7 @@
 #include "core/data/TDmOpePeriodo.h"
 #include "core/data/UtilitBD.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmDigMemo.h"
 #include "core/kit/TFrmPesquisa.h"
 #include "core/session/App.h"
@@ -47,15 +48,6 @@ QString periodoLV() { return ConvertePeriodo(App::instance().session().sNumPerLV
 
 QVariant nulo() { return QVariant(QMetaType::fromType<QString>()); }
 
-QPushButton* botao(QWidget* dono, const char* nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, dono);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A letter panel: a raised frame holding its label, which acts as the button.
 QPushButton* painel(QWidget* dono, const char* pan, const char* rotulo, const QString& texto)
 {
@@ -65,7 +57,7 @@ QPushButton* painel(QWidget* dono, const char* pan, const char* rotulo, const QS
     p->setFrameShadow(QFrame::Raised);
     auto* l = new QHBoxLayout(p);
     l->setContentsMargins(2, 2, 2, 2);
-    auto* b = botao(p, rotulo, texto, QStringLiteral("Imprime para o ALUNO SELECIONADO"));
+    auto* b = Botao(p, rotulo, texto, QStringLiteral("Imprime para o ALUNO SELECIONADO"));
     b->setFlat(true);
     b->setStyleSheet(QStringLiteral("font-weight: bold; color: blue;"));
     l->addWidget(b);
@@ -140,11 +132,11 @@ TFrmLIEV::TFrmLIEV(QWidget* parent) : QDialog(parent)
     layout->addLayout(topo);
 
     auto* barra = new QHBoxLayout;
-    BtnAlterar = botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"), QStringLiteral("Mostra a tela para alteração do aluno selecionado"));
-    BtnExcluir = botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui o aluno selecionado da LIEV"));
-    BtnNovo = botao(this, "BtnNovo", QStringLiteral("&NOVO"), QStringLiteral("Mostra a tela para inclusão de um novo aluno na LIEV"));
-    BtnLIFut = botao(this, "BtnLIFut", QStringLiteral("LIEV - PERÍODO FUTURO"));
-    BtnPreMat = botao(this, "BtnPreMat", QStringLiteral("FAZER PRÉ M/M"));
+    BtnAlterar = Botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"), QStringLiteral("Mostra a tela para alteração do aluno selecionado"));
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"), QStringLiteral("Exclui o aluno selecionado da LIEV"));
+    BtnNovo = Botao(this, "BtnNovo", QStringLiteral("&NOVO"), QStringLiteral("Mostra a tela para inclusão de um novo aluno na LIEV"));
+    BtnLIFut = Botao(this, "BtnLIFut", QStringLiteral("LIEV - PERÍODO FUTURO"));
+    BtnPreMat = Botao(this, "BtnPreMat", QStringLiteral("FAZER PRÉ M/M"));
     PanPeriodo = new QFrame(this);
     PanPeriodo->setObjectName(QStringLiteral("PanPeriodo"));
     auto* fut = new QHBoxLayout(PanPeriodo);
@@ -152,7 +144,7 @@ TFrmLIEV::TFrmLIEV(QWidget* parent) : QDialog(parent)
     CbxPerFut = new QComboBox(PanPeriodo);
     CbxPerFut->setObjectName(QStringLiteral("CbxPerFut"));
     fut->addWidget(CbxPerFut);
-    BtnImprimir = botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
     for (QWidget* w : std::initializer_list<QWidget*>{BtnAlterar, BtnExcluir, BtnNovo, BtnLIFut, BtnPreMat, PanPeriodo, BtnImprimir})
         barra->addWidget(w);
     barra->addStretch();

@@ -5,6 +5,7 @@
 #include "core/data/UtilitBD.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TDBInterFace.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -281,9 +282,7 @@ void TFrmFI::montaBotoes(QBoxLayout* layout)
 {
     auto* barra = new QHBoxLayout;
     const auto botao = [this, barra](QPushButton*& b, const QString& nome, const QString& texto) {
-        b = new QPushButton(texto, this);
-        b->setObjectName(nome);
-        b->setAutoDefault(false);
+        b = Botao(this, nome, texto);
         barra->addWidget(b);
     };
     botao(BtnGravar, QStringLiteral("BtnGravar"), QStringLiteral("&GRAVAR"));

@@ -9,7 +9,12 @@
 
 namespace {
 
-QString CampoImpHE(const report::Context& c, const char* nome) { return c.field(QString::fromLatin1(nome)).toString().trimmed(); }
+namespace RADEZE_UNIDADE {
+QString Campo(const report::Context& c, const char* nome)
+{
+    return c.field(QString::fromLatin1(nome)).toString().trimmed();
+}
+}  // namespace RADEZE_UNIDADE
 
 QString Nota(const report::Context& c, const char* nome)
 {
@@ -51,13 +56,14 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
     topo.text({0, 7, 195.9, 6}, QStringLiteral("HISTÓRICO ESCOLAR")).bold().size(12).centre();
     topo.text({0, 14, 195.9, 5}, s.Sgl_Uni + QStringLiteral(" - ") + s.Nom_Ope);
     topo.expr({0, 20, 195.9, 5}, [](const report::Context& c) {
-        return QStringLiteral("Aluno : ") + CampoImpHE(c, "Cod_Alu") + QStringLiteral(" - ") + CampoImpHE(c, "Nom_Alu");
+        return QStringLiteral("Aluno : ") + RADEZE_UNIDADE::Campo(c, "Cod_Alu") + QStringLiteral(" - ")
+               + RADEZE_UNIDADE::Campo(c, "Nom_Alu");
     }).bold();
     topo.line({0, 27, 195.9, 0});
 
     report::Group& periodo = rpt.group(QStringLiteral("Num_Per"));
     periodo.header(7).printIf(naoLirvane).expr({0, 1, 100, 5}, [](const report::Context& c) {
-        return QStringLiteral("Período : ") + CampoImpHE(c, "Periodo");
+        return QStringLiteral("Período : ") + RADEZE_UNIDADE::Campo(c, "Periodo");
     }).bold();
 
     report::Band& linha = rpt.detail(6);
@@ -69,8 +75,8 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
     linha.field({70, 0, 60, 5}, QStringLiteral("Dsc_Cur"));
     linha.text({130, 0, 18, 5}, QStringLiteral("Unidade :")).fitText();
     linha.expr({148, 0, 48, 5}, [](const report::Context& c) {
-        const QString unidade = CampoImpHE(c, "Unidade");
-        const QString nome = unidade == QLatin1String("FRANQUIA") ? CampoImpHE(c, "Nom_Fra") : CampoImpHE(c, "Sgl_Uni");
+        const QString unidade = RADEZE_UNIDADE::Campo(c, "Unidade");
+        const QString nome = RADEZE_UNIDADE::Campo(c, unidade == QLatin1String("FRANQUIA") ? "Nom_Fra" : "Sgl_Uni");
         return unidade + QLatin1Char(' ') + nome;
     });
 
@@ -108,7 +114,7 @@ report::PageModel TFrmImpHE::Gera(int codAlu)
 
     report::Band& resultado = linha.child(7);
     resultado.expr({5, 0, 30, 5}, [](const report::Context& c) {
-        return Situacao(CampoImpHE(c, "Flg_Mat"), CampoImpHE(c, "Flg_Fec"));
+        return Situacao(RADEZE_UNIDADE::Campo(c, "Flg_Mat"), RADEZE_UNIDADE::Campo(c, "Flg_Fec"));
     }).showIf(naoLirvane);
     resultado.text({40, 0, 25, 5}, QStringLiteral("Média Final :")).fitText();
     resultado.expr({65, 0, 15, 5}, [](const report::Context& c) { return Nota(c, "Not_MF"); });

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
@@ -24,8 +25,7 @@ namespace {
 
 QPushButton* botao(QWidget* dono, QHBoxLayout* barra, const char* nome, const QString& texto)
 {
-    auto* b = nomeado(new QPushButton(texto, dono), nome);
-    b->setAutoDefault(false);
+    auto* b = Botao(dono, nome, texto);
     barra->addWidget(b);
     return b;
 }

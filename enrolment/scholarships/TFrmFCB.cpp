@@ -27,12 +27,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString percentualFCB(double v) { return FormataNumero(v); }
-
-}  // namespace
-
 TFrmFCB::TFrmFCB(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmFCB"));
@@ -309,7 +303,7 @@ void TFrmFCB::ExibeFCB(int indice)
             DkcTurmas->setCurrentIndex(i);
     }
     CbxTipBolsa->setCurrentIndex(CbxTipBolsa->findData(p.CodTipBol));
-    EdtPerBolsa->setText(percentualFCB(p.PerFCB));
+    EdtPerBolsa->setText(FormataNumero(p.PerFCB));
     EdtEmpEsc->setText(p.NomEmpEsc);
     EdtNomUsu->setText(p.NomUsu);
     EdtDatFCB->setText(p.DatFCB.toString(QStringLiteral("dd/MM/yyyy")));

@@ -82,7 +82,8 @@ QString Curto(int local)
     }
 }
 
-enum ColunaESEtq { Liv7d, Livro, Outros, Qtd, Descricao, Preco };
+// The grid's columns.
+enum { Liv7d, Livro, Outros, Qtd, Descricao, Preco };
 // A row's quantity and purchase price are kept in their cells beside what the cells show.
 constexpr int kValorDaLinha = Qt::UserRole;
 

@@ -2,6 +2,7 @@
 
 #include "core/data/ServicoEmissao.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConProd.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-enum ColunaNFAvulsa { ColCodigo, ColDescricao, ColPreco, ColQtd, ColOrigem, ColTrib, ColAliquota };
+// The grid's columns.
+enum { ColCodigo, ColDescricao, ColPreco, ColQtd, ColOrigem, ColTrib, ColAliquota };
 
 const QStringList origens{QStringLiteral("0 - Nacional"), QStringLiteral("1 - Estrangeira, importação direta"),
                           QStringLiteral("2 - Estrangeira, adquirida no mercado interno")};
@@ -102,12 +104,6 @@ void TFrmNFAvulsa::MontaTela()
         c->setCurrentIndex(-1);
         return c;
     };
-    const auto botao = [this](const char* nome, const QString& texto, const QString& dica = {}) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        return b;
-    };
     auto* layout = new QVBoxLayout(this);
     auto* item = new QGridLayout;
     EdtDscEqp = edit("EdtDscEqp", 40);
@@ -129,11 +125,14 @@ void TFrmNFAvulsa::MontaTela()
     }
     layout->addLayout(item);
     auto* botoes = new QHBoxLayout;
-    BtnConfirmar = botao("BtnConfirmar", QStringLiteral("CON&FIRMAR"), QStringLiteral("Confirma inclusão/alteração de item da NF"));
-    BtnCancelar = botao("BtnCancelar", QStringLiteral("&CANCELAR"));
-    BtnExcluir = botao("BtnExcluir", QStringLiteral("E&XCLUIR"), QStringLiteral("Exclui o item da lista"));
-    BtnNovo = botao("BtnNovo", QStringLiteral("&NOVO"), QStringLiteral("Permite a digitação de novo item da NF"));
-    BtnPesquisar = botao("BtnPesquisar", QStringLiteral("&PESQUISAR"), QStringLiteral("Pesquisar equipamentos já cadastrados"));
+    BtnConfirmar = Botao(this, "BtnConfirmar", QStringLiteral("CON&FIRMAR"),
+                         QStringLiteral("Confirma inclusão/alteração de item da NF"));
+    BtnCancelar = Botao(this, "BtnCancelar", QStringLiteral("&CANCELAR"));
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("E&XCLUIR"), QStringLiteral("Exclui o item da lista"));
+    BtnNovo = Botao(this, "BtnNovo", QStringLiteral("&NOVO"),
+                    QStringLiteral("Permite a digitação de novo item da NF"));
+    BtnPesquisar = Botao(this, "BtnPesquisar", QStringLiteral("&PESQUISAR"),
+                         QStringLiteral("Pesquisar equipamentos já cadastrados"));
     for (QPushButton* b : {BtnConfirmar, BtnCancelar, BtnExcluir, BtnNovo, BtnPesquisar})
         botoes->addWidget(b);
     layout->addLayout(botoes);
@@ -214,7 +213,7 @@ void TFrmNFAvulsa::MontaTela()
     }
     paginas->addTab(transporte, QStringLiteral("Transportador / Volumes Transportados"));
     layout->addWidget(paginas);
-    BtnEmitir = botao("BtnEmitir", QStringLiteral("CONFIRMA &EMISSÃO DA NF"));
+    BtnEmitir = Botao(this, "BtnEmitir", QStringLiteral("CONFIRMA &EMISSÃO DA NF"));
     BtnEmitir->setEnabled(false);
     layout->addWidget(BtnEmitir, 0, Qt::AlignHCenter);
 

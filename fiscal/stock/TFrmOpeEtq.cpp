@@ -2,6 +2,7 @@
 
 #include "core/data/Datas.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
@@ -137,18 +138,13 @@ TFrmOpeEtq::TFrmOpeEtq(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("OPERAR ESTOQUES"));
     auto* layout = new QVBoxLayout(this);
     auto* painel = new QGridLayout;
-    const auto botao = [this](const char* nome, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        return b;
-    };
-    PanEtqGer = botao("PanEtqGer", QStringLiteral("OPERAR ESTOQUE PARA REVENDA GERAL"));
-    PanEtqSec = botao("PanEtqSec", QStringLiteral("OPERAR ESTOQUE PARA REVENDA SECRETARIA"));
-    PanEtqPrp = botao("PanEtqPrp", QStringLiteral("OPERAR ESTOQUE PARA CONSUMO PRÓPRIO"));
-    PanSldMensal = botao("PanSldMensal", QStringLiteral("EMITIR RELATÓRIO DE SALDO MENSAL DE ESTOQUE"));
-    PanConfEtq = botao("PanConfEtq", QStringLiteral("CONFERIR ESTOQUES"));
-    PanRspEtq = botao("PanRspEtq", QStringLiteral("DEFINIR RESPONSÁVEIS PELOS ESTOQUES"));
-    PanImpSaldos = botao("PanImpSaldos", QStringLiteral("IMPRIMIR SALDOS DE ESTOQUE"));
+    PanEtqGer = Botao(this, "PanEtqGer", QStringLiteral("OPERAR ESTOQUE PARA REVENDA GERAL"));
+    PanEtqSec = Botao(this, "PanEtqSec", QStringLiteral("OPERAR ESTOQUE PARA REVENDA SECRETARIA"));
+    PanEtqPrp = Botao(this, "PanEtqPrp", QStringLiteral("OPERAR ESTOQUE PARA CONSUMO PRÓPRIO"));
+    PanSldMensal = Botao(this, "PanSldMensal", QStringLiteral("EMITIR RELATÓRIO DE SALDO MENSAL DE ESTOQUE"));
+    PanConfEtq = Botao(this, "PanConfEtq", QStringLiteral("CONFERIR ESTOQUES"));
+    PanRspEtq = Botao(this, "PanRspEtq", QStringLiteral("DEFINIR RESPONSÁVEIS PELOS ESTOQUES"));
+    PanImpSaldos = Botao(this, "PanImpSaldos", QStringLiteral("IMPRIMIR SALDOS DE ESTOQUE"));
     const QList<QPushButton*> botoes{PanEtqGer, PanEtqSec, PanEtqPrp, PanSldMensal, PanConfEtq, PanRspEtq, PanImpSaldos};
     for (int i = 0; i < botoes.size(); ++i)
         painel->addWidget(botoes.at(i), i / 4, i % 4);

@@ -13,9 +13,11 @@
 
 namespace {
 
+namespace RADEZE_UNIDADE {
 // The courses not yet special, by description; the acronym last, as the pick cell shows it.
-const char* const kCandidatosCadCurEsp = "SELECT Cod_Cur, Sgl_Cur FROM TbCursos "
+const char* const kCandidatos = "SELECT Cod_Cur, Sgl_Cur FROM TbCursos "
                                 "WHERE Cod_Cur NOT IN (SELECT Cod_Cur FROM TbCurEsp) ORDER BY Dsc_Cur, Cod_Cur";
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -68,7 +70,7 @@ void TFrmCadCurEsp::Carrega()
 
 void TFrmCadCurEsp::Insere(int linha)
 {
-    auto* curso = new CelulaEscolha(QStringLiteral("EdtSglCur"), QStringLiteral("Cursos"), QString::fromUtf8(kCandidatosCadCurEsp));
+    auto* curso = new CelulaEscolha(QStringLiteral("EdtSglCur"), QStringLiteral("Cursos"), QString::fromUtf8(RADEZE_UNIDADE::kCandidatos));
     wwDbgCurEsp->poeEditor(linha, 0, curso);
     curso->setFocus();
 }

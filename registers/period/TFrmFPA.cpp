@@ -1,6 +1,7 @@
 #include "registers/period/TFrmFPA.h"
 
 #include "core/data/UtilitBD.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TDBInterFace.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/session/Acessos.h"
@@ -30,14 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    layout->addWidget(b);
-    return b;
-}
 
 QLineEdit* edit(QWidget* pai, const char* nome, int tamanho)
 {
@@ -106,10 +99,12 @@ TFrmFPA::TFrmFPA(QWidget* parent) : QWidget(parent)
     GrdFPA->verticalHeader()->hide();
     layout->addWidget(GrdFPA);
     auto* botoes = new QHBoxLayout;
-    BtnNovo = botao(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
-    BtnAlterar = botao(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
-    BtnExcluir = botao(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
-    BtnImprimir = botao(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    BtnNovo = Botao(this, "BtnNovo", QStringLiteral("&NOVO"));
+    BtnAlterar = Botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"));
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    for (QPushButton* b : {BtnNovo, BtnAlterar, BtnExcluir, BtnImprimir})
+        botoes->addWidget(b);
     layout->addLayout(botoes);
 
     try {

@@ -5,6 +5,7 @@
 #include "core/data/UtilitBD.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataSet.h"
@@ -35,9 +36,7 @@ QTime hora(const QLineEdit* e) { return QTime::fromString(e->text().trimmed(), k
 
 QPushButton* botao(QWidget* pai, QHBoxLayout* layout, const QString& nome, const QString& texto)
 {
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
+    auto* b = Botao(pai, nome, texto);
     layout->addWidget(b);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TDBInterFace.h"
 #include "core/kit/TFrmConPro.h"
 #include "core/kit/TImCabecalhoCadastro.h"
@@ -36,7 +37,9 @@
 
 namespace {
 
-const QStringList kDiasDspProf = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
+namespace RADEZE_UNIDADE {
+const QStringList kDias = {"Seg", "Ter", "Qua", "Qui", "Sex", "Sab"};
+}  // namespace RADEZE_UNIDADE
 const QStringList kGrupos = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
 const QStringList kTurnos = {"Manhã", "Tarde", "Noite"};
 
@@ -52,16 +55,6 @@ QTableView* grade(QWidget* pai, const char* nome, db::DataSetModel* modelo)
     ui::AjustaColunas(*g);
     return g;
 }
-
-namespace RADEZE_UNIDADE {
-QPushButton* botao(QWidget* pai, QLayout* layout, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    layout->addWidget(b);
-    return b;
-}
-}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
@@ -87,7 +80,7 @@ TFrmDspProf::TFrmDspProf(QWidget* parent) : QWidget(parent)
     // A franchise's branches substitute in no network.
     if (App::instance().session().Flg_GruFran != QLatin1String("F"))
         colunas << db::DataSetModel::Column("Flg_PX", "PELX", Qt::AlignCenter, true) << db::DataSetModel::Column("Flg_QB", "QUIB", Qt::AlignCenter, true);
-    for (const QString& d : kDiasDspProf)
+    for (const QString& d : RADEZE_UNIDADE::kDias)
         colunas << db::DataSetModel::Column("Flg_" + d, d);
     modelo_ = new db::DataSetModel(*wwQryDspProf, colunas, this);
     wwDbgDspProf = grade(this, "wwDbgDspProf", modelo_);
@@ -104,11 +97,13 @@ TFrmDspProf::TFrmDspProf(QWidget* parent) : QWidget(parent)
     layout->addWidget(wwDbgNivEns, 1);
 
     auto* botoes = new QHBoxLayout;
-    BtnNovo = RADEZE_UNIDADE::botao(this, botoes, "BtnNovo", QStringLiteral("&NOVO"));
-    BtnAlterar = RADEZE_UNIDADE::botao(this, botoes, "BtnAlterar", QStringLiteral("&ALTERAR"));
-    BtnExcluir = RADEZE_UNIDADE::botao(this, botoes, "BtnExcluir", QStringLiteral("&EXCLUIR"));
-    BtnImprimir = RADEZE_UNIDADE::botao(this, botoes, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
-    QPushButton* transf = RADEZE_UNIDADE::botao(this, botoes, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
+    BtnNovo = Botao(this, "BtnNovo", QStringLiteral("&NOVO"));
+    BtnAlterar = Botao(this, "BtnAlterar", QStringLiteral("&ALTERAR"));
+    BtnExcluir = Botao(this, "BtnExcluir", QStringLiteral("&EXCLUIR"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    QPushButton* transf = Botao(this, "PanTransf", QStringLiteral("TRANSFERIR PARA OUTRO PERÍODO"));
+    for (QPushButton* b : {BtnNovo, BtnAlterar, BtnExcluir, BtnImprimir, transf})
+        botoes->addWidget(b);
     layout->addLayout(botoes);
 
     const SessionState& s = App::instance().session();
@@ -226,9 +221,9 @@ void TFrmDspProf::BtnImprimirClick()
     professor.field({84, 5, 10, 5}, "Flg_PX");
     professor.text({96, 0, 10, 5}, "QUIB").bold();
     professor.field({96, 5, 10, 5}, "Flg_QB");
-    for (int d = 0; d < kDiasDspProf.size(); ++d) {
-        professor.text({108 + d * 14.0, 0, 12, 5}, kDiasDspProf.at(d)).bold();
-        professor.field({108 + d * 14.0, 5, 12, 5}, "Flg_" + kDiasDspProf.at(d));
+    for (int d = 0; d < RADEZE_UNIDADE::kDias.size(); ++d) {
+        professor.text({108 + d * 14.0, 0, 12, 5}, RADEZE_UNIDADE::kDias.at(d)).bold();
+        professor.field({108 + d * 14.0, 5, 12, 5}, "Flg_" + RADEZE_UNIDADE::kDias.at(d));
     }
     report::Band& niveis = professor.child(6).printIf([](const report::Context& c) { return !c.field("Sgl_Niv").isNull(); });
     niveis.text({10, 0, 40, 5}, "Níveis Ensinados").bold();
@@ -320,13 +315,13 @@ TFrmCadDspProf::TFrmCadDspProf(const QString& numPer, int codPro, QWidget* paren
     professor->addWidget(wwDlcProfessor, 1);
     layout->addLayout(professor);
     auto* dias = new QGridLayout;
-    for (int d = 0; d < kDiasDspProf.size(); ++d) {
+    for (int d = 0; d < RADEZE_UNIDADE::kDias.size(); ++d) {
         auto* grupo = new QGroupBox(kGrupos.at(d), this);
         auto* lay = new QVBoxLayout(grupo);
         QList<QCheckBox*> caixas;
         for (const QString& t : kTurnos) {
             auto* c = new QCheckBox(t, grupo);
-            c->setObjectName(QStringLiteral("Chb%1%2").arg(kDiasDspProf.at(d), t.left(1)));
+            c->setObjectName(QStringLiteral("Chb%1%2").arg(RADEZE_UNIDADE::kDias.at(d), t.left(1)));
             lay->addWidget(c);
             caixas << c;
             connect(c, &QCheckBox::clicked, this, [this] { ok_->setEnabled(codPro_ != 0); });
@@ -429,7 +424,7 @@ void TFrmCadDspProf::BtnOKClick()
             for (QCheckBox* c : turnos_.at(d))
                 if (c->isChecked())
                     letras += c->text().left(1);
-            q.bind(kDiasDspProf.at(d), letras);
+            q.bind(RADEZE_UNIDADE::kDias.at(d), letras);
         }
         q.bind("PX", ChbFlgPX->isChecked() ? "S" : "N").bind("QB", ChbFlgQB->isChecked() ? "S" : "N").exec();
         gravadas = q.rowsAffected();

@@ -5,6 +5,7 @@
 #include "core/data/Datas.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/session/Acessos.h"
 #include "core/session/App.h"
@@ -36,13 +37,6 @@ QRadioButton* radio(QWidget* pai, const char* nome, const QString& texto)
     auto* r = new QRadioButton(texto, pai);
     r->setObjectName(QString::fromLatin1(nome));
     return r;
-}
-
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
 }
 
 CampoData* campoData(QWidget* pai, const char* nome)
@@ -174,9 +168,9 @@ void TFrmAudFin::MontaFiltros(QLayout* destino)
 void TFrmAudFin::MontaFichas(QLayout* destino)
 {
     static const char* nomes[] = {"FF", "FI", "HE"};
-    BtnFF = botao(this, QStringLiteral("BtnFF"), QStringLiteral("FF"));
-    BtnFI = botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
-    BtnHE = botao(this, QStringLiteral("BtnHE"), QStringLiteral("HE"));
+    BtnFF = Botao(this, QStringLiteral("BtnFF"), QStringLiteral("FF"));
+    BtnFI = Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"));
+    BtnHE = Botao(this, QStringLiteral("BtnHE"), QStringLiteral("HE"));
     QPushButton* botoes[] = {BtnFF, BtnFI, BtnHE};
     const bool existe[] = {controles::TemFF(), controles::TemFI(), controles::TemHE()};
     for (int i = 0; i < 3; ++i) {
@@ -204,12 +198,12 @@ void TFrmAudFin::MontaOperacoes(QLayout* destino)
     PgcOperacoes = new QTabWidget(this);
     PgcOperacoes->setObjectName(QStringLiteral("PgcOperacoes"));
     auto* previsao = new QWidget(PgcOperacoes);
-    BtnPrevisao = botao(previsao, QStringLiteral("BtnPrevisao"), QStringLiteral("PREVISÃO ORCAMENTÁRIA DE MENSALIDADES"));
+    BtnPrevisao = Botao(previsao, QStringLiteral("BtnPrevisao"), QStringLiteral("PREVISÃO ORCAMENTÁRIA DE MENSALIDADES"));
     (new QVBoxLayout(previsao))->addWidget(BtnPrevisao);
     auto* relatorios = new QWidget(PgcOperacoes);
-    BtnRelDevol = botao(relatorios, QStringLiteral("BtnRelDevol"), QStringLiteral("RELATÓRIO DE ALUNOS COM PARCELAS DEVOLVIDAS"));
-    BtnRelLanSal = botao(relatorios, QStringLiteral("BtnRelLanSal"),
-                         QStringLiteral("RELATÓRIO DE LANÇAMENTOS  DE SALDO APÓS FECHAMENTO FF"));
+    BtnRelDevol = Botao(relatorios, QStringLiteral("BtnRelDevol"), QStringLiteral("RELATÓRIO DE ALUNOS COM PARCELAS DEVOLVIDAS"));
+    BtnRelLanSal = Botao(relatorios, QStringLiteral("BtnRelLanSal"),
+                        QStringLiteral("RELATÓRIO DE LANÇAMENTOS  DE SALDO APÓS FECHAMENTO FF"));
     auto* lr = new QVBoxLayout(relatorios);
     lr->addWidget(BtnRelDevol);
     lr->addWidget(BtnRelLanSal);
@@ -219,7 +213,7 @@ void TFrmAudFin::MontaOperacoes(QLayout* destino)
                               QStringLiteral("ALUNOS SEM DESCONTO E SEM  HIST. DE SALDO/ ISENÇÃO DE PARCELAS")};
     auto* lf = new QVBoxLayout(fechar);
     for (int g = 0; g < 3; ++g) {
-        BtnFechar[g] = botao(fechar, QStringLiteral("BtnFechar%1").arg(auditoria::LetraGrupo(g)), textos[g]);
+        BtnFechar[g] = Botao(fechar, QStringLiteral("BtnFechar%1").arg(auditoria::LetraGrupo(g)), textos[g]);
         lf->addWidget(BtnFechar[g]);
         connect(BtnFechar[g], &QPushButton::clicked, this, [this, g] { FechaGrupo(g); });
     }

@@ -5,6 +5,7 @@
 #include "core/data/ServicoFCH.h"
 #include "core/kit/CampoData.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmConAlu.h"
 #include "core/kit/TFrmConTurma.h"
 #include "core/session/App.h"
@@ -42,14 +43,6 @@ const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 
 QString dataCurta(const QDate& d) { return d.isValid() ? d.toString(kFormatoData) : QString(); }
 
-QPushButton* botao(QWidget* pai, const QString& nome, const QString& texto, const QString& dica = {})
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
-
 // A screen of the registry beside this one: a child of the main window's area, or a window of its own.
 void mostraAoLado(QWidget* tela)
 {
@@ -74,7 +67,7 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     EdtTurma = new QLineEdit(this);
     EdtTurma->setObjectName(QStringLiteral("EdtTurma"));
     EdtTurma->setReadOnly(true);
-    BtnTurma = botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
+    BtnTurma = Botao(this, QStringLiteral("BtnTurma"), QStringLiteral("..."), QStringLiteral("Pesquisar turma"));
     EdtCodAluno = new QLineEdit(this);
     EdtCodAluno->setObjectName(QStringLiteral("EdtCodAluno"));
     EdtCodAluno->setReadOnly(true);
@@ -82,7 +75,7 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     EdtNomAluno = new QLineEdit(this);
     EdtNomAluno->setObjectName(QStringLiteral("EdtNomAluno"));
     EdtNomAluno->setReadOnly(true);
-    BtnAluno = botao(this, QStringLiteral("BtnAluno"), QStringLiteral("..."), QStringLiteral("Pesquisar aluno"));
+    BtnAluno = Botao(this, QStringLiteral("BtnAluno"), QStringLiteral("..."), QStringLiteral("Pesquisar aluno"));
     LblData = new QLabel(QStringLiteral("Do início do período até"), this);
     EdtData = new CampoData(this);
     EdtData->setObjectName(QStringLiteral("EdtData"));
@@ -96,14 +89,14 @@ TFrmCAD::TFrmCAD(QWidget* parent)
     GrdAlunos->setToolTip(QStringLiteral("Duplo-Clique no campo \"Resultado do Contato\", permite sua digitação."));
     GrdParcelas = controles::Grade(this, QStringLiteral("GrdParcelas"),
                                    {QStringLiteral("Parcela em Atraso"), QStringLiteral("Data do Vencimento")});
-    BtnImprimir = botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"),
+    BtnImprimir = Botao(this, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"),
                         QStringLiteral("Imprime a relação de alunos devedores"));
-    BtnFCH = botao(this, QStringLiteral("BtnFCH"), QStringLiteral("FCH"), QStringLiteral("FCH - Ficha de Chamada"));
-    BtnFF = botao(this, QStringLiteral("BtnFF"), QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
-    BtnFI = botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"), QStringLiteral("FI - Ficha Individual do Aluno"));
-    PanTrancar = botao(this, QStringLiteral("PanTrancar"), QStringLiteral("TRANCAR MATRÍCULA"));
-    PanCarta = botao(this, QStringLiteral("PanCarta"), QStringLiteral("IMPRIMIR CARTA - SOLICITAÇÃO DE PAGAMENTO"));
-    PanCalcular = botao(this, QStringLiteral("PanCalcular"), QStringLiteral("CALCULAR VALOR DEVIDO EM ABERTO"),
+    BtnFCH = Botao(this, QStringLiteral("BtnFCH"), QStringLiteral("FCH"), QStringLiteral("FCH - Ficha de Chamada"));
+    BtnFF = Botao(this, QStringLiteral("BtnFF"), QStringLiteral("FF"), QStringLiteral("FF - Ficha Financeira"));
+    BtnFI = Botao(this, QStringLiteral("BtnFI"), QStringLiteral("FI"), QStringLiteral("FI - Ficha Individual do Aluno"));
+    PanTrancar = Botao(this, QStringLiteral("PanTrancar"), QStringLiteral("TRANCAR MATRÍCULA"));
+    PanCarta = Botao(this, QStringLiteral("PanCarta"), QStringLiteral("IMPRIMIR CARTA - SOLICITAÇÃO DE PAGAMENTO"));
+    PanCalcular = Botao(this, QStringLiteral("PanCalcular"), QStringLiteral("CALCULAR VALOR DEVIDO EM ABERTO"),
                         QStringLiteral("Calcula o valor em aberto por parcela até a data indicada"));
     Topo->addWidget(BtnImprimir);
 

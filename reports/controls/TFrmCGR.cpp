@@ -1,6 +1,7 @@
 #include "reports/controls/TFrmCGR.h"
 
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
 #include "platform/db/DbError.h"
@@ -26,13 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* botaoCGR(QWidget* pai, const char* nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
 
 // A file printer writes each class to a file of its own beside the one chosen.
 void arquivoDaTurma(QPrinter& printer, const QString& escolhido, const QString& turma)
@@ -63,9 +57,9 @@ TFrmCGR::TFrmCGR(QWidget* parent) : TFrmControle(QStringLiteral("CGR - CONTROLE 
                                  {QStringLiteral("Período/Curso"), QStringLiteral("Nível/Turma"),
                                   QStringLiteral("Status FM"), QStringLiteral("Data Val. Pré-Matricula"),
                                   QStringLiteral("Nº Vagas")});
-    BtnImprimir = botaoCGR(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
-    BtnCarta = botaoCGR(this, "BtnCarta", QStringLiteral("IMPRIMIR CARTA ESTÍMULO À REMATRÍCULA"));
-    BtnCancelar = botaoCGR(this, "BtnCancelar", QStringLiteral("CANCELAR O ALUNO SELECIONADO"));
+    BtnImprimir = Botao(this, "BtnImprimir", QStringLiteral("&IMPRIMIR"));
+    BtnCarta = Botao(this, "BtnCarta", QStringLiteral("IMPRIMIR CARTA ESTÍMULO À REMATRÍCULA"));
+    BtnCancelar = Botao(this, "BtnCancelar", QStringLiteral("CANCELAR O ALUNO SELECIONADO"));
     BtnCancelar->setToolTip(
         QStringLiteral("Elimina o aluno selecionado do CGR \n e cancela as Pré-Matriculas para períodos futuros."));
     Topo->insertWidget(Topo->count() - 1, new QLabel(QStringLiteral("Nível :"), this));

@@ -1,5 +1,6 @@
 #include "reports/lists/PecasAuditoria.h"
 
+#include "core/kit/PecasDialogo.h"
 #include "reports/audits/AnoSpin.h"
 #include "reports/controls/TFrmControle.h"
 
@@ -8,18 +9,6 @@
 #include <QPushButton>
 
 namespace listas {
-
-namespace {
-
-QPushButton* Botao(QWidget* tela, const QString& nome, const QString& texto, const QString& dica)
-{
-    auto* b = new QPushButton(texto, tela);
-    b->setObjectName(nome);
-    b->setToolTip(dica);
-    return b;
-}
-
-}  // namespace
 
 QSpinBox* SpinAno(QWidget* tela, QHBoxLayout* linha, const QString& rotulo)
 {

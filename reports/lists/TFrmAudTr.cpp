@@ -1,4 +1,5 @@
 #include "reports/audits/LegendaStatus.h"
+#include "core/kit/PecasDialogo.h"
 #include "reports/lists/TFrmAudTr.h"
 
 #include "core/kit/MensagensErro.h"
@@ -30,13 +31,6 @@ QLabel* Contador(QWidget* tela, const QString& nome)
     auto* l = new QLabel(tela);
     l->setObjectName(nome);
     return l;
-}
-
-QPushButton* Imprimir(QWidget* tela, const QString& nome)
-{
-    auto* b = new QPushButton(QStringLiteral("&IMPRIMIR"), tela);
-    b->setObjectName(nome);
-    return b;
 }
 
 template <typename Linha>
@@ -143,8 +137,8 @@ TFrmAudTrTrou::TFrmAudTrTrou(QWidget* parent)
     GrdTrouRec = controles::Grade(this, QStringLiteral("GrdTrouRec"), {});
     LbQtdTrouEnv = Contador(this, QStringLiteral("LbQtdTrouEnv"));
     LbQtdTrouRec = Contador(this, QStringLiteral("LbQtdTrouRec"));
-    BtnImprimirEnv = Imprimir(this, QStringLiteral("BtnImprimirEnv"));
-    BtnImprimirRec = Imprimir(this, QStringLiteral("BtnImprimirRec"));
+    BtnImprimirEnv = Botao(this, QStringLiteral("BtnImprimirEnv"), QStringLiteral("&IMPRIMIR"));
+    BtnImprimirRec = Botao(this, QStringLiteral("BtnImprimirRec"), QStringLiteral("&IMPRIMIR"));
     FichasEnv = Fichas(this, GrdTrouEnv, enviadas_);
     FichasRec = Fichas(this, GrdTrouRec, recebidas_);
     PgcTrou = new QTabWidget(this);

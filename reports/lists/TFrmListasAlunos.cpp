@@ -3,6 +3,7 @@
 #include "core/data/Periodos.h"
 #include "core/data/ServicoCartas.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/kit/Valores.h"
 #include "core/session/App.h"
@@ -28,10 +29,7 @@ namespace {
 
 QPushButton* BotaoImprimir(QWidget* tela, const QString& dica)
 {
-    auto* b = new QPushButton(QStringLiteral("&IMPRIMIR"), tela);
-    b->setObjectName(QStringLiteral("BtnImprimir"));
-    b->setToolTip(dica);
-    return b;
+    return Botao(tela, QStringLiteral("BtnImprimir"), QStringLiteral("&IMPRIMIR"), dica);
 }
 
 // The report's page header: the title and, for regular courses, the period.

@@ -3,6 +3,7 @@
 #include "core/data/Datas.h"
 #include "core/data/Periodos.h"
 #include "core/kit/MensagensErro.h"
+#include "core/kit/PecasDialogo.h"
 #include "core/kit/TFrmDigFaltas.h"
 #include "core/kit/TImCabecalhoCadastro.h"
 #include "core/kit/Valores.h"
@@ -29,25 +30,20 @@
 
 namespace {
 
-QPushButton* Botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new QPushButton(texto, pai);
-    b->setObjectName(nome);
-    return b;
-}
-
 QString Nota(const std::optional<double>& n) { return n ? FormataNumero(*n) : QString(); }
 
 QString Data(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
+namespace RADEZE_UNIDADE {
 // The report's page header: the register header with the title and the emission date.
-void CabecalhoRelZIZOV(report::Report& rpt, const QString& titulo, const QString& emissao)
+void Cabecalho(report::Report& rpt, const QString& titulo, const QString& emissao)
 {
     rpt.documentName = titulo;
     report::Band& cab = TImCabecalhoCadastro{titulo}.adiciona(rpt);
     cab.height(31);
     cab.text({0, 25, 120, 5}, QStringLiteral("Data de Emissão : ") + emissao).bold();
 }
+}  // namespace RADEZE_UNIDADE
 
 void Imprime(const std::optional<report::PageModel>& modelo, QWidget* pai)
 {
@@ -242,7 +238,7 @@ std::optional<report::PageModel> TFrmConsRelZIZOVPgtSX::ModeloImpressao()
         report::RowsSource fonte({"Quebra", "Ficha", "Dat_Aul", "Presenca"}, linhas);
         report::Report rpt;
         rpt.page.orientation = QPageLayout::Landscape;
-        CabecalhoRelZIZOV(rpt, kTituloSX, EdtDatCon->text());
+        RADEZE_UNIDADE::Cabecalho(rpt, kTituloSX, EdtDatCon->text());
         report::Band& cab = rpt.group(QStringLiteral("Quebra")).header(14);
         const QStringList titulos{"Cód.", "Nome do Aluno", "Turma", "Matrícula", "Faltas", "1ª P.E.", "1ª P.O.",
                                   "2ª P.E.", "2ª P.O.", "Média", "Situação"};
@@ -288,7 +284,7 @@ std::optional<report::PageModel> TFrmConsRelZIZOVPgtAlu::ModeloImpressao()
     report::RowsSource fonte({"Cod_Alu", "Nom_Alu", "Turma", "Dat_Mat", "Situacao"}, linhas);
     try {
         report::Report rpt;
-        CabecalhoRelZIZOV(rpt, kTituloAlu, EdtDatCon->text());
+        RADEZE_UNIDADE::Cabecalho(rpt, kTituloAlu, EdtDatCon->text());
         report::Band& col = rpt.columnHeader(6);
         report::Band& d = rpt.detail(5);
         const QStringList campos{"Cod_Alu", "Nom_Alu", "Turma", "Dat_Mat", "Situacao"};

@@ -177,4 +177,9 @@ QString Decimal2(double valor)
     return FormataNumero(valor);
 }
 
+QString Inteiro(double valor)
+{
+    return QString::number(qRound64(valor));
+}
+
 }  // namespace estatisticas

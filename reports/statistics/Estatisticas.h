@@ -73,4 +73,7 @@ bool AtualizaEstatistica(QWidget* janela, const QList<Chamada>& chamadas);
 // A number with two decimals and thousands ("#,##0.00").
 QString Decimal2(double valor);
 
+// A count, rounded to a whole number.
+QString Inteiro(double valor);
+
 }  // namespace estatisticas

@@ -24,12 +24,8 @@ const char* const kAbaixoDaNota =
     "                    WHERE T.Sgl_Uni = E.Sgl_Uni AND T.Num_Per = E.Num_Per AND T.Cod_Cur = E.Cod_Cur "
     "                      AND T.Num_Niv = E.Num_Niv AND T.Tip_Not::int <= :Fxa_Not) X ON true";
 
-QString InteiroEAN(double v)
-{
-    return QString::number(qRound64(v));
-}
-
-QList<TFrmEstatisticaNivel::Coluna> ColunasEAN()
+namespace RADEZE_UNIDADE {
+QList<TFrmEstatisticaNivel::Coluna> Colunas()
 {
     QList<TFrmEstatisticaNivel::Coluna> c{
         {QStringLiteral(" "), [](const Linha& l) { return estatisticas::TextoSubtotal(l); }, false},
@@ -39,32 +35,35 @@ QList<TFrmEstatisticaNivel::Coluna> ColunasEAN()
         const QString prova = QString::fromUtf8(provas[p]) + '|';
         const int fez = 2 * p;
         c << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Nº que Fez Prova"),
-                                          [fez](const Linha& l) { return InteiroEAN(l.valores[fez]); }}
+                                          [fez](const Linha& l) { return estatisticas::Inteiro(l.valores[fez]); }}
           << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Com nota inferior|Nº"),
-                                          [fez](const Linha& l) { return InteiroEAN(l.valores[fez + 1]); }}
+                                          [fez](const Linha& l) { return estatisticas::Inteiro(l.valores[fez + 1]); }}
           << TFrmEstatisticaNivel::Coluna{prova + QStringLiteral("Com nota inferior|%"), [fez](const Linha& l) {
                                               return estatisticas::Decimal2(Percentual(l.valores[fez + 1], l.valores[fez]));
                                           }};
     }
     c << TFrmEstatisticaNivel::Coluna{QStringLiteral("Nº que Fez Todas as Provas"),
-                                      [](const Linha& l) { return InteiroEAN(l.valores[8]); }}
-      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|Nº"), [](const Linha& l) { return InteiroEAN(l.valores[9]); }}
+                                      [](const Linha& l) { return estatisticas::Inteiro(l.valores[8]); }}
+      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|Nº"),
+                                      [](const Linha& l) { return estatisticas::Inteiro(l.valores[9]); }}
       << TFrmEstatisticaNivel::Coluna{QStringLiteral("Aprovados|%"),
                                       [](const Linha& l) {
                                           return estatisticas::Decimal2(Percentual(l.valores[9], l.valores[8]));
                                       }}
-      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|Nº"), [](const Linha& l) { return InteiroEAN(l.valores[10]); }}
+      << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|Nº"),
+                                      [](const Linha& l) { return estatisticas::Inteiro(l.valores[10]); }}
       << TFrmEstatisticaNivel::Coluna{QStringLiteral("Reprovados|%"), [](const Linha& l) {
                                           return estatisticas::Decimal2(Percentual(l.valores[10], l.valores[8]));
                                       }};
     return c;
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
 TFrmEAN::TFrmEAN(QWidget* parent)
     : TFrmEstatisticaNivel(parent, QStringLiteral("EAN"), QStringLiteral("EAN - ESTATÍSTICA DE APROVEITAMENTO POR NÍVEL"),
-                           QStringLiteral("SpEstEAN"), QStringLiteral("DbgeEAN"), ColunasEAN())
+                           QStringLiteral("SpEstEAN"), QStringLiteral("DbgeEAN"), RADEZE_UNIDADE::Colunas())
 {
     auto* grupo = new QGroupBox(QStringLiteral("Apresentar alunos com notas inferiores a"), this);
     auto* linha = new QHBoxLayout(grupo);

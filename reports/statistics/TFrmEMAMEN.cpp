@@ -30,11 +30,6 @@ const char* const kTurmas =
     "  LEFT JOIN TbProfessor P ON P.Cod_Pro = E.Cod_Pro "
     " WHERE E.Sgl_Uni = :Sgl_Uni AND E.Num_Per = :Num_Per";
 
-QString InteiroEMAMEN(const QString& v)
-{
-    return QString::number(qRound64(v.toDouble()));
-}
-
 // The rows of a grid as printed, the totals among them as the screen tells them.
 QList<estatisticas::LinhaRelatorio> LinhasDaGrade(const QTableWidget& grade,
                                                   const std::function<bool(int, const QStringList&)>& total)
@@ -182,7 +177,7 @@ void TFrmEMAMEN::MostraComTotais()
         const int grp = q.value(QStringLiteral("Grp")).asInt();
         const QString nivel = q.value(QStringLiteral("Sgl_Niv")).asString();
         const QString turno = estatisticas::TextoTurno(q.value(QStringLiteral("Turno")).asInt());
-        const QString totARE = InteiroEMAMEN(q.value(QStringLiteral("TotARE")).asString());
+        const QString totARE = estatisticas::Inteiro(q.value(QStringLiteral("TotARE")).asString().toDouble());
         const QString totARC = Decimal2(q.value(QStringLiteral("TotARC")).asString().toDouble());
         if (grp == 0) {
             linhas << QStringList{{}, turno, nivel, DiasAulaParaTexto(q.value(QStringLiteral("Flg_DiaAul")).asString()),

@@ -106,18 +106,14 @@ const char* const kNiveis =
     "    AND NOT EXISTS (SELECT 1 FROM TbNivDelERN D JOIN TbNiveis X ON X.Cod_Cur = D.Cod_Cur AND X.Num_Niv = D.Num_Niv "
     "                     WHERE D.Sgl_Uni = :Sgl_Uni AND X.Ord_Seq = N.Ord_Seq))";
 
-QString InteiroERN(double v)
-{
-    return QString::number(qRound64(v));
-}
-
+namespace RADEZE_UNIDADE {
 // Values: 0 Apr, 1 Rep, 2 FezPrv, 3 RmtApr, 4 RmtRep, 5 RepAnt, 6 Rmt.
-QList<TFrmEstatisticaNivel::Coluna> ColunasERN()
+QList<TFrmEstatisticaNivel::Coluna> Colunas()
 {
     const QString anterior = QStringLiteral("Nível Anterior (Período Anterior)|");
     const QString rmt = QStringLiteral("Rematrículas para este nível|");
     const auto numero = [](const QString& titulo, int i) {
-        return TFrmEstatisticaNivel::Coluna{titulo, [i](const Linha& l) { return InteiroERN(l.valores[i]); }};
+        return TFrmEstatisticaNivel::Coluna{titulo, [i](const Linha& l) { return estatisticas::Inteiro(l.valores[i]); }};
     };
     const auto porcento = [](const QString& titulo, int i, int base) {
         return TFrmEstatisticaNivel::Coluna{
@@ -135,12 +131,13 @@ QList<TFrmEstatisticaNivel::Coluna> ColunasERN()
             numero(rmt + QStringLiteral("Oriundo dos Reprovados|Nº"), 4),
             porcento(rmt + QStringLiteral("Oriundo dos Reprovados|%s/ nº Total REP"), 4, 5)};
 }
+}  // namespace RADEZE_UNIDADE
 
 }  // namespace
 
 TFrmERN::TFrmERN(QWidget* parent)
     : TFrmEstatisticaNivel(parent, QStringLiteral("ERN"), QStringLiteral("ERN - ESTATÍSTICA DE REMATRÍCULA POR NÍVEL"),
-                           QStringLiteral("SpEstERN"), QStringLiteral("DbgeERN"), ColunasERN())
+                           QStringLiteral("SpEstERN"), QStringLiteral("DbgeERN"), RADEZE_UNIDADE::Colunas())
 {
     opcoes_->addWidget(new QLabel(QStringLiteral("Período Anterior"), this));
     EdtPerAnt = new QLineEdit(this);

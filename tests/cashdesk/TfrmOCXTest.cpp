@@ -2,7 +2,9 @@
 #include "cashdesk/TfrmOCX.h"
 #include "core/data/ServicoCaixa.h"
 #include "core/data/UtilitCx.h"
+#include "core/session/App.h"
 #include "core/session/ScreenRegistry.h"
+#include "core/session/TFrmMain.h"
 #include "tests/cashdesk/CaixaFixture.h"
 #include "tests/support/ColunasEstreitas.h"
 
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -74,6 +78,23 @@ TEST_F(TfrmOCXTest, RoadIntoTheHub)
     EXPECT_EQ(diferenca->title(), "DIFERENÇA CAIXA");
     for (const char* botao : {"PanDifMenor", "PanDifMaior"})
         EXPECT_EQ(hub()->findChild<QPushButton*>(botao)->parentWidget(), diferenca) << botao;
+}
+
+// The menu's item opens the hub maximised in the main window's area, and shows that one again.
+TEST_F(TfrmOCXTest, TheMenuOpensTheHubInTheMainWindowsArea)
+{
+    abreBcxProprio();
+    TFrmMain principal;
+    App::instance().FrmMain = &principal;
+    const ScreenRegistry::Entry* item = ScreenRegistry::instance().find("MitOpeCxa");
+    ASSERT_TRUE(item && item->run);
+    item->run(&principal);
+    ASSERT_NE(hub(), nullptr);
+    item->run(&principal);
+    const QList<QMdiSubWindow*> filhas = principal.mdiArea()->subWindowList();
+    ASSERT_EQ(filhas.size(), 1);
+    EXPECT_EQ(filhas.at(0)->widget(), hub());
+    EXPECT_TRUE(filhas.at(0)->isMaximized());
 }
 
 TEST_F(TfrmOCXTest, BasketSummaryCancelAndClose)

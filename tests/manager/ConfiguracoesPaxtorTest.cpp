@@ -2,8 +2,10 @@
 #include "manager/Tfrm_conf.h"
 #include "manager/Tfrm_conf_alt_snh.h"
 #include "manager/Tfrm_conf_senha.h"
+#include "platform/ui/AjustesTela.h"
 #include "tests/manager/PaxtorTestBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,5 +188,22 @@ TEST_F(SenhaPaxtorTest, EnderecoDoServidor)
     EXPECT_FALSE(configuracao.VerificaBibliotecas());
 
     escreveIni(leIni().replace("servidor=fe80::1", "servidor=\"srv filial\""));
+    EXPECT_TRUE(configuracao.Servidor().isEmpty());
+}
+
+// Enter on a focused button of the set-up presses that button, never "Gravar", the dialog's default.
+TEST_F(SenhaPaxtorTest, EnterPressesTheFocusedButton)
+{
+    ui::instalaAjustesDeTela(*qApp);
+    ASSERT_TRUE(configuracao.GravaSenha("chave"));
+    Tfrm_conf conf(configuracao, nullptr);
+    conf.show();
+    QApplication::processEvents();
+    campo(conf, "edt_srv")->setText("srvnovo");
+    auto* dica = conf.findChild<QPushButton*>("btn_dica");
+    dica->setFocus();
+    QTest::keyClick(dica, Qt::Key_Return);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().at(0).startsWith("Preencha este campo com o nome NetBIOS"));
     EXPECT_TRUE(configuracao.Servidor().isEmpty());
 }

@@ -50,10 +50,10 @@ $$;
 -- Writes the class's averages, verdicts and closings given per student, each only where the row is still the
 -- version read (a row another workstation changed meanwhile is left for the caller to read again), in the own
 -- branch. Returns how many rows were written. A program user without the grade sheet's right is refused (the
--- administrator's connections pass): the branch, the user's active row and his right (VwDireitosDoUsuario) come
--- from one statement of this function's kept plan, where FnFilialPropria (planned again on every call),
--- ExigeUsuarioAtivo and TemDireito would cost the opening a tenth of a millisecond each time. Without an active
--- row ExigeUsuarioAtivo decides, as it does for everyone.
+-- administrator's connections pass): the branch and the user's active row come from one statement of this
+-- function's kept plan, where FnFilialPropria (planned again on every call) and ExigeUsuarioAtivo would cost the
+-- opening a tenth of a millisecond each time; his right is TemDireito's. Without an active row ExigeUsuarioAtivo
+-- decides, as it does for everyone.
 CREATE OR REPLACE FUNCTION dbo.SpGravaMediasCDM(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
                                                 pAlunos integer[], pMedTra double precision[],
                                                 pMedPrv double precision[], pMF double precision[], pApr text[],
@@ -65,19 +65,17 @@ SET plan_cache_mode = force_generic_plan
 AS $$
 DECLARE
     vUsuario integer;
-    vDireito boolean;
     vFilial varchar;
     vLinhas integer;
 BEGIN
-    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu,
-           EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = 'MitOpeCDM')
-      INTO vFilial, vUsuario, vDireito
+    SELECT (SELECT btrim(P.Sgl_Uni) FROM TbParametros P LIMIT 1), U.Cod_Usu
+      INTO vFilial, vUsuario
       FROM (SELECT) X
       LEFT JOIN TbUsuarios U ON U.Nom_Usu = session_user::varchar COLLATE "default"
                             AND btrim(COALESCE(U.Flg_Sit, '')) = 'A';
     IF vUsuario IS NULL THEN
         PERFORM ExigeUsuarioAtivo();
-    ELSIF NOT vDireito THEN
+    ELSIF NOT TemDireito('MitOpeCDM') THEN
         RAISE EXCEPTION 'Usuário sem permissão para esta operação.' USING ERRCODE = 'insufficient_privilege';
     END IF;
     UPDATE TbMatricula M

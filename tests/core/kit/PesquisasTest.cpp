@@ -5,6 +5,7 @@
 #include "core/session/App.h"
 #include "core/session/SessionState.h"
 #include "platform/db/Query.h"
+#include "platform/ui/AjustesTela.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QCheckBox>
@@ -107,19 +108,27 @@ TEST_F(PesquisasTest, StudentsAreListedInDictionaryOrder)
     }
 }
 
-// Enter in a criterion presses "&PROCURAR".
+// Enter in a criterion presses "&PROCURAR"; on a button that has the focus it presses that button.
 TEST_F(PesquisasTest, EnterInTheCriteriaSearches)
 {
+    ui::instalaAjustesDeTela(*qApp);
     aluno(1, "ANA");
     aluno(2, "BRUNO");
     TFrmConAlu d;
     d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     auto* nome = d.findChild<QLineEdit*>("EdtNomAlu");
+    nome->setFocus();
     QTest::keyClicks(nome, "BRU");
     QTest::keyClick(nome, Qt::Key_Return);
     EXPECT_EQ(d.findChild<QPushButton*>("BtnExeQry")->text(), "&PROCURAR");
     EXPECT_EQ(coluna(d, "DbgConAlu", 1), "BRUNO");
     EXPECT_TRUE(d.isVisible());
+    auto* selecionar = d.findChild<QPushButton*>("BtnOK");
+    selecionar->setFocus();
+    QTest::keyClick(selecionar, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 TEST_F(PesquisasTest, StudentSearchByCodeWinsAndHandsTheRowBack)
