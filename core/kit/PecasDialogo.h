@@ -19,8 +19,7 @@ QHBoxLayout* BarraConfirmaCancela(QDialog& dialogo, const QString& texto, QPushB
 // A text edit of at most `maximo` characters, in upper case when asked.
 QLineEdit* CampoTexto(QWidget* dono, const char* nome, int maximo, bool maiusculas);
 
-// A push button with its name and hint. Enter on it is left to the screen adjustments (AjustesTela): a button
-// that turned its auto-default off itself would hand Enter to its dialog's default button instead.
+// A push button with its name and hint.
 QPushButton* Botao(QWidget* dono, const QString& nome, const QString& texto, const QString& dica = {});
 
 // A read-only edit that shows a value.

@@ -223,12 +223,13 @@ void mostraSomenteLeitura(QLineEdit& campo)
 
 // In a dialog, Enter presses the button that has the focus or the screen's own default button, never one the
 // toolkit promotes on its own: Enter after a code typed in an edit is the edit's, and pressing the first button
-// of the window besides (a search) runs what nobody asked for.
+// of the window besides (a search) runs what nobody asked for. A button whose screen turned its auto-default off
+// itself is taken as well: the toolkit would hand its Enter to the dialog's default button.
 constexpr const char* kSemPadraoAutomatico = "radeze_semPadraoAutomatico";
 
 void semPadraoAutomatico(QPushButton& botao)
 {
-    if (!botao.autoDefault() || botao.isDefault())
+    if (botao.isDefault())
         return;
     botao.setAutoDefault(false);
     botao.setProperty(kSemPadraoAutomatico, true);

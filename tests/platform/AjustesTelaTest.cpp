@@ -318,7 +318,7 @@ TEST_F(AjustesTelaTest, EditsShowTheirWholeValueAndReadOnlyOnesTakeNoFocus)
 
 // In a dialog, Enter after a code typed into an edit is the edit's alone: the first button of the window is not
 // pressed besides. Enter on a button that has the focus presses it, and the screen's own default button is
-// pressed from an edit.
+// pressed from an edit; a button whose screen turned its auto-default off itself is pressed as well.
 TEST_F(AjustesTelaTest, EnterPressesOnlyTheFocusedOrTheScreensDefaultButton)
 {
     QDialog dialogo;
@@ -326,13 +326,17 @@ TEST_F(AjustesTelaTest, EnterPressesOnlyTheFocusedOrTheScreensDefaultButton)
     auto* codigo = new QLineEdit(&dialogo);
     auto* pesquisar = new QPushButton(QStringLiteral("&PESQUISAR ALUNO"), &dialogo);
     auto* outro = new QPushButton(QStringLiteral("MATRÍCULAS"), &dialogo);
+    auto* dica = new QPushButton(QStringLiteral("Dica"), &dialogo);
+    dica->setAutoDefault(false);
     linha->addWidget(codigo);
     linha->addWidget(pesquisar);
     linha->addWidget(outro);
+    linha->addWidget(dica);
     QStringList feito;
     QObject::connect(codigo, &QLineEdit::returnPressed, [&] { feito << "codigo"; });
     QObject::connect(pesquisar, &QPushButton::clicked, [&] { feito << "pesquisar"; });
     QObject::connect(outro, &QPushButton::clicked, [&] { feito << "outro"; });
+    QObject::connect(dica, &QPushButton::clicked, [&] { feito << "dica"; });
     dialogo.show();
     QApplication::processEvents();
     codigo->setFocus();
@@ -342,7 +346,9 @@ TEST_F(AjustesTelaTest, EnterPressesOnlyTheFocusedOrTheScreensDefaultButton)
     QTest::keyClick(pesquisar, Qt::Key_Return);
     outro->setDefault(true);
     QTest::keyClick(codigo, Qt::Key_Return);
-    EXPECT_EQ(feito, (QStringList{"codigo", "pesquisar", "codigo", "outro"}));
+    dica->setFocus();
+    QTest::keyClick(dica, Qt::Key_Return);
+    EXPECT_EQ(feito, (QStringList{"codigo", "pesquisar", "codigo", "outro", "dica"}));
 }
 
 // A grid on a tab page not in view, in a layout within the page's, that widens when its model reloads: its window
