@@ -45,19 +45,20 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                        f.Flg_Mul, f.Vlr_Mul, CURRENT_DATE - f.Dat_Ven::date AS Atraso, e.Flg_Fxo, e.Per_Mul,
                        e.Tip_JurMor, e.Per_JurMor, e.Num_DiaAtr, e.VlrPar AS P, e.VlrInt AS I, e.Erro,
                        e.Msg, round(e.VlrPar * 0.01 * coalesce(f.Per_Des, 0), 2) AS D,
-                       CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N'
-                            THEN coalesce((SELECT round(pa.TaxBcoCob, 2) FROM dbo.TbParametros pa LIMIT 1), 0)
-                            ELSE 0 END AS T,
+                       CASE WHEN coalesce(f.Flg_TarCob, 'N') <> 'N' THEN coalesce(e.Tar, 0) ELSE 0 END AS T,
                        row_number() OVER (PARTITION BY e.Num_Per, e.Cod_Alu, e.Cod_Cur, e.Num_Niv
                                           ORDER BY e.Pla_Pgto, f.Num_Par, e.Num_Tur) AS Ordem
                   -- The enrolments with open instalments, each plan of them priced once, with the terms of
-                  -- their period's fine.
-                  FROM (SELECT k.*, p.*, t.*
+                  -- their period's fine; the branch's parameters read once for all.
+                  FROM (SELECT k.*, p.*, t.*, round(pa.TaxBcoCob, 2) AS Tar
                           FROM unnest(pNumPer, pCodAlu) al(Num_Per, Cod_Alu)
+                          LEFT JOIN (SELECT pa.Sgl_Uni, coalesce(pa.sNumPerLV, '9999/9') AS PerLV, pa.TaxBcoCob
+                                       FROM dbo.TbParametros pa LIMIT 1) pa ON true
                           LEFT JOIN LATERAL (SELECT t.Flg_Fxo, t.Per_Mul, t.Tip_JurMor, t.Per_JurMor, t.Num_DiaAtr
                                                FROM dbo.TbPeriodos t
                                               WHERE pComMulta AND t.Num_Per = al.Num_Per) t ON true
-                          CROSS JOIN LATERAL (SELECT m.Num_Per, m.Cod_Alu, m.Cod_Cur, m.Num_Niv, m.Num_Tur
+                          CROSS JOIN LATERAL (SELECT m.Num_Per, m.Cod_Alu, m.Cod_Cur, m.Num_Niv, m.Num_Tur,
+                                                     m.Dat_Cri
                                                 FROM dbo.TbMatricula m
                                                WHERE m.Num_Per = al.Num_Per AND m.Cod_Alu = al.Cod_Alu
                                                  AND m.Flg_FF = 'A'
@@ -68,8 +69,13 @@ SELECT v.Num_Per, v.Cod_Alu, v.Cod_Cur, v.Num_Niv, v.Num_Tur, v.Pla_Pgto, v.Num_
                                               WHERE k.Num_Per = m.Num_Per AND k.Cod_Alu = m.Cod_Alu
                                                 AND k.Cod_Cur = m.Cod_Cur AND k.Num_Niv = m.Num_Niv
                                                 AND k.Num_Tur = m.Num_Tur AND k.Cod_Bxa IS NULL) k
-                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcela(k.Num_Per, k.Cod_Cur, k.Num_Niv,
-                                                                              nullif(k.Num_Tur, 0), k.Cod_Alu, k.Pla_Pgto)
+                         -- Priced with the enrolment read above: the course-line day is its own when it has a
+                         -- class and belongs to the course-line period.
+                         CROSS JOIN LATERAL (SELECT * FROM dbo.FnPrecoParcelaNoDia(
+                                                      k.Num_Per, k.Cod_Cur, k.Num_Niv, nullif(k.Num_Tur, 0), k.Cod_Alu,
+                                                      k.Pla_Pgto, pa.Sgl_Uni,
+                                                      CASE WHEN m.Num_Tur <> 0 AND m.Num_Per = pa.PerLV
+                                                           THEN m.Dat_Cri::date END)
                                              OFFSET 0) p
                         OFFSET 0) e
                  CROSS JOIN LATERAL (SELECT f.Num_Par, f.Num_Alt, f.Flg_Mul, f.Vlr_Mul, f.Dat_Ven, f.Per_Des,

@@ -49,9 +49,13 @@ $$;
 -- (the instalment grid prices every row of a student in one statement). It never raises: a plan missing in
 -- the period comes back as Erro 2 with its message, and SpCalculaParcela turns it into the error callers
 -- expect. Class or student 0 (or null) means none.
+-- FnPrecoParcelaNoDia is its rule given the branch (pSglUni, TbParametros.Sgl_Uni) and the course-line
+-- enrolment's day (pDatCri, null for any other enrolment): a statement that has already read the enrolment and
+-- the parameters passes them, and its plan does not read them again for every enrolment it prices.
 DROP FUNCTION IF EXISTS dbo.FnPrecoParcela(varchar, integer, integer, integer, integer, integer);
-CREATE FUNCTION dbo.FnPrecoParcela(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
-                                   pCodAlu integer, pPlaPgto integer)
+DROP FUNCTION IF EXISTS dbo.FnPrecoParcelaNoDia(varchar, integer, integer, integer, integer, integer, varchar, date);
+CREATE FUNCTION dbo.FnPrecoParcelaNoDia(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                        pCodAlu integer, pPlaPgto integer, pSglUni varchar, pDatCri date)
 RETURNS TABLE (VlrPar numeric, VlrInt numeric, Erro integer, Msg text)
 LANGUAGE sql STABLE AS $$
 SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::numeric
@@ -71,31 +75,24 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
                 ELSE (SELECT dbo.FnPrecoValido(pr.Vlr_Int) FROM dbo.TbPrecos pr
                        WHERE pr.Num_Per = pNumPer AND pr.Cod_Cur = pCodCur AND pr.Num_Niv = pNumNiv
                          AND pr.Cod_Grp = (SELECT gu.Cod_Grp FROM dbo.TbGrpUni gu
-                                            WHERE gu.Sgl_Uni = (SELECT pa.Sgl_Uni FROM dbo.TbParametros pa LIMIT 1)
+                                            WHERE gu.Sgl_Uni = pSglUni
                                               AND gu.Flg_Per = CASE WHEN split_part(pNumPer, '/', 2) ~ '^[0-9]$'
                                                                     THEN split_part(pNumPer, '/', 2)::smallint END)
                          AND pr.Dat_VigIni <= current_date
                          -- A course-line enrolment keeps the price of its day unless a later one is
                          -- marked to apply to every open monthly fee.
-                         AND (pr.sFlgMatAntLV = 'S' OR lv.DatCri IS NULL OR pr.Dat_VigIni <= lv.DatCri)
+                         AND (pr.sFlgMatAntLV = 'S' OR pDatCri IS NULL OR pr.Dat_VigIni <= pDatCri)
                        ORDER BY pr.Dat_VigIni DESC LIMIT 1)
            END AS Vint,
-           (SELECT pl.Per_Acr FROM dbo.TbPlanoPgto pl
-             WHERE pl.Num_Per = pNumPer AND pl.Pla_Pgto = pPlaPgto) AS Acr,
-           EXISTS (SELECT 1 FROM dbo.TbPlanoPgto pl
-                    WHERE pl.Num_Per = pNumPer AND pl.Pla_Pgto = pPlaPgto) AS Plano,
+           pl.Per_Acr AS Acr,
+           pl.Existe IS NOT NULL AS Plano,
            coalesce(pac.Membros >= 2, false) AS Pacote,
            pac.Soma AS SomaPac,
            pac.Parcelas AS ParcelasPac
-      -- The course-line enrolment's day, read once (pulled up, its reading would be repeated where it is used).
-      FROM (SELECT (SELECT CASE WHEN m.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9')
-                                                    FROM dbo.TbParametros pa LIMIT 1)
-                                THEN m.Dat_Cri::date END
-                      FROM dbo.TbMatricula m
-                     WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
-                       AND m.Num_Tur = pNumTur AND m.Cod_Alu = pCodAlu)
-                   AS DatCri
-            OFFSET 0) lv
+      -- The plan of the period, read once for its existence and its increase (one row at most: its key).
+      FROM (SELECT) uma
+      LEFT JOIN (SELECT pl.Per_Acr, true AS Existe FROM dbo.TbPlanoPgto pl
+                  WHERE pl.Num_Per = pNumPer AND pl.Pla_Pgto = pPlaPgto) pl ON true
       -- Read apart, and only for a member of a package: most enrolments are none, and every statement that prices
       -- would otherwise prepare the package's reading.
       LEFT JOIN LATERAL (
@@ -107,6 +104,25 @@ SELECT CASE WHEN v.Vint IS NULL OR pPlaPgto IS NULL OR pPlaPgto < 1 THEN 0::nume
     -- Each of the values above is read by several columns below: computed once.
     OFFSET 0
   ) v
+$$;
+
+CREATE FUNCTION dbo.FnPrecoParcela(pNumPer varchar, pCodCur integer, pNumNiv integer, pNumTur integer,
+                                   pCodAlu integer, pPlaPgto integer)
+RETURNS TABLE (VlrPar numeric, VlrInt numeric, Erro integer, Msg text)
+LANGUAGE sql STABLE AS $$
+SELECT p.*
+  -- The branch and the course-line enrolment's day, read once (pulled up, their reading would be repeated where
+  -- they are used).
+  FROM (SELECT (SELECT pa.Sgl_Uni FROM dbo.TbParametros pa LIMIT 1) AS SglUni,
+               (SELECT CASE WHEN m.Num_Per = (SELECT coalesce(pa.sNumPerLV, '9999/9')
+                                                FROM dbo.TbParametros pa LIMIT 1)
+                            THEN m.Dat_Cri::date END
+                  FROM dbo.TbMatricula m
+                 WHERE m.Num_Per = pNumPer AND m.Cod_Cur = pCodCur AND m.Num_Niv = pNumNiv
+                   AND m.Num_Tur = pNumTur AND m.Cod_Alu = pCodAlu) AS DatCri
+        OFFSET 0) lv
+ CROSS JOIN LATERAL dbo.FnPrecoParcelaNoDia(pNumPer, pCodCur, pNumNiv, pNumTur, pCodAlu, pPlaPgto, lv.SglUni,
+                                            lv.DatCri) p
 $$;
 
 -- One instalment: VlrPar the value of one instalment of the plan (0 without a plan), VlrInt the level's
