@@ -175,6 +175,9 @@ TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMess
         // A blank of another script passes a pattern's \s, not the number's conversion.
         {recebe(cheque.arg(emBranco + "10", "N", "null"), taxa.arg("1"), "NULL"),
          "P0001 O valor \"" + emBranco + "10\" informado em Vlr_Chq não é um número finito; recebimento não efetuado."},
+        {recebe(cheque.arg("1" + QString(40, '0') + "x", "N", "null"), taxa.arg("1"), "NULL"),
+         "P0001 O valor \"1" + QString(29, '0') + "…\" informado em Vlr_Chq não é um número finito; recebimento não "
+         "efetuado."},
         {recebe("NULL", taxa.arg("\"" + emBranco + "1\""), "NULL"),
          "22P02 O valor \"" + emBranco + "1\" informado em Qtd não é um número; recebimento não efetuado."},
         {recebe(cheque.arg("10", "P", "\"2027-02-30\""), taxa.arg("1"), "NULL"),

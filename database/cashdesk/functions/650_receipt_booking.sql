@@ -118,12 +118,14 @@ RETURNS text
 LANGUAGE sql STABLE
 AS $$
     SELECT CASE WHEN pValor !~ '^[ \t\n\v\f\r]*[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?[ \t\n\v\f\r]*$'
-                THEN format('O valor "%s" informado em %s não é um número finito', pValor, pCampo)
+                THEN format('O valor "%s" informado em %s não é um número finito', dbo.FnValorMostrado(pValor),
+                            pCampo)
                 -- An exponent of four digits is beyond any column (and slow to convert); strpos spares the
                 -- pattern to the amounts without one.
                 WHEN (strpos(pValor, 'e') > 0 OR strpos(pValor, 'E') > 0) AND pValor ~ '[eE][-+]?[0-9]{4}'
                   OR abs(round(pValor::numeric, 2)) >= 1e10
-                THEN format('O valor "%s" informado em %s está fora do limite do campo', pValor, pCampo) END
+                THEN format('O valor "%s" informado em %s está fora do limite do campo', dbo.FnValorMostrado(pValor),
+                            pCampo) END
 $$;
 
 -- Whether every amount of pCampos in the lines is, at a glance, one FnValorNaoFinito takes: absent, null, a JSON

@@ -100,6 +100,14 @@ AS $$
            END
 $$;
 
+-- A value refused from the client as its message quotes it: its first thirty characters, then "…".
+CREATE OR REPLACE FUNCTION dbo.FnValorMostrado(pValor text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT CASE WHEN length(pValor) > 30 THEN left(pValor, 30) || '…' ELSE pValor END
+$$;
+
 -- The lines a function reads from the client as JSON (a list of objects) carry in each field of pTipos
 -- ({"field": "integer" | "smallint" | "numeric" | "date"}) a value of that kind or nothing: the first that does
 -- not is refused with a message naming it and its field, ended by pFim (what the refusal leaves undone), before
@@ -145,7 +153,7 @@ BEGIN
             CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
                           AND dbo.FnTextoDoTipo(vTexto, vTipo) IS NOT FALSE;
             -- The message quotes the value's start: a number of hundreds of digits would fill the screen.
-            vMostrado := CASE WHEN length(vTexto) > 30 THEN left(vTexto, 30) || '…' ELSE vTexto END;
+            vMostrado := dbo.FnValorMostrado(vTexto);
             IF vTipo = 'date' THEN
                 RAISE EXCEPTION '%', format('A data "%s" informada em %s não é válida; %s.', vMostrado, vCampo, pFim)
                     USING ERRCODE = 'invalid_datetime_format';
