@@ -342,6 +342,7 @@ DECLARE
     vValores dbo.TpValorParcela[];
     vDocs integer[];
     vDocsPrd integer[] := '{}';
+    vTotalPrd numeric;
     vSoCheques boolean := coalesce(pMensalidades, '[]') = '[]' AND coalesce(pTaxas, '[]') = '[]';
 BEGIN
     IF pCodUsu IS DISTINCT FROM vCodUsu THEN
@@ -388,7 +389,7 @@ BEGIN
 
     -- Without instalments and fees the products and then their cheques are all there is to write.
     IF vSoCheques THEN
-        SELECT R.Docs, R.Alunos INTO vDocsPrd, vAlunosPrd
+        SELECT R.Docs, R.Alunos, R.Total INTO vDocsPrd, vAlunosPrd, vTotalPrd
           FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
         vDocsPrd := coalesce(vDocsPrd, '{}');
         SELECT * INTO vLin FROM FnGravaChequesProdutos(pSglUni, pNumBCX, pCheques, pCodAluDebCre, vAlunosPrd) R;
@@ -491,8 +492,10 @@ BEGIN
         IF vLin.FalhaCheque IS NOT NULL THEN
             RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(3, vLin.FalhaCheque, vLin.DadosCheque);
         END IF;
-        PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes,
-                                       (SELECT sum(C.Vlr_Chq::numeric) FROM FnLinhasCheque(pCheques) C));
+        -- Cheques within what the products booked leave no change (the bulletin, locked, has no other movement).
+        IF vLin.Valor > vTotalPrd THEN
+            PERFORM FnExigeTrocoEmDinheiro(pSglUni, pNumBCX, vAutAntes, vLin.Valor);
+        END IF;
         FOREACH Cod_NF IN ARRAY vDocsPrd LOOP
             RETURN NEXT;
         END LOOP;

@@ -35,8 +35,8 @@ CREATE TYPE dbo.TpLinhaVenda AS (
     Quantidade integer, Unitario numeric, Aliquota numeric, Total numeric);
 
 -- Books the product rows of a receipt on the caller's open bulletin, which the receipt has locked (pAut its
--- counter), and returns the documents it created, in creation order, the counter after them and the students who
--- bought (the pre-dated cheques of pCheques pay the later instalments). Every row: an
+-- counter), and returns the documents it created, in creation order, the counter after them, the students who
+-- bought (the pre-dated cheques of pCheques pay the later instalments) and the total booked. Every row: an
 -- active product of the row's type, a whole quantity of at least 1, a plan "1" (cash), "2" or "3" (instalments:
 -- sets, and books not sold only within a set, within the branch's Num_ParVndPrz, with one or two pre-dated
 -- cheques in the receipt), each product once per buyer, and the unit prices the sale screen shows (SpCalculaLivro;
@@ -53,9 +53,11 @@ DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean);
+DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
 CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAut integer,
                                                pProdutos jsonb, pCheques jsonb,
-                                               OUT Docs integer[], OUT Aut integer, OUT Alunos integer[])
+                                               OUT Docs integer[], OUT Aut integer, OUT Alunos integer[],
+                                               OUT Total numeric)
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
@@ -292,46 +294,56 @@ BEGIN
         UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
          WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
     -- The documents in their codes' order: D holds them in the order they were drawn.
-    SELECT (SELECT array_agg(D.Cod_NF) FROM D), coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut)
-      INTO Docs, Aut;
+    SELECT (SELECT array_agg(D.Cod_NF) FROM D), coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut),
+           coalesce((SELECT sum(D.Total) FROM D), 0)
+      INTO Docs, Aut, Total;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb)
     FROM PUBLIC, "Usuarios";
 
 -- The cheques of a receipt of products only (pCodAlu its student, pAlunos the students who bought): whether the
--- receipt is the own branch's (Propria) and the first cheque value that is not a finite number (NaoFinito); when
--- there is none, each cheque checked as the receipt checks it (FalhaCheque, and the failing row in DadosCheque),
--- and all written when they all pass on the own branch.
+-- receipt is the own branch's (Propria), their sum (Valor) and the first cheque value that is not a finite number
+-- (NaoFinito); when there is none, each cheque checked as the receipt checks it (FalhaCheque, and the failing row
+-- in DadosCheque), and all written when they all pass on the own branch. Small statements: the values are
+-- measured one by one only when one is not plainly a number, and the failing row is read again only for its
+-- message.
+DROP FUNCTION IF EXISTS dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[]);
 CREATE OR REPLACE FUNCTION dbo.FnGravaChequesProdutos(pSglUni varchar, pNumBCX integer, pCheques jsonb,
                                                      pCodAlu integer, pAlunos integer[],
-                                                     OUT Propria boolean, OUT NaoFinito text,
+                                                     OUT Propria boolean, OUT Valor numeric, OUT NaoFinito text,
                                                      OUT FalhaCheque integer, OUT DadosCheque jsonb)
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
+DECLARE
+    vAlunoConfere boolean := FnAlunoDoRecebimento(pCodAlu, pAlunos);
+    vFalha bigint[];
 BEGIN
-    WITH Chq AS MATERIALIZED (SELECT * FROM FnLinhasCheque(pCheques)),
-    Valores AS (
-        SELECT EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni) AS Propria,
-               (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM Chq C) AS NaoFinito),
-    Cheques AS MATERIALIZED (
-        SELECT C.*, FnFalhaCheque(C.Vlr_Chq, C.Num_Banco, C.Num_Agc, C.Num_Cnt, C.Num_Chq, C.Flg_Sta, C.Flg_Tip,
-                                  C.Dat_Dep, C.Cod_Alu, pCodAlu, FnAlunoDoRecebimento(pCodAlu, pAlunos)) AS Falha
-          FROM Chq C
-         WHERE (SELECT Valores.NaoFinito IS NULL FROM Valores)),
-    Falhou AS (SELECT C.Falha, to_jsonb(C) AS Dados FROM Cheques C
-                WHERE C.Ord = (SELECT min(C2.Ord) FROM Cheques C2 WHERE C2.Falha <> 0)),
+    Propria := EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni);
+    IF NOT FnValoresSimples(pCheques, '{Vlr_Chq}') THEN
+        NaoFinito := (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM FnLinhasCheque(pCheques) C);
+        IF NaoFinito IS NOT NULL THEN
+            RETURN;
+        END IF;
+    END IF;
+    WITH Cheques AS MATERIALIZED (SELECT * FROM FnChequesRecebimento(pCheques, pCodAlu, vAlunoConfere)),
+    Resumo AS (
+        SELECT min(ARRAY[C.Ord, C.Falha]) FILTER (WHERE C.Falha <> 0) AS Falha, sum(C.Vlr_Chq::numeric) AS Valor
+          FROM Cheques C),
     Emitidos AS (
         INSERT INTO TbCheques (Sgl_Uni, Num_BCX, Num_Banco, Num_Agc, Num_Cnt, Num_Chq, Vlr_Chq, Flg_Sta, Flg_Tip,
                                Dat_Dep, Cod_Alu, Nom_Alu)
         SELECT pSglUni, pNumBCX, J.Num_Banco, J.Num_Agc, J.Num_Cnt, J.Num_Chq, J.Vlr_Chq::numeric, J.Flg_Sta, J.Flg_Tip,
                J.Dat_Dep, J.Cod_Alu, J.Nom_Alu
           FROM Cheques J
-         WHERE (SELECT Valores.Propria FROM Valores) AND NOT EXISTS (SELECT 1 FROM Falhou))
-    SELECT V.Propria, V.NaoFinito, (SELECT F.Falha FROM Falhou F), (SELECT F.Dados FROM Falhou F)
-      INTO Propria, NaoFinito, FalhaCheque, DadosCheque
-      FROM Valores V;
+         WHERE Propria AND (SELECT R.Falha IS NULL FROM Resumo R))
+    SELECT R.Falha, R.Valor INTO vFalha, Valor FROM Resumo R;
+    IF vFalha IS NOT NULL THEN
+        FalhaCheque := vFalha[2];
+        DadosCheque := (SELECT to_jsonb(C) FROM FnChequesRecebimento(pCheques, pCodAlu, vAlunoConfere) C
+                         WHERE C.Ord = vFalha[1]);
+    END IF;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[])

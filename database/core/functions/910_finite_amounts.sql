@@ -137,8 +137,10 @@ BEGIN
         FOR i IN 0 .. jsonb_array_length(pLinhas) - 1 LOOP
             vValor := pLinhas -> i -> vCampo;
             -- A JSON number is read as the number it is: its text has no exponent and no leading zeros, so an
-            -- integer is one of scale 0; no pattern to match. One condition for what passes at a glance: each
-            -- statement of the loop costs every line of every field.
+            -- integer is one of scale 0; no pattern to match. A date written plainly is one of a day that every
+            -- such month has. One condition for what passes at a glance: each statement of the loop costs every
+            -- line of every field, and each expression is prepared again in every transaction (the full reading
+            -- of a text below only when one does not pass here).
             CONTINUE WHEN vValor IS NULL
                           OR CASE jsonb_typeof(vValor)
                                  WHEN 'null' THEN true
@@ -148,6 +150,9 @@ BEGIN
                                                          ELSE abs(vValor::numeric)
                                                               <= CASE vTipo WHEN 'smallint' THEN 32767
                                                                             ELSE 2147483647 END END
+                                 WHEN 'string' THEN vTipo = 'date'
+                                                    AND vValor #>> '{}' ~ ('^[1-9][0-9]{3}-((0[1-9]|1[0-2])-(0[1-9]|1[0-9]|2[0-8])'
+                                                                           '|(0[13-9]|1[0-2])-(29|30)|(0[13578]|1[02])-31)$')
                                  ELSE false END;
             vTexto := vValor #>> '{}';
             CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
