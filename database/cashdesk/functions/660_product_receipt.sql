@@ -164,16 +164,16 @@ BEGIN
           LEFT JOIN LATERAL (SELECT * FROM TbOpeCaixa O WHERE O.Tip_Ope = T.Tip_Ope ORDER BY O.Cod_Ope LIMIT 1) O ON true
           LEFT JOIN TbUnidades U ON U.Sgl_Uni = pSglUni
          WHERE EXISTS (SELECT 1 FROM V WHERE V.Tip_Ope = T.Tip_Ope))
-    SELECT F.Falha, F.Preco, F.Plano, F.Linhas, F.Alunos, Par.DoCaixa,
+    SELECT F.Falha, F.Preco, F.Plano, F.Total, F.Linhas, F.Alunos, Par.DoCaixa,
            (SELECT min(B.Ord) FROM Livros B WHERE B.Cod_Prd IS NULL),
            Opes.Contas, Opes.Falha, S.Produtos, S.Quantidades
-      INTO vFalha, vPreco, vPlano, vLinhas, Alunos, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
+      INTO vFalha, vPreco, vPlano, Total, vLinhas, Alunos, vDoCaixa, vSemLivros, vContas, vFalhaOpe,
            vProdutos, vQuantidades
       FROM (SELECT min(ARRAY[V.Ord, V.Falha]) FILTER (WHERE V.Falha <> 0) AS Falha,
                    min(ARRAY[V.Ord, V.PrecoServidor])
                        FILTER (WHERE round(V.Preco, 2) <> V.PrecoServidor
                                   OR round(V.Preco3X, 2) <> V.Preco3XServidor) AS Preco,
-                   max(V.Plano) AS Plano,
+                   max(V.Plano) AS Plano, sum(V.Quantidade * V.Unitario) AS Total,
                    array_agg(ROW(V.Ord, V.Pessoa, V.Tip_Ope, V.Tip_Alu, V.Cod_Alu, V.Nom_Alu, V.Cod_Prd, V.Quantidade,
                                  V.Unitario, V.Aliquota, V.Quantidade * V.Unitario)::TpLinhaVenda) AS Linhas,
                    array_agg(V.Cod_Alu) FILTER (WHERE V.Tip_Alu = 'M') AS Alunos
@@ -288,15 +288,14 @@ BEGIN
                D.Conta->>'num_cnt', D.Conta->>'dsc_his',
                CASE WHEN D.Tip_Alu = 'M' THEN D.Cod_Alu END,
                CASE WHEN D.Tip_Alu = 'M' THEN D.NomAluno ELSE D.Nom_Alu END, D.Tip_Alu, D.Cod_NF, 'S'
-          FROM DA D WHERE D.Total <> 0
-        RETURNING Num_Aut),
+          FROM DA D WHERE D.Total <> 0),
+    -- The documents in their codes' order (D holds them in the order they were drawn) and their movements' count,
+    -- which moves the bulletin's counter.
+    N AS (SELECT array_agg(D.Cod_NF) AS Docs, count(*) FILTER (WHERE D.Total <> 0) AS Movimentos FROM D),
     Contador AS (
-        UPDATE TbBCX SET Num_AutUlt = (SELECT max(Num_Aut) FROM Movimentos)
-         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND EXISTS (SELECT 1 FROM Movimentos))
-    -- The documents in their codes' order: D holds them in the order they were drawn.
-    SELECT (SELECT array_agg(D.Cod_NF) FROM D), coalesce((SELECT max(M.Num_Aut) FROM Movimentos M), pAut),
-           coalesce((SELECT sum(D.Total) FROM D), 0)
-      INTO Docs, Aut, Total;
+        UPDATE TbBCX SET Num_AutUlt = pAut + N.Movimentos FROM N
+         WHERE Sgl_Uni = pSglUni AND Num_BCX = pNumBCX AND N.Movimentos > 0)
+    SELECT N.Docs, pAut + N.Movimentos INTO Docs, Aut FROM N;
 END
 $$;
 REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb)
