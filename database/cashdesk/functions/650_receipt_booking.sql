@@ -709,15 +709,16 @@ BEGIN
                                  NULL)::TpBaixaParcela
                             ORDER BY L.Num_Per, L.Cod_Alu, L.Cod_Cur, L.Num_Niv, L.Num_Tur, L.Plano, L.Parcela, L.Ord)
               FROM Linhas L) AS Baixas,
-           (SELECT array_agg(ROW(M.Valor, 0, vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc,
-                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa)
-              FROM M) AS Movimentos,
+           Mv.Movimentos,
            -- In the codes' order: D holds them in the order they were drawn.
            (SELECT coalesce(array_agg(D.Cod_NF), '{}') FROM D) AS Docs,
            (SELECT sum(C.Vlr_Chq::numeric) FROM Cheques C) AS ValorCheques,
-           (SELECT coalesce(sum(M.Valor), 0) FROM M) AS Recebido
+           Mv.Recebido
       INTO vLin
-      FROM (SELECT 1) U
+      FROM (SELECT array_agg(ROW(M.Valor, 0, vOpes->M.Tip_Ope->>'num_cnt', vOpes->M.Tip_Ope->>'dsc_his', M.AlunoDoc,
+                                 M.Nome, M.TipDoc, M.Cod_NF, 'S')::TpMovimentoCaixa) AS Movimentos,
+                   coalesce(sum(M.Valor), 0) AS Recebido
+              FROM M) Mv
       LEFT JOIN LATERAL (SELECT F.Grupo, F.Falha, F.Dados FROM Falhas F ORDER BY F.Grupo, F.Pos LIMIT 1) R ON true;
     IF vLin.Grupo IS NOT NULL THEN
         RAISE EXCEPTION '%', FnMensagemRecusaRecebimento(vLin.Grupo, vLin.Falha, vLin.Dados)
