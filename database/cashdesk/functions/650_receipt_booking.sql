@@ -580,6 +580,8 @@ BEGIN
           LEFT JOIN Valores V ON V.Num_Per = T.Num_Per AND V.Cod_Alu = T.Cod_Alu AND V.Cod_Cur = T.Cod_Cur
                              AND V.Num_Niv = T.Num_Niv AND V.Num_Tur = T.Num_Tur AND V.Pla_Pgto = T.Plano
                              AND V.Num_Par = T.Parcela),
+    -- Read once for the fees and their repetitions.
+    TaxasLidas AS MATERIALIZED (SELECT * FROM FnLinhasTaxa(vTax)),
     Taxas AS MATERIALIZED (
         SELECT X.*, Tx.Vlr_Tax,
                CASE WHEN coalesce(X.Tip_Alu, 'M') NOT IN ('M', 'O') THEN 1
@@ -587,7 +589,7 @@ BEGIN
                     WHEN X.Tip_Alu = 'O' AND coalesce(btrim(X.Nom_Alu), '') = '' THEN 7
                     -- The same fee of the same person on another line (the few lines read again: a window would
                     -- cost a sort on every call).
-                    WHEN EXISTS (SELECT 1 FROM FnLinhasTaxa(vTax) X2
+                    WHEN EXISTS (SELECT 1 FROM TaxasLidas X2
                                   WHERE coalesce(X2.Tip_Alu, 'M') = coalesce(X.Tip_Alu, 'M')
                                     AND CASE WHEN X2.Tip_Alu = 'O' THEN X2.Nom_Alu ELSE X2.Cod_Alu::text END
                                         IS NOT DISTINCT FROM
@@ -600,7 +602,7 @@ BEGIN
                     WHEN X.Pco_Unit IS NULL OR round(X.Pco_Unit::numeric, 2) <> Tx.Vlr_Tax THEN 5
                     WHEN coalesce(X.Tip_Alu, 'M') = 'M' AND Al.Existe IS NULL THEN 6
                     ELSE 0 END AS Falha
-          FROM FnLinhasTaxa(vTax) X
+          FROM TaxasLidas X
           LEFT JOIN TbTaxas Tx ON Tx.Cod_Tax = X.Cod_Tax
           -- The student looked up by key, line by line: a NOT EXISTS here is planned as a hash of every student.
           LEFT JOIN LATERAL (SELECT true AS Existe FROM TbAlunos A WHERE A.Cod_Alu = X.Cod_Alu LIMIT 1) Al ON true),
