@@ -24,6 +24,7 @@ protected:
     void TearDown() override
     {
         delete ServicoCaixa::instance().Hub.data();
+        App::instance().FrmMain = nullptr;
         CaixaTest::TearDown();
     }
     TfrmOCX* hub() { return qobject_cast<TfrmOCX*>(ServicoCaixa::instance().Hub.data()); }

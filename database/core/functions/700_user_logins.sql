@@ -81,6 +81,22 @@ BEGIN
 END
 $$;
 
+-- Whether the connected user is an active program user whose group holds one of the rights named: TemDireito for a
+-- list, on a plan of the same kind.
+CREATE OR REPLACE FUNCTION dbo.TemUmDosDireitos(p_nom_objs varchar[])
+RETURNS boolean
+LANGUAGE plpgsql STABLE
+SET search_path = dbo, public, pg_temp
+SET plan_cache_mode = force_generic_plan
+SET enable_seqscan = off
+SET enable_hashjoin = off
+SET enable_mergejoin = off
+AS $$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = ANY (p_nom_objs));
+END
+$$;
+
 -- Refuses the connected user, with the message given, unless it is an active program user whose group holds
 -- the right named. Every administration function of users, groups and rights starts here: the server
 -- decides, whatever a program lets its user do.
@@ -104,15 +120,9 @@ CREATE OR REPLACE FUNCTION dbo.ExigeUmDosDireitos(p_nom_objs varchar[], p_mensag
 RETURNS void
 LANGUAGE plpgsql STABLE
 SET search_path = dbo, public, pg_temp
--- As TemDireito: one plan for the session, reading the tables by their keys.
-SET plan_cache_mode = force_generic_plan
-SET enable_seqscan = off
-SET enable_hashjoin = off
-SET enable_mergejoin = off
 AS $$
 BEGIN
-    IF ExigeUsuarioAtivo() IS NOT NULL
-       AND NOT EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = ANY (p_nom_objs)) THEN
+    IF ExigeUsuarioAtivo() IS NOT NULL AND NOT TemUmDosDireitos(p_nom_objs) THEN
         RAISE EXCEPTION '%', p_mensagem USING ERRCODE = 'insufficient_privilege';
     END IF;
 END

@@ -92,9 +92,10 @@ AS $$
                WHEN pTipo = 'date' THEN
                    CASE WHEN pTexto ~ ('^[ \t\n\v\f\r]*[0-9]{4}-(0[1-9]|1[0-2])-[0-3][0-9]'
                                        '([T ][0-2][0-9]:[0-5][0-9](:[0-5][0-9](\.[0-9]+)?)?)?[ \t\n\v\f\r]*$')
-                             AND substr(btrim(pTexto), 1, 4) <> '0000'
-                        THEN substr(btrim(pTexto), 9, 2)::integer BETWEEN 1 AND extract(day FROM
-                                 make_date(substr(btrim(pTexto), 1, 4)::integer, substr(btrim(pTexto), 6, 2)::integer, 1)
+                             AND substr(btrim(pTexto, E' \t\n\x0B\f\r'), 1, 4) <> '0000'
+                        THEN substr(btrim(pTexto, E' \t\n\x0B\f\r'), 9, 2)::integer BETWEEN 1 AND extract(day FROM
+                                 make_date(substr(btrim(pTexto, E' \t\n\x0B\f\r'), 1, 4)::integer,
+                                           substr(btrim(pTexto, E' \t\n\x0B\f\r'), 6, 2)::integer, 1)
                                  + interval '1 month - 1 day')
                         ELSE false END
            END

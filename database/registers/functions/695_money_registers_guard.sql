@@ -5,25 +5,16 @@
 -- payment conditions with it, so the plans' screen keeps those too).
 
 -- Refuses a program user whose group holds none of pDireitos; the owner (the server's own functions, the build)
--- passes. Each right is asked of TemDireito, which reads the access register on its kept plan by its keys, until
--- one is held.
+-- passes.
 CREATE OR REPLACE FUNCTION dbo.ExigeDireitoDeCadastro(pDireitos text[])
 RETURNS void
 LANGUAGE plpgsql
 SET search_path = dbo, public, pg_temp
 AS $$
-DECLARE
-    vDireito text;
 BEGIN
-    IF FnDonoDoEsquema() THEN
-        RETURN;
+    IF NOT FnDonoDoEsquema() AND NOT TemUmDosDireitos(pDireitos::varchar[]) THEN
+        RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
     END IF;
-    FOREACH vDireito IN ARRAY coalesce(pDireitos, '{}') LOOP
-        IF TemDireito(vDireito) THEN
-            RETURN;
-        END IF;
-    END LOOP;
-    RAISE EXCEPTION 'Você não tem permissão para alterar este cadastro.' USING ERRCODE = 'insufficient_privilege';
 END
 $$;
 
