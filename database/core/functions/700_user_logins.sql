@@ -62,27 +62,11 @@ SELECT F.Nom_Obj
 REVOKE ALL ON dbo.VwDireitosDoUsuario FROM PUBLIC;
 GRANT SELECT ON dbo.VwDireitosDoUsuario TO "Usuarios";
 
--- Whether the connected user is an active program user whose group holds the right named. In PL/pgSQL so that
--- its plan is kept for the session: a SQL function with its own settings is planned again on every call, which
--- cost a receipt a fifth of a millisecond. The plan is the generic one (with the right as a parameter the server
+-- Whether the connected user is an active program user whose group holds one of the rights named. In PL/pgSQL so
+-- that its plan is kept for the session: a SQL function with its own settings is planned again on every call, which
+-- cost a receipt a fifth of a millisecond. The plan is the generic one (with the rights as a parameter the server
 -- would plan each call again, dearer than the check) and reads the three tables by their keys: small as they are,
 -- the planner would scan and hash them whole, a third of a millisecond per check of a right.
-CREATE OR REPLACE FUNCTION dbo.TemDireito(p_nom_obj varchar)
-RETURNS boolean
-LANGUAGE plpgsql STABLE
-SET search_path = dbo, public, pg_temp
-SET plan_cache_mode = force_generic_plan
-SET enable_seqscan = off
-SET enable_hashjoin = off
-SET enable_mergejoin = off
-AS $$
-BEGIN
-    RETURN EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = p_nom_obj);
-END
-$$;
-
--- Whether the connected user is an active program user whose group holds one of the rights named: TemDireito for a
--- list, on a plan of the same kind.
 CREATE OR REPLACE FUNCTION dbo.TemUmDosDireitos(p_nom_objs varchar[])
 RETURNS boolean
 LANGUAGE plpgsql STABLE
@@ -95,6 +79,15 @@ AS $$
 BEGIN
     RETURN EXISTS (SELECT 1 FROM VwDireitosDoUsuario D WHERE D.Nom_Obj = ANY (p_nom_objs));
 END
+$$;
+
+-- Whether the connected user holds the right named. Plain SQL without settings, so its callers take it in as the
+-- call of TemUmDosDireitos it is.
+CREATE OR REPLACE FUNCTION dbo.TemDireito(p_nom_obj varchar)
+RETURNS boolean
+LANGUAGE sql STABLE
+AS $$
+    SELECT dbo.TemUmDosDireitos(ARRAY[p_nom_obj])
 $$;
 
 -- Refuses the connected user, with the message given, unless it is an active program user whose group holds

@@ -6,9 +6,8 @@
 CREATE OR REPLACE FUNCTION dbo.FnTemDireitoHE()
 RETURNS boolean
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT TemDireito('MitOpeFCA') OR TemDireito('MitMatPreMat') OR TemDireito('MitTROU') OR TemDireito('MitMT')
+    SELECT dbo.TemUmDosDireitos('{MitOpeFCA, MitMatPreMat, MitTROU, MitMT}')
 $$;
 
 -- Creates the history row when the key is new (Via_HE 'S', "MT"/"MP" and "CR"/empty as given, "MP" and empty when

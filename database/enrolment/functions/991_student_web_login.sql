@@ -6,10 +6,8 @@
 CREATE OR REPLACE FUNCTION dbo.FnTemDireitoFI()
 RETURNS boolean
 LANGUAGE sql STABLE
-SET search_path = dbo, public, pg_temp
 AS $$
-    SELECT EXISTS (SELECT 1 FROM VwDireitosDoUsuario D
-                    WHERE D.Nom_Obj IN ('MitOpeFCA', 'MitMatPreMat', 'MitTROU', 'MitMT'))
+    SELECT dbo.TemUmDosDireitos('{MitOpeFCA, MitMatPreMat, MitTROU, MitMT}')
 $$;
 
 -- The student's identification, for a user who works on individual records (nothing for the others, so that the
