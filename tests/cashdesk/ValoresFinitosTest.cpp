@@ -187,6 +187,9 @@ TEST_F(ValoresFinitosTest, FunctionsRefuseANumberBeyondItsColumnWithTheirOwnMess
         // Tabs before a date are blanks its conversion skips: its day is read after them.
         {recebe(cheque.arg("10", "P", "\"\\t\\t2027-02-30\""), taxa.arg("1"), "NULL"),
          "22007 A data \"\t\t2027-02-30\" informada em Dat_Dep não é válida; recebimento não efetuado."},
+        // A word the server's own conversion reads as a date is no date written year-month-day.
+        {recebe(cheque.arg("10", "P", "\"tomorrow\""), taxa.arg("1"), "NULL"),
+         "22007 A data \"tomorrow\" informada em Dat_Dep não é válida; recebimento não efetuado."},
         {recebe("NULL", taxa.arg("1"), "NULL", "'C', 1, 1e300"),
          "22003 O valor do acerto de débito/crédito está além do limite do campo; recebimento não efetuado."},
         {QStringLiteral("SELECT * FROM SpOpeCaixa('CTR', 901, NULL, 'JOSE', 'DT', '[{\"Cod_NF\": 2147483648}]', %1, "

@@ -56,6 +56,8 @@ DROP FUNCTION IF EXISTS dbo.FnItensRecebimento(jsonb, jsonb, varchar, varchar, v
 DROP FUNCTION IF EXISTS dbo.FnLinhasMens(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnLinhasTaxa(jsonb);
 DROP FUNCTION IF EXISTS dbo.FnLinhasCheque(jsonb);
+DROP FUNCTION IF EXISTS dbo.FnValoresSimples(jsonb, text[]);
+DROP FUNCTION IF EXISTS dbo.FnCaminhoValoresSimples(text[]);
 
 -- The basket's instalment and fee rows and the cheques of a receipt, numbered in their order (by ordinality: a
 -- window function would cost a window node in every statement these are inlined in). Keys are read as the tables
@@ -126,29 +128,6 @@ AS $$
                   OR abs(round(pValor::numeric, 2)) >= 1e10
                 THEN format('O valor "%s" informado em %s está fora do limite do campo', dbo.FnValorMostrado(pValor),
                             pCampo) END
-$$;
-
--- Whether every amount of pCampos in the lines is, at a glance, one FnValorNaoFinito takes: absent, null, a JSON
--- number or a text of digits with or without decimals, below a billion; lines not sent pass. One look at the
--- lines, a single call in the plan: FnValorNaoFinito inlined for every amount made the receipt's executor build
--- a large expression for each on every call, so the amounts are measured one by one only when one of them is not
--- plainly a number. The path is made from the names (constants) when the statement is planned.
-CREATE OR REPLACE FUNCTION dbo.FnCaminhoValoresSimples(pCampos text[])
-RETURNS jsonpath
-LANGUAGE sql IMMUTABLE
-AS $$
-    SELECT ('$[*] ? (' || string_agg(format(
-               '!(!exists(@.%1$s) || @.%1$s.type() == "null"
-                  || (@.%1$s.type() == "number" && @.%1$s < 1000000000 && @.%1$s > -1000000000)
-                  || (@.%1$s.type() == "string" && @.%1$s like_regex "^[-+]?[0-9]{1,9}([.][0-9]*)?$"))',
-               to_json(C)::text), ' || ') || ')')::jsonpath
-      FROM unnest(pCampos) C
-$$;
-CREATE OR REPLACE FUNCTION dbo.FnValoresSimples(pLinhas jsonb, pCampos text[])
-RETURNS boolean
-LANGUAGE sql IMMUTABLE
-AS $$
-    SELECT pLinhas IS NULL OR NOT jsonb_path_exists(pLinhas, dbo.FnCaminhoValoresSimples(pCampos))
 $$;
 
 -- Whether pCodAlu, the student a receipt names (-1 none), is one of the students of its lines (pAlunos; none
@@ -339,6 +318,8 @@ DECLARE
     vOrdAjuste bigint := 0;
     vLin record;
     vNaoFinito text;
+    vCamposSimples boolean;
+    vValoresSimples boolean;
     vValores dbo.TpValorParcela[];
     vDocs integer[];
     vDocsPrd integer[] := '{}';
@@ -362,13 +343,42 @@ BEGIN
             AND FnSaoLinhas(pMensalidades)) THEN
         RAISE EXCEPTION 'Os dados do recebimento não são listas de linhas; recebimento não efetuado.';
     END IF;
-    PERFORM ExigeCamposDasLinhas(pMensalidades, '{"Cod_Alu": "integer", "Cod_Cur": "integer", "Num_Niv": "integer",
-                                 "Num_Tur": "integer", "Plano": "integer", "Parcela": "integer", "Num_Alt": "integer"}',
-                                 'recebimento não efetuado'),
-            ExigeCamposDasLinhas(pTaxas, '{"Cod_Alu": "integer", "Qtd": "integer", "Cod_Tax": "integer"}',
-                                 'recebimento não efetuado'),
-            ExigeCamposDasLinhas(pCheques, '{"Cod_Alu": "integer", "Dat_Dep": "date"}', 'recebimento não efetuado'),
-            ExigeCamposDasLinhas(pProdutos, '{"Cod_Alu": "integer"}', 'recebimento não efetuado');
+    -- The lines' fields at a glance, in one statement that reads them as the booking does: every key a whole
+    -- number (a text that is none stops the reading), every cheque's date written plainly, and, apart, every
+    -- amount a number below a billion. Only lines that fail it are read field by field for the message: the field
+    -- check's loop and the amounts' paths cost a receipt more than all its other checks of the JSON.
+    BEGIN
+        SELECT coalesce(bool_and(V.Campos), true), coalesce(bool_and(V.Valores), true)
+          INTO vCamposSimples, vValoresSimples
+          FROM (SELECT true, (abs(T."Vlr_Parc"::numeric) < 1e9 AND abs(T."Vlr_Mul"::numeric) < 1e9
+                              AND abs(T."Vlr_Dsc"::numeric) < 1e9 AND abs(T."Vlr_Pgr"::numeric) < 1e9
+                              AND abs(T."Vlr_DebCre"::numeric) < 1e9 AND abs(T."Vlr_TarCob"::numeric) < 1e9) IS NOT FALSE
+                  FROM jsonb_to_recordset(pMensalidades) AS T("Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer,
+                       "Num_Tur" integer, "Plano" integer, "Parcela" integer, "Num_Alt" integer, "Vlr_Parc" text,
+                       "Vlr_Mul" text, "Vlr_Dsc" text, "Vlr_Pgr" text, "Vlr_DebCre" text, "Vlr_TarCob" text)
+                UNION ALL
+                SELECT true, abs(X."Pco_Unit"::numeric) < 1e9 IS NOT FALSE
+                  FROM jsonb_to_recordset(pTaxas) AS X("Cod_Alu" integer, "Qtd" integer, "Cod_Tax" integer,
+                                                       "Pco_Unit" text)
+                UNION ALL
+                SELECT FnDataSimples(C."Dat_Dep") IS NOT FALSE, abs(C."Vlr_Chq"::numeric) < 1e9 IS NOT FALSE
+                  FROM jsonb_to_recordset(pCheques) AS C("Cod_Alu" integer, "Dat_Dep" text, "Vlr_Chq" text)
+                UNION ALL
+                SELECT true, true FROM jsonb_to_recordset(pProdutos) AS P("Cod_Alu" integer)) V(Campos, Valores);
+    EXCEPTION WHEN invalid_text_representation OR numeric_value_out_of_range THEN
+        vCamposSimples := false;
+        vValoresSimples := false;
+    END;
+    IF NOT vCamposSimples THEN
+        PERFORM ExigeCamposDasLinhas(pMensalidades, '{"Cod_Alu": "integer", "Cod_Cur": "integer",
+                                     "Num_Niv": "integer", "Num_Tur": "integer", "Plano": "integer",
+                                     "Parcela": "integer", "Num_Alt": "integer"}', 'recebimento não efetuado'),
+                ExigeCamposDasLinhas(pTaxas, '{"Cod_Alu": "integer", "Qtd": "integer", "Cod_Tax": "integer"}',
+                                     'recebimento não efetuado'),
+                ExigeCamposDasLinhas(pCheques, '{"Cod_Alu": "integer", "Dat_Dep": "date"}',
+                                     'recebimento não efetuado'),
+                ExigeCamposDasLinhas(pProdutos, '{"Cod_Alu": "integer"}', 'recebimento não efetuado');
+    END IF;
     IF pVlrDebCre IN ('NaN', 'Infinity', '-Infinity') THEN
         RAISE EXCEPTION 'O valor do acerto de débito/crédito (%) não é um número finito; recebimento não efetuado.',
             pVlrDebCre;
@@ -392,7 +402,8 @@ BEGIN
         SELECT R.Docs, R.Alunos, R.Total INTO vDocsPrd, vAlunosPrd, vTotalPrd
           FROM FnRecebeProdutos(pSglUni, pNumBCX, vCodUsu, vAut, pProdutos, pCheques) R;
         vDocsPrd := coalesce(vDocsPrd, '{}');
-        SELECT * INTO vLin FROM FnGravaChequesProdutos(pSglUni, pNumBCX, pCheques, pCodAluDebCre, vAlunosPrd) R;
+        SELECT * INTO vLin FROM FnGravaChequesProdutos(pSglUni, pNumBCX, pCheques, pCodAluDebCre, vAlunosPrd,
+                                                       vValoresSimples) R;
         vNaoFinito := vLin.NaoFinito;
     ELSE
         IF jsonb_array_length(coalesce(pProdutos, '[]')) > 0 THEN
@@ -402,10 +413,9 @@ BEGIN
 
         -- One statement locks the instalments in key order, so two receipts touching the same ones never wait on each
         -- other crosswise; reads the branch's parameters (the receipt is the own branch's; the period of the holiday
-        -- courses) and the JSON rows; tells whether the amounts are all plainly numbers and whether the receipt's
-        -- student is a student of its lines (none when it has none); and gives the cash operations the receipt books
-        -- with their credit accounts (Flg_Mtz "N": the branch's accounting code, a point and the account) and the
-        -- first one that cannot be booked.
+        -- courses) and the JSON rows; tells whether the receipt's student is a student of its lines (none when it
+        -- has none); and gives the cash operations the receipt books with their credit accounts (Flg_Mtz "N": the
+        -- branch's accounting code, a point and the account) and the first one that cannot be booked.
         WITH Lidas AS MATERIALIZED (
             SELECT 1 AS k, T.Num_Per, T.Cod_Alu, T.Cod_Cur, T.Num_Niv, T.Num_Tur, T.Plano, T.Parcela,
                    coalesce(T.Tip_Alu, 'M') AS Tip_Alu
@@ -440,8 +450,6 @@ BEGIN
               FROM Parametros P
              CROSS JOIN Lidas L)
         SELECT P.PerLV, P.PerAtu, P.Propria, S.AlunoConfere, S.Operacoes, O.Contas, O.Falha,
-               FnValoresSimples(pMensalidades, '{Vlr_Parc, Vlr_Mul, Vlr_Dsc, Vlr_Pgr, Vlr_DebCre, Vlr_TarCob}')
-               AND FnValoresSimples(pTaxas, '{Pco_Unit}') AND FnValoresSimples(pCheques, '{Vlr_Chq}') AS Simples,
                (SELECT Qtd FROM Travadas) AS Travadas
           INTO vLin
           FROM Parametros P
@@ -453,9 +461,9 @@ BEGIN
                       -- The first operation that cannot be booked and why (its place times ten plus the cause).
                       min(C.Ord * 10 + C.Falha) FILTER (WHERE C.Falha <> 0) AS Falha
                  FROM FnContasOperacoes(pSglUni, S.Operacoes, NULL) C) O;
-        -- Else the first amount that is not a finite number (text, NaN, Infinity), each line's read on the line
-        -- itself (no row per amount).
-        IF NOT vLin.Simples THEN
+        -- Unless the amounts passed at a glance, the first that is not a finite number (text, NaN, Infinity), each
+        -- line's read on the line itself (no row per amount).
+        IF NOT vValoresSimples THEN
             SELECT min(V.NaoFinito) INTO vNaoFinito
               FROM (SELECT least(FnValorNaoFinito(T.Vlr_Parc, 'Vlr_Parc'), FnValorNaoFinito(T.Vlr_Mul, 'Vlr_Mul'),
                                  FnValorNaoFinito(T.Vlr_Dsc, 'Vlr_Dsc'), FnValorNaoFinito(T.Vlr_Pgr, 'Vlr_Pgr'),

@@ -305,11 +305,11 @@ REVOKE EXECUTE ON FUNCTION dbo.FnRecebeProdutos(varchar, integer, integer, integ
 -- receipt is the own branch's (Propria), their sum (Valor) and the first cheque value that is not a finite number
 -- (NaoFinito); when there is none, each cheque checked as the receipt checks it (FalhaCheque, and the failing row
 -- in DadosCheque), and all written when they all pass on the own branch. Small statements: the values are
--- measured one by one only when one is not plainly a number, and the failing row is read again only for its
--- message.
+-- measured one by one only when the receipt did not find them all plainly numbers (pValoresSimples), and the
+-- failing row is read again only for its message.
 DROP FUNCTION IF EXISTS dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[]);
 CREATE OR REPLACE FUNCTION dbo.FnGravaChequesProdutos(pSglUni varchar, pNumBCX integer, pCheques jsonb,
-                                                     pCodAlu integer, pAlunos integer[],
+                                                     pCodAlu integer, pAlunos integer[], pValoresSimples boolean,
                                                      OUT Propria boolean, OUT Valor numeric, OUT NaoFinito text,
                                                      OUT FalhaCheque integer, OUT DadosCheque jsonb)
 LANGUAGE plpgsql
@@ -320,7 +320,7 @@ DECLARE
     vFalha bigint[];
 BEGIN
     Propria := EXISTS (SELECT 1 FROM TbParametros P WHERE P.Sgl_Uni = pSglUni);
-    IF NOT FnValoresSimples(pCheques, '{Vlr_Chq}') THEN
+    IF NOT pValoresSimples THEN
         NaoFinito := (SELECT min(FnValorNaoFinito(C.Vlr_Chq, 'Vlr_Chq')) FROM FnLinhasCheque(pCheques) C);
         IF NaoFinito IS NOT NULL THEN
             RETURN;
@@ -345,5 +345,5 @@ BEGIN
     END IF;
 END
 $$;
-REVOKE EXECUTE ON FUNCTION dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[])
+REVOKE EXECUTE ON FUNCTION dbo.FnGravaChequesProdutos(varchar, integer, jsonb, integer, integer[], boolean)
     FROM PUBLIC, "Usuarios";

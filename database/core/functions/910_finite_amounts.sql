@@ -101,6 +101,16 @@ AS $$
            END
 $$;
 
+-- Whether a text is a date written plainly, year-month-day, of a day that every such month has: the one its
+-- readers take at a glance (the full reading is FnTextoDoTipo's).
+CREATE OR REPLACE FUNCTION dbo.FnDataSimples(pTexto text)
+RETURNS boolean
+LANGUAGE sql IMMUTABLE
+AS $$
+    SELECT pTexto ~ ('^[1-9][0-9]{3}-((0[1-9]|1[0-2])-(0[1-9]|1[0-9]|2[0-8])|(0[13-9]|1[0-2])-(29|30)'
+                     '|(0[13578]|1[02])-31)$')
+$$;
+
 -- A value refused from the client as its message quotes it: its first thirty characters, then "…".
 CREATE OR REPLACE FUNCTION dbo.FnValorMostrado(pValor text)
 RETURNS text
@@ -129,7 +139,7 @@ BEGIN
         RETURN;
     END IF;
     -- Plain expressions over the lines, field by field, no query: a query would start an executor on every call,
-    -- and the receipt makes four. Each value is read from its line (cheaper than a path built for it); a line that
+    -- and a caller may make several. Each value is read from its line (cheaper than a path built for it); a line that
     -- is no object has no fields.
     vCampos := jsonb_path_query_array(pTipos, '$.keyvalue()');
     FOR j IN 0 .. jsonb_array_length(vCampos) - 1 LOOP
@@ -151,9 +161,7 @@ BEGIN
                                                          ELSE abs(vValor::numeric)
                                                               <= CASE vTipo WHEN 'smallint' THEN 32767
                                                                             ELSE 2147483647 END END
-                                 WHEN 'string' THEN vTipo = 'date'
-                                                    AND vValor #>> '{}' ~ ('^[1-9][0-9]{3}-((0[1-9]|1[0-2])-(0[1-9]|1[0-9]|2[0-8])'
-                                                                           '|(0[13-9]|1[0-2])-(29|30)|(0[13578]|1[02])-31)$')
+                                 WHEN 'string' THEN vTipo = 'date' AND dbo.FnDataSimples(vValor #>> '{}')
                                  ELSE false END;
             vTexto := vValor #>> '{}';
             CONTINUE WHEN jsonb_typeof(vValor) IN ('number', 'string')
