@@ -302,8 +302,7 @@ DECLARE
     vPerLV varchar;
     vPerAtu varchar;
     vAgora timestamp(0) := LOCALTIMESTAMP(0);
-    -- Looked up once: named in the statement, it would be read from the catalogue for every document.
-    vSequenciaNF regclass := pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')::regclass;
+    vSequenciaNF regclass;
     vAut integer;
     vAutAntes integer;
     vAlunosPrd integer[];
@@ -522,6 +521,10 @@ BEGIN
                                         ELSE 'A conta da operação de caixa "%s" não pôde ser formada: a filial não '
                                              'tem código contábil.' END, vLin.Operacoes[vLin.Falha / 10]);
     END IF;
+
+    -- Looked up once, by the receipts that draw documents here: named in the statement, it would be read from the
+    -- catalogue for every document.
+    vSequenciaNF := pg_get_serial_sequence('dbo.tbnfemitida', 'cod_nf')::regclass;
 
     -- The amounts the server computes for the instalments: every open instalment of each student and period of the
     -- lines (only their keys read from the basket), under the locks. A statement of its own: inlined into the
