@@ -351,7 +351,8 @@ BEGIN
           INTO vCamposSimples, vValoresSimples
           FROM (SELECT true, (abs(T."Vlr_Parc"::numeric) < 1e9 AND abs(T."Vlr_Mul"::numeric) < 1e9
                               AND abs(T."Vlr_Dsc"::numeric) < 1e9 AND abs(T."Vlr_Pgr"::numeric) < 1e9
-                              AND abs(T."Vlr_DebCre"::numeric) < 1e9 AND abs(T."Vlr_TarCob"::numeric) < 1e9) IS NOT FALSE
+                              AND abs(T."Vlr_DebCre"::numeric) < 1e9 AND abs(T."Vlr_TarCob"::numeric) < 1e9)
+                             IS NOT FALSE
                   FROM jsonb_to_recordset(pMensalidades) AS T("Cod_Alu" integer, "Cod_Cur" integer, "Num_Niv" integer,
                        "Num_Tur" integer, "Plano" integer, "Parcela" integer, "Num_Alt" integer, "Vlr_Parc" text,
                        "Vlr_Mul" text, "Vlr_Dsc" text, "Vlr_Pgr" text, "Vlr_DebCre" text, "Vlr_TarCob" text)
