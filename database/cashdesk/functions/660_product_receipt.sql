@@ -53,7 +53,6 @@ DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, jsonb, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
 DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb, integer, boolean);
-DROP FUNCTION IF EXISTS dbo.FnRecebeProdutos(varchar, integer, integer, integer, jsonb, jsonb);
 CREATE OR REPLACE FUNCTION dbo.FnRecebeProdutos(pSglUni varchar, pNumBCX integer, pCodUsu integer, pAut integer,
                                                pProdutos jsonb, pCheques jsonb,
                                                OUT Docs integer[], OUT Aut integer, OUT Alunos integer[],

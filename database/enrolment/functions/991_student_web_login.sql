@@ -2,12 +2,13 @@
 -- screens that open the individual record with its identification button, and by the synchronisation with the
 -- franchise's site. Program users hold no privilege on the two columns themselves.
 
--- Whether the connected user works on individual records: the screens that open one with its access button.
+-- Whether the connected user works on individual records: the screens that open one with its access button are
+-- those that open the school history (the complete record holds both).
 CREATE OR REPLACE FUNCTION dbo.FnTemDireitoFI()
 RETURNS boolean
 LANGUAGE sql STABLE
 AS $$
-    SELECT dbo.TemUmDosDireitos('{MitOpeFCA, MitMatPreMat, MitTROU, MitMT}')
+    SELECT dbo.FnTemDireitoHE()
 $$;
 
 -- The student's identification, for a user who works on individual records (nothing for the others, so that the
